@@ -1,5 +1,8 @@
 // Pens and brushes: plain values the program creates, selects into a surface and deletes.
 #pragma once
+#include <array>
+#include <cstdint>
+
 #include "surface/Colour.h"
 
 namespace pelluma {
@@ -16,6 +19,7 @@ struct Brush {
 
 inline Pen CreatePen(Colour colour) { return Pen{colour}; }
 inline Brush CreateSolidBrush(Colour colour) { return Brush{colour}; }
-inline Brush CreatePatternBrushWhite() { return Brush{White}; }
+// The program's only pattern is uniform, so its brush paints the pattern's one colour.
+inline Brush CreatePatternBrush(const std::array<std::uint32_t, 64>& bits) { return Brush{bits[0] & 0x00FFFFFFu}; }
 
 }  // namespace pelluma

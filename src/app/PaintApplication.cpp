@@ -1,0 +1,16 @@
+#include "app/PaintApplication.h"
+
+#include "app/ScribbleWindow.h"
+#include "resources/Resources.h"
+
+namespace pelluma {
+
+PaintApplication::PaintApplication() : Application("pelluma 5.9") {}
+
+std::unique_ptr<FrameWindow> PaintApplication::InitMainWindow() {
+  return std::make_unique<ScribbleWindow>(LoadString(CaptionString, 127));
+}
+
+void PaintApplication::InitInstance() { Accelerators = LoadAccelerators(AcceleratorTable); }
+
+}  // namespace pelluma

@@ -1,0 +1,127 @@
+// The main window and owner of every piece of the paint box's state: layout, palette, drawing
+// objects, stroke state, recording, the picture, the timer. Its handlers are spread over the
+// files of this folder by role; the fields are public so that the painting, palette and
+// document code and the tests can read them by their names.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "document/PictureDocument.h"
+#include "framework/FrameWindow.h"
+#include "framework/MessageMap.h"
+#include "painting/DiscTable.h"
+#include "palette/PaintSlot.h"
+#include "surface/DrawingSurface.h"
+
+namespace pelluma {
+
+// A point of the stroke history; 9999 in a coordinate means there is no such point.
+struct StrokePoint {
+  std::int16_t x = NoPoint;
+  std::int16_t y = NoPoint;
+  static constexpr std::int16_t NoPoint = 9999;
+  friend bool operator==(const StrokePoint&, const StrokePoint&) = default;
+};
+
+inline constexpr int WindowWidth = 1024;  // outer size the layout is computed from
+inline constexpr int WindowHeight = 768;
+inline constexpr int ClientWidth = 1024;  // the client area: the pixel array
+inline constexpr int ClientHeight = 728;
+inline constexpr int SlotObjectCount = 68;
+
+class ScribbleWindow : public FrameWindow {
+ public:
+  explicit ScribbleWindow(std::string caption);
+  ~ScribbleWindow() override;
+  std::string GetClassName() const override;
+  void GetWindowClass(WindowClass& wc) const override;
+  void SetupWindow() override;
+  void Paint(DrawingSurface& surface, const PaintInfo& info) override;
+  bool CanClose() override;
+
+  // Handlers of the message map.
+  void EvLButtonDown(const Message& m);
+  void EvLButtonUp(const Message& m);
+  void EvMouseMove(const Message& m);
+  void EvRButtonDown(const Message& m);
+  void EvRButtonUp(const Message& m);
+  void EvTimer(const Message& m);
+  void CmFileNew(const Message& m);
+  void CmFileOpen(const Message& m);
+  void CmFileSave(const Message& m);
+  void CmFileSaveAs(const Message& m);
+  void CmExit(const Message& m);
+
+  static const std::array<MessageMapEntry<ScribbleWindow>, 11> MessageMap;
+
+  // Layout, from the width and height attributes (constructor and every repaint).
+  std::int16_t CanvasWidth = 0;
+  std::int16_t CanvasHeight = 0;
+  std::int16_t StripTop = 0;
+  std::int16_t TubeTop = 0;
+  std::int16_t TubeBottom = 0;
+  std::int16_t LevelBase = 0;
+  std::int16_t TubeLimit = 0;
+  void ComputeLayout();
+
+  // Palette.
+  SlotArray Slots{};
+  std::uint8_t TubeCount = DefaultTubeCount;
+  std::uint8_t ScratchIndex = DefaultTubeCount + 1;
+  std::uint8_t CurrentSlot = DefaultCurrentSlot;
+  std::uint8_t MarkedSlot = 0;
+  std::uint8_t LevelColumn = 0;
+  std::int16_t BarExtra = 0;
+  RgbBytes PaperColour{};
+  RgbBytes MixtureBrushColour{220, 255, 255};
+  std::int16_t JoinMode = 0;
+  std::int16_t UndoShown = 0;
+
+  // Drawing objects; an empty optional is an object not created (or already deleted).
+  std::optional<DrawingSurface> LiveSurface;
+  std::optional<Brush> BackgroundBrush;
+  std::optional<Brush> PaperBrush;
+  std::optional<Pen> PaperPen;
+  std::array<std::optional<Brush>, SlotObjectCount> SlotBrush{};
+  std::array<std::optional<Pen>, SlotObjectCount> SlotPen{};
+  std::array<std::optional<Pen>, SlotObjectCount> SlotOutlinePen{};
+
+  // Stroke state.
+  std::uint8_t LeftDown = 0;
+  std::uint8_t RightDown = 0;
+  std::uint8_t LeftPainting = 0;
+  std::int16_t TubePlaced = 0;
+  std::int16_t TubeRefused = 0;
+  std::int16_t StrokeJoined = 0;
+  StrokePoint Prev1, Prev2, Prev3;
+  std::int16_t SegmentDx = 0;
+  std::int16_t SegmentDy = 0;
+  const DiscTable Discs;  // the DiscTable and its SmallDiscRows, built with the window
+
+  // Document.
+  std::unique_ptr<PictureDocument> Picture;
+  std::string FileName;
+  std::string PreviousFileName;
+  std::uint8_t Modified = 0;
+  std::uint8_t Untitled = 1;
+
+  // Timer and strip.
+  std::uint8_t TimerRunning = 0;
+  std::int16_t StripDirty = 0;
+
+  WindowHost& HostForTests() { return Host(); }
+
+ protected:
+  bool DispatchMapped(const Message& m) override;
+
+ private:
+  void ReadPalette();
+  void WritePalette();
+  void DeleteDrawingObjects();
+};
+
+}  // namespace pelluma

@@ -1,0 +1,134 @@
+#include "cli/RunScriptCommand.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "app/PaintApplication.h"
+#include "app/ScribbleWindow.h"
+#include "cli/ImageWriter.h"
+#include "cli/ScriptLine.h"
+#include "headless/HeadlessHost.h"
+
+namespace pelluma {
+namespace {
+
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Runs the main window on the headless host and carries out the script's lines in order.
+class ScriptPlatform : public WindowPlatform {
+ public:
+  ScriptPlatform(std::vector<ScriptLine> lines, std::string scriptName, std::ostream& out)
+      : lines_(std::move(lines)), scriptName_(std::move(scriptName)), host_(ClientWidth, ClientHeight, out) {}
+
+  int RunMainWindow(std::unique_ptr<FrameWindow> window, const std::function<void()>& shown) override {
+    std::size_t first = 0;
+    if (!lines_.empty() && lines_[0].kind == ScriptLine::Kind::FailTimer) {
+      host_.RefuseTimer(true);
+      first = 1;
+    }
+    host_.Create(std::move(window));
+    shown();
+    for (std::size_t i = first; i < lines_.size(); ++i) Carry(lines_[i]);
+    current_ = 0;
+    if (host_.Alive()) host_.Close();
+    if (host_.Alive()) throw ScriptError("the window did not close at the end of the script");
+    return 0;
+  }
+
+  int CurrentLine() const { return current_; }
+
+ private:
+  void NeedWindow(const ScriptLine& line) {
+    if (!host_.Alive()) throw ScriptError("line " + std::to_string(line.number) + ": the window is already closed");
+  }
+
+  void Carry(const ScriptLine& line) {
+    using Kind = ScriptLine::Kind;
+    current_ = line.number;
+    switch (line.kind) {
+      case Kind::Down:
+      case Kind::Up: {
+        NeedWindow(line);
+        const std::uint16_t bit = line.right ? MK_RBUTTON : MK_LBUTTON;
+        const bool down = line.kind == Kind::Down;
+        keys_ = down ? std::uint16_t(keys_ | bit) : std::uint16_t(keys_ & ~bit);
+        const std::uint16_t id = line.right ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP) : (down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
+        host_.Deliver(MouseMessage(id, line.x, line.y, keys_));
+        break;
+      }
+      case Kind::Move:
+        NeedWindow(line);
+        host_.Deliver(MouseMessage(WM_MOUSEMOVE, line.x, line.y, keys_));
+        break;
+      case Kind::Timer:
+        NeedWindow(line);
+        if (host_.TimerActive()) host_.Deliver(TimerMessage(PaletteTimerId));
+        break;
+      case Kind::Paint:
+        NeedWindow(line);
+        host_.Repaint();
+        break;
+      case Kind::Menu:
+        NeedWindow(line);
+        host_.Deliver(CommandMessage(line.command));
+        break;
+      case Kind::Answer:
+        host_.QueueAnswer(line.yes ? MessageBoxResult::Yes : MessageBoxResult::No);
+        break;
+      case Kind::Choose:
+        host_.QueueChoice(line.path);
+        break;
+      case Kind::Snapshot: {
+        std::string error;
+        if (!WriteImage(*line.path, host_.ClientPixels(), host_.ClientPixels().Height(), error))
+          throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + *line.path + ": " + error);
+        break;
+      }
+      case Kind::FailTimer:
+        throw ScriptError("line " + std::to_string(line.number) + ": fail-timer may only be the first line");
+    }
+  }
+
+  std::vector<ScriptLine> lines_;
+  std::string scriptName_;
+  HeadlessHost host_;
+  std::uint16_t keys_ = 0;
+  int current_ = 0;
+};
+
+}  // namespace
+
+int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 1) {
+    err << "usage: pelluma-cli run-script SCRIPT\n";
+    return 2;
+  }
+  std::ifstream in(args[0]);
+  if (!in) {
+    err << "pelluma-cli: cannot read the script " << args[0] << '\n';
+    return 1;
+  }
+  std::vector<ScriptLine> lines;
+  std::string text;
+  for (int number = 1; std::getline(in, text); ++number) {
+    try {
+      if (auto line = ParseScriptLine(text, number)) lines.push_back(*line);
+    } catch (const std::invalid_argument& e) {
+      err << args[0] << ":" << number << ": " << e.what() << '\n';
+      return 1;
+    }
+  }
+  ScriptPlatform platform(std::move(lines), args[0], out);
+  try {
+    PaintApplication application;
+    return application.Run(platform);
+  } catch (const std::exception& e) {
+    err << args[0] << ":" << platform.CurrentLine() << ": " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace pelluma

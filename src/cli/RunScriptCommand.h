@@ -1,0 +1,12 @@
+// `pelluma-cli run-script SCRIPT`: the real main window on the headless host, fed the messages
+// of a text script one line at a time.
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace pelluma {
+
+int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace pelluma

@@ -1,0 +1,98 @@
+#include "cli/ScriptLine.h"
+
+#include <charconv>
+#include <stdexcept>
+#include <vector>
+
+#include "framework/Messages.h"
+
+namespace pelluma {
+namespace {
+
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r')) ++i;
+    std::size_t j = i;
+    while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\r') ++j;
+    if (j > i) words.push_back(text.substr(i, j - i));
+    i = j;
+  }
+  return words;
+}
+
+int Coordinate(std::string_view word) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || end != word.data() + word.size() || value < -32768 || value > 32767)
+    throw std::invalid_argument("\"" + std::string(word) + "\" is not a coordinate");
+  return value;
+}
+
+bool Button(std::string_view word) {
+  if (word == "left") return false;
+  if (word == "right") return true;
+  throw std::invalid_argument("the button must be left or right, not \"" + std::string(word) + "\"");
+}
+
+}  // namespace
+
+std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number) {
+  const auto w = Words(text);
+  if (w.empty() || w[0].front() == '#') return std::nullopt;
+  ScriptLine line;
+  line.number = number;
+  auto expect = [&](std::size_t n, const char* form) {
+    if (w.size() != n) throw std::invalid_argument(std::string("expected \"") + form + "\"");
+  };
+  const std::string_view verb = w[0];
+  if (verb == "down" || verb == "up") {
+    expect(4, "down|up left|right X Y");
+    line.kind = verb == "down" ? ScriptLine::Kind::Down : ScriptLine::Kind::Up;
+    line.right = Button(w[1]);
+    line.x = Coordinate(w[2]);
+    line.y = Coordinate(w[3]);
+  } else if (verb == "move") {
+    expect(3, "move X Y");
+    line.kind = ScriptLine::Kind::Move;
+    line.x = Coordinate(w[1]);
+    line.y = Coordinate(w[2]);
+  } else if (verb == "timer") {
+    expect(1, "timer");
+  } else if (verb == "paint") {
+    expect(1, "paint");
+    line.kind = ScriptLine::Kind::Paint;
+  } else if (verb == "fail-timer") {
+    expect(1, "fail-timer");
+    line.kind = ScriptLine::Kind::FailTimer;
+  } else if (verb == "menu") {
+    expect(2, "menu new|open|save|saveas|quit");
+    line.kind = ScriptLine::Kind::Menu;
+    if (w[1] == "new") line.command = CM_FILENEW;
+    else if (w[1] == "open") line.command = CM_FILEOPEN;
+    else if (w[1] == "save") line.command = CM_FILESAVE;
+    else if (w[1] == "saveas") line.command = CM_FILESAVEAS;
+    else if (w[1] == "quit") line.command = CM_EXIT;
+    else throw std::invalid_argument("unknown menu command \"" + std::string(w[1]) + "\"");
+  } else if (verb == "answer") {
+    expect(2, "answer yes|no");
+    line.kind = ScriptLine::Kind::Answer;
+    if (w[1] != "yes" && w[1] != "no") throw std::invalid_argument("the answer must be yes or no");
+    line.yes = w[1] == "yes";
+  } else if (verb == "choose" || verb == "snapshot") {
+    line.kind = verb == "choose" ? ScriptLine::Kind::Choose : ScriptLine::Kind::Snapshot;
+    // The rest of the line is the path, spaces included.
+    const std::size_t start = text.find(verb) + verb.size();
+    std::string_view rest = text.substr(start);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.remove_suffix(1);
+    if (rest.empty()) throw std::invalid_argument(std::string("expected \"") + std::string(verb) + " PATH\"");
+    if (!(line.kind == ScriptLine::Kind::Choose && rest == "cancel")) line.path = std::string(rest);
+  } else {
+    throw std::invalid_argument("unknown line \"" + std::string(verb) + "\"");
+  }
+  return line;
+}
+
+}  // namespace pelluma

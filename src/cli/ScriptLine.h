@@ -1,0 +1,25 @@
+// One parsed line of a run-script script.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pelluma {
+
+struct ScriptLine {
+  enum class Kind { Down, Move, Up, Timer, Paint, Menu, Answer, Choose, Snapshot, FailTimer };
+  Kind kind = Kind::Timer;
+  int number = 0;        // line number in the script, for messages
+  bool right = false;    // down / up: which button
+  int x = 0, y = 0;      // mouse lines: client coordinates
+  std::uint16_t command = 0;  // menu: the command number
+  bool yes = false;      // answer
+  std::optional<std::string> path;  // choose (nothing for cancel), snapshot
+};
+
+// Parses one line; nothing for a blank or comment line; throws std::invalid_argument with a
+// message for a line that is not understood.
+std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number);
+
+}  // namespace pelluma

@@ -1,0 +1,25 @@
+// pelluma-cli: the headless tool. Subcommands: run-script, render, info.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/RunScriptCommand.h"
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: pelluma-cli run-script SCRIPT\n"
+               "       pelluma-cli render PICTURE.qfo OUT.png|OUT.ppm [--full]\n"
+               "       pelluma-cli info PICTURE.qfo\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string command = argv[1];
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "run-script") return pelluma::RunScriptCommand(args, std::cout, std::cerr);
+  return Usage();
+}

@@ -1,0 +1,54 @@
+// What a window needs from the platform that shows it: the client's pixels, the timer, the mouse
+// capture, message boxes, file dialogs, invalidation and destruction. The Qt host and the
+// headless host implement it; neither the window nor the painting core sees anything else.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "surface/PixelArray.h"
+
+namespace pelluma {
+
+enum class MessageBoxIcon { Exclamation, Question };
+enum class MessageBoxButtons { Ok, YesNo };
+enum class MessageBoxResult { Ok, Yes, No };
+
+struct MessageBoxStyle {
+  MessageBoxIcon icon = MessageBoxIcon::Exclamation;
+  MessageBoxButtons buttons = MessageBoxButtons::Ok;
+};
+
+// The dialog resources of the two file dialogs.
+enum class FileDialogKind { Open = 32512, SaveAs = 32513 };
+
+class WindowHost {
+ public:
+  virtual ~WindowHost() = default;
+
+  virtual PixelArray& ClientPixels() = 0;
+
+  // Timer messages arrive as WM_TIMER with the id in wParam; false when no timer can be had.
+  virtual bool SetTimer(int id, int periodMs) = 0;
+  virtual void KillTimer(int id) = 0;
+
+  // Mouse messages keep coming to the window while it holds the capture, also from outside it.
+  virtual void SetCapture() = 0;
+  virtual void ReleaseCapture() = 0;
+
+  virtual MessageBoxResult MessageBox(std::string_view text, std::string_view caption, MessageBoxStyle style) = 0;
+
+  // Runs a modal file dialog starting from `initialText` (a wildcard text is the filter, the
+  // extension of a plain text the default extension). Gives the chosen path, or nothing.
+  virtual std::optional<std::string> RunFileDialog(FileDialogKind kind, std::string_view initialText) = 0;
+
+  // Asks for a repaint of the whole client area; with erase, it is cleared to white first.
+  // The repaint arrives as WM_PAINT once the current message is handled.
+  virtual void InvalidateClient(bool erase) = 0;
+
+  // Destroys the window once the current message (or set-up) is done: its destructor runs and
+  // the message loop ends.
+  virtual void DestroyWindow() = 0;
+};
+
+}  // namespace pelluma

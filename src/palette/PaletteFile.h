@@ -1,0 +1,34 @@
+// The palette file "palette.pen" in the current directory: 70 records of 7 bytes, slots 0 to 68
+// then (CurrentSlot, TubeCount, 255 x 5). No header.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "palette/PaintSlot.h"
+
+namespace pelluma {
+
+inline constexpr const char* PaletteFileName = "palette.pen";
+inline constexpr std::size_t PaletteFileSize = 490;
+
+struct PaletteContents {
+  SlotArray Slots{};
+  std::uint8_t CurrentSlot = DefaultCurrentSlot;
+  std::uint8_t TubeCount = DefaultTubeCount;
+};
+
+std::array<std::uint8_t, PaletteFileSize> EncodePalette(const PaletteContents& contents);
+
+// A file of any other size, with a tube count outside 1 .. tubeLimit, or with a selected slot
+// that is neither 0 nor 2 .. the tube count, would index past the slots: it reads as missing.
+std::optional<PaletteContents> DecodePalette(const std::uint8_t* bytes, std::size_t size, int tubeLimit);
+
+std::optional<PaletteContents> ReadPaletteFile(const std::filesystem::path& path, int tubeLimit);
+
+// Written through a temporary file renamed over the old one; false with a reason on failure.
+bool WritePaletteFile(const std::filesystem::path& path, const PaletteContents& contents, std::string& error);
+
+}  // namespace pelluma

@@ -1,0 +1,137 @@
+#include "resources/Resources.h"
+
+namespace pelluma {
+
+std::string LoadString(int id, std::size_t maxLength) {
+  std::string text;
+  if (id == CaptionString) text = "pelluma 5.9";
+  if (text.size() > maxLength) text.resize(maxLength);
+  return text;
+}
+
+std::vector<MenuPopup> LoadMenu(int id) {
+  if (id != FileMenu) return {};
+  return {MenuPopup{"&File",
+                    {
+                        {101, "&New\tCtrl+N"},
+                        {102, "&Open\tCtrl+O"},
+                        {103, "&Save\tCtrl+S"},
+                        {104, "Save&As\tCtrl+A"},
+                        {112, "&Quit\tCtrl+Q"},
+                    }}};
+}
+
+std::optional<DialogTemplate> LoadDialog(int id) {
+  // Labels carry their mnemonic as 0x1E, the letter, 0x1F and a half-width katakana letter.
+  static constexpr std::string_view fileNameLabel = "ファイル名(\x1EN\x1Fﾅ):";
+  static constexpr std::string_view directoryText = "ディレクトリ:";
+  static constexpr std::string_view filesLabel = "ファイル(\x1E" "F\x1Fﾌ):";
+  static constexpr std::string_view directoriesLabel = "ディレクトリ(\x1E" "D\x1Fﾃ):";
+  switch (id) {
+    case OpenDialog:
+      return DialogTemplate{"オープン",
+                            {
+                                {-1, ControlKind::Label, fileNameLabel},
+                                {100, ControlKind::Edit, ""},
+                                {-1, ControlKind::Label, directoryText},
+                                {101, ControlKind::Text, ""},
+                                {-1, ControlKind::Label, filesLabel},
+                                {102, ControlKind::ListBox, ""},
+                                {-1, ControlKind::Label, directoriesLabel},
+                                {103, ControlKind::ListBox, ""},
+                                {1, ControlKind::DefaultButton, "了解"},
+                                {2, ControlKind::Button, "取消"},
+                            }};
+    case SaveAsDialog:
+      return DialogTemplate{"新規保管",
+                            {
+                                {-1, ControlKind::Label, fileNameLabel},
+                                {100, ControlKind::Edit, ""},
+                                {-1, ControlKind::Label, directoryText},
+                                {101, ControlKind::Text, ""},
+                                {-1, ControlKind::Label, directoriesLabel},
+                                {103, ControlKind::ListBox, ""},
+                                {1, ControlKind::DefaultButton, "了解"},
+                                {2, ControlKind::Button, "取消"},
+                            }};
+    case InputDialog:  // kept with the resources, not used by the program
+      return DialogTemplate{"",
+                            {
+                                {100, ControlKind::Text, ""},
+                                {101, ControlKind::Edit, ""},
+                                {1, ControlKind::DefaultButton, "了解"},
+                                {2, ControlKind::Button, "取消"},
+                            }};
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string MnemonicToAmpersand(std::string_view stored) {
+  std::string out;
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    if (stored[i] == '\x1E' && i + 2 < stored.size() && stored[i + 2] == '\x1F') {
+      out += '&';
+      out += stored[i + 1];
+      i += 2;
+      // Skip the half-width katakana reading (three bytes in UTF-8).
+      if (i + 1 < stored.size() && static_cast<unsigned char>(stored[i + 1]) == 0xEF) i += 3;
+      continue;
+    }
+    out += stored[i];
+  }
+  return out;
+}
+
+std::array<std::uint32_t, 64> LoadPatternBitmap() {
+  std::array<std::uint32_t, 64> bits{};
+  bits.fill(0xFFFFFFu);
+  return bits;
+}
+
+ResourcePicture LoadIcon(int) {
+  // A brush over three dabs of paint.
+  return {16, 16, 0, 0,
+          {
+              "..............##",
+              ".............#+#",
+              "............#+#.",
+              "...........#+#..",
+              "..........#+#...",
+              ".........#+#....",
+              "........###.....",
+              ".......###......",
+              "..####.##.......",
+              ".#++++#.........",
+              "#++++++#...###..",
+              "#++++++#..#+++#.",
+              "#++++++#..#+++#.",
+              ".#++++#....###..",
+              "..####..........",
+              "................",
+          }};
+}
+
+ResourcePicture LoadCursor(int) {
+  // A thin cross with a one-pixel gap at its hot spot.
+  return {15, 15, 7, 7,
+          {
+              ".......#.......",
+              ".......#.......",
+              ".......#.......",
+              ".......#.......",
+              ".......#.......",
+              ".......#.......",
+              "...............",
+              "######...######",
+              "...............",
+              ".......#.......",
+              ".......#.......",
+              ".......#.......",
+              ".......#.......",
+              ".......#.......",
+              ".......#.......",
+          }};
+}
+
+}  // namespace pelluma

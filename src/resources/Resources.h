@@ -1,0 +1,69 @@
+// The program's resources as data: the caption string, the File menu, the dialog templates of
+// the file dialogs, the white pattern bitmap, the icon and the cursor.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelluma {
+
+inline constexpr int CaptionString = 201;
+inline constexpr int FileMenu = 44;
+inline constexpr int PatternBitmap = 40;
+inline constexpr int AcceleratorTable = 41;
+inline constexpr int CursorGroup = 42;
+inline constexpr int IconGroup = 43;
+inline constexpr int OpenDialog = 32512;
+inline constexpr int SaveAsDialog = 32513;
+inline constexpr int InputDialog = 32514;
+
+// A string resource, at most `maxLength` characters (bytes) long; empty when there is none.
+std::string LoadString(int id, std::size_t maxLength = 127);
+
+struct MenuItem {
+  std::uint16_t command;
+  std::string_view text;  // "&" marks the mnemonic; the hint after the tab is shown, not bound
+};
+struct MenuPopup {
+  std::string_view text;
+  std::vector<MenuItem> items;
+};
+// The menu bar of a menu resource; empty when there is none.
+std::vector<MenuPopup> LoadMenu(int id);
+
+// There are no accelerator tables: the request yields nothing.
+inline std::optional<int> LoadAccelerators(int) { return std::nullopt; }
+
+enum class ControlKind { Label, Edit, Text, ListBox, Button, DefaultButton };
+struct DialogControl {
+  int id;  // -1 for a label
+  ControlKind kind;
+  std::string_view text;  // as stored: a mnemonic is 0x1E, the letter, 0x1F, a half-width katakana
+};
+struct DialogTemplate {
+  std::string_view caption;
+  std::vector<DialogControl> controls;
+};
+std::optional<DialogTemplate> LoadDialog(int id);
+
+// The label text with its stored mnemonic ("\x1E" letter "\x1F" katakana) turned into "&" letter.
+std::string MnemonicToAmpersand(std::string_view stored);
+
+// Bitmap 40: an 8 x 8 pattern, every pixel white (0xRRGGBB per pixel).
+std::array<std::uint32_t, 64> LoadPatternBitmap();
+
+// Icon and cursor as pictures: rows of characters, '#' dark, '+' light, '.' transparent.
+struct ResourcePicture {
+  int width;
+  int height;
+  int hotX;
+  int hotY;
+  std::vector<std::string_view> rows;
+};
+ResourcePicture LoadIcon(int id);
+ResourcePicture LoadCursor(int id);
+
+}  // namespace pelluma
