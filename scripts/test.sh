@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the release build, the sanitizer build, and short
+# smoke runs of the benchmarks and the fuzzers so that they keep building.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+"$root/scripts/setup.sh" test
+export QT_QPA_PLATFORM=offscreen
+jobs="$(nproc)"
+
+echo "== release build and tests"
+cmake --preset release -DPELLUMA_BUILD_TESTS=ON -DPELLUMA_BUILD_BENCH=ON >/dev/null
+cmake --build build/release -j "$jobs"
+ctest --test-dir build/release --output-on-failure -j "$jobs"
+
+echo "== address and undefined-behaviour sanitizer build and tests"
+cmake --preset asan >/dev/null
+cmake --build build/asan -j "$jobs"
+ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+echo "== benchmark smoke run"
+for bench in $(find build/release/bench -type f -perm -u+x -name '*_bench' | sort); do
+  "$bench" --benchmark_min_time=0.01 >/dev/null
+  echo "ok $bench"
+done
+
+echo "== fuzzer smoke run"
+cmake --preset fuzz >/dev/null
+cmake --build build/fuzz -j "$jobs"
+for fuzzer in $(find build/fuzz/fuzz -type f -perm -u+x -name '*_fuzzer' | sort); do
+  corpus="$(mktemp -d)"
+  seeds="$(dirname "$fuzzer")/seeds"
+  [ -d "$seeds" ] && cp -r "$seeds/." "$corpus/"
+  "$fuzzer" -max_total_time=20 "$corpus" 2>&1 | tail -n 2
+  rm -rf "$corpus"
+done
+echo "== all tests passed"
