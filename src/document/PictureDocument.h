@@ -1,0 +1,43 @@
+// The picture: the ordered collection of stroke records, only ever appended to.
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "document/StrokeRecord.h"
+
+namespace pelluma {
+
+inline constexpr int NewPictureCapacity = 50;
+inline constexpr int NewPictureGrowthStep = 50;
+inline constexpr int LargestPictureCapacity = 16380;
+
+class PictureDocument {
+ public:
+  PictureDocument() = default;  // a new picture: capacity 50, growth step 50
+  // A picture about to take the records of a file; capacity is limited to 16380 and a
+  // growth step below 1 is taken as 1, so that a full collection can always grow.
+  PictureDocument(int capacity, int growthStep);
+
+  int Count() const { return static_cast<int>(records_.size()); }
+  int Capacity() const { return capacity_; }
+  int GrowthStep() const { return growthStep_; }
+  bool IsFull() const { return Count() >= LargestPictureCapacity; }
+
+  // False, with the record dropped, when the picture already holds 16380 records.
+  bool Append(std::unique_ptr<StrokeRecord> record);
+
+  const StrokeRecord& Record(int i) const { return *records_.at(static_cast<std::size_t>(i)); }
+
+  template <typename F>
+  void ForEach(F&& f) const {
+    for (const auto& r : records_) f(static_cast<const StrokeRecord&>(*r));
+  }
+
+ private:
+  std::vector<std::unique_ptr<StrokeRecord>> records_;
+  int capacity_ = NewPictureCapacity;
+  int growthStep_ = NewPictureGrowthStep;
+};
+
+}  // namespace pelluma

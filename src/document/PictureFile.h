@@ -1,0 +1,56 @@
+// The picture file (".qfo"): the collection as an object stream, little-endian, with an
+// 8-byte collection header and one 8192-byte item per record. No header text, version or sum.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "document/PictureDocument.h"
+
+namespace pelluma {
+
+inline constexpr std::int16_t PictureType = 50;
+inline constexpr std::int16_t StrokeRecordType = 200;
+inline constexpr std::size_t PictureHeaderSize = 8;
+inline constexpr std::size_t StrokeItemSize = 8 + 4 * PointBufferSize;  // 8192
+
+constexpr std::size_t PictureFileSize(int count) {
+  return PictureHeaderSize + StrokeItemSize * static_cast<std::size_t>(count);
+}
+
+enum class PictureFault {
+  None,
+  CannotOpen,
+  CannotRead,
+  Truncated,      // shorter than its header or than its count of items promises
+  NotAPicture,    // the first type number is not 50
+  BadCount,       // below 0 or above 16380
+  BadGrowthStep,  // below 1
+  BadItemType,    // an item whose type number is not 200, the empty item 0 included
+};
+
+struct PictureReadResult {
+  std::unique_ptr<PictureDocument> picture;  // complete, or null with the reason below
+  PictureFault fault = PictureFault::None;
+  std::string error;  // a plain-English sentence fit for a message box
+};
+
+struct PictureWriteResult {
+  std::string error;  // empty when the file was written and put in place
+  bool Ok() const { return error.empty(); }
+};
+
+std::vector<std::uint8_t> SerializePicture(const PictureDocument& picture);
+// Bytes after the last item are ignored.
+PictureReadResult ParsePicture(std::span<const std::uint8_t> bytes);
+
+// Replaces the file as a whole or not at all; the old file survives any failure.
+PictureWriteResult WritePicture(const PictureDocument& picture, const std::filesystem::path& fileName);
+// Needs read access only.
+PictureReadResult ReadPicture(const std::filesystem::path& fileName);
+
+}  // namespace pelluma

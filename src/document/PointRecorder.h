@@ -1,0 +1,52 @@
+// The window's recording state: the point buffer being filled, the paint and button it was
+// filled with, and the operations that turn it into records of the picture.
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "document/PictureDocument.h"
+#include "document/PointCodes.h"
+
+namespace pelluma {
+
+enum class RecordOutcome {
+  Ok,
+  // The picture holds all the records it can take: the point of this call was not recorded,
+  // recording has stopped, and every point recorded before is in the picture.
+  PictureFull,
+};
+
+class PointRecorder {
+ public:
+  explicit PointRecorder(const StrokePaint& initialPaint = {});
+
+  const PointBlock& PointBuffer() const { return buffer_; }
+  std::int16_t PointCount() const { return count_; }
+  const StrokePaint& LoadedPaint() const { return paint_; }
+  std::int16_t BufferFromLeft() const { return fromLeft_; }
+  std::int16_t Recording() const { return recording_; }
+  // Every button press clears it before deciding whether it starts a stroke.
+  void StopRecording() { recording_ = 0; }
+
+  void ClearBuffer();
+  // The picture is the window's current one; it is passed in so that New and Open can
+  // replace it without leaving the recorder pointing at a freed picture.
+  RecordOutcome StoreBuffer(PictureDocument& picture, std::optional<std::int16_t> code = std::nullopt);
+  // x is kept inside the ranges of PointCodes.h so that no point reads back as a code.
+  RecordOutcome AppendPoint(PictureDocument& picture, int x, int y);
+  RecordOutcome BeginStroke(PictureDocument& picture, const StrokePaint& paint, bool fromLeft, int x, int y,
+                            bool joined);
+  RecordOutcome CloseStroke(PictureDocument& picture);
+  void RemoveLastStroke();
+
+ private:
+  void Put(int x, int y);
+
+  PointBlock buffer_;
+  std::int16_t count_ = 0;
+  StrokePaint paint_;
+  std::int16_t fromLeft_ = 0;
+  std::int16_t recording_ = 0;
+};
+
+}  // namespace pelluma
