@@ -49,9 +49,12 @@ ScribbleWindow::ScribbleWindow(std::string caption) : FrameWindow(std::move(capt
   CurrentSlot = DefaultCurrentSlot;
   TubeCount = DefaultTubeCount;
   ReadPalette();
+  const PaintSlot& current = Slots[CurrentSlot];
+  Recorder = PointRecorder(StrokePaint{current.Dilution, current.Red, current.Green, current.Blue, current.BrushSize});
   CopyPaint(Slots[MixtureSlot], Slots[TubeCount + 1]);
   CopyPaint(Slots[MixtureSlot], Slots[TubeLimit + 1]);
   Prev1 = Prev2 = Prev3 = StrokePoint{};
+  Recorder.ClearBuffer();
 }
 
 std::string ScribbleWindow::GetClassName() const { return "ColorScribble"; }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "document/PictureDocument.h"
+#include "document/PointRecorder.h"
 #include "framework/FrameWindow.h"
 #include "framework/MessageMap.h"
 #include "painting/DiscTable.h"
@@ -55,6 +56,27 @@ class ScribbleWindow : public FrameWindow {
   void CmFileSave(const Message& m);
   void CmFileSaveAs(const Message& m);
   void CmExit(const Message& m);
+
+  // Press and move routing ends in these: the strip's reactions (swatch row, bar area, right
+  // press, level drag, full redraw) and the canvas's (stroke start, painting steps).
+  void StripSwatchPress(int col, std::int16_t x, std::int16_t y);
+  void StripBarPress(int col, std::int16_t x, std::int16_t y);
+  void StripRightPress(int col, std::int16_t x, std::int16_t y);
+  void LevelDrag(int col, std::int16_t x, std::int16_t y);
+  void StripRedraw();
+  void CanvasLeftPress(std::int16_t x, std::int16_t y);
+  void CanvasRightPress(std::int16_t x, std::int16_t y);
+  void RightButtonStep(std::int16_t x, std::int16_t y);
+  void LeftButtonStep(std::int16_t x, std::int16_t y);
+  // The release of the button that painted: end code, history cleared, surface and capture back.
+  void EndStroke();
+  // The recording operations on the current picture; a full picture is reported once.
+  void BeginStroke(const PaintSlot& paint, bool fromLeft, std::int16_t x, std::int16_t y);
+  void AppendPoint(std::int16_t x, std::int16_t y);
+  void CloseStroke();
+  void StoreBuffer();
+  void ReportPictureFull(RecordOutcome outcome);
+  std::uint8_t PictureFullReported = 0;
 
   static const std::array<MessageMapEntry<ScribbleWindow>, 11> MessageMap;
 
@@ -101,6 +123,9 @@ class ScribbleWindow : public FrameWindow {
   std::int16_t SegmentDx = 0;
   std::int16_t SegmentDy = 0;
   const DiscTable Discs;  // the DiscTable and its SmallDiscRows, built with the window
+
+  // Recording: PointBuffer, PointCount, LoadedPaint, BufferFromLeft, Recording.
+  PointRecorder Recorder;
 
   // Document.
   std::unique_ptr<PictureDocument> Picture;

@@ -1,0 +1,25 @@
+// The window's side of recording: the buffer operations on the current picture, and the one
+// message when the picture can take no more records.
+#include "app/ScribbleWindow.h"
+
+namespace pelluma {
+
+void ScribbleWindow::BeginStroke(const PaintSlot& paint, bool fromLeft, std::int16_t x, std::int16_t y) {
+  const StrokePaint bytes{paint.Dilution, paint.Red, paint.Green, paint.Blue, paint.BrushSize};
+  ReportPictureFull(Recorder.BeginStroke(*Picture, bytes, fromLeft, x, y, StrokeJoined == 1));
+}
+
+void ScribbleWindow::AppendPoint(std::int16_t x, std::int16_t y) { ReportPictureFull(Recorder.AppendPoint(*Picture, x, y)); }
+
+void ScribbleWindow::CloseStroke() { ReportPictureFull(Recorder.CloseStroke(*Picture)); }
+
+void ScribbleWindow::StoreBuffer() { ReportPictureFull(Recorder.StoreBuffer(*Picture)); }
+
+void ScribbleWindow::ReportPictureFull(RecordOutcome outcome) {
+  if (outcome != RecordOutcome::PictureFull || PictureFullReported) return;
+  PictureFullReported = 1;
+  Host().MessageBox("The picture is full: it cannot take more strokes. What is painted now is not recorded.",
+                    "Picture full", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+}
+
+}  // namespace pelluma

@@ -1,0 +1,132 @@
+// Start-up, set-up, Quit and the destructor of the main window on the headless host.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "palette/PaletteFile.h"
+#include "support/WindowHarness.h"
+
+namespace pelluma {
+namespace {
+
+using testing::ScratchFolder;
+using testing::WindowHarness;
+
+std::vector<std::uint8_t> ReadBytes(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(WindowLifecycle, StartsWithTheInitialValuesAndTheLayoutOfA1024By768Window) {
+  ScratchFolder folder;
+  WindowHarness h;
+  ScribbleWindow& w = h.Window();
+  EXPECT_EQ(w.Attr.caption, "pelluma 5.9");
+  EXPECT_EQ(w.GetClassName(), "ColorScribble");
+  EXPECT_EQ(w.Attr.menu, 44);
+  EXPECT_EQ(w.Attr.style, WS_CAPTION | WS_SYSMENU);
+  EXPECT_EQ(std::make_pair(w.Attr.width, w.Attr.height), std::make_pair(1024, 768));
+  EXPECT_EQ(w.CanvasWidth, 1024);
+  EXPECT_EQ(w.CanvasHeight, 768);
+  EXPECT_EQ(w.StripTop, 508);
+  EXPECT_EQ(w.TubeTop, 535);
+  EXPECT_EQ(w.TubeBottom, 555);
+  EXPECT_EQ(w.LevelBase, 554);
+  EXPECT_EQ(w.TubeLimit, 32);
+  EXPECT_EQ(w.TubeCount, 17);
+  EXPECT_EQ(w.CurrentSlot, 6);
+  EXPECT_EQ(w.Slots[0], DefaultPalette[0]);
+  EXPECT_EQ(w.MixtureBrushColour, (RgbBytes{220, 255, 255}));
+  // The scratch slot and the mirror slot start with the mixture's paint.
+  EXPECT_EQ(ColourOf(w.Slots[18]), ColourOf(w.Slots[0]));
+  EXPECT_EQ(ColourOf(w.Slots[33]), ColourOf(w.Slots[0]));
+  EXPECT_EQ(w.Recorder.LoadedPaint(), (StrokePaint{0, 0, 255, 0, 17}));  // slot 6, green
+  EXPECT_EQ(w.Recorder.PointCount(), 0);
+  EXPECT_EQ(w.Recorder.PointBuffer()[0], CodeEntry(EmptyCode));
+  EXPECT_EQ(w.Prev1, StrokePoint{});
+  EXPECT_EQ(w.Picture->Count(), 0);
+  EXPECT_EQ(w.Picture->Capacity(), 50);
+  EXPECT_EQ(w.Modified, 0);
+  EXPECT_EQ(w.Untitled, 1);
+  EXPECT_TRUE(w.BackgroundBrush.has_value());
+  EXPECT_FALSE(w.PaperPen.has_value());
+  // Set-up started timer 1 every 50 ms and left the strip to the first tick.
+  EXPECT_TRUE(h.Host().TimerActive());
+  EXPECT_EQ(h.Host().TimerPeriod(), 50);
+  EXPECT_EQ(w.TimerRunning, 1);
+  EXPECT_EQ(w.StripDirty, 1);
+  EXPECT_EQ(h.Host().Repaints(), 1);
+}
+
+TEST(WindowLifecycle, QuitWritesThe490BytePaletteFileWithoutAsking) {
+  ScratchFolder folder;
+  WindowHarness h;
+  h.Menu(CM_EXIT);
+  EXPECT_FALSE(h.Alive());
+  EXPECT_FALSE(h.Host().TimerActive());
+  EXPECT_EQ(h.Log(), "");
+  const auto bytes = ReadBytes("palette.pen");
+  ASSERT_EQ(bytes.size(), 490u);
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.end() - 5, bytes.end()), std::vector<std::uint8_t>(5, 255));
+  EXPECT_EQ(bytes[483], 6);   // CurrentSlot
+  EXPECT_EQ(bytes[484], 17);  // TubeCount
+}
+
+TEST(WindowLifecycle, ClosingFromTheSystemMenuEndsTheProgramLikeQuit) {
+  ScratchFolder folder;
+  WindowHarness h;
+  h.Host().Close();
+  EXPECT_FALSE(h.Alive());
+  EXPECT_EQ(ReadBytes("palette.pen").size(), 490u);
+}
+
+TEST(WindowLifecycle, ARefusedTimerShowsTheBoxThenEndsAndStillWritesThePalette) {
+  ScratchFolder folder;
+  WindowHarness h(/*refuseTimer=*/true);
+  EXPECT_FALSE(h.Alive());
+  EXPECT_EQ(h.Log(), "message: タイマ－不足: 必要なタイマ－が確保できないので終了します。\n");
+  EXPECT_EQ(h.Host().Repaints(), 0);
+  EXPECT_EQ(ReadBytes("palette.pen").size(), 490u);
+}
+
+TEST(WindowLifecycle, APaletteFileIsReadAtStartAndWrittenBackAtTheEnd) {
+  ScratchFolder folder;
+  PaletteContents stored{DefaultPalette, 20, 24};
+  stored.Slots[20] = {3, 10, 20, 30, 40, 5, 6};
+  stored.Slots[0].Level = 77;
+  std::string error;
+  ASSERT_TRUE(WritePaletteFile(PaletteFileName, stored, error)) << error;
+  {
+    WindowHarness h;
+    EXPECT_EQ(h.Window().TubeCount, 24);
+    EXPECT_EQ(h.Window().CurrentSlot, 20);
+    EXPECT_EQ(h.Window().Slots[20], stored.Slots[20]);
+    EXPECT_EQ(h.Window().Recorder.LoadedPaint(), (StrokePaint{3, 10, 20, 30, 40}));
+    // The mixture's paint goes to the new scratch slot, 25.
+    EXPECT_EQ(ColourOf(h.Window().Slots[25]), ColourOf(stored.Slots[0]));
+    h.Menu(CM_EXIT);
+  }
+  const auto bytes = ReadBytes("palette.pen");
+  auto expected = stored;
+  CopyPaint(stored.Slots[0], expected.Slots[25]);
+  CopyPaint(stored.Slots[0], expected.Slots[33]);
+  const auto encoded = EncodePalette(expected);
+  EXPECT_EQ(bytes, std::vector<std::uint8_t>(encoded.begin(), encoded.end()));
+}
+
+TEST(WindowLifecycle, AFailedPaletteWriteIsReportedAndTheShutdownGoesOn) {
+  ScratchFolder folder;
+  WindowHarness h;
+  std::filesystem::create_directory("palette.pen");  // nothing can be renamed over a folder
+  ::testing::internal::CaptureStderr();
+  h.Menu(CM_EXIT);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(h.Alive());
+  EXPECT_FALSE(h.Host().TimerActive());  // the timer was still stopped after the failure
+  EXPECT_NE(err.find("cannot write the palette file palette.pen"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace pelluma

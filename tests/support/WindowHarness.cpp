@@ -1,0 +1,80 @@
+#include "support/WindowHarness.h"
+
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+#include "app/PaintApplication.h"
+#include "cli/RunScriptCommand.h"
+
+namespace pelluma::testing {
+
+ScratchFolder::ScratchFolder() : previous_(std::filesystem::current_path()) {
+  std::random_device random;
+  path_ = std::filesystem::temp_directory_path() / ("pelluma-test-" + std::to_string(random()) + std::to_string(random()));
+  std::filesystem::create_directories(path_);
+  std::filesystem::current_path(path_);
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+WindowHarness::WindowHarness(bool refuseTimer) : host_(ClientWidth, ClientHeight, log_) {
+  host_.RefuseTimer(refuseTimer);
+  host_.Create(std::make_unique<ScribbleWindow>("pelluma 5.9"));
+}
+
+void WindowHarness::LeftDown(int x, int y) {
+  keys_ |= MK_LBUTTON;
+  host_.Deliver(MouseMessage(WM_LBUTTONDOWN, x, y, keys_));
+}
+void WindowHarness::LeftUp(int x, int y) {
+  keys_ &= std::uint16_t(~MK_LBUTTON);
+  host_.Deliver(MouseMessage(WM_LBUTTONUP, x, y, keys_));
+}
+void WindowHarness::RightDown(int x, int y) {
+  keys_ |= MK_RBUTTON;
+  host_.Deliver(MouseMessage(WM_RBUTTONDOWN, x, y, keys_));
+}
+void WindowHarness::RightUp(int x, int y) {
+  keys_ &= std::uint16_t(~MK_RBUTTON);
+  host_.Deliver(MouseMessage(WM_RBUTTONUP, x, y, keys_));
+}
+void WindowHarness::Move(int x, int y) { host_.Deliver(MouseMessage(WM_MOUSEMOVE, x, y, keys_)); }
+void WindowHarness::LeftClick(int x, int y) {
+  LeftDown(x, y);
+  LeftUp(x, y);
+}
+
+ScriptResult RunScript(const std::string& script) {
+  {
+    std::ofstream file("script.txt");
+    file << script;
+  }
+  std::ostringstream out, err;
+  ScriptResult result;
+  result.exitCode = RunScriptCommand({"script.txt"}, out, err);
+  result.out = out.str();
+  result.err = err.str();
+  return result;
+}
+
+PpmImage ReadPpm(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  PpmImage image;
+  int maxValue = 0;
+  in >> magic >> image.width >> image.height >> maxValue;
+  in.get();
+  if (!in || magic != "P6" || maxValue != 255) throw std::runtime_error("not a binary PPM: " + path.string());
+  image.rgb.resize(std::size_t(image.width) * image.height * 3);
+  in.read(image.rgb.data(), std::streamsize(image.rgb.size()));
+  if (!in) throw std::runtime_error("short PPM: " + path.string());
+  return image;
+}
+
+}  // namespace pelluma::testing

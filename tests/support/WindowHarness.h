@@ -1,0 +1,73 @@
+// Test support: the real main window on the headless host, in a fresh folder of its own (the
+// palette file lives in the current directory), with shorthands for the mouse and the menu;
+// and run-script carried out in-process.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/ScribbleWindow.h"
+#include "headless/HeadlessHost.h"
+
+namespace pelluma::testing {
+
+// A fresh empty folder made the current directory for the life of the object.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+};
+
+class WindowHarness {
+ public:
+  // Creates the window (constructor, set-up, first repaint) in the current directory.
+  explicit WindowHarness(bool refuseTimer = false);
+
+  HeadlessHost& Host() { return host_; }
+  ScribbleWindow& Window() { return *static_cast<ScribbleWindow*>(host_.Window()); }
+  bool Alive() const { return host_.Alive(); }
+  PixelArray& Pixels() { return host_.ClientPixels(); }
+  std::string Log() const { return log_.str(); }
+
+  void LeftDown(int x, int y);
+  void LeftUp(int x, int y);
+  void RightDown(int x, int y);
+  void RightUp(int x, int y);
+  void Move(int x, int y);
+  void Timer() { host_.Deliver(TimerMessage(PaletteTimerId)); }
+  void Repaint() { host_.Repaint(); }
+  void Menu(std::uint16_t command) { host_.Deliver(CommandMessage(command)); }
+
+  // A left click at one point, and a left drag through the given points.
+  void LeftClick(int x, int y);
+
+ private:
+  std::ostringstream log_;
+  HeadlessHost host_;
+  std::uint16_t keys_ = 0;
+};
+
+struct ScriptResult {
+  int exitCode = 0;
+  std::string out;
+  std::string err;
+};
+// Writes the script to "script.txt" in the current directory and runs it there.
+ScriptResult RunScript(const std::string& script);
+
+// Reads a binary PPM written by a snapshot; width, height and RGB bytes.
+struct PpmImage {
+  int width = 0;
+  int height = 0;
+  std::string rgb;
+  bool operator==(const PpmImage&) const = default;
+};
+PpmImage ReadPpm(const std::filesystem::path& path);
+
+}  // namespace pelluma::testing
