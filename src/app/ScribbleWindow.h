@@ -123,6 +123,8 @@ class ScribbleWindow : public FrameWindow {
   std::int16_t SegmentDx = 0;
   std::int16_t SegmentDy = 0;
   const DiscTable Discs;  // the DiscTable and its SmallDiscRows, built with the window
+  // -- painting state (the live and replay mix memos and what else live painting keeps) --
+  // -- end of painting state --
 
   // Recording: PointBuffer, PointCount, LoadedPaint, BufferFromLeft, Recording.
   PointRecorder Recorder;
@@ -133,6 +135,9 @@ class ScribbleWindow : public FrameWindow {
   std::string PreviousFileName;
   std::uint8_t Modified = 0;
   std::uint8_t Untitled = 1;
+
+  // -- strip state (anything more the strip drawing and interaction keep) --
+  // -- end of strip state --
 
   // Timer and strip.
   std::uint8_t TimerRunning = 0;

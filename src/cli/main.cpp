@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/InfoCommand.h"
+#include "cli/RenderCommand.h"
 #include "cli/RunScriptCommand.h"
 
 namespace {
@@ -21,5 +23,7 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "run-script") return pelluma::RunScriptCommand(args, std::cout, std::cerr);
+  if (command == "render") return pelluma::RunRenderCommand(args, std::cout, std::cerr);
+  if (command == "info") return pelluma::RunInfoCommand(args, std::cout, std::cerr);
   return Usage();
 }

@@ -1,0 +1,13 @@
+// `pelluma-cli render PICTURE.qfo OUT.png|OUT.ppm [--full]`: replays a picture exactly as the
+// window's repaint does, on a fresh white client area, and writes the canvas (or, with --full,
+// the whole client area).
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace pelluma {
+
+int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace pelluma
