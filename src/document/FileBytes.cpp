@@ -94,7 +94,7 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::span<con
 
 ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path) {
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) openError_ = "Cannot open " + Quoted(path) + ": " + Reason(errno) + ".";
+  if (fd_ < 0) openError_ = "The file cannot be opened: " + Reason(errno) + ".";
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
@@ -111,7 +111,7 @@ std::string ReadOnlyFile::ReadUpTo(std::vector<std::uint8_t>& into, std::size_t 
       into.resize(had);
       if (n == 0) break;
       if (errno == EINTR) continue;
-      return "Cannot read the file: " + Reason(errno) + ".";
+      return "The file cannot be read: " + Reason(errno) + ".";
     }
     into.resize(had + static_cast<std::size_t>(n));
   }
