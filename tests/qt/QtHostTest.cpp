@@ -1,0 +1,148 @@
+// The Qt host: the frame built from the window's attributes and resources, messages delivered
+// one at a time, the timer, mouse positions, modal boxes and destruction.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "framework/Messages.h"
+#include "qt/QtHost.h"
+#include "resources/Resources.h"
+
+namespace pelluma {
+namespace {
+
+// A window that notes every message it gets and ends on command 112.
+class ProbeWindow : public FrameWindow {
+ public:
+  explicit ProbeWindow(std::vector<Message>& log, bool* destroyed) : FrameWindow("pelluma 5.9"), log_(log), destroyed_(destroyed) {
+    Attr.menu = FileMenu;
+    Attr.width = 1024;
+    Attr.height = 768;
+  }
+  ~ProbeWindow() override { *destroyed_ = true; }
+  void SetupWindow() override { Host().SetTimer(1, 50); }
+  bool Ask(const char* text) {
+    return Host().MessageBox(text, "File has changed", {MessageBoxIcon::Question, MessageBoxButtons::YesNo}) ==
+           MessageBoxResult::Yes;
+  }
+
+ protected:
+  bool DispatchMapped(const Message& m) override {
+    if (m.id == WM_PAINT || m.id == WM_CLOSE) return false;
+    log_.push_back(m);
+    if (m.id == WM_COMMAND && m.wParam == CM_EXIT) Host().DestroyWindow();
+    return true;
+  }
+
+ private:
+  std::vector<Message>& log_;
+  bool* destroyed_;
+};
+
+struct HostFixture : ::testing::Test {
+  std::vector<Message> log;
+  bool destroyed = false;
+  QtHost host{1024, 728};
+  ProbeWindow* window = nullptr;
+  void SetUp() override {
+    auto w = std::make_unique<ProbeWindow>(log, &destroyed);
+    window = w.get();
+    host.Create(std::move(w));
+    QApplication::processEvents();
+  }
+  std::vector<std::uint16_t> Ids(std::uint16_t only) const {
+    std::vector<std::uint16_t> ids;
+    for (const auto& m : log)
+      if (m.id == only) ids.push_back(m.wParam);
+    return ids;
+  }
+};
+
+TEST_F(HostFixture, TheFrameHasTheCaptionTheFileMenuAndAFixedClientArea) {
+  HostFrame* frame = host.Frame();
+  EXPECT_EQ(frame->windowTitle().toStdString(), "pelluma 5.9");
+  EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_EQ(host.View()->size(), QSize(1024, 728));
+  EXPECT_EQ(host.View()->minimumSize(), host.View()->maximumSize());
+  EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
+  const auto menus = frame->menuBar()->actions();
+  ASSERT_EQ(menus.size(), 1);
+  EXPECT_EQ(menus[0]->text().toStdString(), "&File");
+  const auto items = menus[0]->menu()->actions();
+  const char* texts[] = {"&New\tCtrl+N", "&Open\tCtrl+O", "&Save\tCtrl+S", "Save&As\tCtrl+A", "&Quit\tCtrl+Q"};
+  ASSERT_EQ(items.size(), 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(items[i]->text().toStdString(), texts[i]);
+    EXPECT_TRUE(items[i]->shortcut().isEmpty()) << texts[i];
+  }
+  items[3]->trigger();
+  EXPECT_EQ(Ids(WM_COMMAND), (std::vector<std::uint16_t>{104}));
+}
+
+TEST_F(HostFixture, TheShortcutHintsBindNoKeys) {
+  for (Qt::Key key : {Qt::Key_N, Qt::Key_O, Qt::Key_S, Qt::Key_A, Qt::Key_Q}) {
+    QTest::keyClick(host.Frame(), key, Qt::ControlModifier);
+    QTest::keyClick(host.View(), key, Qt::ControlModifier);
+  }
+  QApplication::processEvents();
+  EXPECT_TRUE(Ids(WM_COMMAND).empty());
+  EXPECT_FALSE(destroyed);
+}
+
+TEST_F(HostFixture, MouseEventsArriveAsMessagesWithClientPositionsAlsoOutside) {
+  QTest::mousePress(host.View(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 200));
+  QTest::mouseMove(host.View(), QPoint(-20, 300));
+  QTest::mouseRelease(host.View(), Qt::LeftButton, Qt::NoModifier, QPoint(-20, 300));
+  std::vector<std::tuple<int, int, int, int>> mouse;
+  for (const auto& m : log)
+    if (m.id != WM_TIMER) mouse.emplace_back(m.id, m.X(), m.Y(), m.wParam);
+  ASSERT_GE(mouse.size(), 3u);
+  EXPECT_EQ(mouse.front(), std::make_tuple(int(WM_LBUTTONDOWN), 100, 200, int(MK_LBUTTON)));
+  EXPECT_EQ(mouse.back(), std::make_tuple(int(WM_LBUTTONUP), -20, 300, 0));
+  EXPECT_EQ(mouse[mouse.size() - 2], std::make_tuple(int(WM_MOUSEMOVE), -20, 300, int(MK_LBUTTON)));
+}
+
+TEST_F(HostFixture, Timer1TicksAndNothingIsDeliveredWhileAModalBoxIsOpen) {
+  QTest::qWait(300);
+  EXPECT_FALSE(Ids(WM_TIMER).empty());
+  EXPECT_EQ(Ids(WM_TIMER).front(), 1);
+  std::size_t ticksDuringBox = 0;
+  QTimer::singleShot(250, [&] {
+    ticksDuringBox = Ids(WM_TIMER).size();
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle().toStdString(), "File has changed");
+    EXPECT_EQ(box->text().toStdString(), "Do you want to save?");
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    box->button(QMessageBox::No)->click();
+  });
+  const std::size_t before = Ids(WM_TIMER).size();
+  EXPECT_FALSE(window->Ask("Do you want to save?"));
+  EXPECT_EQ(ticksDuringBox, before);
+}
+
+TEST_F(HostFixture, QuitDestroysTheWindowAndClosingFromTheSystemMenuAsksTheWindow) {
+  host.Frame()->close();  // WM_CLOSE: the probe lets the framework destroy it
+  QApplication::processEvents();
+  EXPECT_TRUE(destroyed);
+  EXPECT_FALSE(host.Alive());
+}
+
+TEST_F(HostFixture, TheClientViewShowsThePixelArrayExactly) {
+  host.ClientPixels().Set(10, 20, Rgb(1, 2, 3));
+  host.View()->FlushDirty();
+  const QImage shot = host.View()->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(10, 20), QColor(1, 2, 3));
+  EXPECT_EQ(shot.pixelColor(11, 20), QColor(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace pelluma
