@@ -1,0 +1,27 @@
+// The engines' private copy of one disc-table row and the two ways of reading a dab's extent on
+// one of its lines from it: the odd dab (2r + 1 lines) and the even dab (2r + 2 lines).
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace pelluma {
+
+// The same type as a row of the DiscTable, so a dispatcher copies a row by plain assignment.
+using DiscRow = std::array<std::int16_t, 128>;
+
+inline constexpr int NoPoint = 9999;      // a history coordinate with no point behind it
+inline constexpr int OutsideDab = -255;   // the extent of a line that misses the dab
+
+// Line j (0 .. 2r) of the odd dab of radius r, counted from its top row or left column.
+inline int DiscExtent(const DiscRow& row, int r, int j) {
+  if (j < 0 || j > 2 * r) return OutsideDab;
+  return row[j <= r ? j : 2 * r - j];
+}
+
+// Line j (0 .. 2r + 1) of the even dab: the two middle lines both have the extent of entry r.
+inline int EvenExtent(const DiscRow& row, int r, int j) {
+  if (j < 0 || j > 2 * r + 1) return OutsideDab;
+  return row[j <= r ? j : 2 * r + 1 - j];
+}
+
+}  // namespace pelluma

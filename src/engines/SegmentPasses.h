@@ -1,0 +1,247 @@
+// The passes both segment engines are made of: the cap pass over the current dab, the waist and
+// side passes of a short step and the runs of a long step, painted through a family's runs.
+#pragma once
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+
+#include "engines/DiscRow.h"
+#include "engines/EngineResult.h"
+#include "engines/StepGeometry.h"
+
+namespace pelluma {
+
+enum class Pass { Cap, J1, J2, J3, J4, L1, L2, L3, L4, L5 };
+
+// The lines a pass visits, in order: first to last, upward or downward, skipping those outside
+// [lo, hi].
+struct LineRange {
+  int first, last;
+  bool down;
+  int lo = INT_MIN, hi = INT_MAX;
+
+  static LineRange Up(int first, int last) { return {first, last, false}; }
+  static LineRange Down(int first, int last) { return {first, last, true}; }
+  LineRange Within(int low, int high) const { return {first, last, down, low, high}; }
+
+  template <class F>
+  void ForEach(F&& f) const {
+    if (down) {
+      for (int t = std::min(first, hi); t >= std::max(last, lo); --t) f(t);
+    } else {
+      for (int t = std::max(first, lo); t <= std::min(last, hi); ++t) f(t);
+    }
+  }
+};
+
+// How a pass reads a dab on its line: with the engine's own dab shape, or (the even engine only)
+// with the odd shape, as is (pe°, ce°) or one line back (pe′, ce′).
+enum class Lookup { Own, Odd, OddBefore };
+
+enum class Side { E1, E2 };
+
+// The side passes' sides are named for a positive cross step; a zero or negative one swaps them.
+inline Side SideFor(const StepGeometry& g, Side whenCrossPositive) {
+  return g.CrossPositive() ? whenCrossPositive : (whenCrossPositive == Side::E1 ? Side::E2 : Side::E1);
+}
+
+// The five kinds of long-step run: one edge line against one dab, or the whole band.
+enum class LongRun { E1FromPrev, E2FromPrev, E1FromCurrent, E2FromCurrent, Band };
+
+// The long-step passes L1, L2, L3 and L5 each bound one dab from one edge line, chosen by the
+// sign of the cross step; L4 is always the band.
+struct LongRuns {
+  LongRun l1, l2, l3, l5;
+  explicit LongRuns(const StepGeometry& g)
+      : l1(g.CrossPositive() ? LongRun::E2FromPrev : LongRun::E1FromPrev),
+        l2(g.CrossPositive() ? LongRun::E1FromCurrent : LongRun::E2FromCurrent),
+        l3(g.CrossPositive() ? LongRun::E1FromPrev : LongRun::E2FromPrev),
+        l5(g.CrossPositive() ? LongRun::E2FromCurrent : LongRun::E1FromCurrent) {}
+};
+
+// Far is 0 for the odd dab and 1 for the even dab. Runs is the family's pair of operations:
+// Column(x, yFrom, yTo), which stops at StripTop by itself, and Row(xFrom, xTo, y). A Runs
+// type may also take BeginPass(Pass), which is told the start of every pass that runs.
+template <class Runs, int Far>
+class SegmentPainter {
+ public:
+  static constexpr int Reach = 149;
+
+  SegmentPainter(Runs& runs, const StepGeometry& g, const DiscRow& row, int stripTop)
+      : runs_(runs), g_(g), row_(row), stripTop_(stripTop) {}
+
+  void Begin(Pass pass) {
+    if constexpr (requires { runs_.BeginPass(pass); }) runs_.BeginPass(pass);
+  }
+
+  // The new part of the current dab, one cross line at a time, leaving out what the dabs at the
+  // earlier points cover.
+  void CapPass() {
+    Begin(Pass::Cap);
+    const StepGeometry& g = g_;
+    const int r = g.r;
+    const bool agree1 = std::int64_t(g.dm) * g.dm1 >= 0;
+    const bool agree2 = std::int64_t(g.dm) * g.dm2 >= 0;
+    const bool crossAgrees = std::int64_t(g.dc) * g.dc1 >= 0 && std::int64_t(g.dc) * g.dc2 >= 0;
+    for (int k = 0; k <= 2 * r + Far; ++k) {
+      const int u = g.c - r + k;
+      if (g.xMajor && u >= stripTop_) break;
+      const int e = Own(k);
+      const int e1 = Own(u - g.c1 + r), e2 = Own(u - g.c2 + r), e3 = Own(u - g.c3 + r);
+      const bool p1 = e1 != OutsideDab;
+      const bool p2 = g.m2 != NoPoint && agree1 && e2 != OutsideDab;
+      const bool p3 = g.m3 != NoPoint && agree1 && agree2 && e3 != OutsideDab;
+      const bool p3Trailing = p3 && crossAgrees;
+      const int left = g.m - e, right = g.m + Far + e;
+      if (g.dm > 0) {
+        int lo = left;
+        if (p1) lo = std::max(lo, g.m1 + e1 + 1 + Far);
+        if (p2) lo = std::max(lo, g.m2 + e2 + 1 + Far);
+        if (p3) lo = std::max(lo, g.m3 + e3 + 1 + Far);
+        CrossRun(u, lo, right);
+        if (p1 && left <= g.m1 - e1 - 1) {
+          int hi = g.m1 - e1 - 1;
+          if (p2) hi = std::min(hi, g.m2 - e2 - 1);
+          if (p3Trailing) hi = std::min(hi, g.m3 - e3 - 1);
+          CrossRun(u, left, hi);
+        }
+      } else {
+        int hi = right;
+        if (p1) hi = std::min(hi, g.m1 - e1 - 1);
+        if (p2) hi = std::min(hi, g.m2 - e2 - 1);
+        if (p3) hi = std::min(hi, g.m3 - e3 - 1);
+        CrossRun(u, left, hi);
+        if (p1 && right >= g.m1 + e1 + 1 + Far) {
+          int lo = g.m1 + e1 + 1 + Far;
+          if (p2) lo = std::max(lo, g.m2 + e2 + 1 + Far);
+          if (p3Trailing) lo = std::max(lo, g.m3 + e3 + 1 + Far);
+          CrossRun(u, lo, right);
+        }
+      }
+    }
+  }
+
+  // J1 (cross step positive) fills from just past Prev1's dab to just before the current dab;
+  // J2 from just past the current dab to just before Prev1's.
+  void WaistPass(Pass pass, LineRange lines, Lookup pe = Lookup::Own, Lookup ce = Lookup::Own) {
+    Begin(pass);
+    const StepGeometry& g = g_;
+    lines.ForEach([&](int t) {
+      const int p = Prev(pe, t), q = Current(ce, t);
+      const int a = pass == Pass::J1 ? g.c1 + p + 1 + Far : g.c1 - p - 1;
+      const int b = pass == Pass::J1 ? g.c - q - 1 : g.c + q + 1 + Far;
+      const int from = pass == Pass::J1 ? a : b, to = pass == Pass::J1 ? b : a;
+      if (to - from < 0 || to - from > Reach || !PrevReaches(a) || !CurrentReaches(b)) return;
+      MainRun(t, from, to);
+    });
+  }
+
+  // Fills from one edge line to the nearer of the two dabs. `leftwardException` gives the
+  // current dab's end of the leftward x-major J3 with a downward cross step.
+  void SidePass(Pass pass, Side side, LineRange lines, bool leftwardException = false) {
+    Begin(pass);
+    const StepGeometry& g = g_;
+    lines.ForEach([&](int t) {
+      const int p = Prev(Lookup::Own, t), q = Current(Lookup::Own, t);
+      if (side == Side::E1) {
+        const int a = g.c1 - p - 1, b = g.c - q - 1;
+        if (a < b) {
+          if (PrevReaches(a)) MainRun(t, g.E1(t), a);
+        } else if (CurrentReaches(b)) {
+          MainRun(t, g.E1(t), b);
+        }
+      } else {
+        const int a = g.c1 + p + 1 + Far;
+        const int b = leftwardException ? LeftwardCurrentEnd(t) : g.c + q + 1 + Far;
+        if (a > b) {
+          if (PrevReaches(a)) MainRun(t, a, g.E2(t));
+        } else if (CurrentReaches(b)) {
+          MainRun(t, b, g.E2(t));
+        }
+      }
+    });
+  }
+
+  void LongPass(Pass pass, LongRun kind, LineRange lines, Lookup pe = Lookup::Own) {
+    Begin(pass);
+    const StepGeometry& g = g_;
+    lines.ForEach([&](int t) {
+      switch (kind) {
+        case LongRun::E1FromPrev: MainRun(t, g.E1(t), g.c1 - Prev(pe, t) - 1); break;
+        case LongRun::E2FromPrev: MainRun(t, g.c1 + Prev(pe, t) + 1 + Far, g.E2(t)); break;
+        case LongRun::E1FromCurrent: MainRun(t, g.E1(t), g.c - Current(Lookup::Own, t) - 1); break;
+        case LongRun::E2FromCurrent: MainRun(t, g.c + Current(Lookup::Own, t) + 1 + Far, g.E2(t)); break;
+        case LongRun::Band: MainRun(t, g.E1(t), g.E2(t)); break;
+      }
+    });
+  }
+
+ private:
+  int Own(int j) const { return Far ? EvenExtent(row_, g_.r, j) : DiscExtent(row_, g_.r, j); }
+  int Read(Lookup how, int j) const {
+    switch (how) {
+      case Lookup::Odd: return DiscExtent(row_, g_.r, j);
+      case Lookup::OddBefore: return DiscExtent(row_, g_.r, j - 1);
+      case Lookup::Own: break;
+    }
+    return Own(j);
+  }
+  int Prev(Lookup how, int t) const { return Read(how, t - g_.m1 + g_.r); }
+  int Current(Lookup how, int t) const { return Read(how, t - g_.m + g_.r); }
+  bool PrevReaches(int end) const { return std::abs(end - g_.c1) <= Reach; }
+  bool CurrentReaches(int end) const { return std::abs(end - g_.c) <= Reach; }
+
+  // The exception reads the current dab's far end one line further on in part of the dab and
+  // as outside it beyond that part (including its leading edge line).
+  int LeftwardCurrentEnd(int t) const {
+    const int m = g_.m, r = g_.r;
+    if (t >= m + Far && t <= m + r + Far) return g_.c + Current(Lookup::Own, t) + 1 + Far;
+    if (t >= m - r + 1 + Far && t <= m - 1 + Far) return g_.c + Current(Lookup::Own, t - Far) + 2 + Far;
+    return g_.c + OutsideDab;
+  }
+
+  // A span on a main-axis line: a column in the x-major cases; in the y-major cases a row,
+  // which gets no run at all at or below StripTop.
+  void MainRun(int t, int from, int to) {
+    if (g_.xMajor) {
+      runs_.Column(t, from, to);
+    } else if (t < stripTop_) {
+      runs_.Row(from, to, t);
+    }
+  }
+  // A span on a cross line (the cap pass): a row in the x-major cases, a column otherwise.
+  void CrossRun(int u, int from, int to) {
+    if (g_.xMajor) {
+      runs_.Row(from, to, u);
+    } else {
+      runs_.Column(u, from, to);
+    }
+  }
+
+  Runs& runs_;
+  const StepGeometry& g_;
+  const DiscRow& row_;
+  int stripTop_;
+};
+
+// One step of either engine after its parity test. Lines holds the engine's dab (Far) and the
+// lines of its waist, side and long-step passes; the order of the passes is common to both.
+template <class Lines, class Runs>
+EngineResult PaintStep(Runs& runs, const StepPoints& points, std::int16_t& size, std::int16_t stripTop,
+                       const DiscRow& row) {
+  StepGeometry g;
+  const StepKind kind = PrepareStep(g, Lines::Far, points, size, row);
+  if (kind == StepKind::Nothing) return 0;
+  SegmentPainter<Runs, Lines::Far> paint(runs, g, row, stripTop);
+  if (kind == StepKind::Short) {
+    if (!g.unitStep) Lines::Waist(paint, g);
+    paint.CapPass();
+    if (!g.unitStep) Lines::Sides(paint, g);
+    return 0;
+  }
+  Lines::Long(paint, g, LongRuns(g));
+  return 1;
+}
+
+}  // namespace pelluma

@@ -1,0 +1,101 @@
+#include "engines/StepGeometry.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace pelluma {
+
+double RoundTo40Bits(double value) {
+  if (value == 0 || !std::isfinite(value)) return value;
+  int exponent = 0;
+  const double mantissa = std::frexp(std::fabs(value), &exponent);  // in [0.5, 1)
+  // Scaling by a power of two and adding 0.5 are exact here (the sum needs 41 bits).
+  const double rounded = std::floor(std::ldexp(mantissa, 40) + 0.5);
+  return std::copysign(std::ldexp(rounded, exponent - 40), value);
+}
+
+int CornerInset(int D, double slope) {
+  const double angle = RoundTo40Bits(std::atan(slope));
+  return int(std::trunc((D + 1) * 0.5 * (1.0 - std::fabs(std::sin(angle))) + 0.5));
+}
+
+TangentCorner FindTangentCorner(const DiscRow& row, int r, double slope) {
+  // One quarter of the outline as corners (A, B): half-width A begins B lines from the centre.
+  struct Corner {
+    int A, B;
+  };
+  std::array<Corner, 131> corners{};
+  int count = 0;
+  if (r > 1) {
+    corners[count++] = {r, 0};
+    for (int j = r; j >= 0; --j)
+      if (row[j] < corners[count - 1].A) corners[count++] = {row[j], r - j};
+    corners[count++] = {-1, r};
+  } else {
+    corners[count++] = {1, 0};
+    corners[count++] = {0, 1};  // counts as the terminator
+  }
+  const int terminator = count - 1;
+  const double steepness = std::fabs(slope);
+  int i = 0;
+  // Distinct quotients of such small integers lie far apart compared with a double's precision,
+  // so equal quotients compare equal and unequal ones keep their order.
+  while (i != terminator) {
+    const double rise = std::abs(corners[i + 1].A - corners[i].A);
+    const double run = std::max(double(std::abs(corners[i + 1].B - corners[i].B)), 1e-6);
+    if (steepness < rise / run) break;
+    ++i;
+  }
+  return {corners[i].A, corners[i].B};
+}
+
+namespace {
+
+int HistoryStep(int newer, int older) { return older == NoPoint ? 0 : newer - older; }
+
+}  // namespace
+
+StepKind PrepareStep(StepGeometry& g, int far, const StepPoints& p, std::int16_t& size, const DiscRow& row) {
+  g.r = (size - 1) / 2;
+  size = std::int16_t(size - 1);
+  g.D = size;
+
+  const int dx = p.X - p.X1, dy = p.Y - p.Y1;
+  const int dx1 = HistoryStep(p.X1, p.X2), dy1 = HistoryStep(p.Y1, p.Y2);
+  const int dx2 = HistoryStep(p.X2, p.X3), dy2 = HistoryStep(p.Y2, p.Y3);
+
+  g.xMajor = std::abs(dx) > std::abs(dy);
+  if (g.xMajor) {
+    g.heading = dx > 0 ? Heading::Right : Heading::Left;
+    g.m = p.X, g.c = p.Y, g.m1 = p.X1, g.c1 = p.Y1, g.m2 = p.X2, g.c2 = p.Y2, g.m3 = p.X3, g.c3 = p.Y3;
+    g.dm = dx, g.dc = dy, g.dm1 = dx1, g.dc1 = dy1, g.dm2 = dx2, g.dc2 = dy2;
+  } else {
+    if (dy == 0 || std::abs(dy) >= 4000) return StepKind::Nothing;
+    g.heading = dy > 0 ? Heading::Down : Heading::Up;
+    g.m = p.Y, g.c = p.X, g.m1 = p.Y1, g.c1 = p.X1, g.m2 = p.Y2, g.c2 = p.X2, g.m3 = p.Y3, g.c3 = p.X3;
+    g.dm = dy, g.dc = dx, g.dm1 = dy1, g.dc1 = dx1, g.dm2 = dy2, g.dc2 = dx2;
+  }
+
+  g.slope = double(g.dc) / double(g.dm);
+  g.W = CornerInset(g.D, g.slope);
+  if (far == 1 && g.r == 0) {
+    g.TA = g.TB = 0;
+  } else {
+    const TangentCorner t = FindTangentCorner(row, g.r, g.slope);
+    g.TA = t.TA, g.TB = t.TB;
+  }
+
+  // The edge lines touch Prev1's dab where the tangent corner lies, on the side each one bounds.
+  const bool sameSigns = (dx > 0 && dy > 0) || (dx <= 0 && dy <= 0);
+  g.e1Cross = g.c1 - g.TA;
+  g.e2Cross = g.c1 + far + g.TA;
+  g.e1Main = sameSigns ? g.m1 + far + g.TB : g.m1 - g.TB;
+  g.e2Main = sameSigns ? g.m1 - g.TB : g.m1 + far + g.TB;
+
+  g.unitStep = std::abs(dx) <= 1 && std::abs(dy) <= 1;
+  return std::abs(g.dm) <= g.D + 1 ? StepKind::Short : StepKind::Long;
+}
+
+}  // namespace pelluma

@@ -1,0 +1,75 @@
+// The set-up both segment engines make before painting a step: the step and its history in
+// main-axis and cross-axis terms, the slope, the corner inset W, the tangent corner (TA, TB) of
+// the dab outline and the two edge lines.
+#pragma once
+#include <cstdint>
+
+#include "engines/DiscRow.h"
+
+namespace pelluma {
+
+// The points handed to an engine: the current point and the three before it, newest first.
+struct StepPoints {
+  int X, Y;
+  int X1, Y1;
+  int X2, Y2;
+  int X3, Y3;
+};
+
+// Which way the step goes along its main axis; the line tables of the engines are per heading.
+enum class Heading { Right, Left, Down, Up };
+
+enum class StepKind {
+  Nothing,  // a zero step or a y-major step of 4000 rows or more: no pass runs
+  Short,    // the main step is at most the diameter: waist, cap and side passes
+  Long,     // the band between the edge lines, then the caller stamps the dab
+};
+
+// Far is 0 for the odd dab and 1 for the even dab, whose far half reaches one line further.
+struct StepGeometry {
+  int r = 0;  // Half
+  int D = 0;  // Size after the engine's decrement
+  bool xMajor = true;
+  Heading heading = Heading::Right;
+  // Main-axis (m) and cross-axis (c) coordinates of the current point and of Prev1 .. Prev3;
+  // in the x-major cases main is x, in the y-major cases main is y.
+  int m = 0, c = 0, m1 = 0, c1 = 0, m2 = 0, c2 = 0, m3 = 0, c3 = 0;
+  // The step and the two earlier steps, in the same terms (0 where the history is missing).
+  int dm = 0, dc = 0, dm1 = 0, dc1 = 0, dm2 = 0, dc2 = 0;
+  double slope = 0;  // cross step / main step
+  int W = 0;
+  int TA = 0, TB = 0;
+  bool unitStep = false;
+  // The points of Prev1's dab that the edge lines pass through, as (main, cross).
+  int e1Main = 0, e1Cross = 0, e2Main = 0, e2Cross = 0;
+
+  bool CrossPositive() const { return dc > 0; }
+  int E1(int t) const { return EdgeAt(e1Main, e1Cross, t); }
+  int E2(int t) const { return EdgeAt(e2Main, e2Cross, t); }
+
+ private:
+  int EdgeAt(int main, int cross, int t) const {
+    // The original formed this product with 32 bits; 64 keeps it defined for any 16-bit input
+    // and gives the same value wherever 32 bits did not overflow.
+    return cross + int((std::int64_t(t - main) * dc) / dm);
+  }
+};
+
+// The angle of the slope kept as the 6-byte real held it: 40 significant bits, rounded half up
+// (away from zero).
+double RoundTo40Bits(double value);
+
+// W = Trunc((D + 1) x 0.5 x (1 - |sin(arctan(slope))|) + 0.5), with the arctangent at 40 bits.
+int CornerInset(int D, double slope);
+
+// The tangent corner (TA, TB) of one quarter of the dab outline for the given slope.
+struct TangentCorner {
+  int TA, TB;
+};
+TangentCorner FindTangentCorner(const DiscRow& row, int r, double slope);
+
+// Everything after the engine's parity test: lowers Size by one and fills the geometry. `far`
+// is 0 for the odd engine and 1 for the even engine (which has no tangent search for r = 0).
+StepKind PrepareStep(StepGeometry& g, int far, const StepPoints& p, std::int16_t& size, const DiscRow& row);
+
+}  // namespace pelluma
