@@ -59,7 +59,8 @@ void QtHost::BuildFrame() {
   view_ = new ClientView(pixels_, [this](const Message& m) { Deliver(m); }, frame_);
   if (wc.cursor) view_->setCursor(CursorFromResource(LoadCursor(wc.cursor)));
   frame_->setCentralWidget(view_);
-  frame_->move(window_->Attr.x, window_->Attr.y);
+  // The creation position (0, 0) is left to the window manager, which places the frame on a
+  // modern desktop; a client forced to (0, 0) would push the caption bar off the screen.
   frame_->layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
