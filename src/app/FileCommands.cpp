@@ -1,12 +1,109 @@
-// The File menu: New, Open, Save and SaveAs.
+// The File menu: New, Open, Save and SaveAs, and the question before unsaved work is thrown
+// away (also asked before Quit and before a close from the system menu).
+#include <filesystem>
+
 #include "app/ScribbleWindow.h"
+#include "document/PictureFile.h"
 
 namespace pelluma {
+namespace {
 
-void ScribbleWindow::CmFileNew(const Message&) {}
-void ScribbleWindow::CmFileOpen(const Message&) {}
-void ScribbleWindow::CmFileSave(const Message&) {}
-void ScribbleWindow::CmFileSaveAs(const Message&) {}
-bool ScribbleWindow::CanClose() { return true; }
+constexpr const char* PictureFilter = "*.qfo";
+constexpr const char* PictureExtension = ".qfo";
+
+// The chosen name as the file dialog hands it back, with the default extension added to a name
+// that has none; the case is kept, as Linux file names are case-sensitive.
+std::string WithDefaultExtension(std::string path, const std::string& dialogText) {
+  const std::filesystem::path chosen(path);
+  const std::string extension = std::filesystem::path(dialogText).extension().string();
+  if (!chosen.has_extension() && !extension.empty() && chosen.filename() != "") path += extension;
+  return path;
+}
+
+}  // namespace
+
+bool ScribbleWindow::AskToSave() {
+  if (Modified != 1) return true;
+  const MessageBoxResult answer =
+      Host().MessageBox("Do you want to save?", "File has changed", {MessageBoxIcon::Question, MessageBoxButtons::YesNo});
+  // A cancelled or failed save stops the command that asked: nothing is thrown away unsaved.
+  if (answer == MessageBoxResult::Yes) return SaveAs();
+  return true;
+}
+
+bool ScribbleWindow::CanClose() { return AskToSave(); }
+
+void ScribbleWindow::CmFileNew(const Message&) {
+  if (!AskToSave()) return;
+  if (Untitled == 1 && Modified == 0) return;  // a fresh, unchanged picture
+  ReplacePicture(std::make_unique<PictureDocument>());
+  Modified = 0;
+  Untitled = 1;
+  StripDirty = 1;
+  JoinMode = 0;
+  UndoShown = 0;
+}
+
+void ScribbleWindow::CmFileOpen(const Message&) {
+  if (!AskToSave()) return;
+  PreviousFileName = FileName;
+  FileName = PictureFilter;
+  if (auto chosen = Host().RunFileDialog(FileDialogKind::Open, FileName)) {
+    PictureReadResult read = ReadPicture(*chosen);
+    if (read.picture) {
+      FileName = *chosen;
+      ReplacePicture(std::move(read.picture));
+      Modified = 0;
+      Untitled = 0;
+    } else {
+      // A file that is not a picture is refused; the current picture keeps its name and state.
+      FileName = PreviousFileName;
+      Host().MessageBox(read.error, "File not opened", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+    }
+  } else {
+    FileName = PreviousFileName;
+  }
+  StripDirty = 1;
+  JoinMode = 0;
+  UndoShown = 0;
+}
+
+void ScribbleWindow::CmFileSave(const Message&) {
+  if (Untitled == 1)
+    SaveAs();
+  else
+    WriteFile();
+}
+
+void ScribbleWindow::CmFileSaveAs(const Message&) { SaveAs(); }
+
+bool ScribbleWindow::SaveAs() {
+  if (Untitled == 1) FileName = PictureExtension;  // an empty name whose extension is the default
+  const auto chosen = Host().RunFileDialog(FileDialogKind::SaveAs, FileName);
+  if (!chosen) return false;
+  FileName = WithDefaultExtension(*chosen, FileName);
+  return WriteFile();
+}
+
+bool ScribbleWindow::WriteFile() {
+  if (Recorder.PointCount() != 0) StoreBuffer();
+  const PictureWriteResult written = WritePicture(*Picture, FileName);
+  if (!written.Ok()) {
+    // The old file is intact and the picture still counts as changed.
+    Host().MessageBox(written.error, "File not saved",
+                      {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+    return false;
+  }
+  Untitled = 0;
+  Modified = 0;
+  return true;
+}
+
+void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture) {
+  Picture = std::move(picture);
+  Recorder.ClearBuffer();
+  PictureFullReported = 0;
+  Host().InvalidateClient(true);
+}
 
 }  // namespace pelluma

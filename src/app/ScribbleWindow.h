@@ -77,6 +77,13 @@ class ScribbleWindow : public FrameWindow {
   void StoreBuffer();
   void ReportPictureFull(RecordOutcome outcome);
   std::uint8_t PictureFullReported = 0;
+  // The file commands' steps: the question, the save dialog and the write with its preparation;
+  // each gives whether it went through.
+  bool AskToSave();
+  bool SaveAs();
+  bool WriteFile();
+  // New and Open: the picture replaced, the buffer emptied, a repaint with erase requested.
+  void ReplacePicture(std::unique_ptr<PictureDocument> picture);
 
   static const std::array<MessageMapEntry<ScribbleWindow>, 11> MessageMap;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "palette/AtomicFile.h"
+#include "document/FileBytes.h"
 
 namespace pelluma {
 namespace {
@@ -112,7 +112,8 @@ bool WriteImage(const std::filesystem::path& path, const PixelArray& pixels, int
     error = "the image name must end in .png or .ppm";
     return false;
   }
-  return WriteFileAtomically(path, bytes.data(), bytes.size(), error);
+  error = WriteFileAtomically(path, bytes);
+  return error.empty();
 }
 
 }  // namespace pelluma

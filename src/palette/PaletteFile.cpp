@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "palette/AtomicFile.h"
+#include "document/FileBytes.h"
 
 namespace pelluma {
 
@@ -45,7 +45,8 @@ std::optional<PaletteContents> ReadPaletteFile(const std::filesystem::path& path
 
 bool WritePaletteFile(const std::filesystem::path& path, const PaletteContents& contents, std::string& error) {
   const auto bytes = EncodePalette(contents);
-  return WriteFileAtomically(path, bytes.data(), bytes.size(), error);
+  error = WriteFileAtomically(path, bytes);
+  return error.empty();
 }
 
 }  // namespace pelluma
