@@ -13,10 +13,12 @@ constexpr const char* PictureExtension = ".qfo";
 
 // The chosen name as the file dialog hands it back, with the default extension added to a name
 // that has none; the case is kept, as Linux file names are case-sensitive.
+// The dialog text ".qfo" is a name that is all extension.
 std::string WithDefaultExtension(std::string path, const std::string& dialogText) {
+  const std::string textName = std::filesystem::path(dialogText).filename().string();
+  const std::size_t dot = textName.rfind('.');
   const std::filesystem::path chosen(path);
-  const std::string extension = std::filesystem::path(dialogText).extension().string();
-  if (!chosen.has_extension() && !extension.empty() && chosen.filename() != "") path += extension;
+  if (dot != std::string::npos && !chosen.has_extension() && chosen.has_filename()) path += textName.substr(dot);
   return path;
 }
 
