@@ -17,8 +17,9 @@ constexpr const char* PictureExtension = ".qfo";
 std::string WithDefaultExtension(std::string path, const std::string& dialogText) {
   const std::string textName = std::filesystem::path(dialogText).filename().string();
   const std::size_t dot = textName.rfind('.');
-  const std::filesystem::path chosen(path);
-  if (dot != std::string::npos && !chosen.has_extension() && chosen.has_filename()) path += textName.substr(dot);
+  const std::string chosenName = std::filesystem::path(path).filename().string();
+  if (dot != std::string::npos && !chosenName.empty() && chosenName.find('.') == std::string::npos)
+    path += textName.substr(dot);
   return path;
 }
 

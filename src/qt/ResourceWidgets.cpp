@@ -1,10 +1,9 @@
 #include "qt/ResourceWidgets.h"
 
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
+
+#include "qt/ResourceFileDialog.h"
 
 namespace pelluma {
 namespace {
@@ -34,23 +33,9 @@ QCursor CursorFromResource(const ResourcePicture& picture) {
 }
 
 std::optional<std::string> RunResourceFileDialog(QWidget* owner, FileDialogKind kind, std::string_view initialText) {
-  const auto resource = LoadDialog(static_cast<int>(kind));
-  QFileDialog dialog(owner);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  if (resource) dialog.setWindowTitle(FromUtf8(resource->caption));
-  dialog.setAcceptMode(kind == FileDialogKind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  dialog.setFileMode(kind == FileDialogKind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  dialog.setDirectory(QDir::current());
-  const QString text = FromUtf8(initialText);
-  if (text.contains('*') || text.contains('?')) {
-    dialog.setNameFilter(text);
-  } else {
-    const QFileInfo info(text);
-    if (!info.suffix().isEmpty()) dialog.setDefaultSuffix(info.suffix());
-    if (!info.completeBaseName().isEmpty()) dialog.selectFile(text);
-  }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
+  ResourceFileDialog dialog(owner, kind, FromUtf8(initialText));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.ChosenPath().toStdString();
 }
 
 }  // namespace pelluma

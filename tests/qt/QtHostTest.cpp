@@ -3,6 +3,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
@@ -13,6 +19,7 @@
 
 #include "framework/Messages.h"
 #include "qt/QtHost.h"
+#include "qt/ResourceFileDialog.h"
 #include "resources/Resources.h"
 
 namespace pelluma {
@@ -142,6 +149,51 @@ TEST_F(HostFixture, TheClientViewShowsThePixelArrayExactly) {
   const QImage shot = host.View()->grab().toImage();
   EXPECT_EQ(shot.pixelColor(10, 20), QColor(1, 2, 3));
   EXPECT_EQ(shot.pixelColor(11, 20), QColor(255, 255, 255));
+}
+
+// The texts of a dialog's labels and buttons, in the order of the layout.
+std::vector<std::string> Texts(QWidget* dialog) {
+  std::vector<std::string> texts;
+  for (QObject* child : dialog->findChildren<QObject*>()) {
+    if (auto* label = qobject_cast<QLabel*>(child); label && label->objectName() != "101") texts.push_back(label->text().toStdString());
+    if (auto* button = qobject_cast<QPushButton*>(child)) texts.push_back(button->text().toStdString());
+  }
+  return texts;
+}
+
+TEST(ResourceFileDialog, IsBuiltFromItsResourceWithTheJapaneseTexts) {
+  ResourceFileDialog open(nullptr, FileDialogKind::Open, "*.qfo");
+  EXPECT_EQ(open.windowTitle().toStdString(), "オープン");
+  EXPECT_EQ(Texts(&open), (std::vector<std::string>{"ファイル名(&N):", "ディレクトリ:", "ファイル(&F):", "ディレクトリ(&D):", "了解", "取消"}));
+  EXPECT_NE(open.findChild<QListWidget*>("102"), nullptr);
+  EXPECT_EQ(open.FileNameEdit()->text().toStdString(), "*.qfo");
+  ResourceFileDialog save(nullptr, FileDialogKind::SaveAs, ".qfo");
+  EXPECT_EQ(save.windowTitle().toStdString(), "新規保管");
+  EXPECT_EQ(Texts(&save), (std::vector<std::string>{"ファイル名(&N):", "ディレクトリ:", "ディレクトリ(&D):", "了解", "取消"}));
+  EXPECT_EQ(save.findChild<QListWidget*>("102"), nullptr);
+  EXPECT_EQ(save.FileNameEdit()->text().toStdString(), ".qfo");
+}
+
+TEST(ResourceFileDialog, FiltersByTheWildcardAndAddsTheDefaultExtension) {
+  const QString folder = QDir::tempPath() + "/pelluma-dialog-test";
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder + "/sub");
+  for (const char* name : {"a.qfo", "b.txt", "C.qfo"}) QFile(folder + "/" + name).open(QIODevice::WriteOnly);
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(folder);
+  ResourceFileDialog open(nullptr, FileDialogKind::Open, "*.qfo");
+  auto* files = open.findChild<QListWidget*>("102");
+  ASSERT_NE(files, nullptr);
+  std::vector<std::string> listed;
+  for (int i = 0; i < files->count(); ++i) listed.push_back(files->item(i)->text().toStdString());
+  EXPECT_EQ(listed, (std::vector<std::string>{"C.qfo", "a.qfo"}));
+  ResourceFileDialog save(nullptr, FileDialogKind::SaveAs, ".qfo");
+  save.FileNameEdit()->setText("Neues Bild");
+  save.accept();
+  EXPECT_EQ(save.result(), QDialog::Accepted);
+  EXPECT_EQ(save.ChosenPath(), folder + "/Neues Bild.qfo");
+  QDir::setCurrent(previous);
+  QDir(folder).removeRecursively();
 }
 
 }  // namespace

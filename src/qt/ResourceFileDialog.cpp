@@ -1,0 +1,131 @@
+#include "qt/ResourceFileDialog.h"
+
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "resources/Resources.h"
+
+namespace pelluma {
+namespace {
+
+QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+bool HasWildcards(const QString& text) { return text.contains('*') || text.contains('?'); }
+
+}  // namespace
+
+ResourceFileDialog::ResourceFileDialog(QWidget* owner, FileDialogKind kind, const QString& initialText)
+    : QDialog(owner), kind_(kind), directory_(QDir::current()) {
+  const auto resource = LoadDialog(static_cast<int>(kind));
+  setWindowTitle(resource ? FromUtf8(resource->caption) : QString());
+  setModal(true);
+  auto* grid = new QGridLayout(this);
+  QLabel* pendingLabel = nullptr;
+  int row = 0;
+  QPushButton* ok = nullptr;
+  QPushButton* cancel = nullptr;
+  for (const DialogControl& control : resource ? resource->controls : std::vector<DialogControl>{}) {
+    const QString text = QString::fromStdString(MnemonicToAmpersand(control.text));
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+      case ControlKind::Label:
+        pendingLabel = new QLabel(text, this);
+        grid->addWidget(pendingLabel, row++, 0);
+        continue;
+      case ControlKind::Edit:
+        widget = fileName_ = new QLineEdit(this);
+        break;
+      case ControlKind::Text:
+        widget = directoryText_ = new QLabel(this);
+        break;
+      case ControlKind::ListBox:
+        widget = new QListWidget(this);
+        (control.id == 102 ? files_ : directories_) = static_cast<QListWidget*>(widget);
+        widget->setMinimumHeight(160);
+        break;
+      case ControlKind::Button:
+      case ControlKind::DefaultButton:
+        (control.id == 1 ? ok : cancel) = new QPushButton(text, this);
+        (control.id == 1 ? ok : cancel)->setObjectName(QString::number(control.id));
+        continue;
+    }
+    widget->setObjectName(QString::number(control.id));
+    grid->addWidget(widget, row++, 0);
+    if (pendingLabel) pendingLabel->setBuddy(widget);
+    pendingLabel = nullptr;
+  }
+  auto* buttons = new QDialogButtonBox(this);
+  if (ok) {
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+  }
+  if (cancel) buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+  grid->addWidget(buttons, row, 0);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  if (HasWildcards(initialText)) {
+    filter_ = initialText;
+  } else {
+    const QString suffix = QFileInfo(initialText).suffix();
+    if (!suffix.isEmpty()) {
+      defaultExtension_ = "." + suffix;
+      filter_ = "*" + defaultExtension_;
+    }
+  }
+  if (fileName_) fileName_->setText(initialText);
+  if (files_) {
+    connect(files_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { fileName_->setText(item->text()); });
+    connect(files_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+      fileName_->setText(item->text());
+      accept();
+    });
+  }
+  if (directories_)
+    connect(directories_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { EnterDirectory(item->text()); });
+  Refresh();
+}
+
+void ResourceFileDialog::Refresh() {
+  if (directoryText_) directoryText_->setText(directory_.absolutePath());
+  if (files_) {
+    files_->clear();
+    files_->addItems(directory_.entryList({filter_}, QDir::Files, QDir::Name));
+  }
+  if (directories_) {
+    directories_->clear();
+    directories_->addItems(directory_.entryList(QDir::Dirs | QDir::NoDot, QDir::Name));
+  }
+}
+
+void ResourceFileDialog::EnterDirectory(const QString& name) {
+  QDir next = directory_;
+  if (!next.cd(name)) return;
+  directory_ = next;
+  Refresh();
+}
+
+void ResourceFileDialog::accept() {
+  const QString text = fileName_ ? fileName_->text().trimmed() : QString();
+  if (text.isEmpty()) return;
+  if (HasWildcards(text)) {  // a new filter for the list
+    filter_ = text;
+    Refresh();
+    return;
+  }
+  const QFileInfo info(directory_, text);
+  if (info.isDir()) {
+    EnterDirectory(text);
+    fileName_->clear();
+    return;
+  }
+  chosen_ = info.absoluteFilePath();
+  if (QFileInfo(chosen_).suffix().isEmpty() && !defaultExtension_.isEmpty()) chosen_ += defaultExtension_;
+  QDialog::accept();
+}
+
+}  // namespace pelluma
