@@ -23,9 +23,16 @@ ResourceFileDialog::ResourceFileDialog(QWidget* owner, FileDialogKind kind, cons
   const auto resource = LoadDialog(static_cast<int>(kind));
   setWindowTitle(resource ? FromUtf8(resource->caption) : QString());
   setModal(true);
+  // The classic arrangement: the name and the file list on the left, the directory text and
+  // the directory list on the right; each label above the control that follows it.
   auto* grid = new QGridLayout(this);
+  auto place = [grid](int id, QLabel* label, QWidget* widget) {
+    const int column = (id == 101 || id == 103) ? 1 : 0;
+    const int row = (id == 102 || id == 103) ? 2 : 0;
+    if (label) grid->addWidget(label, row, column);
+    grid->addWidget(widget, row + 1, column);
+  };
   QLabel* pendingLabel = nullptr;
-  int row = 0;
   QPushButton* ok = nullptr;
   QPushButton* cancel = nullptr;
   for (const DialogControl& control : resource ? resource->controls : std::vector<DialogControl>{}) {
@@ -34,7 +41,6 @@ ResourceFileDialog::ResourceFileDialog(QWidget* owner, FileDialogKind kind, cons
     switch (control.kind) {
       case ControlKind::Label:
         pendingLabel = new QLabel(text, this);
-        grid->addWidget(pendingLabel, row++, 0);
         continue;
       case ControlKind::Edit:
         widget = fileName_ = new QLineEdit(this);
@@ -45,7 +51,7 @@ ResourceFileDialog::ResourceFileDialog(QWidget* owner, FileDialogKind kind, cons
       case ControlKind::ListBox:
         widget = new QListWidget(this);
         (control.id == 102 ? files_ : directories_) = static_cast<QListWidget*>(widget);
-        widget->setMinimumHeight(160);
+        widget->setMinimumSize(220, 180);
         break;
       case ControlKind::Button:
       case ControlKind::DefaultButton:
@@ -54,17 +60,18 @@ ResourceFileDialog::ResourceFileDialog(QWidget* owner, FileDialogKind kind, cons
         continue;
     }
     widget->setObjectName(QString::number(control.id));
-    grid->addWidget(widget, row++, 0);
     if (pendingLabel) pendingLabel->setBuddy(widget);
+    place(control.id, pendingLabel, widget);
     pendingLabel = nullptr;
   }
+  const int row = 4;
   auto* buttons = new QDialogButtonBox(this);
   if (ok) {
     buttons->addButton(ok, QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
   }
   if (cancel) buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-  grid->addWidget(buttons, row, 0);
+  grid->addWidget(buttons, row, 0, 1, 2);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
