@@ -40,16 +40,29 @@ void ClientView::SendMouse(std::uint16_t id, QMouseEvent* event) {
   deliver_(MouseMessage(id, x, y, keys));
 }
 
+void ClientView::DeliverLostReleases(QMouseEvent* event) {
+  const Qt::MouseButtons lost = held_ & ~event->buttons() & ~event->button();
+  if (lost & Qt::LeftButton) SendMouse(WM_LBUTTONUP, event);
+  if (lost & Qt::RightButton) SendMouse(WM_RBUTTONUP, event);
+  held_ &= ~lost;
+}
+
 void ClientView::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) SendMouse(WM_LBUTTONDOWN, event);
-  else if (event->button() == Qt::RightButton) SendMouse(WM_RBUTTONDOWN, event);
+  DeliverLostReleases(event);
+  if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
+  held_ |= event->button();
+  SendMouse(event->button() == Qt::LeftButton ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, event);
 }
 
 void ClientView::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) SendMouse(WM_LBUTTONUP, event);
-  else if (event->button() == Qt::RightButton) SendMouse(WM_RBUTTONUP, event);
+  if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
+  held_ &= ~event->button();
+  SendMouse(event->button() == Qt::LeftButton ? WM_LBUTTONUP : WM_RBUTTONUP, event);
 }
 
-void ClientView::mouseMoveEvent(QMouseEvent* event) { SendMouse(WM_MOUSEMOVE, event); }
+void ClientView::mouseMoveEvent(QMouseEvent* event) {
+  DeliverLostReleases(event);
+  SendMouse(WM_MOUSEMOVE, event);
+}
 
 }  // namespace pelluma

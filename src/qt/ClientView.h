@@ -25,10 +25,13 @@ class ClientView : public QWidget {
 
  private:
   void SendMouse(std::uint16_t id, QMouseEvent* event);
+  // A release that fell while a modal box held the input is delivered before the next event.
+  void DeliverLostReleases(QMouseEvent* event);
 
   PixelArray& pixels_;
   QImage image_;  // a view of the pixel array's memory
   std::function<void(const Message&)> deliver_;
+  Qt::MouseButtons held_;  // the buttons whose press the window was sent and not yet the release
 };
 
 }  // namespace pelluma

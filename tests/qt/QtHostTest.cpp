@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -115,6 +116,18 @@ TEST_F(HostFixture, MouseEventsArriveAsMessagesWithClientPositionsAlsoOutside) {
   EXPECT_EQ(mouse.front(), std::make_tuple(int(WM_LBUTTONDOWN), 100, 200, int(MK_LBUTTON)));
   EXPECT_EQ(mouse.back(), std::make_tuple(int(WM_LBUTTONUP), -20, 300, 0));
   EXPECT_EQ(mouse[mouse.size() - 2], std::make_tuple(int(WM_MOUSEMOVE), -20, 300, int(MK_LBUTTON)));
+}
+
+TEST_F(HostFixture, AReleaseLostWhileAModalBoxHeldTheInputIsDeliveredFirst) {
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 60), QPointF(50, 60), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(host.View(), &press);
+  // The release went to a modal box; the next move comes with no button held.
+  QMouseEvent move(QEvent::MouseMove, QPointF(70, 80), QPointF(70, 80), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(host.View(), &move);
+  std::vector<std::uint16_t> ids;
+  for (const auto& m : log)
+    if (m.id != WM_TIMER) ids.push_back(m.id);
+  EXPECT_EQ(ids, (std::vector<std::uint16_t>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE}));
 }
 
 TEST_F(HostFixture, Timer1TicksAndNothingIsDeliveredWhileAModalBoxIsOpen) {
