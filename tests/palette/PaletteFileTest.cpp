@@ -55,7 +55,7 @@ TEST(PaletteFile, BadFilesReadAsMissingAndTheWindowStartsWithTheDefaults) {
     std::vector<std::uint8_t> bytes;
   } cases[] = {
       {"empty", {}},
-      {"one byte short", std::vector<std::uint8_t>(ValidBytes(6, 17).begin(), ValidBytes(6, 17).end() - 1)},
+      {"one byte short", [] { auto b = ValidBytes(6, 17); b.pop_back(); return b; }()},
       {"one byte long", [] { auto b = ValidBytes(6, 17); b.push_back(0); return b; }()},
       {"tube count 0", ValidBytes(0, 0)},
       {"tube count 33", ValidBytes(6, 33)},
