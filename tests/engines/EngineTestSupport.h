@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -93,6 +94,13 @@ struct Step {
   int stripTop = 508;
 };
 
+inline std::string Describe(const Step& s) {
+  return "step (" + std::to_string(s.X1) + "," + std::to_string(s.Y1) + ")->(" + std::to_string(s.X) + "," +
+         std::to_string(s.Y) + ") Prev2 (" + std::to_string(s.X2) + "," + std::to_string(s.Y2) + ") Prev3 (" +
+         std::to_string(s.X3) + "," + std::to_string(s.Y3) + ") size " + std::to_string(s.size) + " strip " +
+         std::to_string(s.stripTop);
+}
+
 inline bool IsOdd(int size) { return size % 2 == 1; }
 
 // Runs the engine of the step's parity with any runs; `size` receives the lowered Size.
@@ -140,9 +148,9 @@ inline std::vector<Pixel> Above(const std::vector<Pixel>& pixels, int stripTop) 
 inline std::set<Pixel> AsSet(const std::vector<Pixel>& v) { return {v.begin(), v.end()}; }
 
 // The pixels of the dab of `size` at (x, y), as StampDisc paints it (rows at or below StripTop
-// left out).
-inline std::set<Pixel> DabPixels(int size, int x, int y, int stripTop) {
-  std::set<Pixel> dab;
+// left out), row by row.
+inline std::vector<Pixel> DabPixels(int size, int x, int y, int stripTop) {
+  std::vector<Pixel> dab;
   const int half = (size - 1) / 2;
   const DiscRow row = RowFor(size);
   const bool odd = IsOdd(size);
@@ -151,7 +159,7 @@ inline std::set<Pixel> DabPixels(int size, int x, int y, int stripTop) {
     const int e = odd ? DiscExtent(row, half, j) : EvenExtent(row, half, j);
     const int yy = y - half + j;
     if (yy >= stripTop) continue;
-    for (int xx = x - e; xx <= x + e + (odd ? 0 : 1); ++xx) dab.emplace(xx, yy);
+    for (int xx = x - e; xx <= x + e + (odd ? 0 : 1); ++xx) dab.emplace_back(xx, yy);
   }
   return dab;
 }

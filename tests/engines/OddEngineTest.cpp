@@ -162,7 +162,7 @@ TEST(OddEngine, ReversedHistoryDoesNotTrimTheCap) {
       EXPECT_EQ(cap, freshCap) << c.what;
     } else {
       EXPECT_LT(cap.size(), freshCap.size()) << c.what;
-      const std::set<Pixel> dab2 = DabPixels(201, prev2.first, prev2.second, 1000);
+      const std::set<Pixel> dab2 = AsSet(DabPixels(201, prev2.first, prev2.second, 1000));
       EXPECT_TRUE(std::none_of(cap.begin(), cap.end(), [&](const Pixel& p) { return dab2.count(p); })) << c.what;
     }
   }
@@ -171,7 +171,7 @@ TEST(OddEngine, ReversedHistoryDoesNotTrimTheCap) {
 TEST(OddEngine, OnlyPrev1TrimsAtTheStartOfAStroke) {
   const Step s{.X = 210, .Y = 203, .X1 = 200, .Y1 = 200, .size = 21};
   const std::set<Pixel> cap = Record(s).Of(Pass::Cap);
-  const std::set<Pixel> current = DabPixels(21, 210, 203, 508), previous = DabPixels(21, 200, 200, 508);
+  const std::set<Pixel> current = AsSet(DabPixels(21, 210, 203, 508)), previous = AsSet(DabPixels(21, 200, 200, 508));
   std::set<Pixel> expected;
   std::set_difference(current.begin(), current.end(), previous.begin(), previous.end(),
                       std::inserter(expected, expected.end()));

@@ -1,0 +1,150 @@
+// The pixel operations of the two paint families: MixPixelDirect, and the fast column and row
+// runs checked against plain per-pixel runs.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "EngineTestSupport.h"
+
+namespace pelluma::test {
+namespace {
+
+Colour MixedOver(Colour canvas, std::uint8_t dilution, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  PixelArray pixels(4, 4);
+  DrawingSurface surface(pixels);
+  surface.SetPixel(1, 1, canvas);
+  MixPixelDirect(surface, 1, 1, dilution, red, green, blue);
+  return surface.GetPixel(1, 1);
+}
+
+TEST(MixPixelDirect, WeighsCanvasAgainstPaintAndRoundsDown) {
+  struct Case {
+    Colour canvas;
+    std::uint8_t dilution, red, green, blue;
+    Colour mixed;
+  };
+  const Case cases[] = {
+      {Rgb(200, 100, 0), 8, 0, 0, 255, Rgb(100, 50, 127)},  // the truncated mean
+      {Rgb(0, 0, 0), 1, 255, 255, 255, Rgb(226, 226, 226)},  // 2040 div 9
+      {Rgb(0, 0, 0), 255, 255, 255, 255, Rgb(7, 7, 7)},      // 2040 div 263
+      {Rgb(254, 1, 77), 1, 255, 0, 77, Rgb(254, 0, 77)},     // stops one short from below
+      {Rgb(254, 1, 77), 255, 255, 0, 77, Rgb(254, 0, 77)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MixedOver(c.canvas, c.dilution, c.red, c.green, c.blue), c.mixed) << int(c.dilution);
+}
+
+TEST(MixPixelDirect, RepeatedMixingApproachesThePaint) {
+  for (int dilution = 1; dilution <= 255; ++dilution) {
+    // Equal channels stay; 254 under 255 never reaches 255; 1 under 0 reaches 0.
+    EXPECT_EQ(MixedOver(Rgb(254, 1, 90), std::uint8_t(dilution), 255, 0, 90), Rgb(254, 0, 90)) << dilution;
+  }
+}
+
+TEST(MixPixelDirect, OutsideTheClientAreaNothingChanges) {
+  PixelArray pixels(4, 4);
+  DrawingSurface surface(pixels);
+  pixels.TakeDirty();
+  MixPixelDirect(surface, -1, 2, 8, 0, 0, 0);
+  MixPixelDirect(surface, 4, 0, 8, 0, 0, 0);
+  MixPixelDirect(surface, 0, 4, 8, 0, 0, 0);
+  EXPECT_TRUE(pixels.Dirty().Empty());
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(surface.GetPixel(x, y), White);
+}
+
+TEST(PaintMix, ReciprocalDivisionIsExactForEveryNumeratorOfTheRule) {
+  for (int dilution = 0; dilution <= 255; ++dilution) {
+    const PaintMix mix(std::uint8_t(dilution), 0, 0, 0);
+    const unsigned divisor = unsigned(dilution) + 8;
+    for (unsigned n = 0; n <= 255 * divisor; ++n)
+      if (mix.Divide(n) != n / divisor) FAIL() << n << " / " << divisor;
+  }
+}
+
+// Runs over a random canvas, then the same runs done pixel by pixel, compared word for word; the
+// fast runs must also mark exactly the rectangle they wrote.
+class RunsAgainstReference : public ::testing::Test {
+ protected:
+  static constexpr int Width = 37, Height = 29, StripTop = 21;
+
+  RunsAgainstReference() : fast_(Width, Height), plain_(Width, Height) {
+    std::mt19937 random(1234);
+    for (int y = 0; y < Height; ++y)
+      for (int x = 0; x < Width; ++x) {
+        const Colour c = random() & 0xFFFFFFu;
+        fast_.Set(x, y, c);
+        plain_.Set(x, y, c);
+      }
+    fast_.TakeDirty();
+  }
+
+  template <class Fast, class Plain>
+  void Compare(Fast& fast, Plain& plain) {
+    std::mt19937 random(99);
+    std::uniform_int_distribution<int> coordinate(-6, 44);
+    for (int i = 0; i < 3000; ++i) {
+      const int a = coordinate(random), b = coordinate(random), line = coordinate(random);
+      const int from = std::min(a, b) - (i % 7 == 0 ? 3 : 0), to = std::max(a, b);
+      const bool column = i % 2 == 0;
+      if (column) {
+        fast.Column(line, from, to);
+        plain.Column(line, from, to);
+      } else {
+        fast.Row(from, to, line);
+        plain.Row(from, to, line);
+      }
+      // The rectangle this run wrote: the visited pixels inside the client area.
+      PixelArray::Rect wrote;
+      const int first = std::max(from, 0);
+      const int last = std::min(column ? std::min(to, StripTop - 1) : to, (column ? Height : Width) - 1);
+      const int across = column ? Width : Height;
+      if (first <= last && line >= 0 && line < across)
+        wrote = column ? PixelArray::Rect{line, first, line, last} : PixelArray::Rect{first, line, last, line};
+      const PixelArray::Rect dirty = fast_.TakeDirty();
+      ASSERT_EQ(dirty.Empty(), wrote.Empty()) << i;
+      if (!wrote.Empty()) {
+        EXPECT_EQ(dirty.left, wrote.left) << i;
+        EXPECT_EQ(dirty.top, wrote.top) << i;
+        EXPECT_EQ(dirty.right, wrote.right) << i;
+        EXPECT_EQ(dirty.bottom, wrote.bottom) << i;
+      }
+    }
+    for (int y = 0; y < Height; ++y)
+      for (int x = 0; x < Width; ++x) ASSERT_EQ(fast_.Get(x, y), plain_.Get(x, y)) << x << "," << y;
+  }
+
+  PixelArray fast_, plain_;
+  DrawingSurface fastSurface_{fast_}, plainSurface_{plain_};
+};
+
+TEST_F(RunsAgainstReference, OpaqueRuns) {
+  OpaqueRuns fast(fastSurface_, 12, 200, 7, StripTop);
+  ReferenceOpaqueRuns plain{plainSurface_, PaletteRgb(12, 200, 7), StripTop};
+  Compare(fast, plain);
+}
+
+TEST_F(RunsAgainstReference, MixingRuns) {
+  for (const std::uint8_t dilution : {1, 8, 77, 255}) {
+    MixingRuns fast(fastSurface_, dilution, 250, 3, 128, StripTop);
+    ReferenceMixingRuns plain{plainSurface_, dilution, 250, 3, 128, StripTop};
+    Compare(fast, plain);
+  }
+}
+
+TEST_F(RunsAgainstReference, ColumnRunsStopAtStripTop) {
+  MixingRuns mixing(fastSurface_, 8, 0, 0, 0, StripTop);
+  mixing.Column(3, StripTop, Height - 1);  // starts in the strip: nothing
+  EXPECT_TRUE(fast_.TakeDirty().Empty());
+  mixing.Column(3, StripTop - 4, Height + 5);  // from above the strip into it
+  for (int y = StripTop - 4; y < StripTop; ++y) MixPixelDirect(plainSurface_, 3, y, 8, 0, 0, 0);
+  for (int y = 0; y < Height; ++y) EXPECT_EQ(fast_.Get(3, y), plain_.Get(3, y)) << y;
+  // Row runs leave the strip to the engine.
+  OpaqueRuns opaque(fastSurface_, 1, 2, 3, StripTop);
+  opaque.Row(0, 2, StripTop + 1);
+  EXPECT_EQ(fast_.Get(1, StripTop + 1), Rgb(1, 2, 3));
+}
+
+}  // namespace
+}  // namespace pelluma::test

@@ -1,0 +1,135 @@
+// The set-up of a step: the 40-bit angle, the corner inset W, the tangent corner and the edge
+// lines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "EngineTestSupport.h"
+
+namespace pelluma::test {
+namespace {
+
+StepGeometry Prepare(int far, const Step& s) {
+  StepGeometry g;
+  std::int16_t size = std::int16_t(s.size);
+  PrepareStep(g, far, {s.X, s.Y, s.X1, s.Y1, s.X2, s.Y2, s.X3, s.Y3}, size, RowFor(s.size));
+  return g;
+}
+
+TEST(RoundTo40Bits, KeepsFortySignificantBitsRoundingHalfAwayFromZero) {
+  const double ulp40 = std::ldexp(1.0, -39);  // of a value in [1, 2)
+  EXPECT_EQ(RoundTo40Bits(1.0), 1.0);
+  EXPECT_EQ(RoundTo40Bits(1.0 + ulp40 / 2), 1.0 + ulp40);  // exactly half: up
+  EXPECT_EQ(RoundTo40Bits(-(1.0 + ulp40 / 2)), -(1.0 + ulp40));
+  EXPECT_EQ(RoundTo40Bits(1.0 + ulp40 / 4), 1.0);
+  EXPECT_EQ(RoundTo40Bits(1.0 + 3 * ulp40 / 4), 1.0 + ulp40);
+  EXPECT_EQ(RoundTo40Bits(0.0), 0.0);
+  const double angle = std::atan(8.0 / 15.0);
+  EXPECT_NE(RoundTo40Bits(angle), angle);
+  EXPECT_LE(std::fabs(RoundTo40Bits(angle) - angle), std::ldexp(angle, -40));
+}
+
+TEST(CornerInset, IsRPlusOneAlongAnAxisAndShrinksTowardTheDiagonal) {
+  for (int r = 0; r <= 126; ++r) {
+    EXPECT_EQ(CornerInset(2 * r, 0.0), r + 1) << r;      // odd, D = 2r
+    EXPECT_EQ(CornerInset(2 * r + 1, 0.0), r + 1) << r;  // even, D = 2r + 1
+  }
+  EXPECT_EQ(CornerInset(-1, 0.0), 0);  // Size 0
+  // Size 3 (D = 2): sin 45 degrees leaves 3 x 0.5 x 0.29 + 0.5 = 0.94.
+  EXPECT_EQ(CornerInset(2, 1.0), 0);
+  EXPECT_EQ(CornerInset(2, -1.0), 0);
+  EXPECT_EQ(CornerInset(252, 1.0), 37);
+}
+
+// Steps whose sine is rational can make W's product an exact integer; which side of it the
+// computed value falls on depends on the precision of the angle. These are the values with the
+// angle kept at 40 bits (plain doubles would give 5, 13 and 40 on the last three lines).
+TEST(CornerInset, ExactIntegerProductsFollowTheFortyBitAngle) {
+  struct Case {
+    int main, cross, size, W;
+  };
+  const Case cases[] = {
+      {15, 8, 17, 5},      // 8.5 x 9/17 + 0.5 = 5 exactly; 40 bits land just above
+      {30, -16, 17, 5},    // the same slope, either sign
+      {21, 20, 29, 4},     // 14.5 x 9/29 + 0.5 = 5 exactly; 40 bits land just below
+      {35, 12, 37, 12},    // 18.5 x 25/37 + 0.5 = 13 exactly; just below
+      {117, 44, 125, 41},  // 62.5 x 81/125 + 0.5 = 41 exactly; just above
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CornerInset(c.size - 1, double(c.cross) / c.main), c.W) << c.main << "," << c.cross;
+}
+
+TEST(TangentCorner, AlongAnAxisItIsTheFirstCorner) {
+  for (int r = 1; r <= 126; ++r) {
+    const TangentCorner t = FindTangentCorner(Table()[r], r, 0.0);
+    EXPECT_EQ(t.TA, r);
+    EXPECT_EQ(t.TB, 0);
+  }
+}
+
+TEST(TangentCorner, EqualQuotientsReachTheSlope) {
+  // Radius 1: corners (1, 0) and (0, 1); only the diagonal reaches the second.
+  EXPECT_EQ(FindTangentCorner(Table()[1], 1, 1.0).TA, 0);
+  EXPECT_EQ(FindTangentCorner(Table()[1], 1, -1.0).TB, 1);
+  EXPECT_EQ(FindTangentCorner(Table()[1], 1, 0.999).TA, 1);
+  // Radius 2 (row 1, 2, 2): corners (2, 0), (1, 2), terminator; the step needs slope 1/2.
+  EXPECT_EQ(FindTangentCorner(Table()[2], 2, 0.5).TA, 1);
+  EXPECT_EQ(FindTangentCorner(Table()[2], 2, 0.5).TB, 2);
+  EXPECT_EQ(FindTangentCorner(Table()[2], 2, 0.49).TA, 2);
+  // The search never reaches the terminator: the last corner sits on the top row.
+  for (int r = 2; r <= 126; ++r) {
+    const TangentCorner t = FindTangentCorner(Table()[r], r, 1.0);
+    EXPECT_GE(t.TA, 0) << r;
+    EXPECT_LE(t.TB, r) << r;
+  }
+}
+
+TEST(StepGeometry, AxisStepsHaveEdgeLinesRLinesOffTheCentres) {
+  struct Case {
+    int far, size, dx, dy;
+  };
+  const Case cases[] = {{0, 3, 10, 0}, {0, 21, -30, 0}, {0, 99, 0, 120}, {0, 253, 0, -300},
+                        {1, 2, 7, 0},  {1, 20, -30, 0}, {1, 98, 0, 99},  {1, 252, 0, -400}};
+  for (const Case& c : cases) {
+    const StepGeometry g = Prepare(c.far, {.X = 500 + c.dx, .Y = 400 + c.dy, .X1 = 500, .Y1 = 400, .size = c.size});
+    const int r = (c.size - 1) / 2;
+    EXPECT_EQ(g.W, r + 1);
+    EXPECT_EQ(g.TA, r);
+    EXPECT_EQ(g.TB, 0);
+    for (int t = g.m1 - 5; t <= g.m + 5; ++t) {
+      EXPECT_EQ(g.E1(t), g.c1 - r) << c.size;
+      EXPECT_EQ(g.E2(t), g.c1 + r + c.far) << c.size;
+    }
+  }
+  const StepGeometry g = Prepare(0, {.X = 110, .Y = 100, .X1 = 100, .Y1 = 100, .size = 3});
+  EXPECT_EQ(g.W, 2);
+  EXPECT_EQ(g.TA, 1);
+  EXPECT_EQ(g.TB, 0);
+}
+
+TEST(StepGeometry, EdgeLinesRunWithTheSlopeThroughTheTangentCorner) {
+  // Size 5 (r = 2), step (10, 5): slope 1/2 reaches corner (1, 2); s = +1.
+  const StepGeometry g = Prepare(0, {.X = 110, .Y = 105, .X1 = 100, .Y1 = 100, .size = 5});
+  ASSERT_EQ(g.TA, 1);
+  ASSERT_EQ(g.TB, 2);
+  EXPECT_EQ(g.E1(102), 99);  // through (X1 + TB, Y1 - TA)
+  EXPECT_EQ(g.E1(112), 104);
+  EXPECT_EQ(g.E2(98), 101);  // through (X1 - TB, Y1 + TA)
+  EXPECT_EQ(g.E2(95), 101 + (-3 * 5) / 10);  // truncated toward zero: -1
+  // The even dab: the same step passes one line further on the far side.
+  const StepGeometry e = Prepare(1, {.X = 110, .Y = 105, .X1 = 100, .Y1 = 100, .size = 6});
+  EXPECT_EQ(e.E1(103), 100 - e.TA);
+  EXPECT_EQ(e.E2(100 - e.TB), 101 + e.TA);
+}
+
+TEST(StepGeometry, MissingHistoryCountsAsNoStep) {
+  const StepGeometry g =
+      Prepare(0, {.X = 110, .Y = 104, .X1 = 100, .Y1 = 100, .X2 = 9999, .Y2 = 90, .X3 = 80, .Y3 = 9999, .size = 5});
+  EXPECT_EQ(g.dm1, 0);
+  EXPECT_EQ(g.dc1, 10);
+  EXPECT_EQ(g.dm2, 9999 - 80);
+  EXPECT_EQ(g.dc2, 0);
+}
+
+}  // namespace
+}  // namespace pelluma::test
