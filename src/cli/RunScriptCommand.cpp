@@ -20,8 +20,8 @@ class ScriptError : public std::runtime_error {
 // Runs the main window on the headless host and carries out the script's lines in order.
 class ScriptPlatform : public WindowPlatform {
  public:
-  ScriptPlatform(std::vector<ScriptLine> lines, std::string scriptName, std::ostream& out)
-      : lines_(std::move(lines)), scriptName_(std::move(scriptName)), host_(ClientWidth, ClientHeight, out) {}
+  ScriptPlatform(std::vector<ScriptLine> lines, std::ostream& out)
+      : lines_(std::move(lines)), host_(ClientWidth, ClientHeight, out) {}
 
   int RunMainWindow(std::unique_ptr<FrameWindow> window, const std::function<void()>& shown) override {
     std::size_t first = 0;
@@ -41,8 +41,8 @@ class ScriptPlatform : public WindowPlatform {
   int CurrentLine() const { return current_; }
 
  private:
-  void NeedWindow(const ScriptLine& line) {
-    if (!host_.Alive()) throw ScriptError("line " + std::to_string(line.number) + ": the window is already closed");
+  void NeedWindow() {
+    if (!host_.Alive()) throw ScriptError("the window is already closed");
   }
 
   void Carry(const ScriptLine& line) {
@@ -51,7 +51,7 @@ class ScriptPlatform : public WindowPlatform {
     switch (line.kind) {
       case Kind::Down:
       case Kind::Up: {
-        NeedWindow(line);
+        NeedWindow();
         const std::uint16_t bit = line.right ? MK_RBUTTON : MK_LBUTTON;
         const bool down = line.kind == Kind::Down;
         keys_ = down ? std::uint16_t(keys_ | bit) : std::uint16_t(keys_ & ~bit);
@@ -60,19 +60,19 @@ class ScriptPlatform : public WindowPlatform {
         break;
       }
       case Kind::Move:
-        NeedWindow(line);
+        NeedWindow();
         host_.Deliver(MouseMessage(WM_MOUSEMOVE, line.x, line.y, keys_));
         break;
       case Kind::Timer:
-        NeedWindow(line);
+        NeedWindow();
         if (host_.TimerActive()) host_.Deliver(TimerMessage(PaletteTimerId));
         break;
       case Kind::Paint:
-        NeedWindow(line);
+        NeedWindow();
         host_.Repaint();
         break;
       case Kind::Menu:
-        NeedWindow(line);
+        NeedWindow();
         host_.Deliver(CommandMessage(line.command));
         break;
       case Kind::Answer:
@@ -84,16 +84,15 @@ class ScriptPlatform : public WindowPlatform {
       case Kind::Snapshot: {
         std::string error;
         if (!WriteImage(*line.path, host_.ClientPixels(), host_.ClientPixels().Height(), error))
-          throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + *line.path + ": " + error);
+          throw ScriptError("cannot write " + *line.path + ": " + error);
         break;
       }
       case Kind::FailTimer:
-        throw ScriptError("line " + std::to_string(line.number) + ": fail-timer may only be the first line");
+        throw ScriptError("fail-timer may only be the first line");
     }
   }
 
   std::vector<ScriptLine> lines_;
-  std::string scriptName_;
   HeadlessHost host_;
   std::uint16_t keys_ = 0;
   int current_ = 0;
@@ -121,7 +120,7 @@ int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, st
       return 1;
     }
   }
-  ScriptPlatform platform(std::move(lines), args[0], out);
+  ScriptPlatform platform(std::move(lines), out);
   try {
     PaintApplication application;
     return application.Run(platform);

@@ -1,0 +1,84 @@
+// `pelluma-cli run-script`: its lines, its errors naming the line, and its snapshots.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "cli/ScriptLine.h"
+#include "support/WindowHarness.h"
+
+namespace pelluma {
+namespace {
+
+using testing::RunScript;
+using testing::ScratchFolder;
+
+TEST(RunScript, RefusesLinesItDoesNotUnderstandNamingTheLine) {
+  ScratchFolder folder;
+  const struct {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"timer\njump 1 2\n", "script.txt:2: unknown line \"jump\""},
+      {"down middle 1 2\n", "script.txt:1: the button must be left or right"},
+      {"move 1\n", "script.txt:1: expected \"move X Y\""},
+      {"move 1 70000\n", "script.txt:1: \"70000\" is not a coordinate"},
+      {"menu print\n", "script.txt:1: unknown menu command \"print\""},
+      {"answer maybe\n", "script.txt:1: the answer must be yes or no"},
+      {"# comment\ntimer\nfail-timer\n", "script.txt:3: fail-timer may only be the first line"},
+      {"menu quit\ntimer\n", "script.txt:2: the window is already closed"},
+  };
+  for (const auto& c : cases) {
+    const auto result = RunScript(c.script);
+    EXPECT_NE(result.exitCode, 0) << c.script;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << c.script << " gave: " << result.err;
+  }
+}
+
+TEST(RunScript, PrintsEveryMessageBoxAndFailsOnAQuestionWithoutAnAnswer) {
+  ScratchFolder folder;
+  const auto refused = RunScript("fail-timer\n");
+  EXPECT_EQ(refused.exitCode, 0) << refused.err;
+  EXPECT_EQ(refused.out, "message: タイマ－不足: 必要なタイマ－が確保できないので終了します。\n");
+  EXPECT_TRUE(std::filesystem::exists("palette.pen"));
+  const auto unanswered = RunScript("menu saveas\n");
+  EXPECT_NE(unanswered.exitCode, 0);
+  EXPECT_NE(unanswered.err.find("script.txt:1: a file dialog is shown and no choice is queued"), std::string::npos)
+      << unanswered.err;
+}
+
+TEST(RunScript, SnapshotsTheWholeClientAreaAsPpmOrPng) {
+  ScratchFolder folder;
+  const auto result = RunScript("snapshot first.ppm\nsnapshot first.png\nsnapshot with space.ppm\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const auto image = testing::ReadPpm("first.ppm");
+  EXPECT_EQ(image.width, 1024);
+  EXPECT_EQ(image.height, 728);
+  EXPECT_EQ(image.rgb.substr(0, 3), "\xFF\xFF\xFF");  // erased to white before the first repaint
+  EXPECT_EQ(testing::ReadPpm("with space.ppm"), image);
+  std::ifstream png("first.png", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1A\n");
+  EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+  EXPECT_EQ(bytes.substr(bytes.size() - 8, 4), "IEND");
+  const auto badName = RunScript("snapshot out.bmp\n");
+  EXPECT_NE(badName.err.find("must end in .png or .ppm"), std::string::npos) << badName.err;
+}
+
+TEST(ScriptLine, ParsesMouseLinesAndSkipsCommentsAndBlanks) {
+  EXPECT_FALSE(ParseScriptLine("   ", 1).has_value());
+  EXPECT_FALSE(ParseScriptLine("# down left 1 2", 1).has_value());
+  const auto down = ParseScriptLine("down right -5 600\r", 7);
+  ASSERT_TRUE(down.has_value());
+  EXPECT_EQ(down->kind, ScriptLine::Kind::Down);
+  EXPECT_TRUE(down->right);
+  EXPECT_EQ(down->x, -5);
+  EXPECT_EQ(down->y, 600);
+  EXPECT_EQ(down->number, 7);
+  const auto cancel = ParseScriptLine("choose cancel", 1);
+  ASSERT_TRUE(cancel.has_value());
+  EXPECT_FALSE(cancel->path.has_value());
+}
+
+}  // namespace
+}  // namespace pelluma
