@@ -110,10 +110,13 @@ PixelArray NoiseCanvas(unsigned seed) {
   return pixels;
 }
 
-StepKind KindOf(const Step& s) {
+StepKind KindOf(const Step& s, StepGeometry* geometry = nullptr) {
   StepGeometry g;
   std::int16_t size = std::int16_t(s.size);
-  return PrepareStep(g, IsOdd(s.size) ? 0 : 1, {s.X, s.Y, s.X1, s.Y1, s.X2, s.Y2, s.X3, s.Y3}, size, RowFor(s.size));
+  const StepKind kind =
+      PrepareStep(g, IsOdd(s.size) ? 0 : 1, {s.X, s.Y, s.X1, s.Y1, s.X2, s.Y2, s.X3, s.Y3}, size, RowFor(s.size));
+  if (geometry) *geometry = g;
+  return kind;
 }
 
 TEST(EngineProperties, FamiliesPaintExactlyTheVisitsOfTheGeometry) {
@@ -275,6 +278,46 @@ TEST(EngineProperties, CapPassHolesAreKept) {
       }
     EXPECT_EQ(holes, c.holes) << Describe(t);
   }
+}
+
+// Prev3's dab is left out of the cap only where both earlier steps agree with this one along the
+// main axis, and on the trailing side only where they also agree across it.
+TEST(EngineProperties, Prev3CountsOnlyWhereItsStepsAgree) {
+  StrokeMaker maker(555);
+  int disagreeMain = 0, disagreeCross = 0, leadingTrimmed = 0;
+  for (int n = 0; n < 3000; ++n) {
+    const Stroke s = maker.Next();
+    Step t = s.step;
+    StepGeometry g;
+    if (t.X3 == NoPoint || KindOf(t, &g) != StepKind::Short) continue;
+    const bool mainAgrees = std::int64_t(g.dm) * g.dm1 >= 0 && std::int64_t(g.dm) * g.dm2 >= 0;
+    const bool crossAgrees = std::int64_t(g.dc) * g.dc1 >= 0 && std::int64_t(g.dc) * g.dc2 >= 0;
+    if (mainAgrees && crossAgrees) continue;
+    const std::set<Pixel> cap = Record(t).Of(Pass::Cap);
+    t.X3 = t.Y3 = NoPoint;
+    const std::set<Pixel> without = Record(t).Of(Pass::Cap);
+    if (!mainAgrees) {
+      ++disagreeMain;
+      ASSERT_EQ(cap, without) << n << ", " << Describe(s.step);
+      continue;
+    }
+    ++disagreeCross;
+    // The trailing part: the pixels of lines Prev1's dab reaches that lie behind that dab.
+    const auto trailing = [&](const std::set<Pixel>& pixels) {
+      std::set<Pixel> out;
+      for (const Pixel& p : pixels) {
+        const LineSpan prev1 = SpanOn(t, g.xMajor, t.X1, t.Y1, p);
+        const int at = g.xMajor ? p.first : p.second;
+        if (prev1.reaches && (g.dm > 0 ? at < prev1.lo : at > prev1.hi)) out.insert(p);
+      }
+      return out;
+    };
+    ASSERT_EQ(trailing(cap), trailing(without)) << n << ", " << Describe(s.step);
+    if (cap != without) ++leadingTrimmed;
+  }
+  EXPECT_GT(disagreeMain, 100);
+  EXPECT_GT(disagreeCross, 100);
+  EXPECT_GT(leadingTrimmed, 0);  // where only the cross step disagrees, Prev3 still trims the leading side
 }
 
 }  // namespace
