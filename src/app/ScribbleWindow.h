@@ -144,6 +144,23 @@ class ScribbleWindow : public FrameWindow {
   std::uint8_t Untitled = 1;
 
   // -- strip state (anything more the strip drawing and interaction keep) --
+  // The strip drawn with the window's own pens and brushes, shared by the full redraw and the
+  // presses. An object not made yet (a press before the first redraw) is stood in for by one
+  // of the slot's colour.
+  void MakeSlotObjects(int slot, RgbBytes colour);
+  void DrawStripBackgroundOn(DrawingSurface& dc);
+  void DrawStripColumns(DrawingSurface& dc);  // slot 0's column, then every tube's
+  void DrawSlotSwatch(DrawingSurface& dc, int slot);
+  void DrawWaterPanelOn(DrawingSurface& dc);
+  void DrawPanelIndicators(DrawingSurface& dc);  // the undo and join indicators that are on
+  void DrawSelectionMarkOn(DrawingSurface& dc, int slot);
+  void RedrawMixture(DrawingSurface& dc);
+  // Slot `slot`'s level becomes `level`, on screen too; the mixture follows the tubes and water.
+  void ChangeLevel(int slot, std::uint8_t level);
+  void PlaceTube(int col);  // the tube step of a right press in the strip
+  void ReplaceTube(int slot);
+  // The surface the press holds; strip presses always come with one.
+  DrawingSurface& HeldSurface();
   // -- end of strip state --
 
   // Timer and strip.

@@ -1,4 +1,4 @@
-// The timer handler and the palette strip's reactions to presses and drags.
+// The timer handler and the full redraw of the palette strip it makes when the strip is dirty.
 #include "app/ScribbleWindow.h"
 
 namespace pelluma {
@@ -7,10 +7,36 @@ void ScribbleWindow::EvTimer(const Message&) {
   if (StripDirty == 1) StripRedraw();
 }
 
-void ScribbleWindow::StripRedraw() {}
-void ScribbleWindow::StripSwatchPress(int, std::int16_t, std::int16_t) {}
-void ScribbleWindow::StripBarPress(int, std::int16_t, std::int16_t) {}
-void ScribbleWindow::StripRightPress(int, std::int16_t, std::int16_t) {}
-void ScribbleWindow::LevelDrag(int, std::int16_t, std::int16_t) {}
+void ScribbleWindow::StripRedraw() {
+  LeftPainting = 0;  // a drag in progress paints no more until the next press
+  TubePlaced = 0;
+  TubeRefused = 0;
+  // The redraw draws on a surface of its own. A drag in progress keeps the surface and the
+  // capture it holds: taking the capture here and giving it back would end the drag's.
+  const bool buttonHeld = LeftDown || RightDown;
+  if (!buttonHeld) Host().SetCapture();
+  DrawingSurface dc = GetDC();
+
+  BackgroundBrush.reset();
+  PaperColour = ColourOf(Slots[WaterSlot]);
+  const RgbBytes paper = PaperColour;
+  BackgroundBrush = CreateSolidBrush(PaletteRgb(paper.Red, paper.Green, paper.Blue));
+  dc.SetROP2(CopyPenRop);
+  DrawStripBackgroundOn(dc);
+
+  for (int i = 0; i <= TubeCount; ++i) MakeSlotObjects(i, ColourOf(Slots[i]));
+  ScratchIndex = std::uint8_t(TubeCount + 1);
+  PaperPen.reset();
+  PaperPen = CreatePen(Rgb(paper.Red, paper.Green, paper.Blue));
+  PaperBrush.reset();
+  PaperBrush = CreateSolidBrush(PaletteRgb(paper.Red, paper.Green, paper.Blue));
+
+  DrawStripColumns(dc);
+  MarkedSlot = CurrentSlot;
+  DrawSelectionMarkOn(dc, CurrentSlot);
+
+  if (!buttonHeld) Host().ReleaseCapture();
+  StripDirty = 0;
+}
 
 }  // namespace pelluma

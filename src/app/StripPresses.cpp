@@ -1,0 +1,64 @@
+// The left button in the palette strip: choosing a paint, switching joined strokes, setting
+// levels by press and by drag.
+#include "app/ScribbleWindow.h"
+#include "palette/StripInk.h"
+
+namespace pelluma {
+namespace {
+
+// Rows below LevelBase; the mixture's brush is never narrower than one pixel from a press.
+int LevelFromRow(int slot, int y, int levelBase, int lowestRowForLevel) {
+  if (y >= lowestRowForLevel) return y - levelBase;
+  return slot == MixtureSlot ? 1 : 0;
+}
+
+}  // namespace
+
+void ScribbleWindow::StripSwatchPress(int col, std::int16_t x, std::int16_t) {
+  if (col > TubeCount) {
+    CanvasLeftPress(x, StripTop);  // right of the last tube the strip is the canvas's bottom edge
+    return;
+  }
+  DrawingSurface& dc = HeldSurface();
+  if (col == MixtureSlot || col >= 2) {
+    LeftPainting = 0;
+    CurrentSlot = std::uint8_t(col);
+    DrawSlotSwatch(dc, MarkedSlot);  // takes the old mark away
+    DrawSelectionMarkOn(dc, CurrentSlot);
+    MarkedSlot = CurrentSlot;
+  } else if (col == WaterSlot) {
+    LeftPainting = 0;
+    JoinMode = JoinMode == 0 ? 1 : 0;
+    DrawWaterPanelOn(dc);
+    DrawPanelIndicators(dc);
+  }
+}
+
+void ScribbleWindow::StripBarPress(int col, std::int16_t x, std::int16_t y) {
+  LeftPainting = 0;
+  if (col > TubeCount) {
+    CanvasLeftPress(x, StripTop);
+    return;
+  }
+  if (col < 0) return;  // left of the window: no column there
+  LevelColumn = std::uint8_t(col);
+  BarExtra = std::int16_t(BarExtraFor(col, Slots[col]));
+  const auto level = std::uint8_t(LevelFromRow(col, y, LevelBase, LevelBase + 1));
+  if (col == MixtureSlot && ColourOf(Slots[MixtureSlot]) != MixtureBrushColour)
+    MakeSlotObjects(MixtureSlot, ColourOf(Slots[MixtureSlot]));
+  ChangeLevel(col, level);
+}
+
+void ScribbleWindow::LevelDrag(int col, std::int16_t, std::int16_t y) {
+  // Outside the columns the drag goes on with the last column it crossed.
+  if (col >= 0 && col <= TubeCount) {
+    LevelColumn = std::uint8_t(col);
+    BarExtra = std::int16_t(BarExtraFor(col, Slots[col]));
+  }
+  if (LevelColumn > TubeCount) return;
+  // Stored as a byte: a drag far below the window wraps round.
+  const int lowest = LevelColumn == MixtureSlot ? LevelBase + 1 : LevelBase;
+  ChangeLevel(LevelColumn, std::uint8_t(LevelFromRow(LevelColumn, y, LevelBase, lowest)));
+}
+
+}  // namespace pelluma

@@ -1,0 +1,60 @@
+// The real window on the headless host with its strip drawn by the first timer tick, and the
+// mouse positions that hit the strip's columns and rows.
+#pragma once
+#include <vector>
+
+#include "support/WindowHarness.h"
+
+namespace pelluma::testing {
+
+// Rows of the window's layout: StripTop 508, TubeTop 535, LevelBase 554.
+inline constexpr int T = 508;
+inline constexpr int TubeTopRow = 535;
+inline constexpr int Base = 554;
+
+// Mouse x in the middle of the hit range of column c (30c + 5 .. 30c + 34).
+constexpr int MouseX(int column) { return 30 * column + 20; }
+// Mouse y of the swatch row, and of the row that sets a level (painting positions are mouse + 1).
+inline constexpr int SwatchRowY = T + 10;
+constexpr int LevelY(int level) { return Base + level - 1; }
+
+struct StripWindow {
+  ScratchFolder folder;  // made before the window: the palette file lives in the current directory
+  WindowHarness h;
+  ScribbleWindow& w;
+  PixelArray& p;
+  explicit StripWindow(bool drawStrip = true) : w(h.Window()), p(h.Pixels()) {
+    if (drawStrip) h.Timer();
+  }
+  Colour At(int x, int y) const { return p.Get(x, y); }
+
+  // A left press and release setting slot `column`'s level.
+  void SetLevel(int column, int level) {
+    h.LeftDown(MouseX(column), LevelY(level));
+    h.LeftUp(MouseX(column), LevelY(level));
+  }
+  void RightClick(int x, int y) {
+    h.RightDown(x, y);
+    h.RightUp(x, y);
+  }
+  // The strip's rows from x `left` on, for comparing two states of it.
+  std::vector<Colour> StripPixels(int left = 0) const {
+    std::vector<Colour> out;
+    for (int y = T; y < p.Height(); ++y)
+      for (int x = left; x < p.Width(); ++x) out.push_back(p.Get(x, y));
+    return out;
+  }
+  // A repaint sets the strip dirty; the next tick redraws it whole.
+  void FullRedraw() {
+    h.Repaint();
+    h.Timer();
+  }
+};
+
+inline Colour Fill(const PaintSlot& s) { return Rgb(s.Red, s.Green, s.Blue); }
+
+// The default water's colour, which the strip's ground takes, and its outline colour.
+inline constexpr Colour Paper = Rgb(220, 255, 255);
+inline constexpr Colour PaperOutline = Rgb(92, 127, 127);
+
+}  // namespace pelluma::testing
