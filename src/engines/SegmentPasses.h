@@ -66,6 +66,8 @@ struct LongRuns {
 template <class Runs, int Far>
 class SegmentPainter {
  public:
+  // No dab reaches further than 127 lines from its centre, so the limit rejects exactly the span
+  // ends computed from a line outside a dab.
   static constexpr int Reach = 149;
 
   SegmentPainter(Runs& runs, const StepGeometry& g, const DiscRow& row, int stripTop)

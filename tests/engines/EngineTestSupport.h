@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,10 +96,10 @@ struct Step {
 };
 
 inline std::string Describe(const Step& s) {
-  return "step (" + std::to_string(s.X1) + "," + std::to_string(s.Y1) + ")->(" + std::to_string(s.X) + "," +
-         std::to_string(s.Y) + ") Prev2 (" + std::to_string(s.X2) + "," + std::to_string(s.Y2) + ") Prev3 (" +
-         std::to_string(s.X3) + "," + std::to_string(s.Y3) + ") size " + std::to_string(s.size) + " strip " +
-         std::to_string(s.stripTop);
+  std::ostringstream out;
+  out << "step (" << s.X1 << "," << s.Y1 << ")->(" << s.X << "," << s.Y << ") Prev2 (" << s.X2 << "," << s.Y2
+      << ") Prev3 (" << s.X3 << "," << s.Y3 << ") size " << s.size << " strip " << s.stripTop;
+  return out.str();
 }
 
 inline bool IsOdd(int size) { return size % 2 == 1; }
