@@ -15,6 +15,7 @@
 #include "framework/FrameWindow.h"
 #include "framework/MessageMap.h"
 #include "painting/DiscTable.h"
+#include "painting/MixMemo.h"
 #include "palette/PaintSlot.h"
 #include "surface/DrawingSurface.h"
 
@@ -131,6 +132,17 @@ class ScribbleWindow : public FrameWindow {
   std::int16_t SegmentDy = 0;
   const DiscTable Discs;  // the DiscTable and its SmallDiscRows, built with the window
   // -- painting state (the live and replay mix memos and what else live painting keeps) --
+  SlotMixMemo MixMemo;         // the live memo; MixMemoHead is MixMemo.Head()
+  PaintMixMemo ReplayMixMemo;  // the repaint's memo; ReplayMixMemoHead is ReplayMixMemo.Head()
+  // The live painter on the surface the press holds: a step with slot CurrentSlot's paint, and
+  // one pixel mixed with any slot's.
+  void PaintSegment(std::int16_t X, std::int16_t Y);
+  void MixPixel(std::int16_t X, std::int16_t Y, std::uint8_t Slot);
+  // What every stroke on the canvas begins with: StrokeJoined from JoinMode, the first dab,
+  // the history and the start code.
+  void StartCanvasStroke(std::uint8_t slot, bool fromLeft, std::int16_t x, std::int16_t y);
+  // After a painting step: the history moves on and the point is recorded.
+  void FinishPaintingStep(std::int16_t x, std::int16_t y);
   // -- end of painting state --
 
   // Recording: PointBuffer, PointCount, LoadedPaint, BufferFromLeft, Recording.
@@ -166,8 +178,6 @@ class ScribbleWindow : public FrameWindow {
   // Timer and strip.
   std::uint8_t TimerRunning = 0;
   std::int16_t StripDirty = 0;
-
-  WindowHost& HostForTests() { return Host(); }
 
  protected:
   bool DispatchMapped(const Message& m) override;

@@ -27,33 +27,28 @@ std::optional<DialogTemplate> LoadDialog(int id) {
   static constexpr std::string_view directoryText = "ディレクトリ:";
   static constexpr std::string_view filesLabel = "ファイル(\x1E" "F\x1Fﾌ):";
   static constexpr std::string_view directoriesLabel = "ディレクトリ(\x1E" "D\x1Fﾃ):";
+  const std::vector<DialogControl> openControls = {
+      {-1, ControlKind::Label, fileNameLabel},
+      {100, ControlKind::Edit, ""},
+      {-1, ControlKind::Label, directoryText},
+      {101, ControlKind::Text, ""},
+      {-1, ControlKind::Label, filesLabel},
+      {102, ControlKind::ListBox, ""},
+      {-1, ControlKind::Label, directoriesLabel},
+      {103, ControlKind::ListBox, ""},
+      {1, ControlKind::DefaultButton, "了解"},
+      {2, ControlKind::Button, "取消"},
+  };
   switch (id) {
     case OpenDialog:
-      return DialogTemplate{"オープン",
-                            {
-                                {-1, ControlKind::Label, fileNameLabel},
-                                {100, ControlKind::Edit, ""},
-                                {-1, ControlKind::Label, directoryText},
-                                {101, ControlKind::Text, ""},
-                                {-1, ControlKind::Label, filesLabel},
-                                {102, ControlKind::ListBox, ""},
-                                {-1, ControlKind::Label, directoriesLabel},
-                                {103, ControlKind::ListBox, ""},
-                                {1, ControlKind::DefaultButton, "了解"},
-                                {2, ControlKind::Button, "取消"},
-                            }};
-    case SaveAsDialog:
-      return DialogTemplate{"新規保管",
-                            {
-                                {-1, ControlKind::Label, fileNameLabel},
-                                {100, ControlKind::Edit, ""},
-                                {-1, ControlKind::Label, directoryText},
-                                {101, ControlKind::Text, ""},
-                                {-1, ControlKind::Label, directoriesLabel},
-                                {103, ControlKind::ListBox, ""},
-                                {1, ControlKind::DefaultButton, "了解"},
-                                {2, ControlKind::Button, "取消"},
-                            }};
+      return DialogTemplate{"オープン", openControls};
+    case SaveAsDialog: {
+      // The open dialog without the file list and its label.
+      std::vector<DialogControl> controls;
+      for (const DialogControl& c : openControls)
+        if (c.id != 102 && c.text != filesLabel) controls.push_back(c);
+      return DialogTemplate{"新規保管", controls};
+    }
     case InputDialog:  // kept with the resources, not used by the program
       return DialogTemplate{"",
                             {
