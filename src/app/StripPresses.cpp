@@ -6,9 +6,10 @@
 namespace pelluma {
 namespace {
 
-// Rows below LevelBase; the mixture's brush is never narrower than one pixel from a press.
-int LevelFromRow(int slot, int y, int levelBase, int lowestRowForLevel) {
-  if (y >= lowestRowForLevel) return y - levelBase;
+// Rows below LevelBase. At or above it a tube is emptied, while the mixture keeps a brush one
+// pixel wide. The caller stores the value as a byte.
+int LevelFromRow(int slot, int y, int levelBase) {
+  if (y > levelBase) return y - levelBase;
   return slot == MixtureSlot ? 1 : 0;
 }
 
@@ -43,7 +44,7 @@ void ScribbleWindow::StripBarPress(int col, std::int16_t x, std::int16_t y) {
   if (col < 0) return;  // left of the window: no column there
   LevelColumn = std::uint8_t(col);
   BarExtra = std::int16_t(BarExtraFor(col, Slots[col]));
-  const auto level = std::uint8_t(LevelFromRow(col, y, LevelBase, LevelBase + 1));
+  const auto level = std::uint8_t(LevelFromRow(col, y, LevelBase));
   if (col == MixtureSlot && ColourOf(Slots[MixtureSlot]) != MixtureBrushColour)
     MakeSlotObjects(MixtureSlot, ColourOf(Slots[MixtureSlot]));
   ChangeLevel(col, level);
@@ -56,9 +57,8 @@ void ScribbleWindow::LevelDrag(int col, std::int16_t, std::int16_t y) {
     BarExtra = std::int16_t(BarExtraFor(col, Slots[col]));
   }
   if (LevelColumn > TubeCount) return;
-  // Stored as a byte: a drag far below the window wraps round.
-  const int lowest = LevelColumn == MixtureSlot ? LevelBase + 1 : LevelBase;
-  ChangeLevel(LevelColumn, std::uint8_t(LevelFromRow(LevelColumn, y, LevelBase, lowest)));
+  // As a byte, a drag far below the window wraps round.
+  ChangeLevel(LevelColumn, std::uint8_t(LevelFromRow(LevelColumn, y, LevelBase)));
 }
 
 }  // namespace pelluma
