@@ -1,10 +1,19 @@
 // The window's repaint: the layout recomputed and the picture replayed on the erased client.
 #include "app/ScribbleWindow.h"
+#include "painting/PictureReplay.h"
 
 namespace pelluma {
 
-void ScribbleWindow::Paint(DrawingSurface&, const PaintInfo&) {
+void ScribbleWindow::Paint(DrawingSurface& surface, const PaintInfo&) {
   ComputeLayout();
+  // The replay keeps its own history; the window's Prev1 to Prev3 and the point buffer are
+  // left to a stroke that may be in progress.
+  PictureReplay replay({surface, Discs, StripTop}, ReplayMixMemo, StrokeJoined, {SegmentDx, SegmentDy});
+  replay.ReplayPicture(*Picture);
+  StrokeJoined = replay.StrokeJoined();
+  SegmentDx = replay.Delta().Dx;
+  SegmentDy = replay.Delta().Dy;
+  // The strip shows the erased background until the next timer tick redraws it.
   StripDirty = 1;
   JoinMode = 0;
   UndoShown = 0;

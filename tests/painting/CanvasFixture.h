@@ -1,0 +1,35 @@
+// The real window on the headless host, in a scratch folder of its own, for the tests of
+// strokes on the canvas.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "painting/PaintingTestSupport.h"
+#include "support/WindowHarness.h"
+
+namespace pelluma::test {
+
+// Strip columns are hit five pixels right of where they are drawn.
+constexpr int ColumnX(int column) { return 30 * column + 20; }
+inline constexpr int SwatchRowY = 515;
+
+struct CanvasWindow : ::testing::Test {
+  testing::ScratchFolder folder;  // before the window: the palette file is read from here
+  testing::WindowHarness h;
+  ScribbleWindow& w = h.Window();
+
+  Colour At(int x, int y) { return h.Pixels().Get(x, y); }
+  // The pixels of the canvas (the rows above the strip) that are not white.
+  PixelSet CanvasPainted() {
+    PixelSet s;
+    for (int y = 0; y < Strip; ++y)
+      for (int x = 0; x < 1024; ++x)
+        if (At(x, y) != White) s.emplace(x, y);
+    return s;
+  }
+  void SelectSlot(int slot) {
+    h.LeftDown(ColumnX(slot), SwatchRowY);
+    h.LeftUp(ColumnX(slot), SwatchRowY);
+  }
+};
+
+}  // namespace pelluma::test

@@ -1,0 +1,181 @@
+// Strokes through the window: the press that starts them, the steps of the drag with either
+// button, and a right drag that comes onto the canvas from the strip.
+#include <gtest/gtest.h>
+
+#include "painting/CanvasFixture.h"
+
+namespace pelluma {
+namespace {
+
+using namespace pelluma::test;
+
+PointEntry Start(int x, int y, bool joined) {
+  const int offset = joined ? JoinedStartOffset : DabStartOffset;
+  return {std::int16_t(x + offset), std::int16_t(y + offset)};
+}
+
+using CanvasPress = CanvasWindow;
+
+TEST_F(CanvasPress, ALeftPressWithAOnePixelBrushPaintsOnePixelAndRecordsTheStart) {
+  w.Slots[6].BrushSize = 1;
+  h.LeftDown(200, 150);
+  EXPECT_EQ(CanvasPainted(), (PixelSet{{201, 151}}));
+  EXPECT_EQ(At(201, 151), Rgb(0, 255, 0));
+  EXPECT_EQ(w.Recorder.PointCount(), 1);
+  EXPECT_EQ(w.Recorder.PointBuffer()[0], Start(201, 151, false));
+  EXPECT_EQ(w.Recorder.BufferFromLeft(), 1);
+  EXPECT_EQ(w.Prev1, (StrokePoint{201, 151}));
+  EXPECT_EQ(w.Prev2, StrokePoint{});
+  EXPECT_EQ(w.Prev3, StrokePoint{});
+  EXPECT_EQ(w.LeftPainting, 1);
+  EXPECT_EQ(w.Modified, 1);
+  EXPECT_EQ(w.LevelColumn, 100);
+  EXPECT_EQ(w.Slots[0].BrushSize, w.Slots[0].Level);
+  h.LeftUp(200, 150);
+  EXPECT_EQ(w.Recorder.PointBuffer()[1], CodeEntry(EndCode));
+  EXPECT_EQ(w.Prev1, StrokePoint{});
+}
+
+TEST_F(CanvasPress, ARightPressPaintsWithTheMixtureAtTheSizeOfItsLevelBar) {
+  w.Slots[0] = {0, 10, 20, 30, 98, 5, 5};
+  w.JoinMode = 1;
+  h.RightDown(300, 200);
+  EXPECT_EQ(CanvasPainted().size(), 21u);  // the dab of size 5
+  EXPECT_EQ(At(301, 201), Rgb(10, 20, 30));
+  EXPECT_EQ(w.Slots[0].BrushSize, 5);
+  EXPECT_EQ(w.CurrentSlot, 6);
+  EXPECT_EQ(w.StrokeJoined, 1);
+  EXPECT_EQ(w.Recorder.PointBuffer()[0], Start(301, 201, true));
+  EXPECT_EQ(w.Recorder.LoadedPaint(), (StrokePaint{0, 10, 20, 30, 5}));
+  EXPECT_EQ(w.Recorder.BufferFromLeft(), 0);
+}
+
+TEST_F(CanvasPress, AWateryFirstDabMixesEvenWhileTheStripIsDirty) {
+  ASSERT_EQ(w.StripDirty, 1);
+  w.CurrentSlot = 12;  // watery cyan, dilution 1
+  w.Slots[12].BrushSize = 3;
+  h.LeftDown(100, 100);
+  EXPECT_EQ(CanvasPainted().size(), 5u);
+  EXPECT_EQ(At(101, 101), Rgb(28, 255, 255));  // (255 + 0) div 9 on red
+}
+
+TEST_F(CanvasPress, APressOnTheStripsTopRowShowsOnlyTheRowsAboveIt) {
+  w.Slots[6].BrushSize = 5;
+  h.LeftDown(ColumnX(25), SwatchRowY);  // right of the last tube the strip is the canvas's edge
+  EXPECT_EQ(CanvasPainted().size(), 8u);  // rows of 3 and 5 above row 508
+  EXPECT_EQ(w.Recorder.PointBuffer()[0], Start(ColumnX(25) + 1, Strip, false));
+}
+
+using PaintingStep = CanvasWindow;
+
+TEST_F(PaintingStep, AnOpaqueMoveBeforeTheStripIsDrawnIsRecordedButNotPainted) {
+  w.JoinMode = 1;
+  w.Slots[6].BrushSize = 9;
+  h.LeftDown(100, 100);
+  const PixelSet firstDab = CanvasPainted();
+  h.Move(150, 100);
+  EXPECT_EQ(CanvasPainted(), firstDab);
+  EXPECT_EQ(w.Recorder.PointCount(), 2);
+  EXPECT_EQ(w.Recorder.PointBuffer()[1], (PointEntry{151, 101}));
+  EXPECT_EQ(w.Prev1, (StrokePoint{151, 101}));
+  EXPECT_EQ(w.Prev2, (StrokePoint{101, 101}));
+  h.LeftUp(150, 100);
+  h.Timer();  // the strip is drawn: opaque steps paint again
+  h.LeftDown(100, 100);
+  h.Move(150, 100);
+  EXPECT_EQ(At(130, 101), Rgb(0, 255, 0));
+}
+
+TEST_F(PaintingStep, ALeftStepTakesTheMixturesBrushSizeFromItsLevel) {
+  h.Timer();
+  h.LeftDown(100, 100);
+  w.Slots[0].Level = 33;
+  h.Move(120, 100);
+  EXPECT_EQ(w.Slots[0].BrushSize, 33);
+  EXPECT_EQ(w.Modified, 1);
+  EXPECT_EQ(w.LevelColumn, 100);
+  EXPECT_EQ(w.LeftPainting, 1);
+}
+
+TEST_F(PaintingStep, ARightDragPaintsWithTheMixtureAndKeepsTheSelection) {
+  h.Timer();
+  w.JoinMode = 1;
+  w.Slots[0] = {0, 10, 20, 30, 98, 7, 7};
+  h.RightDown(100, 100);
+  h.Move(200, 120);
+  h.Move(300, 100);
+  EXPECT_EQ(At(150, 111), Rgb(10, 20, 30));
+  EXPECT_EQ(At(250, 111), Rgb(10, 20, 30));
+  EXPECT_EQ(w.CurrentSlot, 6);
+  EXPECT_EQ(w.Recorder.PointCount(), 3);
+  EXPECT_EQ(w.Prev3, (StrokePoint{101, 101}));
+  h.RightUp(300, 100);
+}
+
+TEST_F(PaintingStep, AReplacedTubePaintsWithItsNewPaint) {
+  // Two dabs over the same white, before and after the slot's paint changes: the second must
+  // not come from the memo's entry for the old paint.
+  w.CurrentSlot = 12;
+  w.Slots[12].BrushSize = 1;
+  h.LeftDown(100, 100);
+  h.LeftUp(100, 100);
+  EXPECT_EQ(At(101, 101), Rgb(28, 255, 255));
+  w.Slots[12].Red = 255;
+  w.Slots[12].Green = 0;
+  h.LeftDown(110, 100);
+  h.LeftUp(110, 100);
+  EXPECT_EQ(At(111, 101), Rgb(255, 28, 255));
+}
+
+TEST_F(PaintingStep, ARepaintDuringAStrokeRedrawsOnlyStoredRecordsAndEndsJoining) {
+  h.Timer();
+  w.JoinMode = 1;
+  h.LeftDown(100, 100);
+  h.Move(200, 100);
+  h.Repaint();
+  EXPECT_TRUE(CanvasPainted().empty());  // the stroke is still all in the point buffer
+  EXPECT_EQ(w.JoinMode, 0);
+  EXPECT_EQ(w.UndoShown, 0);
+  EXPECT_EQ(w.StripDirty, 1);
+  EXPECT_EQ(w.Prev1, (StrokePoint{201, 101}));  // the stroke in progress keeps its history
+  EXPECT_EQ(w.Recorder.PointCount(), 2);
+}
+
+using StripDrag = CanvasWindow;
+
+// A right press on a basic tube places nothing and takes back the buffered stroke; the drag
+// then comes onto the canvas.
+TEST_F(StripDrag, ARightDragFromTheStripStartsAStrokeAtItsFirstPointOnTheCanvas) {
+  for (const int joined : {0, 1}) {
+    SCOPED_TRACE(joined);
+    h.Timer();
+    w.JoinMode = std::int16_t(joined);
+    w.Slots[0] = {3, 200, 0, 100, 98, 9, 9};
+    const int records = w.Picture->Count();
+    h.RightDown(ColumnX(3), 600);
+    ASSERT_EQ(w.TubeRefused, 1);
+    h.Move(ColumnX(3), 610);  // still in the strip: nothing
+    EXPECT_EQ(w.Recorder.PointCount(), 0);
+    h.Move(100, 400);
+    EXPECT_EQ(w.TubeRefused, 0);
+    ASSERT_EQ(w.Recorder.PointCount(), 1);
+    EXPECT_EQ(w.Recorder.PointBuffer()[0], Start(101, 401, joined == 1));
+    EXPECT_EQ(w.Recorder.LoadedPaint(), (StrokePaint{3, 200, 0, 100, 9}));
+    EXPECT_EQ(w.Recorder.BufferFromLeft(), 0);
+    EXPECT_NE(At(101, 401), White);  // the first dab
+    EXPECT_EQ(w.Prev1, (StrokePoint{101, 401}));
+    h.Move(160, 380);
+    h.Move(220, 700);  // below the canvas: pulled back to its bottom row now that no tube press holds
+    EXPECT_EQ(w.Recorder.PointBuffer()[2], (PointEntry{221, Strip}));
+    h.RightUp(220, 700);
+    w.StoreBuffer();
+    EXPECT_EQ(w.Picture->Count(), records + 1);
+
+    const PixelArray live = h.Pixels();
+    h.Repaint();
+    EXPECT_TRUE(SamePixels(h.Pixels(), live, Strip));
+  }
+}
+
+}  // namespace
+}  // namespace pelluma
