@@ -19,7 +19,9 @@ cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
 echo "== benchmark smoke run"
-for bench in $(find build/release/bench -type f -perm -u+x -name '*_bench' | sort); do
+benches=$(find build/release/bench -type f -perm -u+x -name '*_bench' | sort)
+[ -n "$benches" ] || { echo "no benchmarks were built" >&2; exit 1; }
+for bench in $benches; do
   "$bench" --benchmark_min_time=0.01 >/dev/null
   echo "ok $bench"
 done
@@ -27,10 +29,11 @@ done
 echo "== fuzzer smoke run"
 cmake --preset fuzz >/dev/null
 cmake --build build/fuzz -j "$jobs"
-for fuzzer in $(find build/fuzz/fuzz -type f -perm -u+x -name '*_fuzzer' | sort); do
+fuzzers=$(find build/fuzz/fuzz -type f -perm -u+x -name '*_fuzzer' | sort)
+[ -n "$fuzzers" ] || { echo "no fuzzers were built" >&2; exit 1; }
+for fuzzer in $fuzzers; do
   corpus="$(mktemp -d)"
-  seeds="$(dirname "$fuzzer")/seeds"
-  [ -d "$seeds" ] && cp -r "$seeds/." "$corpus/"
+  python3 scripts/make_picture_corpus.py "$corpus" >/dev/null
   "$fuzzer" -max_total_time=20 "$corpus" 2>&1 | tail -n 2
   rm -rf "$corpus"
 done
