@@ -39,7 +39,7 @@ template <class Op, class Engine>
 void PaintStepWith(const PaintTarget& t, std::uint8_t brushSize, const Op& op, bool joined, HistoryPoint prev1,
                    std::int16_t X, std::int16_t Y, SegmentDelta& delta, Engine engine) {
   if (brushSize == 1) {
-    ApplyPixel(t.Surface.Pixels(), X, Y, op);
+    PaintDab(t, brushSize, op, X, Y);
     if (joined) FillStretch(t.Surface.Pixels(), prev1, X, Y, delta, op);
     return;
   }
