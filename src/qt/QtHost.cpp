@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QIcon>
 #include <QLayout>
 #include <QMenuBar>
@@ -132,6 +133,10 @@ MessageBoxResult QtHost::MessageBox(std::string_view text, std::string_view capt
                   QString::fromUtf8(text.data(), qsizetype(text.size())),
                   style.buttons == MessageBoxButtons::YesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
                   frame_);
+  // Wide enough that the window manager shows the whole caption.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160, 0), grid->rowCount(), 0, 1,
+                  grid->columnCount());
   const bool wasBusy = busy_;
   busy_ = true;
   const int answer = box.exec();
