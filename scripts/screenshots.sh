@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/screenshots under Xvfb with a window manager: the File menu, the
 # timer-failure box, the open and save dialogs, the question before unsaved work is lost, and
-# a few strokes painted with the mouse. Needs xvfb, openbox, xdotool and imagemagick.
+# a few strokes painted with the mouse. Usage: scripts/screenshots.sh [PROGRAM]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh" screenshots
 program="$(realpath "${1:-$root/build/release/src/qt/pelluma}")"
 out="$root/docs/screenshots"
 mkdir -p "$out"

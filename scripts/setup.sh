@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs, on Debian 12, whatever the build and the tests need and the machine lacks.
-# Usage: scripts/setup.sh [run|test]   (test adds the test, benchmark and fuzzing tools)
+# Usage: scripts/setup.sh [run|test|screenshots]
+#   test adds the test, benchmark and fuzzing tools; screenshots the X tools for screenshots.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic)
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb xauth python3)
+fi
+
+if [ "${1:-run}" = screenshots ]; then
+  packages+=(xvfb xauth openbox xdotool imagemagick)
 fi
 
 missing=()
