@@ -1,8 +1,6 @@
 // Start-up, set-up, Quit and the destructor of the main window on the headless host.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "palette/PaletteFile.h"
@@ -11,13 +9,9 @@
 namespace pelluma {
 namespace {
 
+using testing::FileContents;
 using testing::ScratchFolder;
 using testing::WindowHarness;
-
-std::vector<std::uint8_t> ReadBytes(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(WindowLifecycle, StartsWithTheInitialValuesAndTheLayoutOfA1024By768Window) {
   ScratchFolder folder;
@@ -67,7 +61,7 @@ TEST(WindowLifecycle, QuitWritesThe490BytePaletteFileWithoutAsking) {
   EXPECT_FALSE(h.Alive());
   EXPECT_FALSE(h.Host().TimerActive());
   EXPECT_EQ(h.Log(), "");
-  const auto bytes = ReadBytes("palette.pen");
+  const auto bytes = FileContents("palette.pen");
   ASSERT_EQ(bytes.size(), 490u);
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.end() - 5, bytes.end()), std::vector<std::uint8_t>(5, 255));
   EXPECT_EQ(bytes[483], 6);   // CurrentSlot
@@ -79,7 +73,7 @@ TEST(WindowLifecycle, ClosingFromTheSystemMenuEndsTheProgramLikeQuit) {
   WindowHarness h;
   h.Host().Close();
   EXPECT_FALSE(h.Alive());
-  EXPECT_EQ(ReadBytes("palette.pen").size(), 490u);
+  EXPECT_EQ(FileContents("palette.pen").size(), 490u);
 }
 
 TEST(WindowLifecycle, ARefusedTimerShowsTheBoxThenEndsAndStillWritesThePalette) {
@@ -88,7 +82,7 @@ TEST(WindowLifecycle, ARefusedTimerShowsTheBoxThenEndsAndStillWritesThePalette) 
   EXPECT_FALSE(h.Alive());
   EXPECT_EQ(h.Log(), "message: タイマ－不足: 必要なタイマ－が確保できないので終了します。\n");
   EXPECT_EQ(h.Host().Repaints(), 0);
-  EXPECT_EQ(ReadBytes("palette.pen").size(), 490u);
+  EXPECT_EQ(FileContents("palette.pen").size(), 490u);
 }
 
 TEST(WindowLifecycle, APaletteFileIsReadAtStartAndWrittenBackAtTheEnd) {
@@ -108,7 +102,7 @@ TEST(WindowLifecycle, APaletteFileIsReadAtStartAndWrittenBackAtTheEnd) {
     EXPECT_EQ(ColourOf(h.Window().Slots[25]), ColourOf(stored.Slots[0]));
     h.Menu(CM_EXIT);
   }
-  const auto bytes = ReadBytes("palette.pen");
+  const auto bytes = FileContents("palette.pen");
   auto expected = stored;
   CopyPaint(stored.Slots[0], expected.Slots[25]);
   CopyPaint(stored.Slots[0], expected.Slots[33]);

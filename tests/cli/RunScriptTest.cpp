@@ -1,9 +1,6 @@
 // `pelluma-cli run-script`: its lines, its errors naming the line, and its snapshots.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "cli/ScriptLine.h"
 #include "support/WindowHarness.h"
 
@@ -56,8 +53,8 @@ TEST(RunScript, SnapshotsTheWholeClientAreaAsPpmOrPng) {
   EXPECT_EQ(image.height, 728);
   EXPECT_EQ(image.rgb.substr(0, 3), "\xFF\xFF\xFF");  // erased to white before the first repaint
   EXPECT_EQ(testing::ReadPpm("with space.ppm"), image);
-  std::ifstream png("first.png", std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>()};
+  const testing::Bytes png = testing::FileContents("first.png");
+  const std::string bytes(png.begin(), png.end());
   EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1A\n");
   EXPECT_EQ(bytes.substr(12, 4), "IHDR");
   EXPECT_EQ(bytes.substr(bytes.size() - 8, 4), "IEND");

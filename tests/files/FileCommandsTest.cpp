@@ -2,8 +2,8 @@
 // thrown away, and the failures that must never lose a picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "document/PictureFile.h"
 #include "support/WindowHarness.h"
@@ -11,13 +11,10 @@
 namespace pelluma {
 namespace {
 
+using testing::Bytes;
+using testing::FileContents;
 using testing::ScratchFolder;
 using testing::WindowHarness;
-
-std::string ReadText(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Records a stroke of a few points through the window, as a press and a drag would.
 void RecordStroke(ScribbleWindow& w, int slot, int x0) {
@@ -108,14 +105,14 @@ TEST_F(FileFixture, SavingAgainAddsOnlyTheNewBlock) {
   RecordStroke(w(), 7, 20);  // another paint: the first block is stored
   Choose("twice.qfo");
   h.Menu(CM_FILESAVEAS);
-  const std::string first = ReadText("twice.qfo");
+  const Bytes first = FileContents("twice.qfo");
   ASSERT_EQ(first.size(), PictureFileSize(2));
   RecordStroke(w(), 7, 30);
   h.Menu(CM_FILESAVE);  // titled now: no dialog
-  const std::string second = ReadText("twice.qfo");
+  const Bytes second = FileContents("twice.qfo");
   ASSERT_EQ(second.size(), PictureFileSize(3));
   // The header's count changes; the first two items stay byte for byte.
-  EXPECT_EQ(second.substr(8, first.size() - 8), first.substr(8));
+  EXPECT_TRUE(std::equal(first.begin() + 8, first.end(), second.begin() + 8));
   const auto read = ReadPicture("twice.qfo");
   ASSERT_TRUE(read.picture);
   EXPECT_EQ(read.picture->Record(2).Points[0], (PointEntry{30 + JoinedStartOffset, 10 + JoinedStartOffset}));
@@ -156,7 +153,7 @@ TEST_F(FileFixture, AFailedSaveIsReportedKeepsThePictureModifiedAndTheOldFileInt
   RecordStroke(w(), 6, 10);
   Choose("old.qfo");
   h.Menu(CM_FILESAVEAS);
-  const std::string before = ReadText("old.qfo");
+  const Bytes before = FileContents("old.qfo");
   RecordStroke(w(), 6, 20);
   std::filesystem::create_directory("blocked.qfo");  // a folder cannot be replaced by a file
   Choose("blocked.qfo");
@@ -166,7 +163,7 @@ TEST_F(FileFixture, AFailedSaveIsReportedKeepsThePictureModifiedAndTheOldFileInt
   Choose("missing/folder/x.qfo");
   h.Menu(CM_FILESAVEAS);
   EXPECT_EQ(w().Modified, 1);
-  EXPECT_EQ(ReadText("old.qfo"), before);
+  EXPECT_EQ(FileContents("old.qfo"), before);
   // The points went into the picture before the failed write: a later save that works keeps them.
   Choose("new.qfo");
   h.Menu(CM_FILESAVEAS);
@@ -224,7 +221,7 @@ TEST(FileCommandsScript, RunScriptAnswersTheQuestionAndTheDialogsFromItsLines) {
       "menu quit\n");
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
   EXPECT_EQ(ok.out, "dialog: saveas: .qfo\ndialog: open: *.qfo\n");
-  EXPECT_EQ(ReadText("empty.qfo"), std::string("\x32\x00\x00\x00\x32\x00\x32\x00", 8));
+  EXPECT_EQ(FileContents("empty.qfo"), (Bytes{0x32, 0, 0, 0, 0x32, 0, 0x32, 0}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "strip/StripTestSupport.h"
 #include "support/WindowHarness.h"
 
 namespace pelluma::testing {
@@ -52,9 +53,5 @@ struct StripWindow {
 };
 
 inline Colour Fill(const PaintSlot& s) { return Rgb(s.Red, s.Green, s.Blue); }
-
-// The default water's colour, which the strip's ground takes, and its outline colour.
-inline constexpr Colour Paper = Rgb(220, 255, 255);
-inline constexpr Colour PaperOutline = Rgb(92, 127, 127);
 
 }  // namespace pelluma::testing

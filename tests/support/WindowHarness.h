@@ -1,6 +1,6 @@
-// Test support: the real main window on the headless host, in a fresh folder of its own (the
-// palette file lives in the current directory), with shorthands for the mouse and the menu;
-// and run-script carried out in-process.
+// Test support: the real main window on the headless host, with shorthands for the mouse and
+// the menu; and run-script carried out in-process. A test makes a ScratchFolder before the
+// window, as the palette file lives in the current directory.
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -9,20 +9,9 @@
 
 #include "app/ScribbleWindow.h"
 #include "headless/HeadlessHost.h"
+#include "support/TestFiles.h"
 
 namespace pelluma::testing {
-
-// A fresh empty folder made the current directory for the life of the object.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
-};
 
 class WindowHarness {
  public:
