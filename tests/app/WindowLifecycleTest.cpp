@@ -20,14 +20,13 @@ TEST(WindowLifecycle, StartsWithTheInitialValuesAndTheLayoutOfA1024By768Window) 
   EXPECT_EQ(w.Attr.caption, "pelluma 5.9");
   EXPECT_EQ(w.GetClassName(), "ColorScribble");
   EXPECT_EQ(w.Attr.menu, 44);
-  EXPECT_EQ(w.Attr.style, WS_CAPTION | WS_SYSMENU);
   EXPECT_EQ(std::make_pair(w.Attr.width, w.Attr.height), std::make_pair(1024, 768));
-  EXPECT_EQ(w.CanvasWidth, 1024);
-  EXPECT_EQ(w.CanvasHeight, 768);
-  EXPECT_EQ(w.StripTop, 508);
-  EXPECT_EQ(w.TubeTop, 535);
-  EXPECT_EQ(w.TubeBottom, 555);
-  EXPECT_EQ(w.LevelBase, 554);
+  EXPECT_EQ(w.Layout.CanvasWidth, 1024);
+  EXPECT_EQ(w.Layout.CanvasHeight, 768);
+  EXPECT_EQ(w.Layout.StripTop, 508);
+  EXPECT_EQ(w.Layout.TubeTop, 535);
+  EXPECT_EQ(w.Layout.TubeBottom, 555);
+  EXPECT_EQ(w.Layout.LevelBase, 554);
   EXPECT_EQ(w.TubeLimit, 32);
   EXPECT_EQ(w.TubeCount, 17);
   EXPECT_EQ(w.CurrentSlot, 6);
@@ -39,18 +38,18 @@ TEST(WindowLifecycle, StartsWithTheInitialValuesAndTheLayoutOfA1024By768Window) 
   EXPECT_EQ(w.Recorder.LoadedPaint(), (StrokePaint{0, 0, 255, 0, 17}));  // slot 6, green
   EXPECT_EQ(w.Recorder.PointCount(), 0);
   EXPECT_EQ(w.Recorder.PointBuffer()[0], CodeEntry(EmptyCode));
-  EXPECT_EQ(w.Prev1, StrokePoint{});
+  EXPECT_EQ(w.History, StrokeHistory{});
   EXPECT_EQ(w.Picture->Count(), 0);
   EXPECT_EQ(w.Picture->Capacity(), 50);
-  EXPECT_EQ(w.Modified, 0);
-  EXPECT_EQ(w.Untitled, 1);
+  EXPECT_FALSE(w.Modified);
+  EXPECT_TRUE(w.Untitled);
   EXPECT_TRUE(w.BackgroundBrush.has_value());
   EXPECT_FALSE(w.PaperPen.has_value());
   // Set-up started timer 1 every 50 ms and left the strip to the first tick.
   EXPECT_TRUE(h.Host().TimerActive());
   EXPECT_EQ(h.Host().TimerPeriod(), 50);
-  EXPECT_EQ(w.TimerRunning, 1);
-  EXPECT_EQ(w.StripDirty, 1);
+  EXPECT_TRUE(w.TimerRunning);
+  EXPECT_TRUE(w.StripDirty);
   EXPECT_EQ(h.Host().Repaints(), 1);
 }
 

@@ -8,6 +8,11 @@
 
 namespace pelluma::testing {
 
+void PutPaletteFile(const PaletteContents& palette) {
+  const auto encoded = EncodePalette(palette);
+  PutFile(PaletteFileName, Bytes(encoded.begin(), encoded.end()));
+}
+
 WindowHarness::WindowHarness(bool refuseTimer) : host_(ClientWidth, ClientHeight, log_) {
   host_.RefuseTimer(refuseTimer);
   host_.Create(std::make_unique<ScribbleWindow>("pelluma 5.9"));

@@ -9,9 +9,19 @@
 
 #include "app/ScribbleWindow.h"
 #include "headless/HeadlessHost.h"
+#include "palette/PaletteFile.h"
 #include "support/TestFiles.h"
 
 namespace pelluma::testing {
+
+// Mouse positions that hit the strip: x in the middle of the hit range of column c
+// (30c + 5 .. 30c + 34), and y of the swatch row, StripTop + 10 (painting positions are mouse + 1).
+constexpr int MouseX(int column) { return 30 * column + 20; }
+inline constexpr int SwatchRowY = 518;
+
+// Writes `palette` as the palette file of the current directory: the window made next starts
+// with it.
+void PutPaletteFile(const PaletteContents& palette);
 
 class WindowHarness {
  public:
