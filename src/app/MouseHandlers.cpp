@@ -12,6 +12,9 @@ constexpr int ColumnHitShift = 5;
 // x 0 to 34 (and the few pixels left of the window too).
 int HitColumn(int mouseX) { return (mouseX - ColumnHitShift) / StripColumnWidth; }
 
+// The swatch row: the rows StripTop + 1 to StripTop + SwatchRowDepth; the bar area lies below.
+constexpr int SwatchRowDepth = 25;
+
 }  // namespace
 
 void ScribbleWindow::EvLButtonDown(const Message& m) {
@@ -24,9 +27,9 @@ void ScribbleWindow::EvLButtonDown(const Message& m) {
   const std::int16_t x = std::int16_t(m.X() + 1), y = std::int16_t(m.Y() + 1);
   const int col = HitColumn(m.X());
   const int stripTop = Layout.StripTop;
-  if (y > stripTop && y <= stripTop + 25)
+  if (y > stripTop && y <= stripTop + SwatchRowDepth)
     StripSwatchPress(col, x);
-  else if (y >= stripTop + 26)
+  else if (y > stripTop + SwatchRowDepth)
     StripBarPress(col, x, y);
   else
     CanvasLeftPress(x, y);
@@ -74,7 +77,7 @@ void ScribbleWindow::EvMouseMove(const Message& m) {
   const int stripTop = Layout.StripTop;
   if (y < 0) y = 0;
   if (y > stripTop + 1 && !TubePlaced && !TubeRefused &&
-      ((TubeCount < column && LeftDown && LeftPainting) || (y <= stripTop + 25 && LeftDown && LeftPainting) || RightDown))
+      ((TubeCount < column && LeftDown && LeftPainting) || (y <= stripTop + SwatchRowDepth && LeftDown && LeftPainting) || RightDown))
     y = std::int16_t(stripTop);  // a painting drag that leaves the canvas downward runs along its bottom row
   // A recorded x outside -256 .. 4094 would read back as a point code; every dab there lies
   // outside the canvas anyway, so painting and recording both use the limited value.
