@@ -76,15 +76,17 @@ void ScribbleWindow::EvMouseMove(const Message& m) {
   const int column = HitColumn(m.X());
   const int stripTop = Layout.StripTop;
   if (y < 0) y = 0;
+  const bool leftPainting = LeftDown && LeftPainting;
+  // A painting drag that leaves the canvas downward runs along its bottom row.
   if (y > stripTop + 1 && !TubePlaced && !TubeRefused &&
-      ((TubeCount < column && LeftDown && LeftPainting) || (y <= stripTop + SwatchRowDepth && LeftDown && LeftPainting) || RightDown))
-    y = std::int16_t(stripTop);  // a painting drag that leaves the canvas downward runs along its bottom row
+      ((TubeCount < column && leftPainting) || (y <= stripTop + SwatchRowDepth && leftPainting) || RightDown))
+    y = std::int16_t(stripTop);
   // A recorded x outside -256 .. 4094 would read back as a point code; every dab there lies
   // outside the canvas anyway, so painting and recording both use the limited value.
   const std::int16_t limitedX = LimitPointX(x);
   if (y < stripTop + 1 && RightDown)
     RightButtonStep(limitedX, y);
-  else if (y < stripTop + 1 && LeftDown && LeftPainting)
+  else if (y < stripTop + 1 && leftPainting)
     LeftButtonStep(limitedX, y);
   else if (y >= stripTop + 1 && LevelColumn <= LastLevelColumn && LeftDown)
     LevelDrag(column, y);

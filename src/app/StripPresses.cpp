@@ -17,7 +17,8 @@ int LevelFromRow(int slot, int y, int levelBase) {
 
 void ScribbleWindow::StripSwatchPress(int col, std::int16_t x) {
   if (col > TubeCount) {
-    CanvasLeftPress(x, std::int16_t(Layout.StripTop));  // right of the last tube the strip is the canvas's bottom edge
+    // Right of the last tube the strip is the canvas's bottom edge.
+    CanvasLeftPress(x, std::int16_t(Layout.StripTop));
     return;
   }
   DrawingSurface& dc = HeldSurface();
