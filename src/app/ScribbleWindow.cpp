@@ -109,9 +109,8 @@ void ScribbleWindow::ReadPalette() {
 }
 
 void ScribbleWindow::WritePalette() {
-  std::string error;
-  if (!WritePaletteFile(PaletteFileName, {Slots, CurrentSlot, TubeCount}, error))
-    std::cerr << "pelluma: cannot write the palette file " << PaletteFileName << ": " << error << '\n';
+  if (const Status written = WritePaletteFile(PaletteFileName, {Slots, CurrentSlot, TubeCount}); !written.Ok())
+    std::cerr << "pelluma: cannot write the palette file " << PaletteFileName << ": " << written.Error() << '\n';
 }
 
 void ScribbleWindow::DeleteDrawingObjects() {

@@ -96,8 +96,8 @@ TEST(WindowLifecycle, APaletteFileIsReadAtStartAndWrittenBackAtTheEnd) {
   PaletteContents stored{DefaultPalette, 20, 24};
   stored.Slots[20] = {3, 10, 20, 30, 40, 5, 6};
   stored.Slots[0].Level = 77;
-  std::string error;
-  ASSERT_TRUE(WritePaletteFile(PaletteFileName, stored, error)) << error;
+  const Status written = WritePaletteFile(PaletteFileName, stored);
+  ASSERT_TRUE(written.Ok()) << written.Error();
   {
     WindowHarness h;
     EXPECT_EQ(h.Window().TubeCount, 24);
