@@ -31,7 +31,9 @@ template <typename T>
 class [[nodiscard]] Expected {
  public:
   Expected(T value) : value_(std::move(value)) {}  // NOLINT: a value converts to its success
-  Expected(Status failure) : status_(std::move(failure)) {}  // NOLINT: so does a failed Status
+  // So does a failed Status; a successful one without a value would be a fault of the caller.
+  Expected(Status failure)  // NOLINT
+      : status_(failure.Ok() ? Status::Failure("No value was produced.") : std::move(failure)) {}
 
   bool Ok() const { return value_.has_value(); }
   bool has_value() const { return Ok(); }
