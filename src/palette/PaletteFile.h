@@ -8,7 +8,6 @@
 #include <string>
 
 #include "files/Status.h"
-
 #include "palette/PaintSlot.h"
 
 namespace pelluma {

@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::size_t Unlimited = std::numeric_limits<std::size_t>::max();
 std::atomic<std::size_t> budget{Unlimited};  // bytes that may still be allocated
-std::atomic<std::size_t> largest{0};          // the largest single request since the last reset
+std::atomic<std::size_t> largest{0};         // the largest single request since the last reset
 
 }  // namespace
 

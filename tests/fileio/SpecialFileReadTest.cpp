@@ -22,7 +22,8 @@ using Check = std::function<std::string()>;
 
 std::string Expect(bool ok, const std::string& what) { return ok ? "" : what + "\n"; }
 
-void RunsWithoutBlocking(const Check& check) {
+// `stderrMatches` is a regular expression for what the child wrote to standard error.
+void RunsWithoutBlocking(const Check& check, const char* stderrMatches = "") {
   EXPECT_EXIT(
       {
         ::alarm(10);
@@ -30,7 +31,7 @@ void RunsWithoutBlocking(const Check& check) {
         std::cerr << problem;
         std::_Exit(problem.empty() ? 0 : 1);
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(0), stderrMatches);
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -93,12 +94,14 @@ TEST(SpecialFileReads, AreRefusedAtOnceWithTheReason) {
 TEST(SpecialFileReads, AFifoNamedLikeThePaletteDoesNotHoldUpStartUp) {
   ScratchFolder folder;
   ASSERT_TRUE(MakeFifo(PaletteFileName));
-  RunsWithoutBlocking([] {
-    testing::WindowHarness h;  // starts with the default palette
-    std::string problem = Expect(h.Window().TubeCount == DefaultTubeCount, "tube count");
-    h.Menu(CM_EXIT);           // and its exit write refuses the FIFO
-    return problem + Expect(KindOf(PaletteFileName) == S_IFIFO, "palette.pen is no longer a FIFO");
-  });
+  RunsWithoutBlocking(
+      [] {
+        testing::WindowHarness h;  // starts with the default palette
+        std::string problem = Expect(h.Window().TubeCount == DefaultTubeCount, "tube count");
+        h.Menu(CM_EXIT);  // and its exit write refuses the FIFO
+        return problem + Expect(KindOf(PaletteFileName) == S_IFIFO, "palette.pen is no longer a FIFO");
+      },
+      "the palette file palette.pen is not used: The file cannot be opened: it is a FIFO");
 }
 
 }  // namespace

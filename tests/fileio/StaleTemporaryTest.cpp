@@ -34,14 +34,14 @@ TEST(StaleTemporaries, OnlyOursOfDeadSavesOfTheSameFileAreRemoved) {
   } entries[] = {
       {".pic.qfo.tmp-" + gone + "-0", true},
       {".pic.qfo.tmp-" + gone + "-17", true},
-      {".pic.qfo.tmp-" + alive + "-0", false},        // its process still runs
-      {".pic.qfo.tmp-" + self + "-99", false},        // ours, of this very process
-      {".other.qfo.tmp-" + gone + "-0", false},       // another file's
-      {".pic.qfo.tmp-" + gone, false},                // not our pattern
+      {".pic.qfo.tmp-" + alive + "-0", false},   // its process still runs
+      {".pic.qfo.tmp-" + self + "-99", false},   // ours, of this very process
+      {".other.qfo.tmp-" + gone + "-0", false},  // another file's
+      {".pic.qfo.tmp-" + gone, false},           // not our pattern
       {".pic.qfo.tmp-" + gone + "-0x", false},
       {".pic.qfo.tmp-" + gone + "-", false},
       {"pic.qfo.tmp-" + gone + "-0", false},
-      {".pic.qfo.tmp-" + gone + "-1", false, true},   // a folder
+      {".pic.qfo.tmp-" + gone + "-1", false, true},         // a folder
       {".pic.qfo.tmp-" + gone + "-2", false, false, true},  // a link
   };
   Put("elsewhere", {1});

@@ -29,9 +29,17 @@ TEST(SaveThroughLinks, WritesTheLinksTargetAndKeepsTheLinkOrRefusesClearly) {
       {"chain of links to a file", {{"l1.qfo", "file.qfo"}, {"l2.qfo", "l1.qfo"}}, {}, "l2.qfo", "file.qfo", ""},
       {"dangling link", {{"link.qfo", "new.qfo"}}, {}, "link.qfo", "new.qfo", ""},
       {"dangling link into a folder", {{"link.qfo", "sub/new.qfo"}}, {"sub"}, "link.qfo", "sub/new.qfo", ""},
-      {"dangling link through a link to a folder", {{"dir", "sub"}, {"link.qfo", "dir/new.qfo"}}, {"sub"}, "link.qfo",
-       "sub/new.qfo", ""},
-      {"dangling link into a missing folder", {{"link.qfo", "missing/new.qfo"}}, {}, "link.qfo", "",
+      {"dangling link through a link to a folder",
+       {{"dir", "sub"}, {"link.qfo", "dir/new.qfo"}},
+       {"sub"},
+       "link.qfo",
+       "sub/new.qfo",
+       ""},
+      {"dangling link into a missing folder",
+       {{"link.qfo", "missing/new.qfo"}},
+       {},
+       "link.qfo",
+       "",
        "leads to \"missing/new.qfo\", which cannot be created: No such file"},
       {"loop of two links", {{"a.qfo", "b.qfo"}, {"b.qfo", "a.qfo"}}, {}, "a.qfo", "", "loop"},
       {"link to itself", {{"a.qfo", "a.qfo"}}, {}, "a.qfo", "", "loop"},
@@ -136,11 +144,9 @@ TEST(WriteProtected, AFileWhosePermissionsForbidWritingIsNotReplaced) {
     fs::perms mode;
     bool replaced;
   } cases[] = {
-      {fs::perms(0444), false},
-      {fs::perms(0400), false},
+      {fs::perms(0444), false}, {fs::perms(0400), false},
       {fs::perms(0044), false},  // others may write nothing either; the owner's bits decide
-      {fs::perms(0644), true},
-      {fs::perms(0200), true},
+      {fs::perms(0644), true},  {fs::perms(0200), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
