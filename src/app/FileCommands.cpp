@@ -90,10 +90,10 @@ bool ScribbleWindow::SaveAs() {
 
 bool ScribbleWindow::WriteFile() {
   if (Recorder.PointCount() != 0) StoreBuffer();
-  const PictureWriteResult written = WritePicture(*Picture, FileName);
+  const Status written = WritePicture(*Picture, FileName);
   if (!written.Ok()) {
     // The old file is intact and the picture still counts as changed.
-    Host().MessageBox(written.error, "File not saved",
+    Host().MessageBox(written.Error(), "File not saved",
                       {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
     return false;
   }

@@ -1,6 +1,7 @@
 // Construction, set-up, the message map, Quit and the destructor of the main window.
 #include "app/ScribbleWindow.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "palette/PaletteFile.h"
@@ -85,7 +86,11 @@ ScribbleWindow::~ScribbleWindow() {
 }
 
 void ScribbleWindow::ReadPalette() {
-  if (auto contents = ReadPaletteFile(PaletteFileName, TubeLimit)) {
+  auto contents = ReadPaletteFile(PaletteFileName, TubeLimit);
+  // A palette file that is there but refused (damaged, a FIFO, unreadable) is said, not only skipped.
+  if (!contents && std::filesystem::exists(std::filesystem::symlink_status(PaletteFileName)))
+    std::cerr << "pelluma: the palette file " << PaletteFileName << " is not used: " << contents.Error() << '\n';
+  if (contents) {
     Slots = contents->Slots;
     CurrentSlot = contents->CurrentSlot;
     TubeCount = contents->TubeCount;
@@ -93,9 +98,8 @@ void ScribbleWindow::ReadPalette() {
 }
 
 void ScribbleWindow::WritePalette() {
-  std::string error;
-  if (!WritePaletteFile(PaletteFileName, {Slots, CurrentSlot, TubeCount}, error))
-    std::cerr << "pelluma: cannot write the palette file " << PaletteFileName << ": " << error << '\n';
+  if (const Status written = WritePaletteFile(PaletteFileName, {Slots, CurrentSlot, TubeCount}); !written.Ok())
+    std::cerr << "pelluma: cannot write the palette file " << PaletteFileName << ": " << written.Error() << '\n';
 }
 
 }  // namespace pelluma

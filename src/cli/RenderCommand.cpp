@@ -34,9 +34,8 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream&, std::o
   const std::int16_t stripTop = std::int16_t(WindowHeight - 260);
   PictureReplay replay({surface, discs, stripTop}, memo);
   replay.ReplayPicture(*read.picture);
-  std::string error;
-  if (!WriteImage(files[1], pixels, full ? pixels.Height() : stripTop, error)) {
-    err << "pelluma-cli render: " << files[1] << ": " << error << "\n";
+  if (const Status written = WriteImage(files[1], pixels, full ? pixels.Height() : stripTop); !written.Ok()) {
+    err << "pelluma-cli render: " << files[1] << ": " << written.Error() << "\n";
     return 1;
   }
   return 0;

@@ -90,9 +90,8 @@ class ScriptPlatform : public WindowPlatform {
         host_.QueueChoice(line.path);
         break;
       case Kind::Snapshot: {
-        std::string error;
-        if (!WriteImage(*line.path, host_.ClientPixels(), host_.ClientPixels().Height(), error))
-          throw ScriptError("cannot write " + *line.path + ": " + error);
+        const Status written = WriteImage(*line.path, host_.ClientPixels(), host_.ClientPixels().Height());
+        if (!written.Ok()) throw ScriptError("cannot write " + *line.path + ": " + written.Error());
         break;
       }
       case Kind::FailTimer:

@@ -6,6 +6,7 @@
 #include "cli/InfoCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/RunScriptCommand.h"
+#include "files/ProcessSetup.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pelluma::PrepareFileWriting();
   if (argc < 2) return Usage();
   const std::string command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);

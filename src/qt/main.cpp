@@ -6,9 +6,11 @@
 
 #include "app/PaintApplication.h"
 #include "app/ScribbleWindow.h"
+#include "files/ProcessSetup.h"
 #include "qt/QtHost.h"
 
 int main(int argc, char** argv) {
+  pelluma::PrepareFileWriting();
   QApplication qt(argc, argv);
   // Qt's own parts of the dialogs (column headers, Yes and No) in Japanese like the program.
   QTranslator translator;
