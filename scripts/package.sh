@@ -7,6 +7,11 @@ out="$(realpath -m "${1:-$root/build/package}")"
 build="$root/build/deb"
 
 bash "$root/scripts/setup.sh" package
+# Debian's own build flags with every hardening feature, from a fresh build folder so they apply.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+eval "$(dpkg-buildflags --export=sh)"
+export CXXFLAGS="$CPPFLAGS $CXXFLAGS"
+rm -rf "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DPELLUMA_BUILD_TESTS=OFF -DPELLUMA_BUILD_BENCH=OFF -DPELLUMA_BUILD_FUZZ=OFF >/dev/null
 cmake --build "$build" -j "${JOBS:-6}"
