@@ -5,6 +5,10 @@
 set -euo pipefail
 build=$1 stage=$2 id=$3 sizes=${4//;/ }  # a CMake list
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# WIDTHxHEIGHT from a PNG's header; fails on anything that is not a PNG.
+png_size() {
+  python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); assert d[:8]==b"\x89PNG\r\n\x1a\n"; print("%dx%d" % struct.unpack(">II", d[16:24]))' "$1"
+}
 
 rm -rf "$stage"
 DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
@@ -35,8 +39,7 @@ done
 for size in $sizes; do
   png="$share/icons/hicolor/${size}x${size}/apps/$id.png"
   [ -f "$png" ] || fail "no icon of size $size"
-  got=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); assert d[:8]==b"\x89PNG\r\n\x1a\n"; print("%dx%d" % struct.unpack(">II", d[16:24]))' "$png") ||
-    fail "$png is not a PNG"
+  got=$(png_size "$png") || fail "$png is not a PNG"
   [ "$got" = "${size}x${size}" ] || fail "$png is $got"
 done
 
@@ -64,4 +67,12 @@ for case in "painting application/x-pelluma-picture" "empty-picture application/
   got=$(type_of "$work/$1")
   [ "$got" = "$2" ] || fail "$1 is typed $got, not $2"
 done
+# The thumbnailer entry's command line, as a file manager fills it in, with the staged programs.
+exec_line=$(sed -n 's/^Exec=//p' "$thumbnailer")
+exec_line=${exec_line//%i/$work/painting}
+exec_line=${exec_line//%o/$work/thumbnail.png}
+exec_line=${exec_line//%s/128}
+PATH="$usr/bin:$PATH" $exec_line || fail "the thumbnailer's command failed: $exec_line"
+got=$(png_size "$work/thumbnail.png") || fail "the thumbnail is not a PNG"
+[ "$got" = "128x63" ] || fail "the thumbnail is $got, not the 1024 x 508 canvas fitted into 128 x 128"
 echo "staged install: every desktop file present and valid"
