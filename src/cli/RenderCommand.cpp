@@ -9,6 +9,18 @@
 
 namespace pelluma {
 
+const int CanvasRows = WindowHeight - 260;  // StripTop
+
+PixelArray RenderPicture(const PictureDocument& picture) {
+  PixelArray pixels(ClientWidth, ClientHeight);  // white, the window colour
+  DrawingSurface surface(pixels);
+  const DiscTable discs;
+  PaintMixMemo memo;
+  PictureReplay replay({surface, discs, std::int16_t(CanvasRows)}, memo);
+  replay.ReplayPicture(picture);
+  return pixels;
+}
+
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
   std::vector<std::string> files;
   bool full = false;
@@ -27,14 +39,8 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream&, std::o
     err << "pelluma-cli render: " << files[0] << ": " << read.error << "\n";
     return 1;
   }
-  PixelArray pixels(ClientWidth, ClientHeight);  // white, the window colour
-  DrawingSurface surface(pixels);
-  const DiscTable discs;
-  PaintMixMemo memo;
-  const std::int16_t stripTop = std::int16_t(WindowHeight - 260);
-  PictureReplay replay({surface, discs, stripTop}, memo);
-  replay.ReplayPicture(*read.picture);
-  if (const Status written = WriteImage(files[1], pixels, full ? pixels.Height() : stripTop); !written.Ok()) {
+  const PixelArray pixels = RenderPicture(*read.picture);
+  if (const Status written = WriteImage(files[1], pixels, full ? pixels.Height() : CanvasRows); !written.Ok()) {
     err << "pelluma-cli render: " << files[1] << ": " << written.Error() << "\n";
     return 1;
   }
