@@ -173,3 +173,43 @@ TEST(JournalFormat, TheNameIsTheOneTheLastStepCommitted) {
 
 }  // namespace
 }  // namespace pelluma
+
+namespace pelluma {
+namespace {
+
+// Whatever the bytes, the reader gives a result, and a recovered picture is one the window
+// can take: complete records and a buffer the recorder rebuilds.
+TEST(JournalFormat, MangledJournalsGiveAResultAndNeverAHalfPicture) {
+  const testing::Bytes valid = Encode(17, 12).bytes;
+  std::mt19937 random(99);
+  auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  for (int round = 0; round < 3000; ++round) {
+    testing::Bytes bytes = valid;
+    for (int change = 0, changes = 1 + static_cast<int>(pick(4)); change < changes; ++change) {
+      switch (pick(4)) {
+        case 0:
+          bytes[pick(bytes.size())] ^= static_cast<std::uint8_t>(1u << pick(8));
+          break;
+        case 1:
+          bytes.resize(pick(bytes.size()) + 1);
+          break;
+        case 2:
+          bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(pick(bytes.size())), static_cast<std::uint8_t>(pick(256)));
+          break;
+        default:
+          bytes[pick(bytes.size())] = 0xFF;
+      }
+    }
+    const JournalReadResult read = ParseJournal(bytes);
+    if (read.Status != JournalStatus::Recovered) {
+      EXPECT_FALSE(read.Recovered);
+      continue;
+    }
+    ASSERT_TRUE(read.Recovered && read.Recovered->Picture);
+    EXPECT_TRUE(ParsePicture(SerializePicture(*read.Recovered->Picture)).picture);
+    EXPECT_TRUE(RebuildRecorder(read.Recovered->Pending));
+  }
+}
+
+}  // namespace
+}  // namespace pelluma

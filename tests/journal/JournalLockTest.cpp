@@ -88,14 +88,19 @@ TEST(JournalLock, AKilledProcessLeavesAnOrphanWithEveryRecordedStep) {
   for (int fd : {ready[0], ready[1], hold[0], hold[1]}) ::close(fd);
 }
 
+std::vector<std::uint8_t> HeaderOnly() {
+  std::vector<std::uint8_t> header;
+  AppendJournalHeader(header);
+  return header;
+}
+
 // Half-made journals (a maker killed before naming its file) hold no more than a header and
 // are cleared away; set-aside journals are never offered.
 TEST(JournalLock, OnlyNamedJournalsOfEndedWindowsAreOffered) {
   StateHome home;
   const std::filesystem::path folder = home.Path() / "pelluma";
   ASSERT_TRUE(EnsureJournalFolder(folder).empty());
-  std::vector<std::uint8_t> header;
-  AppendJournalHeader(header);
+  const std::vector<std::uint8_t> header = HeaderOnly();
   const std::filesystem::path halfMade = JournalBeingMadePath(NewJournalPath(folder));
   testing::PutFile(halfMade, header);
   testing::PutFile(folder / "set-aside-2026-01-01-000000-window-1-2-3.journal", header);
@@ -111,9 +116,7 @@ TEST(JournalLock, ALinkNamedLikeAJournalIsNotOpened) {
   StateHome home;
   const std::filesystem::path folder = home.Path() / "pelluma";
   ASSERT_TRUE(EnsureJournalFolder(folder).empty());
-  std::vector<std::uint8_t> header;
-  AppendJournalHeader(header);
-  testing::PutFile(home.Path() / "elsewhere", header);
+  testing::PutFile(home.Path() / "elsewhere", HeaderOnly());
   std::filesystem::create_symlink(home.Path() / "elsewhere", folder / "window-1-2-3.journal");
   EXPECT_TRUE(FindOrphanedJournals(folder).empty());
   EXPECT_FALSE(ClaimedJournal::Claim(folder / "window-1-2-3.journal"));
