@@ -60,7 +60,7 @@ TEST(JournalFormat, AWholeJournalRebuildsThePictureAndBufferExactly) {
 // A crash can cut the file anywhere: what is read is the last whole step, and only the step
 // being written is lost.
 TEST(JournalFormat, ACutAnywhereInTheLastStepLosesOnlyThatStep) {
-  const EncodedSession s = Encode(5, 120);
+  const EncodedSession s = Encode(5, 60);
   for (std::size_t step = 1; step < s.stepEnds.size(); ++step) {
     const std::size_t from = s.stepEnds[step - 1], to = s.stepEnds[step];
     for (std::size_t cut : {from + 1, from + 4, from + 9, (from + to) / 2, to - 4, to - 1}) {

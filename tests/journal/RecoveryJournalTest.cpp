@@ -30,8 +30,7 @@ TEST(RecoveryJournal, AWindowThatEndsWithoutEndLeavesItsPictureExactly) {
   {
     RecoveryJournal journal(JournalFolder());
     session.Paint(150, [&] { journal.Record(session.Picture, session.Recorder, "", true); });
-    EXPECT_TRUE(journal.Flush());
-  }
+  }  // no Flush: the journal writes out what is still queued as it goes
   const JournalReadResult read = ReadOnlyOrphan(home.Path() / "pelluma");
   ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
   testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
