@@ -139,9 +139,13 @@ void RecoveryJournal::WriterLoop() {
     lock.lock();
     finished_ += batch.size();
     if (!error.empty()) {
-      if (!failure_) failure_ = "The recovery journal cannot be written: " + error + ". Save the picture to keep it safe.";
+      // Told once when writing starts to fail, not again at every stroke while it goes on failing.
+      if (!failing_) failure_ = "The recovery journal cannot be written: " + error + ". Save the picture to keep it safe.";
+      failing_ = true;
       failedSinceFlush_ = true;
       restartWanted_ = true;
+    } else {
+      failing_ = false;
     }
     done_.notify_all();
   }

@@ -38,8 +38,8 @@ class RecoveryJournal {
   // Waits until every step recorded so far is on disk; false when the journal could not be
   // written (TakeFailure tells why).
   bool Flush();
-  // The first failure to write since the last call, as a sentence for a message box. The
-  // journal starts a fresh file at the next Record.
+  // A failure to write, as a sentence for a message box: given once when writing starts to
+  // fail, and again only after a success. The journal starts a fresh file at the next Record.
   std::optional<std::string> TakeFailure();
   // The journal file, or empty while there is none.
   std::filesystem::path CurrentPath() const;
@@ -91,6 +91,7 @@ class RecoveryJournal {
   bool stop_ = false;
   bool restartWanted_ = false;  // a write failed; the next step must begin a fresh file
   bool failedSinceFlush_ = false;
+  bool failing_ = false;  // the last batch failed
   std::optional<std::string> failure_;
   std::filesystem::path path_;
 

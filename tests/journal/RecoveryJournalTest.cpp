@@ -133,6 +133,9 @@ TEST(RecoveryJournal, AFolderThatCannotBeMadeIsReportedAndPaintingGoesOn) {
   ASSERT_TRUE(failure);
   EXPECT_NE(failure->find("recovery journal cannot be written"), std::string::npos) << *failure;
   EXPECT_FALSE(journal.TakeFailure());
+  session.Paint(2, [&] { journal.Record(session.Picture, session.Recorder, "", true); });
+  EXPECT_FALSE(journal.Flush());
+  EXPECT_FALSE(journal.TakeFailure());  // still failing: not told again
   // Once the folder can be made, the next step begins a journal with everything.
   std::filesystem::remove(home.Path() / "pelluma");
   session.Paint(1, [&] { journal.Record(session.Picture, session.Recorder, "", true); });
