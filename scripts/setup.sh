@@ -4,9 +4,9 @@
 #   test adds the test, benchmark and fuzzing tools; screenshots the X tools for screenshots.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic libwebp-dev)
 if [ "${1:-run}" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb xauth python3)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev libpng-dev clang-14 libclang-rt-14-dev xvfb xauth python3)
 fi
 
 if [ "${1:-run}" = screenshots ]; then
