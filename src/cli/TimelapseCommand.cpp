@@ -96,9 +96,13 @@ class ProgressLine {
     const double elapsed = std::chrono::duration<double>(now - start_).count();
     const double left = done > 0 ? elapsed * double(total - done) / double(done) : 0;
     char line[160];
-    std::snprintf(line, sizeof line, "\rframe %lld of %lld, %.1f s, about %.0f s left\x1b[K", (long long)done,
-                  (long long)total, elapsed, std::ceil(left));
-    err_ << line << std::flush;
+    std::snprintf(line, sizeof line, "\rframe %lld of %lld, %.1f s", (long long)done, (long long)total, elapsed);
+    err_ << line;
+    if (done < total) {
+      std::snprintf(line, sizeof line, ", about %.0f s left", std::ceil(left));
+      err_ << line;
+    }
+    err_ << "\x1b[K" << std::flush;  // clears what a longer line before left
   }
   void End() {
     if (shown_) err_ << "\n" << std::flush;

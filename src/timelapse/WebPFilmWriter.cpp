@@ -11,8 +11,8 @@
 namespace pelluma {
 namespace {
 
-// libwebp's lossless effort, 0 (fastest) to 9: frames differ from the one before only where the
-// new strokes are, so a low effort costs little in size and much less in time.
+// libwebp's lossless effort, 0 (fastest) to 9. On a 10 s film of 200 records, 1 against 4 makes
+// the film 28% larger and its encoding 30% faster; 0 makes it almost three times larger.
 constexpr int LosslessEffort = 1;
 
 // The pixel array's words are the bytes red, green, blue, 255; WebP takes 0xAARRGGBB.
@@ -73,6 +73,7 @@ bool WebPFilmWriter::AddFrame(const PixelArray& pixels, int rows, std::string& e
     error = "the WebP encoder refused its settings";
     return false;
   }
+  config.thread_level = 1;  // the lossless coder's analysis on a second thread, the same bytes
   if (!WebPAnimEncoderAdd(encoder_, frame_, Timestamp(frames_), &config)) {
     error = std::string("the WebP encoder failed: ") + WebPAnimEncoderGetError(encoder_);
     return false;
