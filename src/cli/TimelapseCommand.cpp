@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -115,6 +116,27 @@ class ProgressLine {
   Clock::time_point lastShown_{};
 };
 
+volatile std::sig_atomic_t StopSignal = 0;
+
+// While it lives, Ctrl+C, a hang-up or a termination ends the film after the frame in hand, so
+// that the unfinished film is cleared away instead of left behind.
+class StopOnSignals {
+ public:
+  StopOnSignals() {
+    StopSignal = 0;
+    for (std::size_t i = 0; i < std::size(Signals); ++i) previous_[i] = std::signal(Signals[i], [](int s) { StopSignal = s; });
+  }
+  ~StopOnSignals() {
+    for (std::size_t i = 0; i < std::size(Signals); ++i) std::signal(Signals[i], previous_[i]);
+  }
+  StopOnSignals(const StopOnSignals&) = delete;
+  StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+ private:
+  static constexpr int Signals[] = {SIGINT, SIGHUP, SIGTERM};
+  void (*previous_[std::size(Signals)])(int);
+};
+
 }  // namespace
 
 int RunTimelapseCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err, bool terminal) {
@@ -158,9 +180,24 @@ int RunTimelapseCommand(const std::vector<std::string>& args, std::ostream&, std
 
   ReplayCanvas canvas(ClientWidth, ClientHeight, stripTop);
   ProgressLine progress(err, terminal);
-  const bool painted = PaintFilm(*read.picture, plan, canvas, int(request.scale), *sink,
-                                 [&](std::int64_t done, std::int64_t total) { progress.Show(done, total); }, error);
+  bool painted;
+  {
+    const StopOnSignals stop;
+    painted = PaintFilm(
+        *read.picture, plan, canvas, int(request.scale), *sink,
+        [&](std::int64_t done, std::int64_t total) {
+          progress.Show(done, total);
+          return StopSignal == 0;
+        },
+        error);
+  }
   progress.End();
+  if (const int signal = StopSignal; !painted && signal != 0) {
+    sink.reset();  // the unfinished film goes
+    err << "pelluma-cli timelapse: " << request.out << ": stopped, nothing written\n";
+    std::raise(signal);  // ends as the signal would have, unless the signal is ignored
+    return 1;
+  }
   if (!painted || !sink->Finish(error)) return fail(request.out, error);
   return 0;
 }

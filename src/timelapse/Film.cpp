@@ -34,7 +34,10 @@ bool PaintFilm(const PictureDocument& picture, const std::vector<std::int64_t>& 
       added = sink.AddFrame(canvas.Pixels(), rows, error);
     }
     if (!added) return false;
-    if (progress) progress(i + 1, frames);
+    if (progress && !progress(i + 1, frames)) {
+      error = "stopped";
+      return false;
+    }
   }
   return true;
 }

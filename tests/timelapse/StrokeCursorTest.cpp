@@ -63,8 +63,10 @@ TEST(StrokeCursor, AStopShowsTheEntriesBeforeTheNextStrokeStart) {
     std::mt19937 random(seed);
     ReplayCanvas walked(Width, Height, Strip);
     StrokeCursor cursor(picture, walked.Replay());
+    // About eight stops a picture, each checked against a replay of its own from the start.
+    const int step = int(std::max<std::int64_t>(2, strokes / 4));
     for (std::int64_t n = std::uniform_int_distribution<int>(0, 2)(random); n <= strokes + 1;
-         n += std::uniform_int_distribution<int>(1, 9)(random)) {
+         n += std::uniform_int_distribution<int>(1, step)(random)) {
       cursor.AdvanceTo(n);
       ReplayCanvas reference(Width, Height, Strip);
       reference.Replay().ReplayPicture(FirstStrokes(picture, n));
