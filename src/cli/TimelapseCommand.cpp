@@ -116,6 +116,25 @@ class ProgressLine {
   Clock::time_point lastShown_{};
 };
 
+// The film's writer, started: null with the reason when the film cannot go where it is asked.
+std::unique_ptr<FrameSink> OpenFilm(const FilmRequest& request, FilmKind kind, std::int16_t stripTop,
+                                    std::int64_t frames, std::string& error) {
+  const int scale = int(request.scale);
+  if (kind == FilmKind::WebP) {
+    auto webp = std::make_unique<WebPFilmWriter>(request.out, ClientWidth * scale, stripTop * scale, int(request.fps),
+                                                 int(std::llround(request.hold * 1000)));
+    if (!webp->Start(error)) return nullptr;
+    return webp;
+  }
+  const std::int64_t holdFrames = std::llround(request.hold * double(request.fps));
+  // The frames are written as render writes its image.
+  const auto writePng = [](const std::filesystem::path& path, const PixelArray& pixels, int rows,
+                           std::string& reason) { return WriteImage(path, pixels, rows, reason); };
+  auto folder = std::make_unique<FrameFolderWriter>(request.out, ".png", writePng, holdFrames, frames + holdFrames);
+  if (!folder->Start(error)) return nullptr;
+  return folder;
+}
+
 volatile std::sig_atomic_t StopSignal = 0;
 
 // While it lives, Ctrl+C, a hang-up or a termination ends the film after the frame in hand, so
@@ -156,27 +175,11 @@ int RunTimelapseCommand(const std::vector<std::string>& args, std::ostream&, std
   if (!read.picture) return fail(request.picture, read.error);
 
   const std::int16_t stripTop = std::int16_t(WindowHeight - 260);
-  const int width = ClientWidth * int(request.scale), height = stripTop * int(request.scale);
   const std::int64_t frames = std::max<std::int64_t>(1, std::llround(request.seconds * double(request.fps)));
   const std::vector<std::int64_t> plan = PlanFrames(*read.picture, frames);
-  const std::int64_t holdMs = std::llround(request.hold * 1000);
-
-  std::unique_ptr<FrameSink> sink;
   std::string error;
-  if (*kind == FilmKind::WebP) {
-    auto webp = std::make_unique<WebPFilmWriter>(request.out, width, height, int(request.fps), int(holdMs));
-    if (!webp->Start(error)) return fail(request.out, error);
-    sink = std::move(webp);
-  } else {
-    const std::int64_t holdFrames = std::llround(request.hold * double(request.fps));
-    // The frames are written as render writes its image.
-    const auto writePng = [](const std::filesystem::path& path, const PixelArray& pixels, int rows,
-                             std::string& reason) { return WriteImage(path, pixels, rows, reason); };
-    auto folder = std::make_unique<FrameFolderWriter>(request.out, ".png", writePng, holdFrames,
-                                                      std::int64_t(plan.size()) + holdFrames);
-    if (!folder->Start(error)) return fail(request.out, error);
-    sink = std::move(folder);
-  }
+  std::unique_ptr<FrameSink> sink = OpenFilm(request, *kind, stripTop, std::int64_t(plan.size()), error);
+  if (!sink) return fail(request.out, error);
 
   ReplayCanvas canvas(ClientWidth, ClientHeight, stripTop);
   ProgressLine progress(err, terminal);

@@ -43,7 +43,7 @@ bool WebPFilmWriter::Start(std::string& error) {
   }
   if (error = CheckCanCreateBeside(path_); !error.empty()) return false;
   WebPAnimEncoderOptions options;
-  frame_ = new WebPPicture;
+  frame_ = new WebPPicture{};  // zeroed, so that freeing it is safe whatever fails below
   if (!WebPAnimEncoderOptionsInit(&options) || !WebPPictureInit(frame_)) {
     error = "the WebP library does not match the one this program was built with";
     return false;
