@@ -85,7 +85,7 @@ void BM_SegmentEngine(benchmark::State& state) {
                                        StripTop, copy);
     }
     benchmark::DoNotOptimize(result);
-    benchmark::DoNotOptimize(pixels.Data());
+    benchmark::DoNotOptimize(pixels.Row(0));
   }
   const double calls = double(state.iterations());
   state.counters["calls"] = benchmark::Counter(calls, benchmark::Counter::kIsRate);

@@ -54,19 +54,18 @@ class PixelRuns {
 
   template <class Op>
   void ColumnRun(int x, int yFrom, int yTo, Op op) {
-    const int first = std::max(yFrom, 0);
-    const int last = std::min({yTo, stripTop_ - 1, pixels_.Height() - 1});
-    if (first > last || x < 0 || x >= pixels_.Width()) return;
+    int first = yFrom, last = std::min(yTo, stripTop_ - 1);
+    if (!pixels_.ClipColumnSpan(x, first, last)) return;
+    const std::size_t stride = std::size_t(pixels_.Stride());
     PixelArray::Word* p = pixels_.Row(first) + x;
-    for (int y = first; y <= last; ++y, p += pixels_.Width()) op(*p);
+    for (int n = last - first + 1; n > 0; --n, p += stride) op(*p);
     pixels_.MarkDirty(x, first, x, last);
   }
 
   template <class Op>
   void RowRun(int xFrom, int xTo, int y, Op op) {
-    const int first = std::max(xFrom, 0);
-    const int last = std::min(xTo, pixels_.Width() - 1);
-    if (first > last || y < 0 || y >= pixels_.Height()) return;
+    int first = xFrom, last = xTo;
+    if (!pixels_.ClipRowSpan(y, first, last)) return;
     PixelArray::Word* row = pixels_.Row(y);
     for (int x = first; x <= last; ++x) op(row[x]);
     pixels_.MarkDirty(first, y, last, y);

@@ -75,7 +75,7 @@ class MemoMix {
 // changes no pixel.)
 template <class Op>
 void ApplyPixel(PixelArray& pixels, int x, int y, const Op& op) {
-  if (!pixels.Contains(x, y)) return;
+  if (!pixels.Writable(x, y)) return;
   op(pixels.Row(y)[x]);
   pixels.MarkDirty(x, y, x, y);
 }
@@ -83,10 +83,7 @@ void ApplyPixel(PixelArray& pixels, int x, int y, const Op& op) {
 // x0 .. x1 of row y, left to right, clipped to the client area.
 template <class Op>
 void ApplyRow(PixelArray& pixels, int x0, int x1, int y, const Op& op) {
-  if (y < 0 || y >= pixels.Height()) return;
-  x0 = std::max(x0, 0);
-  x1 = std::min(x1, pixels.Width() - 1);
-  if (x0 > x1) return;
+  if (!pixels.ClipRowSpan(y, x0, x1)) return;
   op.Run(pixels.Row(y) + x0, pixels.Row(y) + x1 + 1);
   pixels.MarkDirty(x0, y, x1, y);
 }

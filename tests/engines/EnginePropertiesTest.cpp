@@ -142,7 +142,7 @@ TEST(EngineProperties, FamiliesPaintExactlyTheVisitsOfTheGeometry) {
         }
       }
       touched = plain.TakeDirty();
-      ASSERT_EQ(std::memcmp(fast.Data(), plain.Data(), sizeof(PixelArray::Word) * Width * Height), 0)
+      ASSERT_TRUE(SamePixels(fast, plain))
           << n << " mixing " << mixing << ", " << Describe(s.step);
       const PixelArray::Rect dirty = fast.TakeDirty();
       ASSERT_EQ(dirty.Empty(), touched.Empty()) << n;

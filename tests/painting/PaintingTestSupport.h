@@ -49,10 +49,6 @@ inline PixelSet Shifted(const PixelSet& s, int dx, int dy) {
   return out;
 }
 
-inline bool SamePixels(const PixelArray& a, const PixelArray& b, int rows) {
-  return std::equal(a.Data(), a.Data() + std::size_t(rows) * a.Width(), b.Data());
-}
-
 // True when every pixel that differs between before and after lies in the dirty rectangle.
 inline bool DirtyCovers(const PixelArray& before, const PixelArray& after) {
   const PixelArray::Rect& d = after.Dirty();
