@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engines/SegmentPasses.h"
 #include "surface/Colour.h"
 #include "surface/DrawingSurface.h"
 #include "surface/PixelArray.h"
@@ -52,6 +53,12 @@ class PixelRuns {
  protected:
   PixelRuns(DrawingSurface& surface, int stripTop) : pixels_(surface.Pixels()), stripTop_(stripTop) {}
 
+ public:
+  VisibleLines Visible() const {
+    return {0, pixels_.Width() - 1, pixels_.WriteTop(), std::min(pixels_.WriteBottom(), stripTop_) - 1};
+  }
+
+ protected:
   template <class Op>
   void ColumnRun(int x, int yFrom, int yTo, Op op) {
     int first = yFrom, last = std::min(yTo, stripTop_ - 1);
@@ -79,6 +86,7 @@ class PixelRuns {
 // OpaqueColumn and OpaqueRow: every visited pixel becomes the paint colour.
 class OpaqueRuns : PixelRuns {
  public:
+  using PixelRuns::Visible;
   OpaqueRuns(DrawingSurface& surface, std::uint8_t red, std::uint8_t green, std::uint8_t blue, int stripTop)
       : PixelRuns(surface, stripTop), word_(PixelArray::ToWord(PaletteRgb(red, green, blue))) {}
 
@@ -96,6 +104,7 @@ class OpaqueRuns : PixelRuns {
 // MixColumn and MixRow: every visited pixel is mixed with the paint, as MixPixelDirect does.
 class MixingRuns : PixelRuns {
  public:
+  using PixelRuns::Visible;
   MixingRuns(DrawingSurface& surface, std::uint8_t dilution, std::uint8_t red, std::uint8_t green,
              std::uint8_t blue, int stripTop)
       : PixelRuns(surface, stripTop), mix_(dilution, red, green, blue) {}

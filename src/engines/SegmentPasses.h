@@ -24,6 +24,8 @@ struct LineRange {
   static LineRange Up(int first, int last) { return {first, last, false}; }
   static LineRange Down(int first, int last) { return {first, last, true}; }
   LineRange Within(int low, int high) const { return {first, last, down, low, high}; }
+  // The same lines, further limited to [low, high].
+  LineRange Clip(int low, int high) const { return {first, last, down, std::max(lo, low), std::min(hi, high)}; }
 
   template <class F>
   void ForEach(F&& f) const {
@@ -60,9 +62,17 @@ struct LongRuns {
         l5(g.CrossPositive() ? LongRun::E2FromCurrent : LongRun::E1FromCurrent) {}
 };
 
+// The columns and rows a family's runs can paint, inclusive; a line outside them gets no pixel.
+struct VisibleLines {
+  int columnLo = INT_MIN, columnHi = INT_MAX;
+  int rowLo = INT_MIN, rowHi = INT_MAX;
+};
+
 // Far is 0 for the odd dab and 1 for the even dab. Runs is the family's pair of operations:
 // Column(x, yFrom, yTo), which stops at StripTop by itself, and Row(xFrom, xTo, y). A Runs
-// type may also take BeginPass(Pass), which is told the start of every pass that runs.
+// type may also take BeginPass(Pass), which is told the start of every pass that runs, and
+// may give Visible(), the lines it can paint: the passes then skip every other line before
+// they compute anything for it.
 template <class Runs, int Far>
 class SegmentPainter {
  public:
@@ -71,7 +81,16 @@ class SegmentPainter {
   static constexpr int Reach = 149;
 
   SegmentPainter(Runs& runs, const StepGeometry& g, const DiscRow& row, int stripTop)
-      : runs_(runs), g_(g), row_(row), stripTop_(stripTop) {}
+      : runs_(runs), g_(g), row_(row), stripTop_(stripTop) {
+    VisibleLines v;
+    if constexpr (requires { runs_.Visible(); }) v = runs_.Visible();
+    // Rows at or below StripTop take no main-axis run.
+    if (g.xMajor) {
+      mainLo_ = v.columnLo, mainHi_ = v.columnHi, crossLo_ = v.rowLo, crossHi_ = std::min(v.rowHi, stripTop - 1);
+    } else {
+      mainLo_ = v.rowLo, mainHi_ = std::min(v.rowHi, stripTop - 1), crossLo_ = v.columnLo, crossHi_ = v.columnHi;
+    }
+  }
 
   void Begin(Pass pass) {
     if constexpr (requires { runs_.BeginPass(pass); }) runs_.BeginPass(pass);
@@ -86,9 +105,11 @@ class SegmentPainter {
     const bool agree1 = std::int64_t(g.dm) * g.dm1 >= 0;
     const bool agree2 = std::int64_t(g.dm) * g.dm2 >= 0;
     const bool crossAgrees = std::int64_t(g.dc) * g.dc1 >= 0 && std::int64_t(g.dc) * g.dc2 >= 0;
-    for (int k = 0; k <= 2 * r + Far; ++k) {
+    const std::int64_t top = g.c - r;
+    const int kFirst = int(std::max<std::int64_t>(0, crossLo_ - top));
+    const int kLast = int(std::min<std::int64_t>(2 * r + Far, crossHi_ - top));
+    for (int k = kFirst; k <= kLast; ++k) {
       const int u = g.c - r + k;
-      if (g.xMajor && u >= stripTop_) break;
       const int e = Own(k);
       const int e1 = Own(u - g.c1 + r), e2 = Own(u - g.c2 + r), e3 = Own(u - g.c3 + r);
       const bool p1 = e1 != OutsideDab;
@@ -129,7 +150,7 @@ class SegmentPainter {
   void WaistPass(Pass pass, LineRange lines, Lookup pe = Lookup::Own, Lookup ce = Lookup::Own) {
     Begin(pass);
     const StepGeometry& g = g_;
-    lines.ForEach([&](int t) {
+    lines.Clip(mainLo_, mainHi_).ForEach([&](int t) {
       const int p = Prev(pe, t), q = Current(ce, t);
       const int a = pass == Pass::J1 ? g.c1 + p + 1 + Far : g.c1 - p - 1;
       const int b = pass == Pass::J1 ? g.c - q - 1 : g.c + q + 1 + Far;
@@ -144,7 +165,7 @@ class SegmentPainter {
   void SidePass(Pass pass, Side side, LineRange lines, bool leftwardException = false) {
     Begin(pass);
     const StepGeometry& g = g_;
-    lines.ForEach([&](int t) {
+    lines.Clip(mainLo_, mainHi_).ForEach([&](int t) {
       const int p = Prev(Lookup::Own, t), q = Current(Lookup::Own, t);
       if (side == Side::E1) {
         const int a = g.c1 - p - 1, b = g.c - q - 1;
@@ -168,7 +189,7 @@ class SegmentPainter {
   void LongPass(Pass pass, LongRun kind, LineRange lines, Lookup pe = Lookup::Own) {
     Begin(pass);
     const StepGeometry& g = g_;
-    lines.ForEach([&](int t) {
+    lines.Clip(mainLo_, mainHi_).ForEach([&](int t) {
       switch (kind) {
         case LongRun::E1FromPrev: MainRun(t, g.E1(t), g.c1 - Prev(pe, t) - 1); break;
         case LongRun::E2FromPrev: MainRun(t, g.c1 + Prev(pe, t) + 1 + Far, g.E2(t)); break;
@@ -225,6 +246,7 @@ class SegmentPainter {
   const StepGeometry& g_;
   const DiscRow& row_;
   int stripTop_;
+  int mainLo_, mainHi_, crossLo_, crossHi_;  // the visible main-axis and cross-axis lines
 };
 
 // One step of either engine after its parity test. Lines holds the engine's dab (Far) and the
