@@ -16,7 +16,7 @@ PictureReplay::PictureReplay(const PaintTarget& target, PaintMixMemo& memo, std:
     : target_(target), memo_(memo), strokeJoined_(strokeJoined), delta_(delta) {}
 
 void PictureReplay::ReplayPicture(const PictureDocument& picture) {
-  history_ = {};
+  StartPicture();
   picture.ForEach([this](const StrokeRecord& r) { ReplayRecord(r); });
 }
 

@@ -18,6 +18,8 @@ class PictureReplay {
 
   // The whole picture, first record to last, from an empty history.
   void ReplayPicture(const PictureDocument& picture);
+  // The start of a picture replayed record by record: the history is emptied.
+  void StartPicture() { history_ = {}; }
   // One record. A record whose last entry is the continue code leaves the history for the next.
   void ReplayRecord(const StrokeRecord& record);
   void ReplayMixPixel(std::int16_t X, std::int16_t Y, std::uint8_t W, std::uint8_t r, std::uint8_t g, std::uint8_t b);

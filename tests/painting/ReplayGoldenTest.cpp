@@ -10,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "painting/BandedReplay.h"
 #include "painting/PaintingTestSupport.h"
 #include "painting/PictureReplay.h"
 #include "painting/RandomPictures.h"
@@ -42,12 +43,11 @@ std::uint64_t CanvasHash(const PixelArray& pixels) {
   return hash.h;
 }
 
-std::uint64_t StateHash(const PictureReplay& replay) {
+std::uint64_t StateHash(const StrokeHistory& h, std::int16_t strokeJoined, SegmentDelta delta) {
   Hash hash;
-  const StrokeHistory& h = replay.History();
   for (const HistoryPoint& p : {h.Prev1, h.Prev2, h.Prev3}) hash.Add(std::uint16_t(p.x) | std::uint32_t(std::uint16_t(p.y)) << 16);
-  hash.Add(std::uint16_t(replay.StrokeJoined()));
-  hash.Add(std::uint16_t(replay.Delta().Dx) | std::uint32_t(std::uint16_t(replay.Delta().Dy)) << 16);
+  hash.Add(std::uint16_t(strokeJoined));
+  hash.Add(std::uint16_t(delta.Dx) | std::uint32_t(std::uint16_t(delta.Dy)) << 16);
   return hash.h;
 }
 
@@ -57,7 +57,19 @@ std::uint64_t SerialReplayHash(int seed) {
   PaintMixMemo memo;
   PictureReplay replay(c.Target(), memo, p.strokeJoined, {p.segmentDx, p.segmentDy});
   replay.ReplayPicture(p.picture);
-  return CanvasHash(c.pixels) ^ (StateHash(replay) * 3);
+  return CanvasHash(c.pixels) ^ (StateHash(replay.History(), replay.StrokeJoined(), replay.Delta()) * 3);
+}
+
+// The same picture in bands; the band count varies so that the band edges fall on many rows.
+std::uint64_t BandedReplayHash(int seed) {
+  static constexpr int threadCounts[] = {2, 3, 7, 15, 0};
+  const RandomPicture p = MakeRandomPicture(std::uint64_t(seed));
+  Client c;
+  ReplayControl control;
+  control.threads = threadCounts[seed % int(std::size(threadCounts))];
+  const ReplayEnd end = ReplayInBands(c.pixels, Discs(), Strip, p.picture, p.strokeJoined, {p.segmentDx, p.segmentDy}, control);
+  EXPECT_TRUE(end.completed);
+  return CanvasHash(c.pixels) ^ (StateHash(end.history, end.strokeJoined, end.delta) * 3);
 }
 
 TEST(ReplayGolden, SerialReplayPaintsEveryRandomPictureAsRecorded) {
@@ -70,6 +82,15 @@ TEST(ReplayGolden, SerialReplayPaintsEveryRandomPictureAsRecorded) {
   int failures = 0;
   for (int i = 0; i < PictureCount && failures < 10; ++i) {
     const std::uint64_t h = SerialReplayHash(i);
+    EXPECT_EQ(h, GoldenReplay[i]) << "random picture " << i;
+    failures += h != GoldenReplay[i];
+  }
+}
+
+TEST(ReplayGolden, BandedReplayPaintsEveryRandomPictureAsTheSerialReplay) {
+  int failures = 0;
+  for (int i = 0; i < PictureCount && failures < 10; ++i) {
+    const std::uint64_t h = BandedReplayHash(i);
     EXPECT_EQ(h, GoldenReplay[i]) << "random picture " << i;
     failures += h != GoldenReplay[i];
   }

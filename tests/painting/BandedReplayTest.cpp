@@ -1,0 +1,71 @@
+// The banded replay's controls: progress, cancelling, the changed rectangle and few threads.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "painting/BandedReplay.h"
+#include "painting/PaintingTestSupport.h"
+#include "painting/PictureReplay.h"
+#include "painting/RandomPictures.h"
+
+namespace pelluma {
+namespace {
+
+using namespace pelluma::test;
+
+PictureDocument BigPicture() {
+  PictureDocument picture;
+  for (int seed = 0; seed < 40; ++seed) {
+    const RandomPicture p = MakeRandomPicture(std::uint64_t(seed));
+    for (int i = 0; i < p.picture.Count(); ++i) picture.Append(std::make_unique<StrokeRecord>(p.picture.Record(i)));
+  }
+  return picture;
+}
+
+TEST(BandedReplay, ReportsProgressUpToEveryRecordAndMarksWhatItPainted) {
+  const PictureDocument picture = BigPicture();
+  Client serial, banded;
+  PaintMixMemo memo;
+  PictureReplay(serial.Target(), memo).ReplayPicture(picture);
+  banded.pixels.TakeDirty();
+  std::vector<std::pair<int, int>> reports;
+  ReplayControl control;
+  control.progress = [&](int done, int total) { reports.emplace_back(done, total); };
+  const ReplayEnd end = ReplayInBands(banded.pixels, Discs(), Strip, picture, 0, {}, control);
+  EXPECT_TRUE(end.completed);
+  EXPECT_TRUE(SamePixels(serial.pixels, banded.pixels));
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), std::make_pair(picture.Count(), picture.Count()));
+  for (std::size_t i = 1; i < reports.size(); ++i) EXPECT_LE(reports[i - 1].first, reports[i].first);
+  EXPECT_TRUE(DirtyCovers(Client().pixels, banded.pixels));
+}
+
+TEST(BandedReplay, ACancelledReplayStopsAndSaysSo) {
+  const PictureDocument picture = BigPicture();
+  Client c;
+  std::atomic<bool> cancel{true};
+  ReplayControl control;
+  control.cancel = &cancel;
+  int lastDone = -1;
+  control.progress = [&](int done, int) { lastDone = done; };
+  const ReplayEnd end = ReplayInBands(c.pixels, Discs(), Strip, picture, 0, {}, control);
+  EXPECT_FALSE(end.completed);
+  EXPECT_EQ(lastDone, 0);
+  EXPECT_TRUE(c.Painted().empty());
+}
+
+TEST(BandedReplay, OneThreadOrAnEmptyPictureWorkToo) {
+  Client c;
+  ReplayControl one;
+  one.threads = 1;
+  const ReplayEnd end = ReplayInBands(c.pixels, Discs(), Strip, PictureDocument(), 1, {3, 4}, one);
+  EXPECT_TRUE(end.completed);
+  EXPECT_EQ(end.strokeJoined, 1);
+  EXPECT_EQ(end.delta, (SegmentDelta{3, 4}));
+  EXPECT_TRUE(c.Painted().empty());
+  EXPECT_GE(ReplayThreadCount(), 1);
+}
+
+}  // namespace
+}  // namespace pelluma
