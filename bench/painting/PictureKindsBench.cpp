@@ -247,6 +247,25 @@ BENCHMARK(BM_KindMixed)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_KindDrags(benchmark::State& state) { ReplayKind(state, DragStrokes()); }
 BENCHMARK(BM_KindDrags)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+#ifdef PELLUMA_BENCH_BANDED
+// How the banded replay scales with its threads on the drag picture.
+void BM_KindDragsBandedThreads(benchmark::State& state) {
+  const PictureDocument picture = Record(DragStrokes());
+  const PixelArray white(Width, Height);
+  PixelArray pixels = white;
+  ReplayControl control;
+  control.threads = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    pixels = white;
+    state.ResumeTiming();
+    ReplayInBands(pixels, Discs(), StripTop, picture, 0, {}, control);
+    benchmark::DoNotOptimize(pixels.Row(0));
+  }
+}
+BENCHMARK(BM_KindDragsBandedThreads)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(15)->UseRealTime()->Unit(benchmark::kMillisecond);
+#endif
+
 // The whole record-limit picture once, banded only (the serial replay takes minutes); the
 // serial figure comes from its first 256 records.
 void BM_KindRandomWalk16380(benchmark::State& state) { ReplayKind(state, RandomWalkStrokes(int(state.range(0))), state.range(0) <= 256); }

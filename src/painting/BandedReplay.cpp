@@ -1,6 +1,8 @@
 #include "painting/BandedReplay.h"
 
 #include <algorithm>
+#include <array>
+#include <barrier>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -8,9 +10,21 @@
 #include <vector>
 
 #include "painting/PictureReplay.h"
+#include "painting/StepRows.h"
 
 namespace pelluma {
 namespace {
+
+// Records go through the bands in chunks: first every thread computes the rows of the steps
+// of some records of the chunk, then every thread replays the whole chunk in its own band,
+// leaving out the steps that cannot reach it.
+constexpr int ChunkRecords = 32;
+using ChunkRows = std::vector<std::array<RowSpan, PointBufferSize>>;
+
+struct RecordStart {
+  StrokeHistory history;
+  std::int16_t strokeJoined = 0;
+};
 
 struct Band {
   int top = 0, bottom = 0;
@@ -30,29 +44,76 @@ void CutBands(std::vector<Band>& bands, int stripTop, int height) {
   }
 }
 
-void ReplayBand(Band& band, PixelArray& pixels, const DiscTable& discs, std::int16_t stripTop,
-                const PictureDocument& picture, std::int16_t strokeJoined, SegmentDelta delta,
-                const std::atomic<bool>* cancel) {
-  PixelArray rows = PixelArray::Band(pixels, band.top, band.bottom);
-  DrawingSurface surface(rows);
-  PaintMixMemo memo;
-  PictureReplay replay({surface, discs, stripTop}, memo, strokeJoined, delta);
-  replay.StartPicture();
-  const int total = picture.Count();
-  band.end.completed = true;
-  for (int i = 0; i < total; ++i) {
-    if (cancel && cancel->load(std::memory_order_relaxed)) {
-      band.end.completed = false;
-      break;
-    }
-    replay.ReplayRecord(picture.Record(i));
-    band.done.store(i + 1, std::memory_order_relaxed);
+// The history and StrokeJoined each record starts with: they depend on the points alone.
+std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16_t strokeJoined) {
+  std::vector<RecordStart> starts(static_cast<std::size_t>(picture.Count()));
+  RecordStart state{{}, strokeJoined};
+  for (int i = 0; i < picture.Count(); ++i) {
+    starts[std::size_t(i)] = state;
+    WalkRecord(
+        picture.Record(i), state.history, state.strokeJoined, [](std::int16_t, std::int16_t) {},
+        [](int, std::int16_t, std::int16_t) {});
   }
-  band.end.history = replay.History();
-  band.end.strokeJoined = replay.StrokeJoined();
-  band.end.delta = replay.Delta();
-  band.dirty = rows.TakeDirty();
+  return starts;
 }
+
+struct Job {
+  PixelArray& pixels;
+  const DiscTable& discs;
+  std::int16_t stripTop;
+  const PictureDocument& picture;
+  std::int16_t strokeJoined;
+  SegmentDelta delta;
+  const std::atomic<bool>* cancel;
+  std::vector<Band>& bands;
+  std::vector<RecordStart> starts;
+  std::array<ChunkRows, 2> rows;  // two chunks: one being computed while the other is replayed
+  bool stop = false;
+
+  bool Cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
+
+  void NoteRows(int record, ChunkRows& out, int first) {
+    RecordStart s = starts[std::size_t(record)];
+    const StrokeRecord& r = picture.Record(record);
+    auto& rowsOf = out[std::size_t(record - first)];
+    WalkRecord(
+        r, s.history, s.strokeJoined, [](std::int16_t, std::int16_t) {},
+        [&](int index, std::int16_t X, std::int16_t Y) {
+          rowsOf[std::size_t(index)] = StepRows(pixels.Width(), pixels.Height(), stripTop, discs, r.Paint.BrushSize,
+                                                s.strokeJoined == 1, s.history, X, Y);
+        });
+  }
+
+  template <class Barrier>
+  void Run(int worker, Barrier& sync) {
+    const int n = int(bands.size()), total = picture.Count();
+    Band& band = bands[std::size_t(worker)];
+    PixelArray bandPixels = PixelArray::Band(pixels, band.top, band.bottom);
+    DrawingSurface surface(bandPixels);
+    PaintMixMemo memo;
+    PictureReplay replay({surface, discs, stripTop}, memo, strokeJoined, delta);
+    replay.StartPicture();
+    for (int first = 0, chunk = 0; first < total; first += ChunkRecords, ++chunk) {
+      const int last = std::min(total, first + ChunkRecords);
+      ChunkRows& chunkRows = rows[std::size_t(chunk % 2)];
+      for (int r = first + worker; r < last; r += n) NoteRows(r, chunkRows, first);
+      sync.arrive_and_wait();  // the chunk's rows are known, and the chunk before is replayed
+      if (stop) break;
+      for (int r = first; r < last && !Cancelled(); ++r) {
+        const auto& rowsOf = chunkRows[std::size_t(r - first)];
+        replay.ReplayRecord(picture.Record(r), [&](int index) {
+          return !rowsOf[std::size_t(index)].Meets(band.top, band.bottom);
+        });
+        band.done.store(r + 1, std::memory_order_relaxed);
+      }
+    }
+    band.end.completed = band.done.load() == total;
+    band.end.history = replay.History();
+    band.end.strokeJoined = replay.StrokeJoined();
+    band.end.delta = replay.Delta();
+    band.dirty = bandPixels.TakeDirty();
+  }
+};
 
 }  // namespace
 
@@ -62,19 +123,26 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
                         const PictureDocument& picture, std::int16_t strokeJoined, SegmentDelta delta,
                         const ReplayControl& control) {
   const int wanted = control.threads > 0 ? control.threads : ReplayThreadCount();
-  // A band of fewer than 8 rows would repeat the geometry for too little painting.
+  // A band of fewer than 8 rows would repeat the start dabs for too little painting.
   const int n = std::clamp(std::min(wanted, std::max(1, int{stripTop}) / 8), 1, std::max(1, pixels.Height()));
   std::vector<Band> bands(static_cast<std::size_t>(n));
   CutBands(bands, stripTop, pixels.Height());
+
+  Job job{pixels, discs, stripTop, picture, strokeJoined, delta, control.cancel, bands,
+          RecordStarts(picture, strokeJoined), {}};
+  for (ChunkRows& r : job.rows) r.resize(std::size_t(std::min(ChunkRecords, picture.Count())));
+  // Run by the last thread to arrive, while the others wait: one decision for all of them.
+  const auto decide = [&job]() noexcept { job.stop = job.stop || job.Cancelled(); };
+  std::barrier sync(n, decide);
 
   std::mutex mutex;
   std::condition_variable finished;
   int running = n;
   std::vector<std::thread> threads;
   threads.reserve(std::size_t(n));
-  for (Band& band : bands) {
-    threads.emplace_back([&, b = &band] {
-      ReplayBand(*b, pixels, discs, stripTop, picture, strokeJoined, delta, control.cancel);
+  for (int w = 0; w < n; ++w) {
+    threads.emplace_back([&, w] {
+      job.Run(w, sync);
       const std::lock_guard lock(mutex);
       if (--running == 0) finished.notify_all();
     });
