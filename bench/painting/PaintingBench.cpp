@@ -88,8 +88,7 @@ struct Fixture {
 
   void Replay(PixelArray& pixels) const {
     DrawingSurface surface(pixels);
-    PaintMixMemo memo;
-    PictureReplay replay({surface, discs, StripTop}, memo);
+    PictureReplay replay({surface, discs, StripTop});
     replay.ReplayPicture(picture);
   }
 
@@ -100,8 +99,7 @@ struct Fixture {
     for (int i = 0; i < picture.Count(); ++i) {
       pixels = white;
       DrawingSurface surface(pixels);
-      PaintMixMemo memo;
-      PictureReplay({surface, discs, StripTop}, memo).ReplayRecord(picture.Record(i));
+      PictureReplay({surface, discs, StripTop}).ReplayRecord(picture.Record(i));
       for (int y = 0; y < Height; ++y)
         total += std::count_if(pixels.Row(y), pixels.Row(y) + Width,
                                [](PixelArray::Word w) { return w != PixelArray::ToWord(White); });

@@ -159,8 +159,7 @@ const DiscTable& Discs() {
 
 void SerialReplay(const PictureDocument& picture, PixelArray& pixels) {
   DrawingSurface surface(pixels);
-  PaintMixMemo memo;
-  PictureReplay replay({surface, Discs(), StripTop}, memo);
+  PictureReplay replay({surface, Discs(), StripTop});
   replay.ReplayPicture(picture);
 }
 
@@ -282,8 +281,7 @@ void BM_WorstLiveStep(benchmark::State& state) {
   DrawingSurface surface(pixels);
   const PaintTarget target{surface, Discs(), StripTop};
   const StrokePaint paint{std::uint8_t(mixing ? 8 : 0), 30, 60, 200, 253};
-  PaintMixMemo memo;
-  const MemoMix<MixPaint> mix(memo, MixPaintOf(paint), MixPaintOf(paint));
+  const WateryMix mix(MixPaintOf(paint));
   StrokeHistory history;
   history.Restart({1, 1});
   SegmentDelta delta;

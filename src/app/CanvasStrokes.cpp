@@ -5,7 +5,7 @@
 namespace pelluma {
 namespace {
 
-LiveCanvas LiveCanvasOf(ScribbleWindow& w) { return {*w.LiveSurface, w.Discs, w.StripTop, w.MixMemo}; }
+LiveCanvas LiveCanvasOf(ScribbleWindow& w) { return {*w.LiveSurface, w.Discs, w.StripTop}; }
 
 StrokeHistory HistoryOf(const ScribbleWindow& w) {
   return {{w.Prev1.x, w.Prev1.y}, {w.Prev2.x, w.Prev2.y}, {w.Prev3.x, w.Prev3.y}};
@@ -15,14 +15,14 @@ StrokeHistory HistoryOf(const ScribbleWindow& w) {
 
 void ScribbleWindow::PaintSegment(std::int16_t X, std::int16_t Y) {
   SegmentDelta delta{SegmentDx, SegmentDy};
-  pelluma::PaintSegment(LiveCanvasOf(*this), CurrentSlot, Slots[CurrentSlot], {StripDirty, StrokeJoined, HistoryOf(*this)},
+  pelluma::PaintSegment(LiveCanvasOf(*this), Slots[CurrentSlot], {StripDirty, StrokeJoined, HistoryOf(*this)},
                         X, Y, delta);
   SegmentDx = delta.Dx;
   SegmentDy = delta.Dy;
 }
 
 void ScribbleWindow::MixPixel(std::int16_t X, std::int16_t Y, std::uint8_t Slot) {
-  pelluma::MixPixel(LiveCanvasOf(*this), X, Y, Slot, Slots[Slot]);
+  pelluma::MixPixel(LiveCanvasOf(*this), X, Y, Slots[Slot]);
 }
 
 void ScribbleWindow::StartCanvasStroke(std::uint8_t slot, bool fromLeft, std::int16_t x, std::int16_t y) {
@@ -30,7 +30,7 @@ void ScribbleWindow::StartCanvasStroke(std::uint8_t slot, bool fromLeft, std::in
   // recorded, so that the replay puts it in the same place.
   x = LimitStartX(x);
   StrokeJoined = JoinMode;
-  PaintFirstDab(LiveCanvasOf(*this), slot, Slots[slot], x, y);
+  PaintFirstDab(LiveCanvasOf(*this), Slots[slot], x, y);
   Prev1 = {x, y};
   Prev2 = Prev3 = StrokePoint{};
   BeginStroke(Slots[slot], fromLeft, x, y);

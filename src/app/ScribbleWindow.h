@@ -15,7 +15,6 @@
 #include "framework/FrameWindow.h"
 #include "framework/MessageMap.h"
 #include "painting/DiscTable.h"
-#include "painting/MixMemo.h"
 #include "palette/PaintSlot.h"
 #include "surface/DrawingSurface.h"
 
@@ -131,9 +130,7 @@ class ScribbleWindow : public FrameWindow {
   std::int16_t SegmentDx = 0;
   std::int16_t SegmentDy = 0;
   const DiscTable Discs;  // the DiscTable and its SmallDiscRows, built with the window
-  // -- painting state (the live and replay mix memos and what else live painting keeps) --
-  SlotMixMemo MixMemo;         // the live memo; MixMemoHead is MixMemo.Head()
-  PaintMixMemo ReplayMixMemo;  // the repaint's memo; ReplayMixMemoHead is ReplayMixMemo.Head()
+  // -- painting --
   // The live painter on the surface the press holds: a step with slot CurrentSlot's paint, and
   // one pixel mixed with any slot's.
   void PaintSegment(std::int16_t X, std::int16_t Y);

@@ -30,9 +30,8 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream&, std::o
   PixelArray pixels(ClientWidth, ClientHeight);  // white, the window colour
   DrawingSurface surface(pixels);
   const DiscTable discs;
-  PaintMixMemo memo;
   const std::int16_t stripTop = std::int16_t(WindowHeight - 260);
-  PictureReplay replay({surface, discs, stripTop}, memo);
+  PictureReplay replay({surface, discs, stripTop});
   replay.ReplayPicture(*read.picture);
   std::string error;
   if (!WriteImage(files[1], pixels, full ? pixels.Height() : stripTop, error)) {

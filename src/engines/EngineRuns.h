@@ -8,44 +8,20 @@
 #include "engines/SegmentPasses.h"
 #include "surface/Colour.h"
 #include "surface/DrawingSurface.h"
+#include "surface/MixRule.h"
 #include "surface/PixelArray.h"
 
 namespace pelluma {
 
-inline constexpr unsigned PaintWeight = 8;
-
-// mixed = (W x canvas + 8 x paint) div (W + 8), per channel, reading the pixel from the surface;
-// outside the client area the read gives white and the write has no effect.
+// mixed = (W x canvas + 8 x paint) div (W + 8) per channel, reading the pixel from the surface;
+// outside the client area the read gives white and the write has no effect. The plain version
+// of the mixing runs, one surface call per pixel.
 void MixPixelDirect(DrawingSurface& surface, int x, int y, std::uint8_t W, std::uint8_t R, std::uint8_t G,
                     std::uint8_t B);
 
-// The mix rule for one paint, on the pixel array's words. The division by W + 8 is a multiply by
-// ceil(2^32 / (W + 8)) and a shift: a numerator n is at most 255 x (W + 8) < 2^17, so the
-// reciprocal's excess adds less than 2^-15 to n / (W + 8), whose fraction is at most
-// 1 - 1 / 263; the truncated quotient is therefore exact.
-class PaintMix {
- public:
-  PaintMix(std::uint8_t dilution, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
-      : weight_(dilution),
-        red8_(PaintWeight * red),
-        green8_(PaintWeight * green),
-        blue8_(PaintWeight * blue),
-        reciprocal_(((std::uint64_t(1) << 32) + dilution + PaintWeight - 1) / (dilution + PaintWeight)) {}
-
-  unsigned Divide(unsigned numerator) const { return unsigned((numerator * reciprocal_) >> 32); }
-  unsigned Channel(unsigned canvas, unsigned paint8) const { return Divide(weight_ * canvas + paint8); }
-
-  PixelArray::Word Mix(PixelArray::Word w) const {
-    const unsigned red = Channel(w & 0xFFu, red8_);
-    const unsigned green = Channel((w >> 8) & 0xFFu, green8_);
-    const unsigned blue = Channel((w >> 16) & 0xFFu, blue8_);
-    return PixelArray::Opaque | red | (green << 8) | (blue << 16);
-  }
-
- private:
-  unsigned weight_, red8_, green8_, blue8_;
-  std::uint64_t reciprocal_;
-};
+// The table of the paint a thread mixed with last: one record of a picture, or one live stroke,
+// holds one paint, so after its first step every engine call finds its table ready.
+const MixTable& MixTableFor(const MixPaint& paint);
 
 // The clipping both families share: a run on the pixel array touches only its client pixels, and
 // a column run nothing at or below StripTop. Each run marks the rectangle it wrote as dirty.
@@ -107,7 +83,7 @@ class MixingRuns : PixelRuns {
   using PixelRuns::Visible;
   MixingRuns(DrawingSurface& surface, std::uint8_t dilution, std::uint8_t red, std::uint8_t green,
              std::uint8_t blue, int stripTop)
-      : PixelRuns(surface, stripTop), mix_(dilution, red, green, blue) {}
+      : PixelRuns(surface, stripTop), mix_(MixTableFor({dilution, red, green, blue})) {}
 
   void Column(int x, int yFrom, int yTo) {
     ColumnRun(x, yFrom, yTo, [this](PixelArray::Word& p) { p = mix_.Mix(p); });
@@ -117,7 +93,7 @@ class MixingRuns : PixelRuns {
   }
 
  private:
-  PaintMix mix_;
+  const MixTable& mix_;
 };
 
 }  // namespace pelluma

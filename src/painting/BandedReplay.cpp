@@ -90,8 +90,7 @@ struct Job {
     Band& band = bands[std::size_t(worker)];
     PixelArray bandPixels = PixelArray::Band(pixels, band.top, band.bottom);
     DrawingSurface surface(bandPixels);
-    PaintMixMemo memo;
-    PictureReplay replay({surface, discs, stripTop}, memo, strokeJoined, delta);
+    PictureReplay replay({surface, discs, stripTop}, strokeJoined, delta);
     replay.StartPicture();
     for (int first = 0, chunk = 0; first < total; first += ChunkRecords, ++chunk) {
       const int last = std::min(total, first + ChunkRecords);

@@ -3,9 +3,8 @@
 #include "painting/PixelOps.h"
 
 namespace pelluma {
-PictureReplay::PictureReplay(const PaintTarget& target, PaintMixMemo& memo, std::int16_t strokeJoined,
-                             SegmentDelta delta)
-    : target_(target), memo_(memo), strokeJoined_(strokeJoined), delta_(delta) {}
+PictureReplay::PictureReplay(const PaintTarget& target, std::int16_t strokeJoined, SegmentDelta delta)
+    : target_(target), strokeJoined_(strokeJoined), delta_(delta) {}
 
 void PictureReplay::ReplayPicture(const PictureDocument& picture) {
   StartPicture();
@@ -18,8 +17,7 @@ void PictureReplay::ReplayRecord(const StrokeRecord& record) {
 
 void PictureReplay::ReplayMixPixel(std::int16_t X, std::int16_t Y, std::uint8_t W, std::uint8_t r, std::uint8_t g,
                                    std::uint8_t b) {
-  const MixPaint paint{W, r, g, b};
-  ApplyPixel(target_.Surface.Pixels(), X, Y, MemoMix<MixPaint>(memo_, paint, paint));
+  ApplyPixel(target_.Surface.Pixels(), X, Y, WateryMix({W, r, g, b}));
 }
 
 }  // namespace pelluma

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "document/PictureDocument.h"
-#include "painting/MixMemo.h"
 #include "painting/PixelOps.h"
 #include "painting/SegmentPainter.h"
 #include "painting/StrokeHistory.h"
@@ -40,7 +39,7 @@ class PictureReplay {
  public:
   // strokeJoined and delta start as the window's StrokeJoined, SegmentDx and SegmentDy, which
   // a repaint overwrites: a record that opens without a start code paints with what is left.
-  PictureReplay(const PaintTarget& target, PaintMixMemo& memo, std::int16_t strokeJoined = 0, SegmentDelta delta = {});
+  PictureReplay(const PaintTarget& target, std::int16_t strokeJoined = 0, SegmentDelta delta = {});
 
   // The whole picture, first record to last, from an empty history.
   void ReplayPicture(const PictureDocument& picture);
@@ -61,7 +60,6 @@ class PictureReplay {
  private:
 
   PaintTarget target_;
-  PaintMixMemo& memo_;
   std::int16_t strokeJoined_;
   SegmentDelta delta_;
   StrokeHistory history_;
@@ -69,7 +67,7 @@ class PictureReplay {
 
 template <class Skip>
 void PictureReplay::ReplayRecord(const StrokeRecord& record, Skip&& skip) {
-  const auto mix = MemoMix<MixPaint>(memo_, MixPaintOf(record.Paint), MixPaintOf(record.Paint));
+  const WateryMix mix(MixPaintOf(record.Paint));
   WalkRecord(
       record, history_, strokeJoined_,
       [&](std::int16_t X, std::int16_t Y) { PaintStartDab(target_, record.Paint, mix, X, Y); },

@@ -1,6 +1,6 @@
 // The painter shared by live painting and replay: one step of a stroke (PaintSegment's work)
 // and the dab at a stroke's start, for any paint, with the mixing pixel operation supplied by
-// the caller (the live memo keyed by slot and paint, or the replay's keyed by paint).
+// the caller.
 #pragma once
 #include <cstdint>
 

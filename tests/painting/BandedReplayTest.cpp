@@ -26,8 +26,7 @@ PictureDocument BigPicture() {
 TEST(BandedReplay, ReportsProgressUpToEveryRecordAndMarksWhatItPainted) {
   const PictureDocument picture = BigPicture();
   Client serial, banded;
-  PaintMixMemo memo;
-  PictureReplay(serial.Target(), memo).ReplayPicture(picture);
+  PictureReplay(serial.Target()).ReplayPicture(picture);
   banded.pixels.TakeDirty();
   std::vector<std::pair<int, int>> reports;
   ReplayControl control;

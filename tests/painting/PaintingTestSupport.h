@@ -8,7 +8,7 @@
 
 #include "painting/BrushShape.h"
 #include "painting/DiscTable.h"
-#include "painting/MixMemo.h"
+#include "surface/MixRule.h"
 #include "painting/SegmentPainter.h"
 #include "surface/DrawingSurface.h"
 

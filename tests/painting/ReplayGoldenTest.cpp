@@ -54,8 +54,7 @@ std::uint64_t StateHash(const StrokeHistory& h, std::int16_t strokeJoined, Segme
 std::uint64_t SerialReplayHash(int seed) {
   const RandomPicture p = MakeRandomPicture(std::uint64_t(seed));
   Client c;
-  PaintMixMemo memo;
-  PictureReplay replay(c.Target(), memo, p.strokeJoined, {p.segmentDx, p.segmentDy});
+  PictureReplay replay(c.Target(), p.strokeJoined, {p.segmentDx, p.segmentDy});
   replay.ReplayPicture(p.picture);
   return CanvasHash(c.pixels) ^ (StateHash(replay.History(), replay.StrokeJoined(), replay.Delta()) * 3);
 }

@@ -13,11 +13,9 @@ using namespace pelluma::test;
 
 struct Step {
   Client c;
-  PaintMixMemo memo;
   SegmentDelta delta;
   void Run(const StrokePaint& paint, StrokeHistory h, std::int16_t X, std::int16_t Y, bool joined = true) {
-    const MixPaint mix = MixPaintOf(paint);
-    PaintStep(c.Target(), paint, MemoMix<MixPaint>(memo, mix, mix), joined, h, X, Y, delta);
+    PaintStep(c.Target(), paint, WateryMix(MixPaintOf(paint)), joined, h, X, Y, delta);
   }
   PixelSet Paint(const StrokePaint& paint, StrokeHistory h, std::int16_t X, std::int16_t Y, bool joined = true) {
     Run(paint, h, X, Y, joined);
@@ -47,8 +45,7 @@ TEST(PaintSegment, WithoutJoiningEachPointGetsItsFullDabAndNoEngineRuns) {
   Step joined, dabs, single;
   const StrokeHistory h = From({100, 100});
   const PixelSet dab = dabs.Paint({0, 0, 0, 0, 9}, h, 130, 104, false);
-  PaintMixMemo memo;
-  PaintStartDab(single.c.Target(), StrokePaint{0, 0, 0, 0, 9}, MemoMix<MixPaint>(memo, {}, {}), 130, 104);
+  PaintStartDab(single.c.Target(), StrokePaint{0, 0, 0, 0, 9}, WateryMix({}), 130, 104);
   EXPECT_EQ(dab, single.c.Painted());
   EXPECT_NE(joined.Paint({0, 0, 0, 0, 9}, h, 130, 104), dab);  // the band between is painted too
 }
@@ -97,11 +94,10 @@ TEST(PaintSegment, CallsTheEngineOfTheClampedSizesParityAndStampsByTheBytesParit
 
 struct LiveStepFixture : ::testing::Test {
   Client c;
-  SlotMixMemo memo;
   SegmentDelta delta;
   PixelSet Step(const PaintSlot& slot, std::int16_t stripDirty, std::int16_t joined) {
-    const LiveCanvas canvas{c.surface, Discs(), Strip, memo};
-    PaintSegment(canvas, 12, slot, {stripDirty, joined, From({100, 100})}, 140, 110, delta);
+    const LiveCanvas canvas{c.surface, Discs(), Strip};
+    PaintSegment(canvas, slot, {stripDirty, joined, From({100, 100})}, 140, 110, delta);
     return c.Painted();
   }
 };
