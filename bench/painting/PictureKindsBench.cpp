@@ -15,7 +15,7 @@
 
 #include "document/PointRecorder.h"
 #include "painting/PictureReplay.h"
-#include "painting/SegmentPainter.h"
+#include "painting/PaintStep.h"
 
 #if __has_include("painting/BandedReplay.h")
 #include "painting/BandedReplay.h"
@@ -186,7 +186,7 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // Serial replay (the iteration time), banded replay and QPainter on the same strokes.
-void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, bool serial = true) {
+void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, bool serial = true, bool qpainter = true) {
   const PictureDocument picture = Record(strokes);
   const PixelArray white(Width, Height);
   PixelArray pixels = white;
@@ -212,11 +212,13 @@ void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, boo
     if (!serial) t = Seconds(t1);
 #endif
 #ifdef PELLUMA_BENCH_WITH_QT
-    image.fill(Qt::white);
-    const auto t2 = Clock::now();
-    DrawWithQPainter(strokes, image);
-    benchmark::DoNotOptimize(image.constBits());
-    qtTime += Seconds(t2);
+    if (qpainter) {
+      image.fill(Qt::white);
+      const auto t2 = Clock::now();
+      DrawWithQPainter(strokes, image);
+      benchmark::DoNotOptimize(image.constBits());
+      qtTime += Seconds(t2);
+    }
 #endif
     state.SetIterationTime(t);
   }
@@ -265,9 +267,12 @@ void BM_KindDragsBandedThreads(benchmark::State& state) {
 BENCHMARK(BM_KindDragsBandedThreads)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(15)->UseRealTime()->Unit(benchmark::kMillisecond);
 #endif
 
-// The whole record-limit picture once, banded only (the serial replay takes minutes); the
-// serial figure comes from its first 256 records.
-void BM_KindRandomWalk16380(benchmark::State& state) { ReplayKind(state, RandomWalkStrokes(int(state.range(0))), state.range(0) <= 256); }
+// The whole record-limit picture once, banded only (the serial replay and QPainter take
+// minutes); their figures come from its first 256 records.
+void BM_KindRandomWalk16380(benchmark::State& state) {
+  const bool part = state.range(0) <= 256;
+  ReplayKind(state, RandomWalkStrokes(int(state.range(0))), part, part);
+}
 BENCHMARK(BM_KindRandomWalk16380)->Arg(256)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 #ifdef PELLUMA_BENCH_BANDED
 BENCHMARK(BM_KindRandomWalk16380)->Arg(16380)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -15,7 +15,7 @@ StrokeHistory HistoryOf(const ScribbleWindow& w) {
 
 void ScribbleWindow::PaintSegment(std::int16_t X, std::int16_t Y) {
   SegmentDelta delta{SegmentDx, SegmentDy};
-  pelluma::PaintSegment(LiveCanvasOf(*this), Slots[CurrentSlot], {StripDirty, StrokeJoined, HistoryOf(*this)},
+  PaintLiveStep(LiveCanvasOf(*this), Slots[CurrentSlot], {StripDirty, StrokeJoined, HistoryOf(*this)},
                         X, Y, delta);
   SegmentDx = delta.Dx;
   SegmentDy = delta.Dy;

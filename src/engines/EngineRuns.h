@@ -63,8 +63,8 @@ class PixelRuns {
 class OpaqueRuns : PixelRuns {
  public:
   using PixelRuns::Visible;
-  OpaqueRuns(DrawingSurface& surface, std::uint8_t red, std::uint8_t green, std::uint8_t blue, int stripTop)
-      : PixelRuns(surface, stripTop), word_(PixelArray::ToWord(PaletteRgb(red, green, blue))) {}
+  OpaqueRuns(DrawingSurface& surface, Colour paint, int stripTop)
+      : PixelRuns(surface, stripTop), word_(PixelArray::ToWord(paint)) {}
 
   void Column(int x, int yFrom, int yTo) {
     ColumnRun(x, yFrom, yTo, [w = word_](PixelArray::Word& p) { p = w; });
@@ -81,9 +81,8 @@ class OpaqueRuns : PixelRuns {
 class MixingRuns : PixelRuns {
  public:
   using PixelRuns::Visible;
-  MixingRuns(DrawingSurface& surface, std::uint8_t dilution, std::uint8_t red, std::uint8_t green,
-             std::uint8_t blue, int stripTop)
-      : PixelRuns(surface, stripTop), mix_(MixTableFor({dilution, red, green, blue})) {}
+  MixingRuns(DrawingSurface& surface, const MixPaint& paint, int stripTop)
+      : PixelRuns(surface, stripTop), mix_(MixTableFor(paint)) {}
 
   void Column(int x, int yFrom, int yTo) {
     ColumnRun(x, yFrom, yTo, [this](PixelArray::Word& p) { p = mix_.Mix(p); });

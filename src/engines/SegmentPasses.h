@@ -38,7 +38,7 @@ struct LineRange {
 };
 
 // How a pass reads a dab on its line: with the engine's own dab shape, or (the even engine only)
-// with the odd shape, as is (pe°, ce°) or one line back (pe′, ce′).
+// with the odd shape, on the same line or one line back.
 enum class Lookup { Own, Odd, OddBefore };
 
 enum class Side { E1, E2 };
@@ -74,13 +74,13 @@ struct VisibleLines {
 // may give Visible(), the lines it can paint: the passes then skip every other line before
 // they compute anything for it.
 template <class Runs, int Far>
-class SegmentPainter {
+class SegmentPasses {
  public:
   // No dab reaches further than 127 lines from its centre, so the limit rejects exactly the span
   // ends computed from a line outside a dab.
   static constexpr int Reach = 149;
 
-  SegmentPainter(Runs& runs, const StepGeometry& g, const DiscRow& row, int stripTop)
+  SegmentPasses(Runs& runs, const StepGeometry& g, const DiscRow& row, int stripTop)
       : runs_(runs), g_(g), row_(row), stripTop_(stripTop) {
     VisibleLines v;
     if constexpr (requires { runs_.Visible(); }) v = runs_.Visible();
@@ -252,20 +252,20 @@ class SegmentPainter {
 // One step of either engine after its parity test. Lines holds the engine's dab (Far) and the
 // lines of its waist, side and long-step passes; the order of the passes is common to both.
 template <class Lines, class Runs>
-EngineResult PaintStep(Runs& runs, const StepPoints& points, std::int16_t& size, std::int16_t stripTop,
-                       const DiscRow& row) {
+EngineResult PaintEngineStep(Runs& runs, const StepPoints& points, std::int16_t& size, std::int16_t stripTop,
+                             const DiscRow& row) {
   StepGeometry g;
   const StepKind kind = PrepareStep(g, Lines::Far, points, size, row);
-  if (kind == StepKind::Nothing) return 0;
-  SegmentPainter<Runs, Lines::Far> paint(runs, g, row, stripTop);
+  if (kind == StepKind::Nothing) return EngineResult::Done;
+  SegmentPasses<Runs, Lines::Far> paint(runs, g, row, stripTop);
   if (kind == StepKind::Short) {
     if (!g.unitStep) Lines::Waist(paint, g);
     paint.CapPass();
     if (!g.unitStep) Lines::Sides(paint, g);
-    return 0;
+    return EngineResult::Done;
   }
   Lines::Long(paint, g, LongRuns(g));
-  return 1;
+  return EngineResult::StampDab;
 }
 
 }  // namespace pelluma

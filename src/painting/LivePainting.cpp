@@ -21,8 +21,8 @@ void PaintFirstDab(const LiveCanvas& canvas, const PaintSlot& slot, std::int16_t
   PaintStartDab(TargetOf(canvas), PaintOf(slot), SlotMix(slot), X, Y);
 }
 
-void PaintSegment(const LiveCanvas& canvas, const PaintSlot& slot, const LiveStep& step, std::int16_t X,
-                  std::int16_t Y, SegmentDelta& delta) {
+void PaintLiveStep(const LiveCanvas& canvas, const PaintSlot& slot, const LiveStep& step, std::int16_t X,
+                   std::int16_t Y, SegmentDelta& delta) {
   // The strip redraw is due; opaque paint waits for it, watery paint does not.
   if (slot.Dilution == 0 && step.StripDirty != 0) return;
   PaintStep(TargetOf(canvas), PaintOf(slot), SlotMix(slot), step.StrokeJoined == 1, step.History, X, Y, delta);

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "painting/SegmentPainter.h"
+#include "painting/PaintStep.h"
 #include "painting/StrokeHistory.h"
 #include "palette/PaintSlot.h"
 
@@ -31,7 +31,7 @@ void PaintFirstDab(const LiveCanvas& canvas, const PaintSlot& slot, std::int16_t
 
 // One step of a drag to (X, Y). Opaque paint lays nothing down while StripDirty is set; the
 // caller still records the point. delta is SegmentDx and SegmentDy.
-void PaintSegment(const LiveCanvas& canvas, const PaintSlot& slot, const LiveStep& step, std::int16_t X,
-                  std::int16_t Y, SegmentDelta& delta);
+void PaintLiveStep(const LiveCanvas& canvas, const PaintSlot& slot, const LiveStep& step, std::int16_t X,
+                   std::int16_t Y, SegmentDelta& delta);
 
 }  // namespace pelluma

@@ -5,7 +5,7 @@
 
 #include "document/PictureDocument.h"
 #include "painting/PixelOps.h"
-#include "painting/SegmentPainter.h"
+#include "painting/PaintStep.h"
 #include "painting/StrokeHistory.h"
 
 namespace pelluma {

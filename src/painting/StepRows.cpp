@@ -5,6 +5,7 @@
 #include "engines/EvenSegmentEngine.h"
 #include "engines/OddSegmentEngine.h"
 #include "painting/BrushShape.h"
+#include "painting/PaintStep.h"
 
 namespace pelluma {
 namespace {
@@ -39,15 +40,12 @@ RowSpan StepRows(int width, int height, std::int16_t stripTop, const DiscTable& 
   const DabShape shape = ShapeOf(brushSize);
   bool dab = true;
   if (joined) {
-    DiscRow row = discs[(shape.Size - 1) / 2];
+    const DiscRow& row = discs[(shape.Size - 1) / 2];
+    const StepPoints step = StepOf(h, X, Y);
     std::int16_t size = shape.Size;
-    const EngineResult result =
-        shape.Size % 2 == 1
-            ? OddSegmentEngine(runs, X, Y, h.Prev1.x, h.Prev1.y, h.Prev2.x, h.Prev2.y, h.Prev3.x, h.Prev3.y, size,
-                               stripTop, row)
-            : EvenSegmentEngine(runs, X, Y, h.Prev1.x, h.Prev1.y, h.Prev2.x, h.Prev2.y, h.Prev3.x, h.Prev3.y, size,
-                                stripTop, row);
-    dab = result == 1;
+    const EngineResult result = shape.Size % 2 == 1 ? OddSegmentEngine(runs, step, size, stripTop, row)
+                                                    : EvenSegmentEngine(runs, step, size, stripTop, row);
+    dab = result == EngineResult::StampDab;
   }
   if (dab) {
     // The dab's rows as StampDisc wraps them to 16 bits.

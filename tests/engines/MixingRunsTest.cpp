@@ -134,28 +134,28 @@ class RunsAgainstReference : public ::testing::Test {
 };
 
 TEST_F(RunsAgainstReference, OpaqueRuns) {
-  OpaqueRuns fast(fastSurface_, 12, 200, 7, StripTop);
+  OpaqueRuns fast(fastSurface_, PaletteRgb(12, 200, 7), StripTop);
   ReferenceOpaqueRuns plain{plainSurface_, PaletteRgb(12, 200, 7), StripTop};
   Compare(fast, plain);
 }
 
 TEST_F(RunsAgainstReference, MixingRuns) {
   for (const std::uint8_t dilution : {1, 8, 77, 255}) {
-    MixingRuns fast(fastSurface_, dilution, 250, 3, 128, StripTop);
+    MixingRuns fast(fastSurface_, {dilution, 250, 3, 128}, StripTop);
     ReferenceMixingRuns plain{plainSurface_, dilution, 250, 3, 128, StripTop};
     Compare(fast, plain);
   }
 }
 
 TEST_F(RunsAgainstReference, ColumnRunsStopAtStripTop) {
-  MixingRuns mixing(fastSurface_, 8, 0, 0, 0, StripTop);
+  MixingRuns mixing(fastSurface_, {8, 0, 0, 0}, StripTop);
   mixing.Column(3, StripTop, Height - 1);  // starts in the strip: nothing
   EXPECT_TRUE(fast_.TakeDirty().Empty());
   mixing.Column(3, StripTop - 4, Height + 5);  // from above the strip into it
   for (int y = StripTop - 4; y < StripTop; ++y) MixPixelDirect(plainSurface_, 3, y, 8, 0, 0, 0);
   for (int y = 0; y < Height; ++y) EXPECT_EQ(fast_.Get(3, y), plain_.Get(3, y)) << y;
   // Row runs leave the strip to the engine.
-  OpaqueRuns opaque(fastSurface_, 1, 2, 3, StripTop);
+  OpaqueRuns opaque(fastSurface_, PaletteRgb(1, 2, 3), StripTop);
   opaque.Row(0, 2, StripTop + 1);
   EXPECT_EQ(fast_.Get(1, StripTop + 1), Rgb(1, 2, 3));
 }

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "painting/PixelOps.h"
-#include "painting/SegmentPainter.h"
+#include "painting/PaintStep.h"
 #include "painting/PaintingTestSupport.h"
 
 namespace pelluma {

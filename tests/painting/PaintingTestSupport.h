@@ -9,7 +9,7 @@
 #include "painting/BrushShape.h"
 #include "painting/DiscTable.h"
 #include "surface/MixRule.h"
-#include "painting/SegmentPainter.h"
+#include "painting/PaintStep.h"
 #include "surface/DrawingSurface.h"
 
 namespace pelluma::test {
@@ -80,7 +80,7 @@ inline void ReferenceDab(DrawingSurface& s, std::uint8_t brushSize, int X, int Y
     return;
   }
   const DabShape shape = ShapeOf(brushSize);
-  const DiscTableRow& row = Discs()[shape.Half];
+  const DiscRow& row = Discs()[shape.Half];
   const int half = shape.Half, extra = shape.Odd ? 0 : 1;
   const auto line = [&](int y, int w) {
     if (y >= stripTop) return;

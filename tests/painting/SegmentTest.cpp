@@ -55,19 +55,18 @@ TEST(PaintSegment, WithoutJoiningEachPointGetsItsFullDabAndNoEngineRuns) {
 PixelArray ByContract(const StrokePaint& p, const StrokeHistory& h, std::int16_t X, std::int16_t Y) {
   Client c;
   const DabShape shape = ShapeOf(p.BrushSize);
-  DiscRow row = Discs()[shape.Half];
+  const DiscRow& row = Discs()[shape.Half];
   std::int16_t size = shape.Size;
-  const HistoryPoint a = h.Prev1, b = h.Prev2, d = h.Prev3;
+  const StepPoints step = StepOf(h, X, Y);
+  const Colour colour = PaletteRgb(p.Red, p.Green, p.Blue);
   EngineResult r;
   if (p.Dilution == 0)
-    r = size % 2 ? OpaqueSegmentOdd(c.surface, X, Y, a.x, a.y, b.x, b.y, d.x, d.y, size, p.Red, p.Green, p.Blue, Strip, row)
-                 : OpaqueSegmentEven(c.surface, X, Y, a.x, a.y, b.x, b.y, d.x, d.y, size, p.Red, p.Green, p.Blue, Strip, row);
+    r = size % 2 ? OpaqueSegmentOdd(c.surface, step, size, colour, Strip, row)
+                 : OpaqueSegmentEven(c.surface, step, size, colour, Strip, row);
   else
-    r = size % 2 ? MixingSegmentOdd(c.surface, X, Y, a.x, a.y, b.x, b.y, d.x, d.y, size, p.Dilution, p.Red, p.Green,
-                                    p.Blue, Strip, row)
-                 : MixingSegmentEven(c.surface, X, Y, a.x, a.y, b.x, b.y, d.x, d.y, size, p.Dilution, p.Red, p.Green,
-                                     p.Blue, Strip, row);
-  if (r == 1) {
+    r = size % 2 ? MixingSegmentOdd(c.surface, step, size, MixPaintOf(p), Strip, row)
+                 : MixingSegmentEven(c.surface, step, size, MixPaintOf(p), Strip, row);
+  if (r == EngineResult::StampDab) {
     const MixPaint mix = MixPaintOf(p);
     ReferenceDab(c.surface, p.BrushSize, X, Y, Strip, PaletteRgb(p.Red, p.Green, p.Blue), p.Dilution ? &mix : nullptr);
   }
@@ -97,7 +96,7 @@ struct LiveStepFixture : ::testing::Test {
   SegmentDelta delta;
   PixelSet Step(const PaintSlot& slot, std::int16_t stripDirty, std::int16_t joined) {
     const LiveCanvas canvas{c.surface, Discs(), Strip};
-    PaintSegment(canvas, slot, {stripDirty, joined, From({100, 100})}, 140, 110, delta);
+    PaintLiveStep(canvas, slot, {stripDirty, joined, From({100, 100})}, 140, 110, delta);
     return c.Painted();
   }
 };
