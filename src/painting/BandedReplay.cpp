@@ -45,17 +45,23 @@ void CutBands(std::vector<Band>& bands, int stripTop, int height) {
 }
 
 // The history and StrokeJoined each record starts with: they depend on the points alone.
-std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16_t strokeJoined) {
+// `work` receives a rough measure of the painting: the steps, each weighed by its brush size.
+std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16_t strokeJoined, long& work) {
   std::vector<RecordStart> starts(static_cast<std::size_t>(picture.Count()));
   RecordStart state{{}, strokeJoined};
+  work = 0;
   for (int i = 0; i < picture.Count(); ++i) {
     starts[std::size_t(i)] = state;
+    const long weight = 8 + picture.Record(i).Paint.BrushSize;
     WalkRecord(
         picture.Record(i), state.history, state.strokeJoined, [](std::int16_t, std::int16_t) {},
-        [](int, std::int16_t, std::int16_t) {});
+        [&](int, std::int16_t, std::int16_t) { work += weight; });
   }
   return starts;
 }
+
+// Below this much work per thread, starting and joining the threads costs more than they save.
+constexpr long WorkPerThread = 50000;
 
 struct Job {
   PixelArray& pixels;
@@ -121,14 +127,16 @@ int ReplayThreadCount() { return std::max(1, int(std::thread::hardware_concurren
 ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t stripTop,
                         const PictureDocument& picture, std::int16_t strokeJoined, SegmentDelta delta,
                         const ReplayControl& control) {
-  const int wanted = control.threads > 0 ? control.threads : ReplayThreadCount();
+  long work = 0;
+  std::vector<RecordStart> starts = RecordStarts(picture, strokeJoined, work);
   // A band of fewer than 8 rows would repeat the start dabs for too little painting.
-  const int n = std::clamp(std::min(wanted, std::max(1, int{stripTop}) / 8), 1, std::max(1, pixels.Height()));
+  const int useful = control.threads > 0 ? control.threads
+                                         : int(std::min<long>(ReplayThreadCount(), std::max<long>(1, work / WorkPerThread)));
+  const int n = std::clamp(std::min(useful, std::max(1, int{stripTop}) / 8), 1, std::max(1, pixels.Height()));
   std::vector<Band> bands(static_cast<std::size_t>(n));
   CutBands(bands, stripTop, pixels.Height());
 
-  Job job{pixels, discs, stripTop, picture, strokeJoined, delta, control.cancel, bands,
-          RecordStarts(picture, strokeJoined), {}};
+  Job job{pixels, discs, stripTop, picture, strokeJoined, delta, control.cancel, bands, std::move(starts), {}};
   for (ChunkRows& r : job.rows) r.resize(std::size_t(std::min(ChunkRecords, picture.Count())));
   // Run by the last thread to arrive, while the others wait: one decision for all of them.
   const auto decide = [&job]() noexcept { job.stop = job.stop || job.Cancelled(); };

@@ -23,7 +23,7 @@ namespace pelluma {
 struct ReplayControl {
   std::function<void(int done, int total)> progress;
   const std::atomic<bool>* cancel = nullptr;
-  int threads = 0;  // 0: one per core
+  int threads = 0;  // 0: one per core, fewer for a small picture; else exactly this many
 };
 
 // The state the replay leaves for the window to carry on from: ReplayPrev1 .. ReplayPrev3,
