@@ -8,6 +8,7 @@
 #include "painting/PaintingTestSupport.h"
 #include "painting/PictureReplay.h"
 #include "painting/RandomPictures.h"
+#include "painting/StepRows.h"
 
 namespace pelluma {
 namespace {
@@ -64,6 +65,34 @@ TEST(BandedReplay, OneThreadOrAnEmptyPictureWorkToo) {
   EXPECT_EQ(end.delta, (SegmentDelta{3, 4}));
   EXPECT_TRUE(c.Painted().empty());
   EXPECT_GE(ReplayThreadCount(), 1);
+}
+
+// The rows a band relies on to leave a step out: every row the step writes lies in them.
+TEST(StepRows, HoldEveryRowAStepWrites) {
+  PictureRandom r(99);
+  Client c;
+  int painted = 0;
+  for (int n = 0; n < 4000; ++n) {
+    const StrokePaint paint{std::uint8_t(r.In(0, 1) ? 0 : r.In(1, 60)), 10, 20, 30, std::uint8_t(r.In(0, 255))};
+    const auto coordinate = [&](int lo, int hi) { return std::int16_t(r.In(0, 9) == 0 ? r.In(-3000, 4000) : r.In(lo, hi)); };
+    const std::int16_t X = coordinate(-100, 1100), Y = coordinate(-100, 600);
+    const int reach = r.In(0, 3) == 0 ? 400 : paint.BrushSize + 2;
+    StrokeHistory h;
+    h.Restart({std::int16_t(X + r.In(-reach, reach)), std::int16_t(Y + r.In(-reach, reach))});
+    if (r.In(0, 1)) h.MoveOn({std::int16_t(h.Prev1.x + r.In(-reach, reach)), std::int16_t(h.Prev1.y + r.In(-reach, reach))});
+    if (r.In(0, 1)) h.MoveOn({std::int16_t(h.Prev1.x + r.In(-reach, reach)), std::int16_t(h.Prev1.y + r.In(-reach, reach))});
+    const bool joined = r.In(0, 4) != 0;
+    c.pixels.TakeDirty();
+    SegmentDelta delta;
+    PaintStep(c.Target(), paint, WateryMix(MixPaintOf(paint)), joined, h, X, Y, delta);
+    const PixelArray::Rect written = c.pixels.Dirty();
+    if (written.Empty()) continue;
+    ++painted;
+    const RowSpan rows = StepRows(c.pixels.Width(), c.pixels.Height(), Strip, Discs(), paint.BrushSize, joined, h, X, Y);
+    ASSERT_LE(rows.lo, written.top) << n;
+    ASSERT_GE(rows.hi, written.bottom) << n;
+  }
+  EXPECT_GT(painted, 1000);
 }
 
 }  // namespace
