@@ -2,6 +2,7 @@
 // side passes of a short step and the runs of a long step, painted through a family's runs.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -81,7 +82,13 @@ class SegmentPasses {
   static constexpr int Reach = 149;
 
   SegmentPasses(Runs& runs, const StepGeometry& g, const DiscRow& row, int stripTop)
-      : runs_(runs), g_(g), row_(row), stripTop_(stripTop) {
+      : runs_(runs), g_(g), stripTop_(stripTop) {
+    // Every pass reads the dab's extent on several lines per line it visits: read the row
+    // once into the extents of all lines, with the lines just outside the dab on either side.
+    const int r = g.r;
+    for (int j = -1; j <= 2 * r + 1; ++j) odd_[std::size_t(j + 1)] = std::int16_t(DiscExtent(row, r, j));
+    if constexpr (Far == 1)
+      for (int j = -1; j <= 2 * r + 2; ++j) even_[std::size_t(j + 1)] = std::int16_t(EvenExtent(row, r, j));
     VisibleLines v;
     if constexpr (requires { runs_.Visible(); }) v = runs_.Visible();
     // Rows at or below StripTop take no main-axis run.
@@ -201,11 +208,16 @@ class SegmentPasses {
   }
 
  private:
-  int Own(int j) const { return Far ? EvenExtent(row_, g_.r, j) : DiscExtent(row_, g_.r, j); }
+  // Line j of the odd or the even dab; every line beyond the first outside one is outside too.
+  int OddExtent(int j) const { return odd_[std::size_t(std::clamp(j, -1, 2 * g_.r + 1) + 1)]; }
+  int Own(int j) const {
+    if constexpr (Far == 1) return even_[std::size_t(std::clamp(j, -1, 2 * g_.r + 2) + 1)];
+    return OddExtent(j);
+  }
   int Read(Lookup how, int j) const {
     switch (how) {
-      case Lookup::Odd: return DiscExtent(row_, g_.r, j);
-      case Lookup::OddBefore: return DiscExtent(row_, g_.r, j - 1);
+      case Lookup::Odd: return OddExtent(j);
+      case Lookup::OddBefore: return OddExtent(j - 1);
       case Lookup::Own: break;
     }
     return Own(j);
@@ -244,7 +256,8 @@ class SegmentPasses {
 
   Runs& runs_;
   const StepGeometry& g_;
-  const DiscRow& row_;
+  // Extents of lines -1 .. 2r + 1 (odd) and -1 .. 2r + 2 (even), a row holding at most 128.
+  std::array<std::int16_t, 2 * 127 + 4> odd_{}, even_{};
   int stripTop_;
   int mainLo_, mainHi_, crossLo_, crossHi_;  // the visible main-axis and cross-axis lines
 };

@@ -101,13 +101,15 @@ struct Job {
     for (int first = 0, chunk = 0; first < total; first += ChunkRecords, ++chunk) {
       const int last = std::min(total, first + ChunkRecords);
       ChunkRows& chunkRows = rows[std::size_t(chunk % 2)];
-      for (int r = first + worker; r < last; r += n) NoteRows(r, chunkRows, first);
+      // One band paints every step: it needs no rows.
+      if (n > 1)
+        for (int r = first + worker; r < last; r += n) NoteRows(r, chunkRows, first);
       sync.arrive_and_wait();  // the chunk's rows are known, and the chunk before is replayed
       if (stop) break;
       for (int r = first; r < last && !Cancelled(); ++r) {
         const auto& rowsOf = chunkRows[std::size_t(r - first)];
         replay.ReplayRecord(picture.Record(r), [&](int index) {
-          return !rowsOf[std::size_t(index)].Meets(band.top, band.bottom);
+          return n > 1 && !rowsOf[std::size_t(index)].Meets(band.top, band.bottom);
         });
         band.done.store(r + 1, std::memory_order_relaxed);
       }
