@@ -118,6 +118,8 @@ class SegmentPasses {
     for (int k = kFirst; k <= kLast; ++k) {
       const int u = g.c - r + k;
       const int e = Own(k);
+      // Every span of this line lies within the current dab's extent on it.
+      if (g.m + Far + e < mainLo_ || g.m - e > mainHi_) continue;
       const int e1 = Own(u - g.c1 + r), e2 = Own(u - g.c2 + r), e3 = Own(u - g.c3 + r);
       const bool p1 = e1 != OutsideDab;
       const bool p2 = g.m2 != NoPoint && agree1 && e2 != OutsideDab;
