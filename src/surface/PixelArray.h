@@ -31,6 +31,9 @@ class PixelArray {
         storage_(std::size_t(stride_) * std::size_t(height), White | Opaque), base_(storage_.data()) {}
 
   PixelArray(const PixelArray& other) { *this = other; }
+  // A moved vector keeps its buffer, so base_ stays right for an owner and for a band.
+  PixelArray(PixelArray&&) noexcept = default;
+  PixelArray& operator=(PixelArray&&) noexcept = default;
   PixelArray& operator=(const PixelArray& other) {
     if (this == &other) return *this;
     width_ = other.width_, height_ = other.height_, stride_ = other.stride_;

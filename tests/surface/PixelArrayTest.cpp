@@ -1,6 +1,8 @@
 // The pixel array's padded rows, its bands and its row-wise comparison.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "surface/PixelArray.h"
 
 namespace pelluma {
@@ -28,6 +30,10 @@ TEST(PixelArray, ComparesRowsNotPadding) {
   const PixelArray copy = b;
   EXPECT_TRUE(SamePixels(copy, b));
   EXPECT_NE(copy.Row(0), b.Row(0));
+  PixelArray moved = std::move(b);
+  EXPECT_TRUE(SamePixels(copy, moved));
+  moved.Set(0, 0, Rgb(4, 5, 6));
+  EXPECT_EQ(moved.Get(0, 0), Rgb(4, 5, 6));
 }
 
 TEST(PixelArray, ABandWritesOnlyItsRowsAndKeepsItsOwnChangedRectangle) {
