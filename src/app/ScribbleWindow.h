@@ -15,7 +15,6 @@
 #include "framework/FrameWindow.h"
 #include "framework/MessageMap.h"
 #include "painting/DiscTable.h"
-#include "painting/MixMemo.h"
 #include "painting/StrokeHistory.h"
 #include "palette/PaintSlot.h"
 #include "palette/StripInk.h"
@@ -99,8 +98,6 @@ class ScribbleWindow : public FrameWindow {
   StrokeHistory History;  // Prev1 to Prev3
   SegmentDelta Segment;   // SegmentDx and SegmentDy
   const DiscTable Discs;  // the DiscTable and its SmallDiscRows, built with the window
-  SlotMixMemo MixMemo;         // the live memo; MixMemoHead is MixMemo.Head()
-  PaintMixMemo ReplayMixMemo;  // the repaint's memo; ReplayMixMemoHead is ReplayMixMemo.Head()
 
   // Recording: PointBuffer, PointCount, LoadedPaint, BufferFromLeft, Recording.
   PointRecorder Recorder;
