@@ -81,11 +81,31 @@ void ScribbleWindow::CmFileSave(const Message&) {
 void ScribbleWindow::CmFileSaveAs(const Message&) { SaveAs(); }
 
 bool ScribbleWindow::SaveAs() {
-  if (Untitled) FileName = PictureExtension;  // an empty name whose extension is the default
-  const auto chosen = Host().RunFileDialog(FileDialogKind::SaveAs, FileName);
-  if (!chosen) return false;
-  FileName = WithDefaultExtension(*chosen, FileName);
-  return WriteFile();
+  // An untitled picture offers an empty name whose extension is the default.
+  const std::string dialogText = Untitled ? PictureExtension : FileName;
+  for (;;) {
+    const auto chosen = Host().RunFileDialog(FileDialogKind::SaveAs, dialogText);
+    if (!chosen) return false;
+    const std::string path = WithDefaultExtension(*chosen, dialogText);
+    if (!MayReplace(path)) continue;  // No: back to the dialog
+    const std::string previous = FileName;
+    FileName = path;
+    if (WriteFile()) return true;
+    FileName = previous;  // the next Save must not try the failed name again
+    return false;
+  }
+}
+
+bool ScribbleWindow::MayReplace(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status there = fs::symlink_status(path, ec);
+  // A folder is not offered for replacing: its write fails with the reason.
+  if (!fs::exists(there) || fs::is_directory(there)) return true;
+  if (!Untitled && (path == FileName || fs::equivalent(path, FileName, ec))) return true;  // its own file
+  const std::string text = fs::path(path).filename().string() + " already exists. Do you want to replace it?";
+  return Host().MessageBox(text, "File exists", {MessageBoxIcon::Question, MessageBoxButtons::YesNo}) ==
+         MessageBoxResult::Yes;
 }
 
 bool ScribbleWindow::WriteFile() {

@@ -11,6 +11,4 @@ std::unique_ptr<FrameWindow> PaintApplication::InitMainWindow() {
   return std::make_unique<ScribbleWindow>(LoadString(CaptionString, 127));
 }
 
-void PaintApplication::InitInstance() { Accelerators = LoadAccelerators(AcceleratorTable); }
-
 }  // namespace pelluma

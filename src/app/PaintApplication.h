@@ -1,7 +1,6 @@
-// The application object: names the program, constructs the main window with the caption of
-// string 201 and asks for the (absent) accelerator table once the window is shown.
+// The application object: names the program and constructs the main window with the caption of
+// string 201. The window's accelerator table (41) is bound by the host when it builds the frame.
 #pragma once
-#include <optional>
 
 #include "framework/Application.h"
 
@@ -10,11 +9,9 @@ namespace pelluma {
 class PaintApplication : public Application {
  public:
   PaintApplication();
-  std::optional<int> Accelerators;  // stays empty: the resources hold no table 41
 
  protected:
   std::unique_ptr<FrameWindow> InitMainWindow() override;
-  void InitInstance() override;
 };
 
 }  // namespace pelluma

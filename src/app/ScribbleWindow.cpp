@@ -25,11 +25,15 @@ const std::array<MessageMapEntry<ScribbleWindow>, 11> ScribbleWindow::MessageMap
 }};
 
 bool ScribbleWindow::DispatchMapped(const Message& m) {
-  return DispatchThroughMap<ScribbleWindow>(*this, MessageMap, m);
+  const bool handled = DispatchThroughMap<ScribbleWindow>(*this, MessageMap, m);
+  // A handler that ends the window may leave it without a host to show a title on.
+  if (handled && HasHost()) UpdateTitle();
+  return handled;
 }
 
 ScribbleWindow::ScribbleWindow(std::string caption) : FrameWindow(std::move(caption)) {
   Attr.menu = FileMenu;
+  Attr.accelerators = AcceleratorTable;
   Attr.width = WindowWidth;
   Attr.height = WindowHeight;
   // The disc table is built by the Discs member before this body runs.
@@ -66,6 +70,7 @@ void ScribbleWindow::ComputeLayout() {
 
 void ScribbleWindow::SetupWindow() {
   TimerRunning = false;
+  UpdateTitle();
   if (!Host().SetTimer(PaletteTimerId, 50)) {
     Host().MessageBox("必要なタイマ－が確保できないので終了します。", "タイマ－不足",
                       {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "document/PictureDocument.h"
 #include "document/PointRecorder.h"
@@ -113,6 +114,10 @@ class ScribbleWindow : public FrameWindow {
   bool Modified = false;
   bool Untitled = true;
 
+  // The title as last handed to the host: text with its "[*]" placeholder, and the mark.
+  std::optional<std::pair<std::string, bool>> ShownTitle;
+  std::string TitleText() const;
+
   // Timer and strip.
   bool TimerRunning = false;
   bool StripDirty = false;
@@ -122,6 +127,8 @@ class ScribbleWindow : public FrameWindow {
 
  private:
   void ComputeLayout();
+  // Follows FileName, Untitled and Modified after every message the window handles.
+  void UpdateTitle();
   void ReadPalette();
   void WritePalette();
 
@@ -157,6 +164,8 @@ class ScribbleWindow : public FrameWindow {
   // each gives whether it went through.
   bool AskToSave();
   bool SaveAs();
+  // Whether the save may go to `path`: asks before replacing a file other than the picture's own.
+  bool MayReplace(const std::string& path);
   bool WriteFile();
   // New and Open: the picture replaced, the buffer emptied, a repaint with erase requested.
   void ReplacePicture(std::unique_ptr<PictureDocument> picture);

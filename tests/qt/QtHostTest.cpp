@@ -31,6 +31,7 @@ class ProbeWindow : public FrameWindow {
  public:
   explicit ProbeWindow(std::vector<Message>& log, bool* destroyed) : FrameWindow("pelluma 5.9"), log_(log), destroyed_(destroyed) {
     Attr.menu = FileMenu;
+    Attr.accelerators = AcceleratorTable;
     Attr.width = 1024;
     Attr.height = 768;
   }
@@ -85,24 +86,37 @@ TEST_F(HostFixture, TheFrameHasTheCaptionTheFileMenuAndAFixedClientArea) {
   ASSERT_EQ(menus.size(), 1);
   EXPECT_EQ(menus[0]->text().toStdString(), "&File");
   const auto items = menus[0]->menu()->actions();
-  const char* texts[] = {"&New\tCtrl+N", "&Open\tCtrl+O", "&Save\tCtrl+S", "Save&As\tCtrl+A", "&Quit\tCtrl+Q"};
-  ASSERT_EQ(items.size(), 5);
-  for (int i = 0; i < 5; ++i) {
+  const char* texts[] = {"&New\tCtrl+N", "&Open\tCtrl+O",     "&Save\tCtrl+S",
+                         "Save&As\tCtrl+A", "&Export Image…", "&Quit\tCtrl+Q"};
+  const char* shortcuts[] = {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+A", "", "Ctrl+Q"};
+  ASSERT_EQ(items.size(), 6);
+  for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(items[i]->text().toStdString(), texts[i]);
-    EXPECT_TRUE(items[i]->shortcut().isEmpty()) << texts[i];
+    EXPECT_EQ(items[i]->shortcut().toString().toStdString(), shortcuts[i]) << texts[i];
   }
   items[3]->trigger();
-  EXPECT_EQ(Ids(WM_COMMAND), (std::vector<std::uint16_t>{104}));
+  items[4]->trigger();
+  EXPECT_EQ(Ids(WM_COMMAND), (std::vector<std::uint16_t>{104, 105}));
 }
 
-TEST_F(HostFixture, TheShortcutHintsBindNoKeys) {
-  for (Qt::Key key : {Qt::Key_N, Qt::Key_O, Qt::Key_S, Qt::Key_A, Qt::Key_Q}) {
-    QTest::keyClick(host.Frame(), key, Qt::ControlModifier);
-    QTest::keyClick(host.View(), key, Qt::ControlModifier);
-  }
+TEST_F(HostFixture, TheShortcutHintsSendTheirItemsCommands) {
+  host.Frame()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host.Frame()));
+  for (Qt::Key key : {Qt::Key_N, Qt::Key_O, Qt::Key_S, Qt::Key_A}) QTest::keyClick(host.View(), key, Qt::ControlModifier);
   QApplication::processEvents();
-  EXPECT_TRUE(Ids(WM_COMMAND).empty());
+  EXPECT_EQ(Ids(WM_COMMAND), (std::vector<std::uint16_t>{101, 102, 103, 104}));
   EXPECT_FALSE(destroyed);
+  QTest::keyClick(host.View(), Qt::Key_Q, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(destroyed);
+}
+
+TEST_F(HostFixture, TheTitleShowsTheModifiedMarkTheDesktopsWay) {
+  host.SetTitle("a.qfo[*] — pelluma 5.9", true);
+  EXPECT_EQ(host.Frame()->windowTitle().toStdString(), "a.qfo[*] — pelluma 5.9");
+  EXPECT_TRUE(host.Frame()->isWindowModified());
+  host.SetTitle("Untitled[*] — pelluma 5.9", false);
+  EXPECT_FALSE(host.Frame()->isWindowModified());
 }
 
 TEST_F(HostFixture, MouseEventsArriveAsMessagesWithClientPositionsAlsoOutside) {
