@@ -124,6 +124,7 @@ bool ScribbleWindow::WriteFile() {
 
 void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture) {
   Picture = std::move(picture);
+  if (Recorded) Recorded->Forget();
   Recorder.ClearBuffer();
   PictureFullReported = false;
   Host().InvalidateClient(true);

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "app/RecordedCanvas.h"
 #include "document/PictureDocument.h"
 #include "document/PointRecorder.h"
 #include "framework/FrameWindow.h"
@@ -106,6 +107,8 @@ class ScribbleWindow : public FrameWindow {
   // Recording: PointBuffer, PointCount, LoadedPaint, BufferFromLeft, Recording.
   PointRecorder Recorder;
   bool PictureFullReported = false;
+  // The canvas of the picture as recorded, made at the first take-back.
+  std::unique_ptr<RecordedCanvas> Recorded;
 
   // Document.
   std::unique_ptr<PictureDocument> Picture;
@@ -185,6 +188,8 @@ class ScribbleWindow : public FrameWindow {
   // Slot `slot`'s level becomes `level`, on screen too; the mixture follows the tubes and water.
   void ChangeLevel(int slot, std::uint8_t level);
   void PlaceTube(int col);  // the tube step of a right press in the strip
+  // After a take-back: the canvas rows show the picture as now recorded; the strip stays.
+  void ShowRecordedPicture();
   void ReplaceTube(int slot);
   // The surface the press holds; strip presses always come with one.
   DrawingSurface& HeldSurface();
