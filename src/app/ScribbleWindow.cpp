@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/PalettePlace.h"
 #include "palette/PaletteFile.h"
 #include "resources/Resources.h"
 
@@ -91,10 +92,11 @@ ScribbleWindow::~ScribbleWindow() {
 }
 
 void ScribbleWindow::ReadPalette() {
-  auto contents = ReadPaletteFile(PaletteFileName, TubeLimit);
+  PalettePath = ChoosePalettePath();
+  auto contents = ReadPaletteFile(PalettePath, TubeLimit);
   // A palette file that is there but refused (damaged, a FIFO, unreadable) is said, not only skipped.
-  if (!contents && std::filesystem::exists(std::filesystem::symlink_status(PaletteFileName)))
-    std::cerr << "pelluma: the palette file " << PaletteFileName << " is not used: " << contents.Error() << '\n';
+  if (!contents && std::filesystem::exists(std::filesystem::symlink_status(PalettePath)))
+    std::cerr << "pelluma: the palette file " << PalettePath.string() << " is not used: " << contents.Error() << '\n';
   if (contents) {
     Slots = contents->Slots;
     CurrentSlot = contents->CurrentSlot;
@@ -103,8 +105,18 @@ void ScribbleWindow::ReadPalette() {
 }
 
 void ScribbleWindow::WritePalette() {
-  if (const Status written = WritePaletteFile(PaletteFileName, {Slots, CurrentSlot, TubeCount}); !written.Ok())
-    std::cerr << "pelluma: cannot write the palette file " << PaletteFileName << ": " << written.Error() << '\n';
+  Status written = Status::Success();
+  std::error_code ec;
+  // The user's palette folder is made at the first end of the program.
+  if (PalettePath.has_parent_path() && !std::filesystem::create_directories(PalettePath.parent_path(), ec) && ec)
+    written = Status::Failure("Cannot make the folder " + PalettePath.parent_path().string() + ": " + ec.message());
+  else
+    written = WritePaletteFile(PalettePath, {Slots, CurrentSlot, TubeCount});
+  if (written.Ok()) return;
+  std::cerr << "pelluma: cannot write the palette file " << PalettePath.string() << ": " << written.Error() << '\n';
+  if (HasHost())
+    Host().MessageBox("The palette could not be saved to " + PalettePath.string() + ". " + written.Error(),
+                      "Palette not saved", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
 }
 
 }  // namespace pelluma

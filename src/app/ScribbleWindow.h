@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,7 +72,8 @@ class ScribbleWindow : public FrameWindow {
   StripLayout Layout;
   std::int16_t TubeLimit = 0;
 
-  // Palette.
+  // Palette, and the file it was read from and is written back to.
+  std::filesystem::path PalettePath;
   SlotArray Slots{};
   std::uint8_t TubeCount = DefaultTubeCount;
   std::uint8_t ScratchIndex = DefaultTubeCount + 1;
