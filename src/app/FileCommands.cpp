@@ -1,15 +1,17 @@
-// The File menu: New, Open, Save and SaveAs, and the question before unsaved work is thrown
-// away (also asked before Quit and before a close from the system menu).
+// The File menu: New, Open, Save, SaveAs and Export Image, and the question before unsaved work
+// is thrown away (also asked before Quit and before a close from the system menu).
 #include <filesystem>
 
 #include "app/ScribbleWindow.h"
 #include "document/PictureFile.h"
+#include "image/ImageWriter.h"
 
 namespace pelluma {
 namespace {
 
 constexpr const char* PictureFilter = "*.qfo";
 constexpr const char* PictureExtension = ".qfo";
+constexpr const char* ImageExtension = ".png";
 
 // The chosen name as the file dialog hands it back, with the default extension added to a name
 // that has none; the case is kept, as Linux file names are case-sensitive.
@@ -80,20 +82,35 @@ void ScribbleWindow::CmFileSave(const Message&) {
 
 void ScribbleWindow::CmFileSaveAs(const Message&) { SaveAs(); }
 
-bool ScribbleWindow::SaveAs() {
-  // An untitled picture offers an empty name whose extension is the default.
-  const std::string dialogText = Untitled ? PictureExtension : FileName;
+std::optional<std::string> ScribbleWindow::ChooseSavePath(const std::string& dialogText) {
   for (;;) {
     const auto chosen = Host().RunFileDialog(FileDialogKind::SaveAs, dialogText);
-    if (!chosen) return false;
-    const std::string path = WithDefaultExtension(*chosen, dialogText);
-    if (!MayReplace(path)) continue;  // No: back to the dialog
-    const std::string previous = FileName;
-    FileName = path;
-    if (WriteFile()) return true;
-    FileName = previous;  // the next Save must not try the failed name again
-    return false;
+    if (!chosen) return std::nullopt;
+    std::string path = WithDefaultExtension(*chosen, dialogText);
+    if (MayReplace(path)) return path;  // No: back to the dialog
   }
+}
+
+bool ScribbleWindow::SaveAs() {
+  // An untitled picture offers an empty name whose extension is the default.
+  const auto path = ChooseSavePath(Untitled ? PictureExtension : FileName);
+  if (!path) return false;
+  const std::string previous = FileName;
+  FileName = *path;
+  if (WriteFile()) return true;
+  FileName = previous;  // the next Save must not try the failed name again
+  return false;
+}
+
+void ScribbleWindow::CmFileExport(const Message&) {
+  // The picture's own name with the image's extension, or only the extension.
+  std::string dialogText = ImageExtension;
+  if (!Untitled) dialogText = std::filesystem::path(FileName).replace_extension(ImageExtension).string();
+  const auto path = ChooseSavePath(dialogText);
+  if (!path) return;
+  const Status written = WriteImage(*path, Host().ClientPixels(), Layout.StripTop);
+  if (!written.Ok())
+    Host().MessageBox(written.Error(), "Image not exported", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
 }
 
 bool ScribbleWindow::MayReplace(const std::string& path) {

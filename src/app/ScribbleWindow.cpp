@@ -10,7 +10,7 @@
 
 namespace pelluma {
 
-const std::array<MessageMapEntry<ScribbleWindow>, 11> ScribbleWindow::MessageMap = {{
+const std::array<MessageMapEntry<ScribbleWindow>, 12> ScribbleWindow::MessageMap = {{
     {MapKind::WindowMessage, WM_LBUTTONDOWN, &ScribbleWindow::EvLButtonDown},
     {MapKind::WindowMessage, WM_LBUTTONUP, &ScribbleWindow::EvLButtonUp},
     {MapKind::WindowMessage, WM_MOUSEMOVE, &ScribbleWindow::EvMouseMove},
@@ -21,6 +21,7 @@ const std::array<MessageMapEntry<ScribbleWindow>, 11> ScribbleWindow::MessageMap
     {MapKind::MenuCommand, CM_FILEOPEN, &ScribbleWindow::CmFileOpen},
     {MapKind::MenuCommand, CM_FILESAVE, &ScribbleWindow::CmFileSave},
     {MapKind::MenuCommand, CM_FILESAVEAS, &ScribbleWindow::CmFileSaveAs},
+    {MapKind::MenuCommand, CM_FILEEXPORT, &ScribbleWindow::CmFileExport},
     {MapKind::MenuCommand, CM_EXIT, &ScribbleWindow::CmExit},
     // WM_PAINT reaches Paint through the framework's default handling.
 }};

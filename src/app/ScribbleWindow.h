@@ -60,9 +60,10 @@ class ScribbleWindow : public FrameWindow {
   void CmFileOpen(const Message& m);
   void CmFileSave(const Message& m);
   void CmFileSaveAs(const Message& m);
+  void CmFileExport(const Message& m);  // the canvas rows as a PNG image
   void CmExit(const Message& m);
 
-  static const std::array<MessageMapEntry<ScribbleWindow>, 11> MessageMap;
+  static const std::array<MessageMapEntry<ScribbleWindow>, 12> MessageMap;
 
   // The pending block of the point buffer stored as a record, as a save does first.
   void StoreBuffer();
@@ -169,6 +170,8 @@ class ScribbleWindow : public FrameWindow {
   // each gives whether it went through.
   bool AskToSave();
   bool SaveAs();
+  // The save dialog from `dialogText` until a path is chosen that may be written, or nothing.
+  std::optional<std::string> ChooseSavePath(const std::string& dialogText);
   // Whether the save may go to `path`: asks before replacing a file other than the picture's own.
   bool MayReplace(const std::string& path);
   bool WriteFile();

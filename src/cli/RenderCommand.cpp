@@ -3,7 +3,7 @@
 #include "cli/RenderCommand.h"
 
 #include "app/ScribbleWindow.h"
-#include "cli/ImageWriter.h"
+#include "image/ImageWriter.h"
 #include "document/PictureFile.h"
 #include "painting/PictureReplay.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/PaintApplication.h"
 #include "app/ScribbleWindow.h"
-#include "cli/ImageWriter.h"
+#include "image/ImageWriter.h"
 #include "cli/ScriptLine.h"
 #include "headless/HeadlessHost.h"
 
