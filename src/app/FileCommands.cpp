@@ -53,24 +53,34 @@ void ScribbleWindow::CmFileOpen(const Message&) {
   if (!AskToSave()) return;
   PreviousFileName = FileName;
   FileName = PictureFilter;
-  if (auto chosen = Host().RunFileDialog(FileDialogKind::Open, FileName)) {
-    PictureReadResult read = ReadPicture(*chosen);
-    if (read.picture) {
-      FileName = *chosen;
-      ReplacePicture(std::move(read.picture));
-      Modified = false;
-      Untitled = false;
-    } else {
-      // A file that is not a picture is refused; the current picture keeps its name and state.
-      FileName = PreviousFileName;
-      Host().MessageBox(read.error, "File not opened", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
-    }
-  } else {
-    FileName = PreviousFileName;
-  }
+  const auto chosen = Host().RunFileDialog(FileDialogKind::Open, FileName);
+  FileName = PreviousFileName;
+  if (chosen) OpenPicture(*chosen);
   StripDirty = true;
   JoinMode = false;
   UndoShown = false;
+}
+
+void ScribbleWindow::OpenPicture(const std::string& path) {
+  PictureReadResult read = ReadPicture(path);
+  if (!read.picture) {
+    // A file that is not a picture is refused; the current picture keeps its name and state.
+    Host().MessageBox(read.error, "File not opened", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+    return;
+  }
+  FileName = path;
+  ReplacePicture(std::move(read.picture));
+  Modified = false;
+  Untitled = false;
+}
+
+void ScribbleWindow::OpenAtStart(const std::string& path) {
+  // What Open does once its dialog has chosen the path.
+  OpenPicture(path);
+  StripDirty = true;
+  JoinMode = false;
+  UndoShown = false;
+  UpdateTitle();  // outside a message, so the title does not follow by itself
 }
 
 void ScribbleWindow::CmFileSave(const Message&) {

@@ -65,6 +65,10 @@ class ScribbleWindow : public FrameWindow {
 
   static const std::array<MessageMapEntry<ScribbleWindow>, 12> MessageMap;
 
+  // The picture named on the command line, opened once the window is shown as Open would open
+  // it: a file that is missing or not a picture is refused with the same box.
+  void OpenAtStart(const std::string& path);
+
   // The pending block of the point buffer stored as a record, as a save does first.
   void StoreBuffer();
 
@@ -175,6 +179,8 @@ class ScribbleWindow : public FrameWindow {
   // Whether the save may go to `path`: asks before replacing a file other than the picture's own.
   bool MayReplace(const std::string& path);
   bool WriteFile();
+  // Open's step after its dialog: the file read, or refused with a box.
+  void OpenPicture(const std::string& path);
   // New and Open: the picture replaced, the buffer emptied, a repaint with erase requested.
   void ReplacePicture(std::unique_ptr<PictureDocument> picture);
 

@@ -36,6 +36,8 @@ class HeadlessHost : public WindowHost {
   void Deliver(const Message& message);
   // An invalidation of the whole client area from outside: erase, then the window's repaint.
   void Repaint();
+  // After the window was called outside a message: the repaint and destruction it asked for.
+  void Flush() { AfterMessage(); }
   // A close from the system menu.
   void Close() { Deliver(Message{WM_CLOSE, 0, 0}); }
 
