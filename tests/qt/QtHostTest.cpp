@@ -111,6 +111,21 @@ TEST_F(HostFixture, TheShortcutHintsSendTheirItemsCommands) {
   EXPECT_TRUE(destroyed);
 }
 
+// A window that ends in its own set-up, as the main window does when it gets no timer.
+class EndsInSetUp : public FrameWindow {
+ public:
+  EndsInSetUp() : FrameWindow("pelluma 5.9") {}
+  void SetupWindow() override { Host().DestroyWindow(); }
+};
+
+TEST(QtHostRun, AWindowThatEndsInItsSetUpEndsTheProgramWithAFailureStatus) {
+  QtHost host{1024, 728};
+  bool shown = false;
+  EXPECT_EQ(host.RunMainWindow(std::make_unique<EndsInSetUp>(), [&] { shown = true; }), 1);
+  EXPECT_FALSE(shown);
+  EXPECT_FALSE(host.Alive());
+}
+
 TEST_F(HostFixture, TheTitleShowsTheModifiedMarkTheDesktopsWay) {
   host.SetTitle("a.qfo[*] — pelluma 5.9", true);
   EXPECT_EQ(host.Frame()->windowTitle().toStdString(), "a.qfo[*] — pelluma 5.9");
