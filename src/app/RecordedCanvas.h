@@ -29,8 +29,6 @@ class RecordedCanvas {
   // buffer replayed as the record a save would store; the rows below are left alone.
   void Show(const PictureDocument& picture, const PointRecorder& recorder, PixelArray& client);
 
-  int ReplayedRecords() const { return replayed_; }
-
  private:
   // Replays the records stored since the last call onto both arrays.
   void CatchUp(const PictureDocument& picture);
