@@ -1,4 +1,6 @@
 // pelluma-cli: the headless tool. One entry per subcommand in the table below.
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -9,10 +11,16 @@
 #include "cli/RunScriptCommand.h"
 #include "files/ProcessSetup.h"
 #include "cli/ThumbnailCommand.h"
+#include "cli/TimelapseCommand.h"
 
 namespace {
 
 using CommandFunction = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+
+// The progress line of a film is shown only on a terminal.
+int RunTimelapse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return pelluma::RunTimelapseCommand(args, out, err, isatty(STDERR_FILENO));
+}
 
 struct Subcommand {
   std::string_view name;
@@ -22,9 +30,10 @@ struct Subcommand {
 
 constexpr Subcommand Subcommands[] = {
     {"run-script", "SCRIPT", pelluma::RunScriptCommand},
-    {"render", "PICTURE.qfo OUT.png|OUT.ppm [--full]", pelluma::RunRenderCommand},
+    {"render", "PICTURE.qfo OUT.png|OUT.ppm [--full] [--strokes N]", pelluma::RunRenderCommand},
     {"info", "PICTURE.qfo", pelluma::RunInfoCommand},
     {"thumbnail", "PICTURE.qfo OUT.png SIZE", pelluma::RunThumbnailCommand},
+    {"timelapse", "PICTURE.qfo OUT.webp|OUT [--seconds S] [--fps F] [--scale K] [--hold H]", RunTimelapse},
 };
 
 void PrintUsage(std::ostream& out) {
