@@ -18,10 +18,12 @@
 
 #include <vector>
 
+#include "app/ScribbleWindow.h"
 #include "framework/Messages.h"
 #include "qt/QtHost.h"
 #include "qt/ResourceFileDialog.h"
 #include "resources/Resources.h"
+#include "support/TestFiles.h"
 
 namespace pelluma {
 namespace {
@@ -124,6 +126,39 @@ TEST(QtHostRun, AWindowThatEndsInItsSetUpEndsTheProgramWithAFailureStatus) {
   EXPECT_EQ(host.RunMainWindow(std::make_unique<EndsInSetUp>(), [&] { shown = true; }), 1);
   EXPECT_FALSE(shown);
   EXPECT_FALSE(host.Alive());
+}
+
+// The paint box itself on the Qt host: its title follows the picture, Ctrl+N does what New does.
+TEST(QtHostWithThePaintBox, TheTitleFollowsThePictureAndCtrlNAsksAndEmptiesIt) {
+  testing::ScratchFolder folder;
+  QtHost host{1024, 728};
+  host.Create(std::make_unique<ScribbleWindow>("pelluma 5.9"));
+  QApplication::processEvents();
+  HostFrame* frame = host.Frame();
+  EXPECT_EQ(frame->windowTitle().toStdString(), "Untitled[*] — pelluma 5.9");
+  EXPECT_FALSE(frame->isWindowModified());
+  QTest::mousePress(host.View(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+  QTest::mouseMove(host.View(), QPoint(140, 120));
+  QTest::mouseRelease(host.View(), Qt::LeftButton, Qt::NoModifier, QPoint(140, 120));
+  QApplication::processEvents();
+  EXPECT_TRUE(frame->isWindowModified());
+  auto* w = static_cast<ScribbleWindow*>(host.Window());
+  ASSERT_GT(w->Recorder.PointCount(), 0);
+  std::string asked;
+  QTimer::singleShot(100, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    asked = box->text().toStdString();
+    box->button(QMessageBox::No)->click();
+  });
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  QTest::keyClick(host.View(), Qt::Key_N, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(asked, "Do you want to save?");
+  EXPECT_EQ(w->Recorder.PointCount(), 0);
+  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(frame->isWindowModified());
 }
 
 TEST_F(HostFixture, TheTitleShowsTheModifiedMarkTheDesktopsWay) {
