@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/ScribbleWindow.h"
-#include "cli/ImageWriter.h"
+#include "image/ImageWriter.h"
 #include "document/PictureFile.h"
 #include "painting/BandedReplay.h"
 #include "timelapse/NumberText.h"
