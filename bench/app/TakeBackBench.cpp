@@ -67,7 +67,7 @@ void BM_TakeBackShown(benchmark::State& state) {
   canvas.Show(scene.picture, scene.recorder, client);  // the stored records' replay, once
   for (auto _ : state) {
     canvas.Show(scene.picture, scene.recorder, client);
-    benchmark::DoNotOptimize(client.Data());
+    benchmark::DoNotOptimize(client.Row(0));
   }
   state.counters["records"] = scene.picture.Count();
   state.counters["buffered points"] = scene.recorder.PointCount();
@@ -82,7 +82,7 @@ void BM_WholePictureReplayed(benchmark::State& state) {
   for (auto _ : state) {
     canvas.Forget();
     canvas.Show(scene.picture, scene.recorder, client);
-    benchmark::DoNotOptimize(client.Data());
+    benchmark::DoNotOptimize(client.Row(0));
   }
   state.counters["records"] = scene.picture.Count();
 }

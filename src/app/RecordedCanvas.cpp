@@ -14,7 +14,7 @@ void RecordedCanvas::Forget() {
   stored_.Fill(White);
   canvas_.TakeDirty();
   // A fresh replay, as the first repaint of a window that has just opened the picture begins.
-  replay_.emplace(PaintTarget{surface_, discs_, stripTop_}, memo_);
+  replay_.emplace(PaintTarget{surface_, discs_, stripTop_});
   replayed_ = 0;
 }
 

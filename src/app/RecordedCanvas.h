@@ -8,7 +8,6 @@
 #include "document/PictureDocument.h"
 #include "document/PointRecorder.h"
 #include "painting/DiscTable.h"
-#include "painting/MixMemo.h"
 #include "painting/PictureReplay.h"
 #include "surface/DrawingSurface.h"
 #include "surface/PixelArray.h"
@@ -40,7 +39,6 @@ class RecordedCanvas {
   PixelArray canvas_;  // the replay's target: the stored records, and the buffer while showing
   PixelArray stored_;  // the stored records alone, to take the buffer's paint back off canvas_
   DrawingSurface surface_;
-  PaintMixMemo memo_;
   std::optional<PictureReplay> replay_;  // bound to canvas_, in the state after the stored records
   int replayed_ = 0;
 };
