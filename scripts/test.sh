@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the release build, the sanitizer build, and short
-# smoke runs of the benchmarks and the fuzzers so that they keep building.
+# Builds everything and runs every test: the format check, the release build, the sanitizer
+# build and a clang build (each with warnings as errors), and short smoke runs of the benchmarks
+# and the fuzzers so that they keep building.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -9,14 +10,19 @@ export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 
 echo "== release build and tests"
-cmake --preset release -DPELLUMA_BUILD_TESTS=ON -DPELLUMA_BUILD_BENCH=ON >/dev/null
+cmake --preset release -DPELLUMA_BUILD_TESTS=ON -DPELLUMA_BUILD_BENCH=ON -DPELLUMA_WERROR=ON >/dev/null
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 echo "== address and undefined-behaviour sanitizer build and tests"
-cmake --preset asan >/dev/null
+cmake --preset asan -DPELLUMA_WERROR=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+echo "== clang build and tests"
+cmake --preset clang -DPELLUMA_WERROR=ON >/dev/null
+cmake --build build/clang -j "$jobs"
+ctest --test-dir build/clang --output-on-failure -j "$jobs"
 
 echo "== benchmark smoke run"
 benches=$(find build/release/bench -type f -perm -u+x -name '*_bench' | sort)
