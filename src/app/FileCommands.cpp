@@ -34,7 +34,11 @@ bool ScribbleWindow::AskToSave() {
   return true;
 }
 
-bool ScribbleWindow::CanClose() { return AskToSave(); }
+bool ScribbleWindow::CanClose() {
+  if (!AskToSave()) return false;
+  EndJournal();  // saved, answered No or unchanged: nothing is left to recover
+  return true;
+}
 
 void ScribbleWindow::CmFileNew(const Message&) {
   if (!AskToSave()) return;
@@ -99,6 +103,7 @@ bool ScribbleWindow::WriteFile() {
   }
   Untitled = false;
   Modified = false;
+  EndJournal();
   return true;
 }
 
@@ -106,6 +111,7 @@ void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture) {
   Picture = std::move(picture);
   Recorder.ClearBuffer();
   PictureFullReported = false;
+  EndJournal();
   Host().InvalidateClient(true);
 }
 

@@ -64,7 +64,9 @@ void ScribbleWindow::EvRButtonUp(const Message&) {
 }
 
 void ScribbleWindow::EndStroke() {
+  const bool closing = Recorder.Recording() != 0;
   CloseStroke();
+  if (closing) RecordStep();
   History = {};
   Host().ReleaseCapture();
   LiveSurface.reset();

@@ -8,9 +8,14 @@ namespace pelluma {
 PaintApplication::PaintApplication() : Application("pelluma 5.9") {}
 
 std::unique_ptr<FrameWindow> PaintApplication::InitMainWindow() {
-  return std::make_unique<ScribbleWindow>(LoadString(CaptionString, 127));
+  auto window = std::make_unique<ScribbleWindow>(LoadString(CaptionString, 127));
+  window_ = window.get();
+  return window;
 }
 
-void PaintApplication::InitInstance() { Accelerators = LoadAccelerators(AcceleratorTable); }
+void PaintApplication::InitInstance() {
+  Accelerators = LoadAccelerators(AcceleratorTable);
+  window_->OfferRecovery();
+}
 
 }  // namespace pelluma

@@ -7,6 +7,8 @@
 
 namespace pelluma {
 
+class ScribbleWindow;
+
 class PaintApplication : public Application {
  public:
   PaintApplication();
@@ -14,7 +16,11 @@ class PaintApplication : public Application {
 
  protected:
   std::unique_ptr<FrameWindow> InitMainWindow() override;
+  // Once the window is shown: the pictures of windows that ended unsaved are offered back.
   void InitInstance() override;
+
+ private:
+  ScribbleWindow* window_ = nullptr;  // owned by the platform, alive while it is shown
 };
 
 }  // namespace pelluma

@@ -22,6 +22,7 @@ void ScribbleWindow::StripRightPress(int col) {
   if (Recorder.PointCount() != 0) {
     UndoShown = true;
     Recorder.RemoveLastStroke();  // the stroke stays on the canvas until the next repaint
+    RecordStep();
   }
   DrawPanelIndicators(dc);
   MarkedSlot = CurrentSlot;

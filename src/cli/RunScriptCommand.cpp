@@ -1,6 +1,9 @@
 #include "cli/RunScriptCommand.h"
 
+#include <unistd.h>
+
 #include <fstream>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 
@@ -22,16 +25,22 @@ class ScriptError : public std::runtime_error {
 class ScriptPlatform : public WindowPlatform {
  public:
   ScriptPlatform(std::vector<ScriptLine> lines, std::ostream& out)
-      : lines_(std::move(lines)), host_(ClientWidth, ClientHeight, out) {}
+      : lines_(std::move(lines)), out_(out), host_(ClientWidth, ClientHeight, out) {}
 
   int RunMainWindow(std::unique_ptr<FrameWindow> window, const std::function<void()>& shown) override {
+    // The lines before the window: fail-timer as the first, and the answers at the top, which
+    // answer the boxes shown at start-up.
     std::size_t first = 0;
     if (!lines_.empty() && lines_[0].kind == ScriptLine::Kind::FailTimer) {
       host_.RefuseTimer(true);
       first = 1;
     }
+    for (; first < lines_.size() && lines_[first].kind == ScriptLine::Kind::Answer; ++first) Carry(lines_[first]);
     host_.Create(std::move(window));
-    shown();
+    if (host_.Alive()) {
+      shown();
+      host_.Settle();
+    }
     for (std::size_t i = first; i < lines_.size(); ++i) Carry(lines_[i]);
     atEnd_ = true;
     if (host_.Alive()) host_.Close();
@@ -96,10 +105,22 @@ class ScriptPlatform : public WindowPlatform {
       }
       case Kind::FailTimer:
         throw ScriptError("fail-timer may only be the first line");
+      case Kind::Crash:
+        Crash();
     }
   }
 
+  // Ends the process at once, as a crash would: no destructor runs and the palette is not
+  // written. The journal is put on disk first, so that what it holds does not depend on timing.
+  [[noreturn]] void Crash() {
+    if (host_.Alive()) static_cast<ScribbleWindow*>(host_.Window())->Journal.Flush();
+    out_.flush();
+    std::cerr.flush();
+    ::_exit(CrashExitStatus);
+  }
+
   std::vector<ScriptLine> lines_;
+  std::ostream& out_;
   HeadlessHost host_;
   std::uint16_t keys_ = 0;
   int current_ = 0;  // the line being carried out; 0 while the window starts

@@ -66,6 +66,9 @@ std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number) {
   } else if (verb == "fail-timer") {
     expect(1, "fail-timer");
     line.kind = ScriptLine::Kind::FailTimer;
+  } else if (verb == "crash") {
+    expect(1, "crash");
+    line.kind = ScriptLine::Kind::Crash;
   } else if (verb == "menu") {
     expect(2, "menu new|open|save|saveas|quit");
     line.kind = ScriptLine::Kind::Menu;

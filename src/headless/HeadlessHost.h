@@ -38,6 +38,8 @@ class HeadlessHost : public WindowHost {
   void Repaint();
   // A close from the system menu.
   void Close() { Deliver(Message{WM_CLOSE, 0, 0}); }
+  // Runs the repaint and the destruction asked for outside a message (at start-up).
+  void Settle() { AfterMessage(); }
 
   bool Alive() const { return window_ != nullptr; }
   FrameWindow* Window() { return window_.get(); }
