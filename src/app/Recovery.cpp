@@ -71,10 +71,9 @@ void ScribbleWindow::TakeRecovered(RecoveredPicture recovered, PointRecorder rec
 void ScribbleWindow::PutJournalAside(ClaimedJournal& journal, const std::string& why) {
   std::string error;
   if (const auto moved = journal.SetAside(error))
-    Host().MessageBox(why + " Its recovery journal is kept as " + Quoted(*moved) + ".", RecoverCaption, Notice);
+    Host().MessageBox(why + " The journal is kept as " + Quoted(*moved) + ".", RecoverCaption, Notice);
   else
-    Host().MessageBox(why + " Its recovery journal " + Quoted(journal.Path()) + " cannot be set aside: " + error + ".",
-                      RecoverCaption, Notice);
+    Host().MessageBox(why + " " + error, RecoverCaption, Notice);  // it stays, offered again next time
 }
 
 void ScribbleWindow::EndSession() {

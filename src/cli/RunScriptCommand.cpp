@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "app/PaintApplication.h"
 #include "app/ScribbleWindow.h"
@@ -105,6 +107,12 @@ class ScriptPlatform : public WindowPlatform {
       }
       case Kind::FailTimer:
         throw ScriptError("fail-timer may only be the first line");
+      case Kind::Echo:
+        out_ << *line.path << std::endl;  // at once: a test watching the output follows the script
+        break;
+      case Kind::Wait:
+        std::this_thread::sleep_for(std::chrono::milliseconds(line.x));
+        break;
       case Kind::Crash:
         Crash();
     }

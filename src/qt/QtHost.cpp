@@ -1,5 +1,7 @@
 #include "qt/QtHost.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
@@ -99,6 +101,19 @@ void QtHost::Deliver(const Message& message) {
   if (busy_ || !window_) return;
   busy_ = true;
   window_->Dispatch(message);
+  busy_ = false;
+  AfterMessage();
+}
+
+void QtHost::EndSession(const std::function<void(FrameWindow&)>& orderly,
+                        const std::function<void(FrameWindow&)>& abrupt) {
+  if (!window_) return;
+  if (busy_) {
+    abrupt(*window_);
+    ::_exit(0);
+  }
+  busy_ = true;
+  orderly(*window_);
   busy_ = false;
   AfterMessage();
 }
