@@ -17,10 +17,10 @@ namespace {
 
 constexpr int Kills = 60;
 constexpr int KillsAtSaves = 15;
-// Between steps, as a quick painter's hand leaves at least; the journal's writer takes a few
-// milliseconds to have a step in the file (more on a loaded machine), and steps closer together
-// than that can be lost together.
-constexpr int PauseMs = 15;
+// Between steps, as a quick painter's hand leaves at least: the journal's writer needs a moment
+// (a thread's wake-up and a write, more on a loaded machine) to have a step in the file, and
+// two steps closer together than that can be lost together.
+constexpr int PauseMs = 2;
 
 // Strokes of every size, tube changes, take-backs, and a save every few steps; a mark and a
 // pause after every step. Long enough that a save writes a few hundred kilobytes.
