@@ -21,6 +21,11 @@
 #include "resources/Resources.h"
 
 namespace pelluma {
+namespace {
+
+constexpr int BusyRepaintRetryMs = 20;
+
+}  // namespace
 
 void HostFrame::closeEvent(QCloseEvent* event) {
   if (host_.Alive()) host_.Deliver(Message{WM_CLOSE, 0, 0});
@@ -131,7 +136,9 @@ void QtHost::AfterMessage() {
 void QtHost::RunRepaint() {
   if (!window_ || !repaintPending_) return;
   if (busy_) {
-    QTimer::singleShot(0, [this] { RunRepaint(); });
+    // A box is open (the start-up recovery question, say): look again shortly, not at once,
+    // which would keep a processor busy for as long as the box waits.
+    QTimer::singleShot(BusyRepaintRetryMs, [this] { RunRepaint(); });
     return;
   }
   repaintPending_ = false;
