@@ -36,7 +36,11 @@ bool ScribbleWindow::AskToSave() {
   return true;
 }
 
-bool ScribbleWindow::CanClose() { return AskToSave(); }
+bool ScribbleWindow::CanClose() {
+  if (!AskToSave()) return false;
+  EndJournal();  // saved, answered No or unchanged: nothing is left to recover
+  return true;
+}
 
 void ScribbleWindow::CmFileNew(const Message&) {
   if (!AskToSave()) return;
@@ -75,7 +79,9 @@ void ScribbleWindow::OpenPicture(const std::string& path) {
 }
 
 void ScribbleWindow::OpenAtStart(const std::string& path) {
-  // What Open does once its dialog has chosen the path.
+  // What Open does once its dialog has chosen the path; a recovered picture is not thrown away
+  // unasked.
+  if (!AskToSave()) return;
   OpenPicture(path);
   StripDirty = true;
   JoinMode = false;
@@ -146,6 +152,7 @@ bool ScribbleWindow::WriteFile() {
   }
   Untitled = false;
   Modified = false;
+  EndJournal();
   return true;
 }
 
@@ -154,6 +161,7 @@ void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture) {
   if (Recorded) Recorded->Forget();
   Recorder.ClearBuffer();
   PictureFullReported = false;
+  EndJournal();
   Host().InvalidateClient(true);
 }
 

@@ -64,7 +64,10 @@ void ScribbleWindow::EvRButtonUp(const Message&) {
 }
 
 void ScribbleWindow::EndStroke() {
+  // A stroke closed, or painting that a full picture stopped recording part way: a step.
+  const bool painted = Recorder.Recording() != 0 || LevelColumn == LevelColumnPainting;
   CloseStroke();
+  if (painted) RecordStep();
   History = {};
   Host().ReleaseCapture();
   LiveSurface.reset();

@@ -15,7 +15,11 @@ std::unique_ptr<FrameWindow> PaintApplication::InitMainWindow() {
 }
 
 void PaintApplication::InitInstance() {
-  if (picture_ && window_) window_->OpenAtStart(*picture_);
+  if (!window_) return;
+  // A picture left by a window that ended without saving is offered first; a picture named on
+  // the command line then replaces it only as Open would, after asking.
+  window_->OfferRecovery();
+  if (picture_) window_->OpenAtStart(*picture_);
 }
 
 }  // namespace pelluma

@@ -17,6 +17,7 @@ class PaintApplication : public Application {
 
  protected:
   std::unique_ptr<FrameWindow> InitMainWindow() override;
+  // Once the window is shown: the pictures of windows that ended unsaved are offered back.
   void InitInstance() override;
 
  private:

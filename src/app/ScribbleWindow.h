@@ -17,6 +17,7 @@
 #include "document/PointRecorder.h"
 #include "framework/FrameWindow.h"
 #include "framework/MessageMap.h"
+#include "journal/RecoveryJournal.h"
 #include "painting/DiscTable.h"
 #include "painting/StrokeHistory.h"
 #include "palette/PaintSlot.h"
@@ -25,6 +26,9 @@
 #include "surface/DrawingSurface.h"
 
 namespace pelluma {
+
+class ClaimedJournal;
+class PictureReplay;
 
 inline constexpr int WindowWidth = 1024;  // outer size the layout is computed from
 inline constexpr int WindowHeight = 768;
@@ -70,6 +74,16 @@ class ScribbleWindow : public FrameWindow {
 
   // The pending block of the point buffer stored as a record, as a save does first.
   void StoreBuffer();
+
+  // Start-up, once the window is shown: the pictures of ended windows offered back, one at a
+  // time, until one is taken.
+  void OfferRecovery();
+  // The desktop session is ending (a signal): nothing is asked. Unsaved work stays in the
+  // journal for the next start; the window is destroyed as by a close.
+  void EndSession();
+  // The same for a window that is in the middle of a handler (a box open) and cannot be
+  // destroyed: the journal on disk or ended, the palette written. The caller ends the process.
+  void PrepareAbruptEnd();
 
   // Layout, from the width and height attributes (constructor and every repaint). TubeLimit is
   // the most tubes the strip has columns for.
@@ -124,6 +138,10 @@ class ScribbleWindow : public FrameWindow {
   // The title as last handed to the host: text with its "[*]" placeholder, and the mark.
   std::optional<std::pair<std::string, bool>> ShownTitle;
   std::string TitleText() const;
+  // Every finished stroke of an unsaved picture, kept for recovery after a crash.
+  RecoveryJournal Journal{JournalFolder()};
+  // The next repaint also shows the point buffer's strokes (a recovered picture's).
+  bool ShowBufferOnRepaint = false;
 
   // Timer and strip.
   bool TimerRunning = false;
@@ -166,6 +184,17 @@ class ScribbleWindow : public FrameWindow {
   void AppendPoint(std::int16_t x, std::int16_t y);
   void CloseStroke();
   void ReportPictureFull(RecordOutcome outcome);
+
+  // The journal's side: a step after every finished stroke and take-back; its end once nothing
+  // is left to recover; a failure to write told on the timer; the buffer shown on a repaint.
+  void RecordStep();
+  void EndJournal();
+  void ReportJournalFailure();
+  void ReplayBuffer(PictureReplay& replay) const;
+  // A recovered picture becomes the current one, changed, as it was recorded.
+  void TakeRecovered(RecoveredPicture recovered, PointRecorder recorder);
+  // A journal not taken back is set aside; `why` and where it is kept are told in one box.
+  void PutJournalAside(ClaimedJournal& journal, const std::string& why);
 
   // The file commands' steps: the question, the save dialog and the write with its preparation;
   // each gives whether it went through.

@@ -23,6 +23,7 @@ void ScribbleWindow::StripRightPress(int col) {
     UndoShown = true;
     Recorder.RemoveLastStroke();
     ShowRecordedPicture();
+    RecordStep();
   }
   DrawPanelIndicators(dc);
   MarkedSlot = CurrentSlot;

@@ -2,6 +2,8 @@
 #include "app/ScribbleWindow.h"
 #include "painting/PictureReplay.h"
 
+#include <utility>
+
 namespace pelluma {
 
 void ScribbleWindow::Paint(DrawingSurface& surface, const PaintInfo&) {
@@ -10,6 +12,7 @@ void ScribbleWindow::Paint(DrawingSurface& surface, const PaintInfo&) {
   // left to a stroke that may be in progress.
   PictureReplay replay({surface, Discs, std::int16_t(Layout.StripTop)}, StrokeJoined, Segment);
   replay.ReplayPicture(*Picture);
+  if (std::exchange(ShowBufferOnRepaint, false)) ReplayBuffer(replay);
   StrokeJoined = replay.StrokeJoined() != 0;
   Segment = replay.Delta();
   // The strip shows the erased background until the next timer tick redraws it.

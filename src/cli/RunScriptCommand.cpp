@@ -1,8 +1,13 @@
 #include "cli/RunScriptCommand.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <iostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "app/PaintApplication.h"
 #include "app/ScribbleWindow.h"
@@ -22,14 +27,17 @@ class ScriptError : public std::runtime_error {
 class ScriptPlatform : public WindowPlatform {
  public:
   ScriptPlatform(std::vector<ScriptLine> lines, std::ostream& out)
-      : lines_(std::move(lines)), host_(ClientWidth, ClientHeight, out) {}
+      : lines_(std::move(lines)), out_(out), host_(ClientWidth, ClientHeight, out) {}
 
   int RunMainWindow(std::unique_ptr<FrameWindow> window, const std::function<void()>& shown) override {
+    // The lines before the window: fail-timer as the first, and the answers at the top, which
+    // answer the boxes shown at start-up.
     std::size_t first = 0;
     if (!lines_.empty() && lines_[0].kind == ScriptLine::Kind::FailTimer) {
       host_.RefuseTimer(true);
       first = 1;
     }
+    for (; first < lines_.size() && lines_[first].kind == ScriptLine::Kind::Answer; ++first) Carry(lines_[first]);
     host_.Create(std::move(window));
     if (host_.Alive()) {
       shown();
@@ -99,10 +107,28 @@ class ScriptPlatform : public WindowPlatform {
       }
       case Kind::FailTimer:
         throw ScriptError("fail-timer may only be the first line");
+      case Kind::Echo:
+        out_ << *line.path << std::endl;  // at once: a test watching the output follows the script
+        break;
+      case Kind::Wait:
+        std::this_thread::sleep_for(std::chrono::milliseconds(line.x));
+        break;
+      case Kind::Crash:
+        Crash();
     }
   }
 
+  // Ends the process at once, as a crash would: no destructor runs and the palette is not
+  // written. The journal is put on disk first, so that what it holds does not depend on timing.
+  [[noreturn]] void Crash() {
+    if (host_.Alive()) static_cast<ScribbleWindow*>(host_.Window())->Journal.Flush();
+    out_.flush();
+    std::cerr.flush();
+    ::_exit(CrashExitStatus);
+  }
+
   std::vector<ScriptLine> lines_;
+  std::ostream& out_;
   HeadlessHost host_;
   std::uint16_t keys_ = 0;
   int current_ = 0;  // the line being carried out; 0 while the window starts

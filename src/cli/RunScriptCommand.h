@@ -7,6 +7,9 @@
 
 namespace pelluma {
 
+// The exit status of a script's `crash` line.
+inline constexpr int CrashExitStatus = 3;
+
 int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace pelluma

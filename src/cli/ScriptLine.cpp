@@ -9,6 +9,8 @@
 namespace pelluma {
 namespace {
 
+constexpr int LongestWait = 10000;  // milliseconds
+
 std::vector<std::string_view> Words(std::string_view text) {
   std::vector<std::string_view> words;
   std::size_t i = 0;
@@ -66,6 +68,14 @@ std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number) {
   } else if (verb == "fail-timer") {
     expect(1, "fail-timer");
     line.kind = ScriptLine::Kind::FailTimer;
+  } else if (verb == "wait") {
+    expect(2, "wait MILLISECONDS");
+    line.kind = ScriptLine::Kind::Wait;
+    line.x = Coordinate(w[1]);
+    if (line.x < 0 || line.x > LongestWait) throw std::invalid_argument("a wait is 0 to 10000 milliseconds");
+  } else if (verb == "crash") {
+    expect(1, "crash");
+    line.kind = ScriptLine::Kind::Crash;
   } else if (verb == "menu") {
     expect(2, "menu new|open|save|saveas|export|quit");
     line.kind = ScriptLine::Kind::Menu;
@@ -81,14 +91,17 @@ std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number) {
     line.kind = ScriptLine::Kind::Answer;
     if (w[1] != "yes" && w[1] != "no") throw std::invalid_argument("the answer must be yes or no");
     line.yes = w[1] == "yes";
-  } else if (verb == "choose" || verb == "snapshot") {
-    line.kind = verb == "choose" ? ScriptLine::Kind::Choose : ScriptLine::Kind::Snapshot;
+  } else if (verb == "choose" || verb == "snapshot" || verb == "echo") {
+    line.kind = verb == "choose" ? ScriptLine::Kind::Choose
+                : verb == "snapshot" ? ScriptLine::Kind::Snapshot
+                                     : ScriptLine::Kind::Echo;
     // The rest of the line is the path, spaces included.
     const std::size_t start = text.find(verb) + verb.size();
     std::string_view rest = text.substr(start);
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
     while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.remove_suffix(1);
-    if (rest.empty()) throw std::invalid_argument(std::string("expected \"") + std::string(verb) + " PATH\"");
+    if (rest.empty())
+      throw std::invalid_argument(std::string("expected \"") + std::string(verb) + (line.kind == ScriptLine::Kind::Echo ? " TEXT\"" : " PATH\""));
     if (!(line.kind == ScriptLine::Kind::Choose && rest == "cancel")) line.path = std::string(rest);
   } else {
     throw std::invalid_argument("unknown line \"" + std::string(verb) + "\"");

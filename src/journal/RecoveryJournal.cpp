@@ -1,5 +1,6 @@
-// The window thread only copies what changed and queues it; the writer thread encodes,
-// appends and syncs whole batches, so a burst of strokes costs one fdatasync.
+// The window thread only copies what changed and queues it; the writer thread encodes and
+// appends whole batches at once; the sync thread syncs them, so a burst of strokes costs one
+// fdatasync and a step is in the file (safe from a kill) without waiting for an earlier sync.
 #include "journal/RecoveryJournal.h"
 
 #include <fcntl.h>
@@ -30,7 +31,7 @@ void Unlink(const std::filesystem::path& path) {
 }  // namespace
 
 RecoveryJournal::RecoveryJournal(std::filesystem::path folder)
-    : folder_(std::move(folder)), writer_([this] { WriterLoop(); }) {}
+    : folder_(std::move(folder)), writer_([this] { WriterLoop(); }), syncer_([this] { SyncLoop(); }) {}
 
 RecoveryJournal::~RecoveryJournal() {
   {
@@ -39,6 +40,12 @@ RecoveryJournal::~RecoveryJournal() {
   }
   wake_.notify_one();
   writer_.join();
+  {
+    std::lock_guard lock(mutex_);
+    syncStop_ = true;
+  }
+  syncWake_.notify_one();
+  syncer_.join();
 }
 
 void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder& recorder,
@@ -135,23 +142,56 @@ void RecoveryJournal::WriterLoop() {
     std::deque<Step> batch;
     batch.swap(queue_);
     lock.unlock();
-    const std::string error = WriteBatch(batch);
+    SyncJob job;
+    const std::string error = WriteBatch(batch, job);
     lock.lock();
-    finished_ += batch.size();
     if (!error.empty()) {
-      // Told once when writing starts to fail, not again at every stroke while it goes on failing.
-      if (!failing_) failure_ = "The recovery journal cannot be written: " + error + ". Save the picture to keep it safe.";
-      failing_ = true;
-      failedSinceFlush_ = true;
-      restartWanted_ = true;
+      finished_ += batch.size();
+      Failed(error);
+      done_.notify_all();
     } else {
-      failing_ = false;
+      job.Steps = batch.size();
+      syncJobs_.push_back(std::move(job));
+      syncWake_.notify_one();
     }
+  }
+}
+
+void RecoveryJournal::Failed(const std::string& error) {
+  // Told once when writing starts to fail, not again at every stroke while it goes on failing.
+  if (!failing_) failure_ = "The recovery journal cannot be written: " + error + ". Save the picture to keep it safe.";
+  failing_ = true;
+  failedSinceFlush_ = true;
+  restartWanted_ = true;
+}
+
+void RecoveryJournal::SyncLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    syncWake_.wait(lock, [this] { return syncStop_ || !syncJobs_.empty(); });
+    if (syncJobs_.empty()) break;  // stopping, with everything synced
+    SyncJob job = std::move(syncJobs_.front());
+    syncJobs_.pop_front();
+    lock.unlock();
+    std::string error;
+    if (job.File.IsOpen() && ::fdatasync(job.File.Get()) != 0) error = ErrnoText(errno);
+    if (job.NewName) SyncFolder(folder_);
+    // The replaced file goes either way: its successor's steps are written, so a kill still
+    // finds them, and a failure starts a fresh file.
+    Unlink(job.Replaced.Path);
+    const std::uint64_t steps = job.Steps;
+    job = SyncJob{};  // the locks go only once the names have
+    lock.lock();
+    finished_ += steps;
+    if (!error.empty())
+      Failed(error);
+    else
+      failing_ = false;
     done_.notify_all();
   }
 }
 
-std::string RecoveryJournal::WriteBatch(std::deque<Step>& batch) {
+std::string RecoveryJournal::WriteBatch(std::deque<Step>& batch, SyncJob& job) {
   // A fresh file replaces the old one only once it is on disk.
   OpenFile previous;
   std::string error;
@@ -164,6 +204,7 @@ std::string RecoveryJournal::WriteBatch(std::deque<Step>& batch) {
         previous = std::exchange(current_, OpenFile{});
       error = StartFile();
       if (!error.empty()) break;
+      job.NewName = true;
       broken_ = false;
     } else if (broken_ || !current_.File.IsOpen()) {
       continue;  // the file this step continues could not be written; a fresh one will follow
@@ -174,10 +215,10 @@ std::string RecoveryJournal::WriteBatch(std::deque<Step>& batch) {
     if (!error.empty()) break;
     current_.Written += bytes.size();
   }
-  if (error.empty() && current_.File.IsOpen() && ::fdatasync(current_.File.Get()) != 0) error = ErrnoText(errno);
   if (error.empty()) {
     current_.GoodSize = current_.Written;
-    Unlink(previous.Path);
+    if (current_.File.IsOpen()) job.File = FileHandle(::fcntl(current_.File.Get(), F_DUPFD_CLOEXEC, 0));
+    job.Replaced = std::move(previous);
     SetPath(current_.Path);
     return {};
   }
@@ -222,8 +263,7 @@ std::string RecoveryJournal::StartFile() {
       reason = ErrnoText(errno);
     } else if (reason = WriteAll(file.Get(), header.data(), header.size()); reason.empty()) {
       if (::renameat2(AT_FDCWD, making.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
-        SyncFolder(folder_);
-        current_ = OpenFile{std::move(file), path, 0, header.size(), 0};
+        current_ = OpenFile{std::move(file), path, 0, header.size(), 0};  // the name is synced with the batch
         return {};
       }
       reason = ErrnoText(errno);

@@ -1,6 +1,7 @@
 // The running window's recovery journal: after every finished stroke the window hands over
-// the picture and the point buffer; a writer thread appends them to the journal file and puts
-// them on disk, so that painting never waits for the disk.
+// the picture and the point buffer; a writer thread appends them to the journal file at once,
+// and a sync thread puts them on disk, so that painting never waits for the disk and a killed
+// process loses no step that waited behind a slow sync.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -63,12 +64,24 @@ class RecoveryJournal {
     std::filesystem::path Path;
     std::uint32_t Serial = 0;     // of the next frame
     std::uint64_t Written = 0;    // bytes
-    std::uint64_t GoodSize = 0;   // bytes after the last batch that reached the disk
+    std::uint64_t GoodSize = 0;   // bytes after the last batch written whole
+  };
+
+  // What the sync thread does after a batch was written: the file on disk, then the journal
+  // file it replaced removed (its lock held until then, so that no one takes it for an orphan).
+  struct SyncJob {
+    FileHandle File;  // a duplicate of the journal file's descriptor; closed when none was open
+    OpenFile Replaced;
+    std::uint64_t Steps = 0;
+    bool NewName = false;  // a fresh file was named: the folder is synced too
   };
 
   void WriterLoop();
-  // One batch of steps, written and synced; the reason on failure.
-  std::string WriteBatch(std::deque<Step>& batch);
+  void SyncLoop();
+  // A write or sync failed: told, and the next step begins a fresh file. Under mutex_.
+  void Failed(const std::string& error);
+  // One batch of steps, written; the reason on failure, else what is left to sync in `job`.
+  std::string WriteBatch(std::deque<Step>& batch, SyncJob& job);
   void EncodeStep(const Step& step, std::vector<std::uint8_t>& out);
   std::string StartFile();  // a fresh, locked, named file with its header in current_
   void SetPath(const std::filesystem::path& path);
@@ -94,12 +107,16 @@ class RecoveryJournal {
   bool failing_ = false;  // the last batch failed
   std::optional<std::string> failure_;
   std::filesystem::path path_;
+  std::condition_variable syncWake_;
+  std::deque<SyncJob> syncJobs_;
+  bool syncStop_ = false;
 
   // Writer thread only.
   OpenFile current_;
   bool broken_ = false;  // steps are dropped until a fresh file begins
 
   std::thread writer_;
+  std::thread syncer_;
 };
 
 }  // namespace pelluma

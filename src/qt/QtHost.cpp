@@ -1,5 +1,7 @@
 #include "qt/QtHost.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
@@ -20,6 +22,11 @@
 #include "resources/Resources.h"
 
 namespace pelluma {
+namespace {
+
+constexpr int BusyRepaintRetryMs = 20;
+
+}  // namespace
 
 void HostFrame::closeEvent(QCloseEvent* event) {
   if (host_.Alive()) host_.Deliver(Message{WM_CLOSE, 0, 0});
@@ -108,6 +115,19 @@ void QtHost::Deliver(const Message& message) {
   AfterMessage();
 }
 
+void QtHost::EndSession(const std::function<void(FrameWindow&)>& orderly,
+                        const std::function<void(FrameWindow&)>& abrupt) {
+  if (!window_) return;
+  if (busy_) {
+    abrupt(*window_);
+    ::_exit(0);
+  }
+  busy_ = true;
+  orderly(*window_);
+  busy_ = false;
+  AfterMessage();
+}
+
 void QtHost::AfterMessage() {
   if (view_) view_->FlushDirty();
   if (!destroyRequested_) return;
@@ -121,7 +141,9 @@ void QtHost::AfterMessage() {
 void QtHost::RunRepaint() {
   if (!window_ || !repaintPending_) return;
   if (busy_) {
-    QTimer::singleShot(0, [this] { RunRepaint(); });
+    // A box is open (the start-up recovery question, say): look again shortly, not at once,
+    // which would keep a processor busy for as long as the box waits.
+    QTimer::singleShot(BusyRepaintRetryMs, [this] { RunRepaint(); });
     return;
   }
   repaintPending_ = false;

@@ -47,6 +47,10 @@ class QtHost : public WindowHost, public WindowPlatform {
   // Delivers one message unless another is being handled or a modal box is open; afterwards
   // pushes the changed pixels, runs a repaint asked for and a destruction asked for.
   void Deliver(const Message& message);
+  // The session is ending (a signal): `orderly` runs as a handler would and may destroy the
+  // window. While a handler runs or a box is open the window cannot be destroyed: `abrupt`
+  // runs instead and the process ends at once.
+  void EndSession(const std::function<void(FrameWindow&)>& orderly, const std::function<void(FrameWindow&)>& abrupt);
 
   // WindowHost
   PixelArray& ClientPixels() override { return pixels_; }

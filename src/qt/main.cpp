@@ -13,6 +13,8 @@
 #include "app/ScribbleWindow.h"
 #include "files/ProcessSetup.h"
 #include "qt/QtHost.h"
+#include "qt/SessionSignals.h"
+#include "qt/SignalSessionEnd.h"
 
 namespace {
 
@@ -94,5 +96,6 @@ int main(int argc, char** argv) {
     QApplication::installTranslator(&translator);
   pelluma::PaintApplication application(arguments.picture);
   pelluma::QtHost host(pelluma::ClientWidth, pelluma::ClientHeight);
+  const pelluma::SessionSignals sessionSignals([&host] { pelluma::EndSessionOnSignal(host); });
   return application.Run(host);
 }

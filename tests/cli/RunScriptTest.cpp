@@ -45,14 +45,18 @@ TEST(RunScript, PrintsEveryMessageBoxAndFailsOnAQuestionWithoutAnAnswer) {
 }
 
 TEST(RunScript, UnsavedWorkAtTheEndIsAskedAboutAtTheEndOfTheScript) {
-  ScratchFolder folder;
   const char* painting = "down left 100 100\nup left 100 100\n";
-  const auto unanswered = RunScript(painting);
-  EXPECT_NE(unanswered.exitCode, 0);
-  EXPECT_EQ(unanswered.out, "message: File has changed: Do you want to save?\n");
-  EXPECT_EQ(unanswered.err,
-            "script.txt: at the end of the script: a message box asks \"Do you want to save?\" and no answer is "
-            "queued\n");
+  {
+    ScratchFolder folder;
+    const auto unanswered = RunScript(painting);
+    EXPECT_NE(unanswered.exitCode, 0);
+    EXPECT_EQ(unanswered.out, "message: File has changed: Do you want to save?\n");
+    EXPECT_EQ(unanswered.err,
+              "script.txt: at the end of the script: a message box asks \"Do you want to save?\" and no answer is "
+              "queued\n");
+  }
+  // A folder of its own: the run that failed left its picture to be recovered.
+  ScratchFolder folder;
   const auto answered = RunScript(std::string(painting) + "answer no\n");
   EXPECT_EQ(answered.exitCode, 0) << answered.err;
   EXPECT_EQ(answered.out, "message: File has changed: Do you want to save?\n");

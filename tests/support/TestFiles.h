@@ -21,7 +21,8 @@ namespace pelluma::testing {
 // here. A second fresh folder is the user's configuration and state (XDG_CONFIG_HOME and
 // XDG_STATE_HOME), so that no test reads or leaves a palette in a real home. At the end the
 // previous directory and variables are restored and both folders removed with everything in
-// them, also what a test made read-only.
+// them, also what a test made read-only. So the windows of a test keep their recovery journals
+// in its own state folder, find no one else's, and leave nothing among the test's own files.
 class ScratchFolder {
  public:
   ScratchFolder() : previous_(std::filesystem::current_path()) {
@@ -53,6 +54,8 @@ class ScratchFolder {
   const std::filesystem::path& Path() const { return path_; }
   // The palette a window started here without a palette.pen of its own uses.
   std::filesystem::path UserPalette() const { return home_ / "config" / "pelluma" / "palette.pen"; }
+  // XDG_STATE_HOME while the folder lives; the journals are in its "pelluma" folder.
+  std::filesystem::path StateHome() const { return home_ / "state"; }
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
   // The names of the entries in the folder, in no particular order.
   std::vector<std::string> Names() const {

@@ -1,0 +1,92 @@
+// The window's side of the recovery journal: a step after every finished stroke, the end once
+// nothing is left to recover, a failure to write told, the pictures of ended windows offered
+// back at start-up, and the end of a session that asks nothing.
+#include "app/ScribbleWindow.h"
+#include "journal/OrphanedJournals.h"
+#include "painting/PictureReplay.h"
+
+namespace pelluma {
+namespace {
+
+constexpr const char* RecoverCaption = "Recover picture";
+constexpr MessageBoxStyle Notice{MessageBoxIcon::Exclamation, MessageBoxButtons::Ok};
+
+}  // namespace
+
+void ScribbleWindow::RecordStep() { Journal.Record(*Picture, Recorder, FileName, Untitled); }
+
+void ScribbleWindow::EndJournal() { Journal.End(); }
+
+void ScribbleWindow::ReportJournalFailure() {
+  if (auto failure = Journal.TakeFailure()) Host().MessageBox(*failure, "Recovery journal", Notice);
+}
+
+void ScribbleWindow::ReplayBuffer(PictureReplay& replay) const {
+  if (Recorder.PointCount() == 0) return;
+  // The block exactly as a save would store it.
+  const StrokeRecord pending(Recorder.LoadedPaint(), Recorder.LoadedPaint().BrushSize, Recorder.PointBuffer());
+  replay.ReplayRecord(pending);
+}
+
+void ScribbleWindow::OfferRecovery() {
+  for (const std::filesystem::path& path : FindOrphanedJournals(JournalFolder())) {
+    std::optional<ClaimedJournal> claimed = ClaimedJournal::Claim(path);
+    if (!claimed) continue;  // another starting window took it first
+    JournalReadResult read = claimed->Read();
+    if (read.Status == JournalStatus::Empty) {
+      claimed->Remove();
+      continue;
+    }
+    std::optional<PointRecorder> recorder;
+    if (read.Status == JournalStatus::Recovered) recorder = RebuildRecorder(read.Recovered->Pending);
+    if (!recorder) {
+      PutJournalAside(*claimed, read.Error.empty() ? "The recovery journal's point buffer is damaged." : read.Error);
+      continue;
+    }
+    const MessageBoxResult answer = Host().MessageBox(RecoveryQuestion(*read.Recovered), RecoverCaption,
+                                                      {MessageBoxIcon::Question, MessageBoxButtons::YesNo});
+    if (answer != MessageBoxResult::Yes) {
+      PutJournalAside(*claimed, "The picture was not recovered.");
+      continue;
+    }
+    TakeRecovered(std::move(*read.Recovered), std::move(*recorder));
+    // The old journal goes only once the picture is on disk in this window's own.
+    if (Journal.Flush()) claimed->Remove();
+    return;
+  }
+}
+
+void ScribbleWindow::TakeRecovered(RecoveredPicture recovered, PointRecorder recorder) {
+  Picture = std::move(recovered.Picture);
+  Recorder = std::move(recorder);
+  FileName = std::move(recovered.Name.FileName);
+  Untitled = recovered.Name.Untitled;
+  Modified = true;
+  PictureFullReported = false;
+  ShowBufferOnRepaint = true;
+  Host().InvalidateClient(true);
+  RecordStep();
+}
+
+void ScribbleWindow::PutJournalAside(ClaimedJournal& journal, const std::string& why) {
+  std::string error;
+  if (const auto moved = journal.SetAside(error))
+    Host().MessageBox(why + " The journal is kept as " + Quoted(*moved) + ".", RecoverCaption, Notice);
+  else
+    Host().MessageBox(why + " " + error, RecoverCaption, Notice);  // it stays, offered again next time
+}
+
+void ScribbleWindow::EndSession() {
+  if (!Modified) EndJournal();
+  Host().DestroyWindow();
+}
+
+void ScribbleWindow::PrepareAbruptEnd() {
+  if (Modified)
+    Journal.Flush();
+  else
+    EndJournal();
+  WritePalette();
+}
+
+}  // namespace pelluma

@@ -1,0 +1,181 @@
+// A real pelluma-cli killed with SIGKILL at many moments of a long session, saves included:
+// every start after it gets back the picture as it was after the last finished stroke or the
+// one before (a kill in the moment after a stroke's release, before the journal's writer has
+// its step, loses that stroke), and a picture file is always one whole save.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "document/PictureFile.h"
+#include "journal/OrphanedJournals.h"
+#include "recovery/RecoverySupport.h"
+
+namespace pelluma::testing {
+namespace {
+
+constexpr int Kills = 60;
+constexpr int KillsAtSaves = 15;
+// Between steps, as a quick painter's hand leaves at least: the journal's writer needs a moment
+// (a thread's wake-up and a write, more on a loaded machine) to have a step in the file, and
+// two steps closer together than that can be lost together.
+constexpr int PauseMs = 2;
+// Steps that may be lost with the one in progress. The sanitizer build runs the writer many
+// times slower than the program runs (the first step after a save writes the whole picture),
+// so there it checks only that every start gets back a whole, earlier state.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int MoreLost = 1000;
+#else
+constexpr int MoreLost = 0;
+#endif
+
+// Strokes of every size, tube changes, take-backs, and a save every few steps; a mark and a
+// pause after every step. Long enough that a save writes a few hundred kilobytes.
+PaintingSession LongSession() {
+  PaintingSession session;
+  const auto stepDone = [&] {
+    session.Mark();
+    session.Pause(PauseMs);
+  };
+  session.Tick();
+  for (int i = 0; i < 40; ++i) {
+    const int lengths[] = {5, 60, 300, 2100};
+    session.Stroke(i % 5 == 3, 40 + (i * 97) % 900, 30 + (i * 61) % 440, lengths[i % 4], unsigned(100 + i));
+    stepDone();
+    if (i % 7 == 2) {
+      session.PickTube(1 + i % 6);
+      stepDone();
+    }
+    if (i % 11 == 5) {
+      session.TakeBack(3);
+      stepDone();
+    }
+    if (i % 6 == 5) {
+      if (i == 5)
+        session.SaveAs("picture.qfo");
+      else
+        session.Save();
+      stepDone();
+    }
+  }
+  return session;
+}
+
+struct Expected {
+  std::vector<PictureState> states;  // after mark n, at index n (index 0: the empty start)
+  std::vector<Bytes> saves;          // every version of the picture file
+  std::vector<int> beforeSave;       // the marks after which a save follows
+};
+
+Expected RunWithoutKill(const PaintingSession& session) {
+  ScratchFolder folder;
+  WindowHarness h;
+  Expected expected;
+  expected.states.push_back(StateOf(*h.Window().Picture, h.Window().Recorder));
+  session.Apply(h, [&](int mark) {
+    expected.states.push_back(StateOf(*h.Window().Picture, h.Window().Recorder));
+    Bytes saved = FileContents("picture.qfo");
+    if (!saved.empty() && (expected.saves.empty() || expected.saves.back() != saved)) {
+      expected.saves.push_back(saved);
+      expected.beforeSave.push_back(mark - 1);
+    }
+  });
+  return expected;
+}
+
+// The number of an "echo N" line; the other lines are the boxes and dialogs shown.
+std::optional<int> MarkOf(const std::string& line) {
+  if (line.empty() || line.find(':') != std::string::npos) return std::nullopt;
+  return std::stoi(line);
+}
+
+struct GotBack {
+  PictureState state;
+  bool fromFile = false;  // the file holds no point buffer: any state with an empty one matches
+  bool Matches(const PictureState& expected) const {
+    return fromFile ? expected.Records == state.Records && expected.Pending.PointCount == 0 : expected == state;
+  }
+};
+
+// What the next start gets back: the orphaned journal's picture, or without one the file.
+GotBack WhatANewStartGets(int& fromJournal) {
+  const auto orphans = FindOrphanedJournals(JournalFolder());
+  EXPECT_LE(orphans.size(), 1u);
+  if (!orphans.empty()) {
+    auto claimed = ClaimedJournal::Claim(orphans[0]);
+    EXPECT_TRUE(claimed);
+    const JournalReadResult read = claimed->Read();
+    EXPECT_TRUE(read.Status == JournalStatus::Recovered || read.Status == JournalStatus::Empty) << read.Error;
+    if (read.Status == JournalStatus::Recovered) {
+      EXPECT_TRUE(RebuildRecorder(read.Recovered->Pending).has_value());
+      ++fromJournal;
+      return {StateOf(*read.Recovered)};
+    }
+  }
+  if (!std::filesystem::exists("picture.qfo")) return {StateOf(PictureDocument(), PointRecorder()), true};
+  const PictureReadResult file = ReadPicture("picture.qfo");
+  EXPECT_TRUE(file.picture) << file.error;
+  return {file.picture ? StateOf(*file.picture, PointRecorder()) : PictureState{}, true};
+}
+
+TEST(KillTrial, EveryKillLosesAtMostTheStrokeInProgressAndNoSaveIsHalfWritten) {
+  const PaintingSession session = LongSession();
+  const Expected expected = RunWithoutKill(session);
+  const int marks = int(expected.states.size()) - 1;
+  ASSERT_GE(expected.saves.size(), 6u);
+  int fromJournal = 0, duringSave = 0, lostOne = 0;
+  std::map<int, int> killedAfterMark;
+  for (int trial = 0; trial < Kills; ++trial) {
+    SCOPED_TRACE("kill " + std::to_string(trial));
+    ScratchFolder folder;
+    {
+      std::ofstream("script.txt") << session.Script();
+    }
+    ScriptProcess process("script.txt");
+    // Most kills spread over the session, anywhere in a pause or the step after it; the others
+    // after the pause before a save, spread over the save.
+    const bool atSave = trial >= Kills - KillsAtSaves;
+    const int atSaveTrial = trial - (Kills - KillsAtSaves);
+    const int target = atSave ? expected.beforeSave[std::size_t(atSaveTrial) % expected.beforeSave.size()]
+                              : trial * marks / (Kills - KillsAtSaves);
+    const int delayUs = atSave ? PauseMs * 1000 + (atSaveTrial * 731) % 4000 : (trial * 1379) % (PauseMs * 1000 + 2000);
+    int last = 0;
+    while (last < target) {
+      const auto line = process.ReadLine();
+      ASSERT_TRUE(line) << "the session ended before mark " << target;
+      if (const auto mark = MarkOf(*line)) last = *mark;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+    process.Kill();
+    while (const auto line = process.ReadLine())
+      if (const auto mark = MarkOf(*line)) last = *mark;
+    ASSERT_EQ(process.Wait(), 128 + SIGKILL);
+    ++killedAfterMark[last];
+
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      if (entry.path().filename().string().starts_with(".picture.qfo.tmp")) ++duringSave;
+    if (std::filesystem::exists("picture.qfo")) {
+      const Bytes file = FileContents("picture.qfo");
+      EXPECT_NE(std::find(expected.saves.begin(), expected.saves.end(), file), expected.saves.end())
+          << "the picture file is not one whole save";
+    }
+    const GotBack got = WhatANewStartGets(fromJournal);
+    // The stroke after the last mark may be finished too; one finished stroke may be lost.
+    bool found = false;
+    for (int k = std::min(last + 1, marks); k >= std::max(last - 1 - MoreLost, 0) && !found; --k)
+      if (got.Matches(expected.states[std::size_t(k)])) {
+        found = true;
+        if (k < last) ++lostOne;
+      }
+    EXPECT_TRUE(found) << "killed after mark " << last << ": the picture got back is not that of mark " << last - 1
+                       << " to " << last + 1;
+  }
+  std::cout << "[ kills    ] " << Kills << " kills after " << killedAfterMark.size() << " different marks of " << marks
+            << "; " << fromJournal << " recovered from a journal, " << duringSave << " during a save, " << lostOne
+            << " lost the last finished step\n";
+  EXPECT_GE(killedAfterMark.size(), 30u);
+}
+
+}  // namespace
+}  // namespace pelluma::testing
