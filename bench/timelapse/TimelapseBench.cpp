@@ -64,17 +64,17 @@ const PictureDocument& Picture() {
 class TimedSink : public FrameSink {
  public:
   explicit TimedSink(FrameSink& inner) : inner_(inner) {}
-  bool AddFrame(const PixelArray& pixels, int rows, std::string& error) override {
+  Status AddFrame(const PixelArray& pixels, int rows) override {
     const auto t0 = Clock::now();
-    const bool ok = inner_.AddFrame(pixels, rows, error);
+    Status done = inner_.AddFrame(pixels, rows);
     seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    return ok;
+    return done;
   }
-  bool Finish(std::string& error) override {
+  Status Finish() override {
     const auto t0 = Clock::now();
-    const bool ok = inner_.Finish(error);
+    Status done = inner_.Finish();
     seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    return ok;
+    return done;
   }
   double seconds = 0;
 
@@ -84,11 +84,11 @@ class TimedSink : public FrameSink {
 
 class DiscardingSink : public FrameSink {
  public:
-  bool AddFrame(const PixelArray& pixels, int, std::string&) override {
+  Status AddFrame(const PixelArray& pixels, int) override {
     benchmark::DoNotOptimize(pixels.Row(0));
-    return true;
+    return Status::Success();
   }
-  bool Finish(std::string&) override { return true; }
+  Status Finish() override { return Status::Success(); }
 };
 
 void SetCounters(benchmark::State& state, std::int64_t frames) {
@@ -112,8 +112,7 @@ void BM_FilmFramesOnly(benchmark::State& state) {
   for (auto _ : state) {
     ReplayCanvas canvas(Width, Height, StripTop);
     DiscardingSink sink;
-    std::string error;
-    PaintFilm(Picture(), plan, canvas, 1, sink, {}, error);
+    benchmark::DoNotOptimize(PaintFilm(Picture(), plan, canvas, 1, sink, {}).Ok());
   }
   SetCounters(state, std::int64_t(plan.size()));
 }
@@ -138,9 +137,11 @@ void BM_WebPFilm(benchmark::State& state) {
     ReplayCanvas canvas(Width, Height, StripTop);
     WebPFilmWriter writer(path, Width, StripTop, 25, 2000);
     TimedSink sink(writer);
-    std::string error;
-    if (!writer.Start(error) || !PaintFilm(Picture(), plan, canvas, 1, sink, {}, error) || !sink.Finish(error)) {
-      state.SkipWithError(error.c_str());
+    Status made = writer.Start();
+    if (made.Ok()) made = PaintFilm(Picture(), plan, canvas, 1, sink, {});
+    if (made.Ok()) made = sink.Finish();
+    if (!made.Ok()) {
+      state.SkipWithError(made.Error().c_str());
       break;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();

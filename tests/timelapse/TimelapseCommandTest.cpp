@@ -205,13 +205,12 @@ TEST(Timelapse, AFolderFilmThatFailsHalfWayLeavesNothing) {
                                return Status::Success();
                              },
                              0, 5);
-    std::string error;
-    ASSERT_TRUE(writer.Start(error)) << error;
+    const Status started = writer.Start();
+    ASSERT_TRUE(started.Ok()) << started.Error();
     const PixelArray frame(4, 4);
-    EXPECT_TRUE(writer.AddFrame(frame, 4, error));
-    EXPECT_TRUE(writer.AddFrame(frame, 4, error));
-    EXPECT_FALSE(writer.AddFrame(frame, 4, error));
-    EXPECT_EQ(error, "disk full");
+    EXPECT_TRUE(writer.AddFrame(frame, 4).Ok());
+    EXPECT_TRUE(writer.AddFrame(frame, 4).Ok());
+    EXPECT_EQ(writer.AddFrame(frame, 4).Error(), "disk full");
     EXPECT_EQ(Listing(".").size(), 1u);  // the frames so far, in the hidden folder
   }
   EXPECT_TRUE(Listing(".").empty());
