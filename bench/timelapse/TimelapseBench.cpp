@@ -24,6 +24,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int Width = 1024, Height = 728;
 constexpr std::int16_t StripTop = 508;
+constexpr CanvasShape Shape{Width, Height, StripTop};
 constexpr int Records = 200;
 constexpr std::int64_t Frames = 250;  // 10 s at 25 frames a second
 
@@ -98,7 +99,7 @@ void SetCounters(benchmark::State& state, std::int64_t frames) {
 
 void BM_WholeReplay(benchmark::State& state) {
   for (auto _ : state) {
-    ReplayCanvas canvas(Width, Height, StripTop);
+    ReplayCanvas canvas(Shape);
     canvas.Replay().ReplayPicture(Picture());
     benchmark::DoNotOptimize(canvas.Pixels().Row(0));
   }
@@ -110,7 +111,7 @@ BENCHMARK(BM_WholeReplay)->Unit(benchmark::kMillisecond);
 void BM_FilmFramesOnly(benchmark::State& state) {
   const auto plan = PlanFrames(Picture(), Frames);
   for (auto _ : state) {
-    ReplayCanvas canvas(Width, Height, StripTop);
+    ReplayCanvas canvas(Shape);
     DiscardingSink sink;
     benchmark::DoNotOptimize(PaintFilm(Picture(), plan, canvas, 1, sink, {}).Ok());
   }
@@ -128,13 +129,13 @@ void BM_WebPFilm(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = Clock::now();
     {
-      ReplayCanvas canvas(Width, Height, StripTop);
+      ReplayCanvas canvas(Shape);
       canvas.Replay().ReplayPicture(Picture());
       benchmark::DoNotOptimize(canvas.Pixels().Row(0));
     }
     replay += std::chrono::duration<double>(Clock::now() - t0).count();
     t0 = Clock::now();
-    ReplayCanvas canvas(Width, Height, StripTop);
+    ReplayCanvas canvas(Shape);
     WebPFilmWriter writer(path, Width, StripTop, 25, 2000);
     TimedSink sink(writer);
     Status made = writer.Start();

@@ -22,8 +22,8 @@ bool ParseSize(const std::string& text, int& size) {
 }
 
 QImage CanvasImage(const PixelArray& pixels) {
-  QImage image(pixels.Width(), CanvasRows, QImage::Format_RGB32);
-  for (int y = 0; y < CanvasRows; ++y) {
+  QImage image(pixels.Width(), WindowCanvas.stripTop, QImage::Format_RGB32);
+  for (int y = 0; y < WindowCanvas.stripTop; ++y) {
     const PixelArray::Word* row = pixels.Row(y);
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < pixels.Width(); ++x) {
@@ -58,7 +58,7 @@ int RunThumbnailCommand(const std::vector<std::string>& args, std::ostream&, std
     err << "pelluma-cli thumbnail: " << args[0] << ": " << read.error << "\n";
     return 1;
   }
-  QImage canvas = CanvasImage(RenderPicture(*read.picture));
+  QImage canvas = CanvasImage(ReplayWholePicture(*read.picture, WindowCanvas));
   if (canvas.width() > size || canvas.height() > size)
     canvas = canvas.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
   const PixelArray thumbnail = ToPixelArray(canvas);

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/ScribbleWindow.h"
+#include "cli/RenderCommand.h"
 #include "image/ImageWriter.h"
 #include "document/PictureFile.h"
 #include "timelapse/Film.h"
@@ -119,11 +119,11 @@ class ProgressLine {
 };
 
 // The film's writer, started; fails when the film cannot go where it is asked.
-Expected<std::unique_ptr<FrameSink>> OpenFilm(const FilmRequest& request, FilmKind kind, std::int16_t stripTop,
-                                              std::int64_t frames) {
+Expected<std::unique_ptr<FrameSink>> OpenFilm(const FilmRequest& request, FilmKind kind, std::int64_t frames) {
   const int scale = int(request.scale);
   if (kind == FilmKind::WebP) {
-    auto webp = std::make_unique<WebPFilmWriter>(request.out, ClientWidth * scale, stripTop * scale, int(request.fps),
+    auto webp = std::make_unique<WebPFilmWriter>(request.out, WindowCanvas.width * scale, WindowCanvas.stripTop * scale,
+                                                 int(request.fps),
                                                  int(std::llround(request.hold * 1000)));
     if (Status started = webp->Start(); !started.Ok()) return started;
     return std::unique_ptr<FrameSink>(std::move(webp));
@@ -178,14 +178,13 @@ int RunTimelapseCommand(const std::vector<std::string>& args, std::ostream&, std
   const PictureReadResult read = ReadPicture(request.picture);
   if (!read.picture) return fail(request.picture, read.error);
 
-  const std::int16_t stripTop = std::int16_t(WindowHeight - 260);
   const std::int64_t frames = std::max<std::int64_t>(1, std::llround(request.seconds * double(request.fps)));
   const std::vector<std::int64_t> plan = PlanFrames(*read.picture, frames);
-  Expected<std::unique_ptr<FrameSink>> opened = OpenFilm(request, *kind, stripTop, std::int64_t(plan.size()));
+  Expected<std::unique_ptr<FrameSink>> opened = OpenFilm(request, *kind, std::int64_t(plan.size()));
   if (!opened) return fail(request.out, opened.Error());
   std::unique_ptr<FrameSink> sink = std::move(*opened);
 
-  ReplayCanvas canvas(ClientWidth, ClientHeight, stripTop);
+  ReplayCanvas canvas(WindowCanvas);
   ProgressLine progress(err, terminal);
   Status painted = Status::Success();
   {
