@@ -54,7 +54,7 @@ TEST(FileSizeLimit, ASaveBeyondItSaysFileNotSavedAndLeavesNothingBehind) {
       << r.out;
   // Still modified: quitting asks again (answered no, so nothing is saved).
   EXPECT_NE(r.out.find("Do you want to save?"), std::string::npos) << r.out;
-  for (const std::string& name : NamesIn()) EXPECT_TRUE(name.find(".tmp-") == std::string::npos) << name;
+  for (const std::string& name : SortedNames()) EXPECT_TRUE(name.find(".tmp-") == std::string::npos) << name;
   EXPECT_FALSE(fs::exists("big.qfo"));
 }
 

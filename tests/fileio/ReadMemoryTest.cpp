@@ -80,7 +80,7 @@ TEST(ReadBuffers, AreSizedByWhatTheFileHoldsNotByTheHeadersClaim) {
     ScratchFolder folder;
     Bytes file = Header(c.claim);
     for (int i = 0; i < c.items; ++i) file.insert(file.end(), oneItem.begin(), oneItem.end());
-    Put("claims.qfo", file);
+    PutFile("claims.qfo", file);
     const std::size_t biggest = LargestAllocationWhile([] {
       const PictureReadResult read = ReadPicture("claims.qfo");
       EXPECT_EQ(read.fault, PictureFault::Truncated) << read.error;
@@ -142,8 +142,8 @@ TEST(OutOfMemory, ASaveWithoutMemoryFailsWithTheReasonAndKeepsTheOldFile) {
   }
   EXPECT_FALSE(written.Ok());
   EXPECT_NE(written.Error().find("not enough memory"), std::string::npos) << written.Error();
-  EXPECT_EQ(Contents("kept.qfo"), SerializePicture(NumberedPicture(1)));
-  EXPECT_EQ(NamesIn(), std::vector<std::string>{"kept.qfo"});
+  EXPECT_EQ(FileContents("kept.qfo"), SerializePicture(NumberedPicture(1)));
+  EXPECT_EQ(SortedNames(), std::vector<std::string>{"kept.qfo"});
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -175,7 +175,7 @@ TEST(OutOfMemory, ARealAddressSpaceLimitGivesTheSameRefusal) {
   if (!AddressSpaceCanBeLimited) GTEST_SKIP() << "address space limits do not work under the address sanitizer";
   ScratchFolder folder;
   ASSERT_TRUE(WritePicture(NumberedPicture(2500), "big.qfo").Ok());  // 20 MB
-  Put("claims.qfo", Header(16380));
+  PutFile("claims.qfo", Header(16380));
   EXPECT_EXIT(std::_Exit(ReadsRefusedUnderAnAddressSpaceLimit() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 

@@ -142,11 +142,4 @@ std::vector<WebPFrame> DecodeWebP(const std::filesystem::path& path) {
   return frames;
 }
 
-std::vector<std::string> Listing(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 }  // namespace pelluma::testing
