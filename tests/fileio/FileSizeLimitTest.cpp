@@ -37,8 +37,8 @@ ChildResult RunCliWithFileSizeLimit(rlim_t limit) {
   }
   ChildResult r;
   ::waitpid(child, &r.status, 0);
-  std::ifstream in("out.txt");
-  r.out.assign(std::istreambuf_iterator<char>(in), {});
+  const Bytes out = FileContents("out.txt");
+  r.out.assign(out.begin(), out.end());
   return r;
 }
 
