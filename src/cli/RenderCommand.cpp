@@ -53,12 +53,12 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream&, std::o
     return 2;
   }
   const PictureReadResult read = ReadPicture(files[0]);
-  if (!read.picture) {
-    err << "pelluma-cli render: " << files[0] << ": " << read.error << "\n";
+  if (!read.Ok()) {
+    err << "pelluma-cli render: " << files[0] << ": " << read.Error() << "\n";
     return 1;
   }
   const PixelArray pixels =
-      strokes ? ReplayFirstStrokes(*read.picture, *strokes) : ReplayWholePicture(*read.picture, WindowCanvas);
+      strokes ? ReplayFirstStrokes(**read, *strokes) : ReplayWholePicture(**read, WindowCanvas);
   if (const Status written = WriteImage(files[1], pixels, full ? pixels.Height() : WindowCanvas.stripTop);
       !written.Ok()) {
     err << "pelluma-cli render: " << files[1] << ": " << written.Error() << "\n";

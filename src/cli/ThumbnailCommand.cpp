@@ -54,11 +54,11 @@ int RunThumbnailCommand(const std::vector<std::string>& args, std::ostream&, std
     return 2;
   }
   const PictureReadResult read = ReadPicture(args[0]);
-  if (!read.picture) {
-    err << "pelluma-cli thumbnail: " << args[0] << ": " << read.error << "\n";
+  if (!read.Ok()) {
+    err << "pelluma-cli thumbnail: " << args[0] << ": " << read.Error() << "\n";
     return 1;
   }
-  QImage canvas = CanvasImage(ReplayWholePicture(*read.picture, WindowCanvas));
+  QImage canvas = CanvasImage(ReplayWholePicture(**read, WindowCanvas));
   if (canvas.width() > size || canvas.height() > size)
     canvas = canvas.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
   const PixelArray thumbnail = ToPixelArray(canvas);

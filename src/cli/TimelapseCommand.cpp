@@ -176,10 +176,11 @@ int RunTimelapseCommand(const std::vector<std::string>& args, std::ostream&, std
   if (!kind)
     return fail(request.out, "unknown extension; the film is OUT.webp (animated WebP) or OUT (a folder of frames)");
   const PictureReadResult read = ReadPicture(request.picture);
-  if (!read.picture) return fail(request.picture, read.error);
+  if (!read.Ok()) return fail(request.picture, read.Error());
 
   const std::int64_t frames = std::max<std::int64_t>(1, std::llround(request.seconds * double(request.fps)));
-  const std::vector<std::int64_t> plan = PlanFrames(*read.picture, frames);
+  const PictureDocument& picture = **read;
+  const std::vector<std::int64_t> plan = PlanFrames(picture, frames);
   Expected<std::unique_ptr<FrameSink>> opened = OpenFilm(request, *kind, std::int64_t(plan.size()));
   if (!opened) return fail(request.out, opened.Error());
   std::unique_ptr<FrameSink> sink = std::move(*opened);
@@ -189,7 +190,7 @@ int RunTimelapseCommand(const std::vector<std::string>& args, std::ostream&, std
   Status painted = Status::Success();
   {
     const StopOnSignals stop;
-    painted = PaintFilm(*read.picture, plan, canvas, int(request.scale), *sink,
+    painted = PaintFilm(picture, plan, canvas, int(request.scale), *sink,
                         [&](std::int64_t done, std::int64_t total) {
                           progress.Show(done, total);
                           return StopSignal == 0;

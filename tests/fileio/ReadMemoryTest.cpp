@@ -83,7 +83,7 @@ TEST(ReadBuffers, AreSizedByWhatTheFileHoldsNotByTheHeadersClaim) {
     PutFile("claims.qfo", file);
     const std::size_t biggest = LargestAllocationWhile([] {
       const PictureReadResult read = ReadPicture("claims.qfo");
-      EXPECT_EQ(read.fault, PictureFault::Truncated) << read.error;
+      EXPECT_EQ(read.Fault(), PictureFault::Truncated) << read.Error();
     });
     // The file's own size plus one read step, and the record table: nothing near 134 MB.
     EXPECT_LT(biggest, file.size() + 256 * 1024);
@@ -166,9 +166,9 @@ bool ReadsRefusedUnderAnAddressSpaceLimit() {
   ::setrlimit(RLIMIT_AS, &limit);
   const PictureReadResult big = ReadPicture("big.qfo");
   const PictureReadResult claims = ReadPicture("claims.qfo");
-  std::cerr << big.error << "\n" << claims.error << "\n";
-  return !big.picture && big.fault == PictureFault::CannotRead &&
-         big.error == "There is not enough memory to open the picture." && claims.fault == PictureFault::Truncated;
+  std::cerr << big.Error() << "\n" << claims.Error() << "\n";
+  return !big.Ok() && big.Fault() == PictureFault::CannotRead &&
+         big.Error() == "There is not enough memory to open the picture." && claims.Fault() == PictureFault::Truncated;
 }
 
 TEST(OutOfMemory, ARealAddressSpaceLimitGivesTheSameRefusal) {

@@ -61,7 +61,7 @@ std::string FrameFile(const std::string& folder, std::int64_t n) {
 }
 
 std::vector<std::int64_t> Plan(const std::string& picture, std::int64_t frames) {
-  return PlanFrames(*ReadPicture(picture).picture, frames);
+  return PlanFrames(**ReadPicture(picture), frames);
 }
 
 void WritePictureFile(const PictureDocument& picture, const std::string& name) {
