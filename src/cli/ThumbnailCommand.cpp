@@ -3,23 +3,17 @@
 #include "cli/ThumbnailCommand.h"
 
 #include <QImage>
-#include <charconv>
 
-#include "image/ImageWriter.h"
 #include "cli/RenderCommand.h"
 #include "document/PictureFile.h"
+#include "image/ImageWriter.h"
+#include "timelapse/NumberText.h"
 
 namespace pelluma {
 namespace {
 
 // The largest SIZE taken. A SIZE beyond the canvas gives the canvas as it is: never enlarged.
 constexpr int LargestSize = 4096;
-
-bool ParseSize(const std::string& text, int& size) {
-  const char* end = text.data() + text.size();
-  const auto [rest, ec] = std::from_chars(text.data(), end, size);
-  return ec == std::errc() && rest == end && size >= 1 && size <= LargestSize;
-}
 
 QImage CanvasImage(const PixelArray& pixels) {
   QImage image(pixels.Width(), WindowCanvas.stripTop, QImage::Format_RGB32);
@@ -48,8 +42,8 @@ PixelArray ToPixelArray(const QImage& image) {
 }  // namespace
 
 int RunThumbnailCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
-  int size = 0;
-  if (args.size() != 3 || !ParseSize(args[2], size)) {
+  const auto size = args.size() == 3 ? WholeNumberIn(args[2], 1, LargestSize) : std::nullopt;
+  if (!size) {
     err << "usage: pelluma-cli thumbnail PICTURE.qfo OUT.png SIZE (SIZE 1 to " << LargestSize << ")\n";
     return 2;
   }
@@ -59,8 +53,8 @@ int RunThumbnailCommand(const std::vector<std::string>& args, std::ostream&, std
     return 1;
   }
   QImage canvas = CanvasImage(ReplayWholePicture(**read, WindowCanvas));
-  if (canvas.width() > size || canvas.height() > size)
-    canvas = canvas.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+  if (canvas.width() > *size || canvas.height() > *size)
+    canvas = canvas.scaled(int(*size), int(*size), Qt::KeepAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
   const PixelArray thumbnail = ToPixelArray(canvas);
   if (const Status written = WriteImage(args[1], thumbnail, thumbnail.Height()); !written.Ok()) {
     err << "pelluma-cli thumbnail: " << args[1] << ": " << written.Error() << "\n";
