@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/TemporaryFiles.h"
 #include "timelapse/OutputFolder.h"
 
 namespace pelluma {
@@ -56,11 +57,12 @@ Status FrameFolderWriter::Start() {
       return Status::Failure(ec ? Reason(ec) : "the folder is not empty");
   }
   if (Status beside = CheckCanCreateBeside(folder_); !beside.Ok()) return beside;
+  // Named as a save's temporary file is: hidden, so that no one takes it for the film.
   const std::filesystem::path parent = folder_.has_parent_path() ? folder_.parent_path() : ".";
-  std::string stem = ".";  // hidden, so that no one takes it for the film
-  stem += folder_.filename().string() + ".tmp-" + std::to_string(::getpid());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::filesystem::path name = parent / (stem + "-" + std::to_string(attempt));
+  const std::size_t longestName = LongestNameIn(parent);
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path name =
+        parent / TemporaryName(folder_.filename().string(), longestName, ::getpid(), attempt);
     if (::mkdir(name.c_str(), 0777) == 0) {
       temporary_ = name;
       return Status::Success();
