@@ -216,6 +216,15 @@ TEST(Timelapse, AFolderFilmThatFailsHalfWayLeavesNothing) {
   EXPECT_TRUE(SortedNames(".").empty());
 }
 
+TEST(Timelapse, AFolderFilmMayTakeTheLongestNameTheFolderTakes) {
+  testing::ScratchFolder scratch;
+  WritePictureFile(testing::RecordedPicture(3, 2), "picture.qfo");
+  const std::string name(255, 'f');  // the hidden folder beside it needs a shorter name of its own
+  ASSERT_EQ(Timelapse({"picture.qfo", name, "--hold", "0"}).status, 0);
+  EXPECT_EQ(SortedNames(name).size(), 2u);
+  EXPECT_EQ(SortedNames(".").size(), 2u);  // the picture and the film
+}
+
 TEST(RenderStrokes, ThePictureAfterItsFirstStrokes) {
   testing::ScratchFolder scratch;
   WritePictureFile(testing::RecordedPicture(9, 12), "picture.qfo");
