@@ -27,9 +27,8 @@ Status PaintFilm(const PictureDocument& picture, const std::vector<std::int64_t>
   for (std::int64_t i = 0; i < frames; ++i) {
     cursor.AdvanceTo(plan[std::size_t(i)]);
     if (enlarged) EnlargeNearest(canvas.Pixels(), rows, scale, *enlarged);
-    if (Status added = enlarged ? sink.AddFrame(*enlarged, enlarged->Height()) : sink.AddFrame(canvas.Pixels(), rows);
-        !added.Ok())
-      return added;
+    const PixelArray& frame = enlarged ? *enlarged : canvas.Pixels();
+    if (Status added = sink.AddFrame(frame, enlarged ? enlarged->Height() : rows); !added.Ok()) return added;
     if (progress && !progress(i + 1, frames)) return Status::Failure("stopped");
   }
   return Status::Success();
