@@ -1,33 +1,19 @@
 // The cost of RecoveryJournal::Record on the window thread after a finished stroke (manual
 // time: only the call is timed), and how soon the writer thread has a step on disk.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "journal/RecoveryJournal.h"
+#include "support/TestFiles.h"
 
 namespace pelluma {
 namespace {
 
-// A state folder of the benchmark's own, under the temporary folder.
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelluma-journal-bench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+// Each benchmark writes into a state folder of its own under the temporary folder.
+constexpr const char* FolderPrefix = "pelluma-journal-bench";
 
 constexpr StrokePaint PaintA{0, 200, 30, 30, 9};
 constexpr StrokePaint PaintB{3, 30, 30, 200, 9};
@@ -57,7 +43,7 @@ double Seconds(F&& f) {
 // Range(0): strokes painted before, in records; Range(1): 1 when every stroke changes paint,
 // so that each step also carries a new 8 KB record.
 void BM_RecordFinishedStroke(benchmark::State& state) {
-  BenchFolder folder;
+  const testing::TemporaryFolder folder(FolderPrefix);
   const int base = static_cast<int>(state.range(0));
   PictureDocument picture = PictureOf(base);
   PointRecorder recorder;
@@ -84,7 +70,7 @@ BENCHMARK(BM_RecordFinishedStroke)->Args({20, 0})->Args({20, 1})->Args({1000, 0}
 
 // The first step after Open or Save carries the whole picture: Range(0) records.
 void BM_RecordFirstStepOfAPicture(benchmark::State& state) {
-  BenchFolder folder;
+  const testing::TemporaryFolder folder(FolderPrefix);
   PictureDocument picture = PictureOf(static_cast<int>(state.range(0)));
   PointRecorder recorder;
   RecoveryJournal journal(folder.Path());
@@ -97,7 +83,7 @@ BENCHMARK(BM_RecordFirstStepOfAPicture)->Arg(100)->Arg(1000)->UseManualTime()->U
 
 // From Record to the step being on disk (the writer's write and fdatasync).
 void BM_StrokeOnDisk(benchmark::State& state) {
-  BenchFolder folder;
+  const testing::TemporaryFolder folder(FolderPrefix);
   PictureDocument picture = PictureOf(20);
   PointRecorder recorder;
   RecoveryJournal journal(folder.Path());

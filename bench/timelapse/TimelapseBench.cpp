@@ -24,6 +24,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int Width = 1024, Height = 728;
 constexpr std::int16_t StripTop = 508;
+constexpr CanvasShape Shape{Width, Height, StripTop};
 constexpr int Records = 200;
 constexpr std::int64_t Frames = 250;  // 10 s at 25 frames a second
 
@@ -64,17 +65,17 @@ const PictureDocument& Picture() {
 class TimedSink : public FrameSink {
  public:
   explicit TimedSink(FrameSink& inner) : inner_(inner) {}
-  bool AddFrame(const PixelArray& pixels, int rows, std::string& error) override {
+  Status AddFrame(const PixelArray& pixels, int rows) override {
     const auto t0 = Clock::now();
-    const bool ok = inner_.AddFrame(pixels, rows, error);
+    Status done = inner_.AddFrame(pixels, rows);
     seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    return ok;
+    return done;
   }
-  bool Finish(std::string& error) override {
+  Status Finish() override {
     const auto t0 = Clock::now();
-    const bool ok = inner_.Finish(error);
+    Status done = inner_.Finish();
     seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    return ok;
+    return done;
   }
   double seconds = 0;
 
@@ -84,11 +85,11 @@ class TimedSink : public FrameSink {
 
 class DiscardingSink : public FrameSink {
  public:
-  bool AddFrame(const PixelArray& pixels, int, std::string&) override {
+  Status AddFrame(const PixelArray& pixels, int) override {
     benchmark::DoNotOptimize(pixels.Row(0));
-    return true;
+    return Status::Success();
   }
-  bool Finish(std::string&) override { return true; }
+  Status Finish() override { return Status::Success(); }
 };
 
 void SetCounters(benchmark::State& state, std::int64_t frames) {
@@ -98,7 +99,7 @@ void SetCounters(benchmark::State& state, std::int64_t frames) {
 
 void BM_WholeReplay(benchmark::State& state) {
   for (auto _ : state) {
-    ReplayCanvas canvas(Width, Height, StripTop);
+    ReplayCanvas canvas(Shape);
     canvas.Replay().ReplayPicture(Picture());
     benchmark::DoNotOptimize(canvas.Pixels().Row(0));
   }
@@ -110,10 +111,9 @@ BENCHMARK(BM_WholeReplay)->Unit(benchmark::kMillisecond);
 void BM_FilmFramesOnly(benchmark::State& state) {
   const auto plan = PlanFrames(Picture(), Frames);
   for (auto _ : state) {
-    ReplayCanvas canvas(Width, Height, StripTop);
+    ReplayCanvas canvas(Shape);
     DiscardingSink sink;
-    std::string error;
-    PaintFilm(Picture(), plan, canvas, 1, sink, {}, error);
+    benchmark::DoNotOptimize(PaintFilm(Picture(), plan, canvas, 1, sink, {}).Ok());
   }
   SetCounters(state, std::int64_t(plan.size()));
 }
@@ -129,18 +129,20 @@ void BM_WebPFilm(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = Clock::now();
     {
-      ReplayCanvas canvas(Width, Height, StripTop);
+      ReplayCanvas canvas(Shape);
       canvas.Replay().ReplayPicture(Picture());
       benchmark::DoNotOptimize(canvas.Pixels().Row(0));
     }
     replay += std::chrono::duration<double>(Clock::now() - t0).count();
     t0 = Clock::now();
-    ReplayCanvas canvas(Width, Height, StripTop);
+    ReplayCanvas canvas(Shape);
     WebPFilmWriter writer(path, Width, StripTop, 25, 2000);
     TimedSink sink(writer);
-    std::string error;
-    if (!writer.Start(error) || !PaintFilm(Picture(), plan, canvas, 1, sink, {}, error) || !sink.Finish(error)) {
-      state.SkipWithError(error.c_str());
+    Status made = writer.Start();
+    if (made.Ok()) made = PaintFilm(Picture(), plan, canvas, 1, sink, {});
+    if (made.Ok()) made = sink.Finish();
+    if (!made.Ok()) {
+      state.SkipWithError(made.Error().c_str());
       break;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();

@@ -18,12 +18,12 @@ void Require(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelluma;
   const PictureReadResult read = ParsePicture({data, size});
-  if (!read.picture) {
-    Require(read.fault != PictureFault::None && !read.error.empty());
+  if (!read.Ok()) {
+    Require(read.Fault() != PictureFault::None && !read.Error().empty());
     return 0;
   }
-  Require(read.fault == PictureFault::None && read.error.empty());
-  const PictureDocument& picture = *read.picture;
+  Require(read.Fault() == PictureFault::None && read.Error().empty());
+  const PictureDocument& picture = **read;
   Require(picture.Count() >= 0 && picture.Count() <= LargestPictureCapacity);
   Require(picture.Capacity() >= picture.Count() && picture.Capacity() <= LargestPictureCapacity);
   Require(picture.GrowthStep() >= 1);
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(std::memcmp(written.data() + 6, data + 6, written.size() - 6) == 0);
 
   const PictureReadResult again = ParsePicture(written);
-  Require(again.picture && SerializePicture(*again.picture) == written);
+  Require(again.Ok() && SerializePicture(**again) == written);
 
   picture.ForEach([](const StrokeRecord& r) {
     const RecordSummary s = SummarizeRecord(r);

@@ -67,13 +67,13 @@ void ScribbleWindow::CmFileOpen(const Message&) {
 
 void ScribbleWindow::OpenPicture(const std::string& path) {
   PictureReadResult read = ReadPicture(path);
-  if (!read.picture) {
+  if (!read.Ok()) {
     // A file that is not a picture is refused; the current picture keeps its name and state.
-    Host().MessageBox(read.error, "File not opened", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+    Host().MessageBox(read.Error(), "File not opened", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
     return;
   }
   FileName = path;
-  ReplacePicture(std::move(read.picture));
+  ReplacePicture(std::move(*read));
   Modified = false;
   Untitled = false;
 }

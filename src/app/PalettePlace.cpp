@@ -8,8 +8,8 @@
 namespace pelluma {
 namespace {
 
-// A variable that holds an absolute path; relative ones are ignored, as the base directory
-// specification asks.
+// A variable that holds an absolute path; relative ones are ignored, as the XDG base directory
+// rules ask.
 std::filesystem::path AbsoluteFromEnvironment(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || *value == '\0') return {};

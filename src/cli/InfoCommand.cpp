@@ -31,11 +31,11 @@ int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std:
     return 2;
   }
   const PictureReadResult read = ReadPicture(args[0]);
-  if (!read.picture) {
-    err << "pelluma-cli info: " << args[0] << ": " << read.error << "\n";
+  if (!read.Ok()) {
+    err << "pelluma-cli info: " << args[0] << ": " << read.Error() << "\n";
     return 1;
   }
-  const PictureDocument& picture = *read.picture;
+  const PictureDocument& picture = **read;
   out << args[0] << ": " << Counted(picture.Count(), "record", "records") << ", capacity " << picture.Capacity()
       << ", growth step " << picture.GrowthStep() << "\n";
   for (int i = 0; i < picture.Count(); ++i) DescribeRecord(out, i, picture.Record(i));

@@ -7,9 +7,7 @@
 #include "app/ScribbleWindow.h"
 #include "image/ImageWriter.h"
 #include "document/PictureFile.h"
-#include "painting/BandedReplay.h"
 #include "timelapse/NumberText.h"
-#include "timelapse/ReplayCanvas.h"
 #include "timelapse/StrokeCursor.h"
 
 namespace pelluma {
@@ -19,22 +17,19 @@ constexpr const char* Usage = "usage: pelluma-cli render PICTURE.qfo OUT.png|OUT
 
 }  // namespace
 
-const int CanvasRows = WindowHeight - 260;  // StripTop
+// StripTop follows from the outer height as the window lays itself out.
+const CanvasShape WindowCanvas{ClientWidth, ClientHeight, std::int16_t(WindowHeight - 260)};
 
-// The whole picture, replayed on every core.
-PixelArray RenderPicture(const PictureDocument& picture) {
-  PixelArray pixels(ClientWidth, ClientHeight);  // white, the window colour
-  const DiscTable discs;
-  ReplayInBands(pixels, discs, std::int16_t(CanvasRows), picture);
-  return pixels;
-}
+namespace {
 
 // A moment of the making: replayed stroke by stroke, on one core.
-PixelArray RenderFirstStrokes(const PictureDocument& picture, std::int64_t strokes) {
-  ReplayCanvas canvas(ClientWidth, ClientHeight, std::int16_t(CanvasRows));
+PixelArray ReplayFirstStrokes(const PictureDocument& picture, std::int64_t strokes) {
+  ReplayCanvas canvas(WindowCanvas);
   StrokeCursor(picture, canvas.Replay()).AdvanceTo(strokes);
   return canvas.Pixels();
 }
+
+}  // namespace
 
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
   std::vector<std::string> files;
@@ -58,12 +53,14 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream&, std::o
     return 2;
   }
   const PictureReadResult read = ReadPicture(files[0]);
-  if (!read.picture) {
-    err << "pelluma-cli render: " << files[0] << ": " << read.error << "\n";
+  if (!read.Ok()) {
+    err << "pelluma-cli render: " << files[0] << ": " << read.Error() << "\n";
     return 1;
   }
-  const PixelArray pixels = strokes ? RenderFirstStrokes(*read.picture, *strokes) : RenderPicture(*read.picture);
-  if (const Status written = WriteImage(files[1], pixels, full ? pixels.Height() : CanvasRows); !written.Ok()) {
+  const PixelArray pixels =
+      strokes ? ReplayFirstStrokes(**read, *strokes) : ReplayWholePicture(**read, WindowCanvas);
+  if (const Status written = WriteImage(files[1], pixels, full ? pixels.Height() : WindowCanvas.stripTop);
+      !written.Ok()) {
     err << "pelluma-cli render: " << files[1] << ": " << written.Error() << "\n";
     return 1;
   }

@@ -6,15 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "document/PictureDocument.h"
-#include "surface/PixelArray.h"
+#include "timelapse/ReplayCanvas.h"
 
 namespace pelluma {
 
-// The client area after the picture's replay on a fresh white one: what the first repaint of a
-// window that has just opened the picture paints. Rows 0 .. CanvasRows-1 are the canvas.
-PixelArray RenderPicture(const PictureDocument& picture);
-extern const int CanvasRows;
+// The window's client area, which every subcommand replays a picture on.
+extern const CanvasShape WindowCanvas;
 
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -3,11 +3,11 @@
 #include "cli/ThumbnailCommand.h"
 
 #include <QImage>
-#include <charconv>
 
-#include "image/ImageWriter.h"
 #include "cli/RenderCommand.h"
 #include "document/PictureFile.h"
+#include "image/ImageWriter.h"
+#include "timelapse/NumberText.h"
 
 namespace pelluma {
 namespace {
@@ -15,15 +15,9 @@ namespace {
 // The largest SIZE taken. A SIZE beyond the canvas gives the canvas as it is: never enlarged.
 constexpr int LargestSize = 4096;
 
-bool ParseSize(const std::string& text, int& size) {
-  const char* end = text.data() + text.size();
-  const auto [rest, ec] = std::from_chars(text.data(), end, size);
-  return ec == std::errc() && rest == end && size >= 1 && size <= LargestSize;
-}
-
 QImage CanvasImage(const PixelArray& pixels) {
-  QImage image(pixels.Width(), CanvasRows, QImage::Format_RGB32);
-  for (int y = 0; y < CanvasRows; ++y) {
+  QImage image(pixels.Width(), WindowCanvas.stripTop, QImage::Format_RGB32);
+  for (int y = 0; y < WindowCanvas.stripTop; ++y) {
     const PixelArray::Word* row = pixels.Row(y);
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < pixels.Width(); ++x) {
@@ -48,19 +42,19 @@ PixelArray ToPixelArray(const QImage& image) {
 }  // namespace
 
 int RunThumbnailCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
-  int size = 0;
-  if (args.size() != 3 || !ParseSize(args[2], size)) {
+  const auto size = args.size() == 3 ? WholeNumberIn(args[2], 1, LargestSize) : std::nullopt;
+  if (!size) {
     err << "usage: pelluma-cli thumbnail PICTURE.qfo OUT.png SIZE (SIZE 1 to " << LargestSize << ")\n";
     return 2;
   }
   const PictureReadResult read = ReadPicture(args[0]);
-  if (!read.picture) {
-    err << "pelluma-cli thumbnail: " << args[0] << ": " << read.error << "\n";
+  if (!read.Ok()) {
+    err << "pelluma-cli thumbnail: " << args[0] << ": " << read.Error() << "\n";
     return 1;
   }
-  QImage canvas = CanvasImage(RenderPicture(*read.picture));
-  if (canvas.width() > size || canvas.height() > size)
-    canvas = canvas.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+  QImage canvas = CanvasImage(ReplayWholePicture(**read, WindowCanvas));
+  if (canvas.width() > *size || canvas.height() > *size)
+    canvas = canvas.scaled(int(*size), int(*size), Qt::KeepAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
   const PixelArray thumbnail = ToPixelArray(canvas);
   if (const Status written = WriteImage(args[1], thumbnail, thumbnail.Height()); !written.Ok()) {
     err << "pelluma-cli thumbnail: " << args[1] << ": " << written.Error() << "\n";

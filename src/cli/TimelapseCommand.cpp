@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/ScribbleWindow.h"
+#include "cli/RenderCommand.h"
 #include "image/ImageWriter.h"
 #include "document/PictureFile.h"
 #include "timelapse/Film.h"
@@ -34,8 +34,10 @@ struct FilmRequest {
   double hold = 2;
 };
 
-// Empty when the command line is sound, else what is wrong with it.
-std::string ParseRequest(const std::vector<std::string>& args, FilmRequest& request) {
+// The request, or what is wrong with the command line.
+Expected<FilmRequest> ParseRequest(const std::vector<std::string>& args) {
+  FilmRequest request;
+  const auto wrong = [](std::string reason) { return Status::Failure(std::move(reason)); };
   std::vector<std::string> files;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -43,32 +45,32 @@ std::string ParseRequest(const std::vector<std::string>& args, FilmRequest& requ
       files.push_back(a);
       continue;
     }
-    if (i + 1 == args.size()) return a + " needs a value";
+    if (i + 1 == args.size()) return wrong(a + " needs a value");
     const std::string& v = args[++i];
     if (a == "--seconds") {
       const auto s = DecimalIn(v, 0.1, 3600);
-      if (!s) return "--seconds must be a number from 0.1 to 3600, not \"" + v + "\"";
+      if (!s) return wrong("--seconds must be a number from 0.1 to 3600, not \"" + v + "\"");
       request.seconds = *s;
     } else if (a == "--fps") {
       const auto f = WholeNumberIn(v, 1, 60);
-      if (!f) return "--fps must be a whole number from 1 to 60, not \"" + v + "\"";
+      if (!f) return wrong("--fps must be a whole number from 1 to 60, not \"" + v + "\"");
       request.fps = *f;
     } else if (a == "--scale") {
       const auto k = WholeNumberIn(v, 1, 4);
-      if (!k || *k == 3) return "--scale must be 1, 2 or 4, not \"" + v + "\"";
+      if (!k || *k == 3) return wrong("--scale must be 1, 2 or 4, not \"" + v + "\"");
       request.scale = *k;
     } else if (a == "--hold") {
       const auto h = DecimalIn(v, 0, 60);
-      if (!h) return "--hold must be a number of seconds from 0 to 60, not \"" + v + "\"";
+      if (!h) return wrong("--hold must be a number of seconds from 0 to 60, not \"" + v + "\"");
       request.hold = *h;
     } else {
-      return "unknown option " + a;
+      return wrong("unknown option " + a);
     }
   }
-  if (files.size() != 2) return "a picture and an output name are needed";
+  if (files.size() != 2) return wrong("a picture and an output name are needed");
   request.picture = files[0];
   request.out = files[1];
-  return {};
+  return request;
 }
 
 enum class FilmKind { WebP, Frames };
@@ -116,15 +118,15 @@ class ProgressLine {
   Clock::time_point lastShown_{};
 };
 
-// The film's writer, started: null with the reason when the film cannot go where it is asked.
-std::unique_ptr<FrameSink> OpenFilm(const FilmRequest& request, FilmKind kind, std::int16_t stripTop,
-                                    std::int64_t frames, std::string& error) {
+// The film's writer, started; fails when the film cannot go where it is asked.
+Expected<std::unique_ptr<FrameSink>> OpenFilm(const FilmRequest& request, FilmKind kind, std::int64_t frames) {
   const int scale = int(request.scale);
   if (kind == FilmKind::WebP) {
-    auto webp = std::make_unique<WebPFilmWriter>(request.out, ClientWidth * scale, stripTop * scale, int(request.fps),
+    auto webp = std::make_unique<WebPFilmWriter>(request.out, WindowCanvas.width * scale, WindowCanvas.stripTop * scale,
+                                                 int(request.fps),
                                                  int(std::llround(request.hold * 1000)));
-    if (!webp->Start(error)) return nullptr;
-    return webp;
+    if (Status started = webp->Start(); !started.Ok()) return started;
+    return std::unique_ptr<FrameSink>(std::move(webp));
   }
   const std::int64_t holdFrames = std::llround(request.hold * double(request.fps));
   // The frames are written as render writes its image.
@@ -132,8 +134,8 @@ std::unique_ptr<FrameSink> OpenFilm(const FilmRequest& request, FilmKind kind, s
     return WriteImage(path, pixels, rows);
   };
   auto folder = std::make_unique<FrameFolderWriter>(request.out, ".png", writePng, holdFrames, frames + holdFrames);
-  if (!folder->Start(error)) return nullptr;
-  return folder;
+  if (Status started = folder->Start(); !started.Ok()) return started;
+  return std::unique_ptr<FrameSink>(std::move(folder));
 }
 
 volatile std::sig_atomic_t StopSignal = 0;
@@ -160,11 +162,12 @@ class StopOnSignals {
 }  // namespace
 
 int RunTimelapseCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err, bool terminal) {
-  FilmRequest request;
-  if (const std::string wrong = ParseRequest(args, request); !wrong.empty()) {
-    err << "pelluma-cli timelapse: " << wrong << "\n" << Usage;
+  const Expected<FilmRequest> parsed = ParseRequest(args);
+  if (!parsed) {
+    err << "pelluma-cli timelapse: " << parsed.Error() << "\n" << Usage;
     return 2;
   }
+  const FilmRequest& request = *parsed;
   const auto fail = [&](const std::string& name, const std::string& reason) {
     err << "pelluma-cli timelapse: " << name << ": " << reason << "\n";
     return 1;
@@ -173,36 +176,35 @@ int RunTimelapseCommand(const std::vector<std::string>& args, std::ostream&, std
   if (!kind)
     return fail(request.out, "unknown extension; the film is OUT.webp (animated WebP) or OUT (a folder of frames)");
   const PictureReadResult read = ReadPicture(request.picture);
-  if (!read.picture) return fail(request.picture, read.error);
+  if (!read.Ok()) return fail(request.picture, read.Error());
 
-  const std::int16_t stripTop = std::int16_t(WindowHeight - 260);
   const std::int64_t frames = std::max<std::int64_t>(1, std::llround(request.seconds * double(request.fps)));
-  const std::vector<std::int64_t> plan = PlanFrames(*read.picture, frames);
-  std::string error;
-  std::unique_ptr<FrameSink> sink = OpenFilm(request, *kind, stripTop, std::int64_t(plan.size()), error);
-  if (!sink) return fail(request.out, error);
+  const PictureDocument& picture = **read;
+  const std::vector<std::int64_t> plan = PlanFrames(picture, frames);
+  Expected<std::unique_ptr<FrameSink>> opened = OpenFilm(request, *kind, std::int64_t(plan.size()));
+  if (!opened) return fail(request.out, opened.Error());
+  std::unique_ptr<FrameSink> sink = std::move(*opened);
 
-  ReplayCanvas canvas(ClientWidth, ClientHeight, stripTop);
+  ReplayCanvas canvas(WindowCanvas);
   ProgressLine progress(err, terminal);
-  bool painted;
+  Status painted = Status::Success();
   {
     const StopOnSignals stop;
-    painted = PaintFilm(
-        *read.picture, plan, canvas, int(request.scale), *sink,
-        [&](std::int64_t done, std::int64_t total) {
-          progress.Show(done, total);
-          return StopSignal == 0;
-        },
-        error);
+    painted = PaintFilm(picture, plan, canvas, int(request.scale), *sink,
+                        [&](std::int64_t done, std::int64_t total) {
+                          progress.Show(done, total);
+                          return StopSignal == 0;
+                        });
   }
   progress.End();
-  if (const int signal = StopSignal; !painted && signal != 0) {
+  if (const int signal = StopSignal; !painted.Ok() && signal != 0) {
     sink.reset();  // the unfinished film goes
     err << "pelluma-cli timelapse: " << request.out << ": stopped, nothing written\n";
     std::raise(signal);  // ends as the signal would have, unless the signal is ignored
     return 1;
   }
-  if (!painted || !sink->Finish(error)) return fail(request.out, error);
+  if (!painted.Ok()) return fail(request.out, painted.Error());
+  if (const Status finished = sink->Finish(); !finished.Ok()) return fail(request.out, finished.Error());
   return 0;
 }
 

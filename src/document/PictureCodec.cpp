@@ -17,7 +17,7 @@ std::int16_t WordAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
   return static_cast<std::int16_t>(bytes[offset] | (bytes[offset + 1] << 8));
 }
 
-PictureReadResult Refuse(PictureFault fault, std::string error) { return {nullptr, fault, std::move(error)}; }
+PictureReadResult Refuse(PictureFault fault, std::string reason) { return {fault, std::move(reason)}; }
 
 std::string RecordName(int index, int count) {
   return "record " + std::to_string(index + 1) + " of " + std::to_string(count);
@@ -79,7 +79,7 @@ PictureReadResult ParsePicture(std::span<const std::uint8_t> bytes) {
       points[k] = {WordAt(bytes, at + 8 + 4 * k), WordAt(bytes, at + 10 + 4 * k)};
     picture->Append(std::make_unique<StrokeRecord>(paint, bytes[at + 7], points));
   }
-  return {std::move(picture), PictureFault::None, {}};
+  return picture;
 }
 
 }  // namespace pelluma

@@ -18,11 +18,11 @@ std::size_t PromisedSize(std::span<const std::uint8_t> header) {
 
 PictureReadResult ReadAndParse(const std::filesystem::path& fileName) {
   ReadOnlyFile file(fileName);
-  if (!file.OpenStatus().Ok()) return {nullptr, PictureFault::CannotOpen, file.OpenStatus().Error()};
+  if (!file.OpenStatus().Ok()) return {PictureFault::CannotOpen, file.OpenStatus().Error()};
   std::vector<std::uint8_t> bytes;
   Status read = file.ReadUpTo(bytes, PictureHeaderSize);
   if (read.Ok()) read = file.ReadUpTo(bytes, PromisedSize(bytes));
-  if (!read.Ok()) return {nullptr, PictureFault::CannotRead, read.Error()};
+  if (!read.Ok()) return {PictureFault::CannotRead, read.Error()};
   return ParsePicture(bytes);
 }
 
@@ -41,7 +41,7 @@ PictureReadResult ReadPicture(const std::filesystem::path& fileName) {
     return ReadAndParse(fileName);
   } catch (const std::bad_alloc&) {
     // Everything allocated for the new picture is freed on the way out; the caller's stays.
-    return {nullptr, PictureFault::CannotRead, "There is not enough memory to open the picture."};
+    return {PictureFault::CannotRead, "There is not enough memory to open the picture."};
   }
 }
 

@@ -34,11 +34,18 @@ enum class PictureFault {
   BadItemType,    // an item whose type number is not 200, the empty item 0 included
 };
 
-// The picture reader's result: an Expected that also says which fault refused the file.
-struct [[nodiscard]] PictureReadResult {
-  std::unique_ptr<PictureDocument> picture;  // complete, or null with the reason below
-  PictureFault fault = PictureFault::None;
-  std::string error;  // a plain-English sentence fit for a message box
+// The picture reader's result: a complete picture, or the reason (a plain-English sentence fit
+// for a message box) and which fault refused the file.
+class [[nodiscard]] PictureReadResult : public Expected<std::unique_ptr<PictureDocument>> {
+ public:
+  PictureReadResult(std::unique_ptr<PictureDocument> picture)  // NOLINT: a picture converts to its success
+      : Expected(std::move(picture)) {}
+  PictureReadResult(PictureFault fault, std::string reason) : Expected(Status::Failure(std::move(reason))), fault_(fault) {}
+
+  PictureFault Fault() const { return fault_; }  // None on success
+
+ private:
+  PictureFault fault_ = PictureFault::None;
 };
 
 std::vector<std::uint8_t> SerializePicture(const PictureDocument& picture);

@@ -45,7 +45,10 @@ inline void CopyPaint(const PaintSlot& from, PaintSlot& to) {
 }
 
 extern const SlotArray DefaultPalette;
-// Shapes each colour component of a mixture of two or more tubes; used exactly as listed.
+// Shapes each colour component of a mixture of two or more tubes: an S over 0 .. 255 with a dip at
+// 145 .. 154, where an entry is its own index. Every entry is kept as it is, the dip too, so that
+// a palette mixes the same colours in every version; MixCurve.KeepsEveryEntryAndItsOwnIndexDip in
+// tests/palette/DefaultPaletteTest.cpp pins the whole table.
 extern const std::array<std::uint8_t, 256> MixCurve;
 
 }  // namespace pelluma

@@ -12,7 +12,6 @@ namespace pelluma {
 
 inline constexpr int CaptionString = 201;
 inline constexpr int FileMenu = 44;
-inline constexpr int PatternBitmap = 40;
 inline constexpr int AcceleratorTable = 41;
 inline constexpr int CursorGroup = 42;
 inline constexpr int IconGroup = 43;

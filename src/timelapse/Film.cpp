@@ -17,8 +17,8 @@ void EnlargeNearest(const PixelArray& from, int rows, int scale, PixelArray& to)
   }
 }
 
-bool PaintFilm(const PictureDocument& picture, const std::vector<std::int64_t>& plan, ReplayCanvas& canvas,
-               int scale, FrameSink& sink, const FilmProgress& progress, std::string& error) {
+Status PaintFilm(const PictureDocument& picture, const std::vector<std::int64_t>& plan, ReplayCanvas& canvas,
+                 int scale, FrameSink& sink, const FilmProgress& progress) {
   const int rows = canvas.StripTop();
   std::optional<PixelArray> enlarged;
   if (scale > 1) enlarged.emplace(canvas.Pixels().Width() * scale, rows * scale);
@@ -26,20 +26,12 @@ bool PaintFilm(const PictureDocument& picture, const std::vector<std::int64_t>& 
   const std::int64_t frames = std::int64_t(plan.size());
   for (std::int64_t i = 0; i < frames; ++i) {
     cursor.AdvanceTo(plan[std::size_t(i)]);
-    bool added;
-    if (enlarged) {
-      EnlargeNearest(canvas.Pixels(), rows, scale, *enlarged);
-      added = sink.AddFrame(*enlarged, enlarged->Height(), error);
-    } else {
-      added = sink.AddFrame(canvas.Pixels(), rows, error);
-    }
-    if (!added) return false;
-    if (progress && !progress(i + 1, frames)) {
-      error = "stopped";
-      return false;
-    }
+    if (enlarged) EnlargeNearest(canvas.Pixels(), rows, scale, *enlarged);
+    const PixelArray& frame = enlarged ? *enlarged : canvas.Pixels();
+    if (Status added = sink.AddFrame(frame, enlarged ? enlarged->Height() : rows); !added.Ok()) return added;
+    if (progress && !progress(i + 1, frames)) return Status::Failure("stopped");
   }
-  return true;
+  return Status::Success();
 }
 
 }  // namespace pelluma

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "document/PictureDocument.h"
@@ -19,9 +18,9 @@ void EnlargeNearest(const PixelArray& from, int rows, int scale, PixelArray& to)
 using FilmProgress = std::function<bool(std::int64_t framesDone, std::int64_t frames)>;
 
 // Paints the frames of `plan` (from PlanFrames) on a fresh canvas and gives each, enlarged by
-// `scale`, to the sink; false with the sink's reason when it fails, or "stopped" when the
-// progress said so. The sink is not finished.
-bool PaintFilm(const PictureDocument& picture, const std::vector<std::int64_t>& plan, ReplayCanvas& canvas,
-               int scale, FrameSink& sink, const FilmProgress& progress, std::string& error);
+// `scale`, to the sink; fails with the sink's reason, or with "stopped" when the progress said
+// so. The sink is not finished.
+Status PaintFilm(const PictureDocument& picture, const std::vector<std::int64_t>& plan, ReplayCanvas& canvas,
+                 int scale, FrameSink& sink, const FilmProgress& progress);
 
 }  // namespace pelluma

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/TemporaryFiles.h"
 #include "timelapse/OutputFolder.h"
 
 namespace pelluma {
@@ -47,59 +48,45 @@ std::filesystem::path FrameFolderWriter::FramePath(std::int64_t number) const {
   return temporary_ / FrameName(number, digits_, extension_);
 }
 
-bool FrameFolderWriter::Start(std::string& error) {
+Status FrameFolderWriter::Start() {
   std::error_code ec;
   const auto status = std::filesystem::symlink_status(folder_, ec);
   if (std::filesystem::exists(status)) {
-    if (!std::filesystem::is_directory(status)) {
-      error = "it exists and is not a folder";
-      return false;
-    }
-    if (!std::filesystem::is_empty(folder_, ec) || ec) {
-      error = ec ? Reason(ec) : "the folder is not empty";
-      return false;
-    }
+    if (!std::filesystem::is_directory(status)) return Status::Failure("it exists and is not a folder");
+    if (!std::filesystem::is_empty(folder_, ec) || ec)
+      return Status::Failure(ec ? Reason(ec) : "the folder is not empty");
   }
-  if (error = CheckCanCreateBeside(folder_); !error.empty()) return false;
+  if (Status beside = CheckCanCreateBeside(folder_); !beside.Ok()) return beside;
+  // Named as a save's temporary file is: hidden, so that no one takes it for the film.
   const std::filesystem::path parent = folder_.has_parent_path() ? folder_.parent_path() : ".";
-  std::string stem = ".";  // hidden, so that no one takes it for the film
-  stem += folder_.filename().string() + ".tmp-" + std::to_string(::getpid());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::filesystem::path name = parent / (stem + "-" + std::to_string(attempt));
+  const std::size_t longestName = LongestNameIn(parent);
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path name =
+        parent / TemporaryName(folder_.filename().string(), longestName, ::getpid(), attempt);
     if (::mkdir(name.c_str(), 0777) == 0) {
       temporary_ = name;
-      return true;
+      return Status::Success();
     }
     if (errno != EEXIST) break;
   }
-  error = std::string("cannot make a folder beside it: ") + std::strerror(errno);
-  return false;
+  return Status::Failure(std::string("cannot make a folder beside it: ") + std::strerror(errno));
 }
 
-bool FrameFolderWriter::AddFrame(const PixelArray& pixels, int rows, std::string& error) {
-  const Status written = write_(FramePath(++written_), pixels, rows);
-  if (!written.Ok()) error = written.Error();
-  return written.Ok();
-}
+Status FrameFolderWriter::AddFrame(const PixelArray& pixels, int rows) { return write_(FramePath(++written_), pixels, rows); }
 
-bool FrameFolderWriter::Finish(std::string& error) {
+Status FrameFolderWriter::Finish() {
   std::error_code ec;
   // The held frame is the same file again: copied, not encoded anew.
   for (std::int64_t k = 0; k < holdFrames_ && written_ > 0; ++k) {
-    if (!std::filesystem::copy_file(FramePath(written_), FramePath(written_ + 1), ec)) {
-      error = "cannot write " + FramePath(written_ + 1).filename().string() + ": " + Reason(ec);
-      return false;
-    }
+    if (!std::filesystem::copy_file(FramePath(written_), FramePath(written_ + 1), ec))
+      return Status::Failure("cannot write " + FramePath(written_ + 1).filename().string() + ": " + Reason(ec));
     ++written_;
   }
   // Over a missing name or an empty folder only; a folder filled meanwhile is left alone.
   std::filesystem::rename(temporary_, folder_, ec);
-  if (ec) {
-    error = "cannot put the frames in place: " + Reason(ec);
-    return false;
-  }
+  if (ec) return Status::Failure("cannot put the frames in place: " + Reason(ec));
   temporary_.clear();
-  return true;
+  return Status::Success();
 }
 
 }  // namespace pelluma

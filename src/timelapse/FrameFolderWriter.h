@@ -26,9 +26,9 @@ class FrameFolderWriter : public FrameSink {
   FrameFolderWriter& operator=(const FrameFolderWriter&) = delete;
 
   // Before any frame: refuses a target that is a file or a folder that is not empty.
-  bool Start(std::string& error);
-  bool AddFrame(const PixelArray& pixels, int rows, std::string& error) override;
-  bool Finish(std::string& error) override;
+  Status Start();
+  Status AddFrame(const PixelArray& pixels, int rows) override;
+  Status Finish() override;
 
   static std::string FrameName(std::int64_t number, int digits, const std::string& extension);
 

@@ -1,7 +1,6 @@
 // Where the frames of a film go, one at a time, so that no more than one frame is ever held.
 #pragma once
-#include <string>
-
+#include "files/Status.h"
 #include "surface/PixelArray.h"
 
 namespace pelluma {
@@ -9,10 +8,10 @@ namespace pelluma {
 class FrameSink {
  public:
   virtual ~FrameSink() = default;
-  // Rows 0 .. rows - 1 of the pixels are the next frame; false with a reason on failure.
-  virtual bool AddFrame(const PixelArray& pixels, int rows, std::string& error) = 0;
+  // Rows 0 .. rows - 1 of the pixels are the next frame.
+  virtual Status AddFrame(const PixelArray& pixels, int rows) = 0;
   // Holds the last frame and puts the film in place; until then nothing exists under its name.
-  virtual bool Finish(std::string& error) = 0;
+  virtual Status Finish() = 0;
 };
 
 }  // namespace pelluma

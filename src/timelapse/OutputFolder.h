@@ -1,12 +1,13 @@
 // Checks on where a film goes, before the long work starts, worded as plain sentences.
 #pragma once
 #include <filesystem>
-#include <string>
+
+#include "files/Status.h"
 
 namespace pelluma {
 
-// The folder a new file or folder named `path` would be made in: empty when it exists and this
-// process may make names in it, else the reason.
-std::string CheckCanCreateBeside(const std::filesystem::path& path);
+// The folder a new file or folder named `path` would be made in: a success when it exists and
+// this process may make names in it.
+Status CheckCanCreateBeside(const std::filesystem::path& path);
 
 }  // namespace pelluma

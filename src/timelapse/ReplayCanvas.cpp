@@ -1,8 +1,20 @@
 #include "timelapse/ReplayCanvas.h"
 
+#include "painting/BandedReplay.h"
+
 namespace pelluma {
 
-ReplayCanvas::ReplayCanvas(int width, int height, std::int16_t stripTop)
-    : pixels_(width, height), surface_(pixels_), stripTop_(stripTop), replay_({surface_, discs_, stripTop_}) {}
+PixelArray ReplayWholePicture(const PictureDocument& picture, CanvasShape shape) {
+  PixelArray pixels(shape.width, shape.height);  // white, the window colour
+  const DiscTable discs;
+  ReplayInBands(pixels, discs, shape.stripTop, picture);
+  return pixels;
+}
+
+ReplayCanvas::ReplayCanvas(CanvasShape shape)
+    : pixels_(shape.width, shape.height),
+      surface_(pixels_),
+      stripTop_(shape.stripTop),
+      replay_({surface_, discs_, stripTop_}) {}
 
 }  // namespace pelluma

@@ -1,24 +1,38 @@
-// A fresh white client area with the window's replay over it: what the first repaint of a window
-// that has just opened a picture paints on.
+// A picture replayed on a fresh white client area, as the first repaint of a window that has just
+// opened it paints it: the whole picture at once on every core, or stroke by stroke on one.
 #pragma once
 #include <cstdint>
 
+#include "document/PictureDocument.h"
 #include "painting/DiscTable.h"
 #include "painting/PictureReplay.h"
 #include "surface/DrawingSurface.h"
 
 namespace pelluma {
 
+// The client area a replay paints: its size, and its first row below the canvas (StripTop); the
+// strip from there down is never painted by a replay.
+struct CanvasShape {
+  int width = 0;
+  int height = 0;
+  std::int16_t stripTop = 0;
+};
+
+// The client area after the whole picture's replay, in bands on every core (BandedReplay.h):
+// pixel for pixel what a ReplayCanvas replaying every record paints.
+PixelArray ReplayWholePicture(const PictureDocument& picture, CanvasShape shape);
+
+// The stroke-by-stroke replay's canvas: a PictureReplay over a fresh client area, to be fed
+// record by record or piece by piece (see StrokeCursor.h).
 class ReplayCanvas {
  public:
-  ReplayCanvas(int width, int height, std::int16_t stripTop);
+  explicit ReplayCanvas(CanvasShape shape);
   ReplayCanvas(const ReplayCanvas&) = delete;
   ReplayCanvas& operator=(const ReplayCanvas&) = delete;
 
   const PixelArray& Pixels() const { return pixels_; }
   PictureReplay& Replay() { return replay_; }
-  // The canvas rows are 0 .. StripTop - 1; the strip below is never painted by a replay.
-  std::int16_t StripTop() const { return stripTop_; }
+  std::int16_t StripTop() const { return stripTop_; }  // the canvas rows are 0 .. StripTop - 1
 
  private:
   PixelArray pixels_;

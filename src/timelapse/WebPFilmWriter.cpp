@@ -35,19 +35,14 @@ WebPFilmWriter::~WebPFilmWriter() {
 
 int WebPFilmWriter::Timestamp(std::int64_t frame) const { return int((frame * 1000 + fps_ / 2) / fps_); }
 
-bool WebPFilmWriter::Start(std::string& error) {
+Status WebPFilmWriter::Start() {
   std::error_code ec;
-  if (std::filesystem::is_directory(path_, ec)) {
-    error = "a folder of that name exists";
-    return false;
-  }
-  if (error = CheckCanCreateBeside(path_); !error.empty()) return false;
+  if (std::filesystem::is_directory(path_, ec)) return Status::Failure("a folder of that name exists");
+  if (Status beside = CheckCanCreateBeside(path_); !beside.Ok()) return beside;
   WebPAnimEncoderOptions options;
   frame_ = new WebPPicture{};  // zeroed, so that freeing it is safe whatever fails below
-  if (!WebPAnimEncoderOptionsInit(&options) || !WebPPictureInit(frame_)) {
-    error = "the WebP library does not match the one this program was built with";
-    return false;
-  }
+  if (!WebPAnimEncoderOptionsInit(&options) || !WebPPictureInit(frame_))
+    return Status::Failure("the WebP library does not match the one this program was built with");
   options.anim_params.loop_count = 0;  // for ever, as films on the web do
   options.anim_params.bgcolor = 0xFFFFFFFFu;
   options.kmax = 0;  // no key frames: every frame is coded against the one before
@@ -55,46 +50,42 @@ bool WebPFilmWriter::Start(std::string& error) {
   frame_->width = width_;
   frame_->height = height_;
   encoder_ = WebPAnimEncoderNew(width_, height_, &options);
-  if (!encoder_ || !WebPPictureAlloc(frame_)) {
-    error = "out of memory for a film of " + std::to_string(width_) + " x " + std::to_string(height_) + " pixels";
-    return false;
-  }
-  return true;
+  if (!encoder_ || !WebPPictureAlloc(frame_))
+    return Status::Failure("out of memory for a film of " + std::to_string(width_) + " x " + std::to_string(height_) +
+                           " pixels");
+  return Status::Success();
 }
 
-bool WebPFilmWriter::AddFrame(const PixelArray& pixels, int rows, std::string& error) {
+Status WebPFilmWriter::AddFrame(const PixelArray& pixels, int rows) {
   for (int y = 0; y < rows && y < height_; ++y) {
     const PixelArray::Word* in = pixels.Row(y);
     std::uint32_t* out = frame_->argb + std::ptrdiff_t(y) * frame_->argb_stride;
     for (int x = 0; x < width_; ++x) out[x] = ToArgb(in[x]);
   }
   WebPConfig config;
-  if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, LosslessEffort)) {
-    error = "the WebP encoder refused its settings";
-    return false;
-  }
+  if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, LosslessEffort))
+    return Status::Failure("the WebP encoder refused its settings");
   config.thread_level = 1;  // the lossless coder's analysis on a second thread, the same bytes
-  if (!WebPAnimEncoderAdd(encoder_, frame_, Timestamp(frames_), &config)) {
-    error = std::string("the WebP encoder failed: ") + WebPAnimEncoderGetError(encoder_);
-    return false;
-  }
+  if (!WebPAnimEncoderAdd(encoder_, frame_, Timestamp(frames_), &config)) return EncoderFailure();
   ++frames_;
-  return true;
+  return Status::Success();
 }
 
-bool WebPFilmWriter::Finish(std::string& error) {
+Status WebPFilmWriter::EncoderFailure() const {
+  return Status::Failure(std::string("the WebP encoder failed: ") + WebPAnimEncoderGetError(encoder_));
+}
+
+Status WebPFilmWriter::Finish() {
   WebPData film;
   WebPDataInit(&film);
   if (!WebPAnimEncoderAdd(encoder_, nullptr, Timestamp(frames_) + holdMs_, nullptr) ||
       !WebPAnimEncoderAssemble(encoder_, &film)) {
-    error = std::string("the WebP encoder failed: ") + WebPAnimEncoderGetError(encoder_);
     WebPDataClear(&film);
-    return false;
+    return EncoderFailure();
   }
-  const Status written = WriteFileAtomically(path_, std::span<const std::uint8_t>(film.bytes, film.size));
+  Status written = WriteFileAtomically(path_, std::span<const std::uint8_t>(film.bytes, film.size));
   WebPDataClear(&film);
-  if (!written.Ok()) error = written.Error();
-  return written.Ok();
+  return written;
 }
 
 }  // namespace pelluma

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <string>
 
 #include "timelapse/FrameSink.h"
 
@@ -20,13 +19,14 @@ class WebPFilmWriter : public FrameSink {
   WebPFilmWriter(const WebPFilmWriter&) = delete;
   WebPFilmWriter& operator=(const WebPFilmWriter&) = delete;
 
-  // Before any frame: false with a reason when the film could not be written where it should go.
-  bool Start(std::string& error);
-  bool AddFrame(const PixelArray& pixels, int rows, std::string& error) override;
-  bool Finish(std::string& error) override;
+  // Before any frame: fails when the film could not be written where it should go.
+  Status Start();
+  Status AddFrame(const PixelArray& pixels, int rows) override;
+  Status Finish() override;
 
  private:
   int Timestamp(std::int64_t frame) const;  // ms at which a frame starts
+  Status EncoderFailure() const;            // the encoder's own reason for its last failure
 
   std::filesystem::path path_;
   int width_, height_, fps_, holdMs_;

@@ -77,9 +77,9 @@ TEST(ThumbnailCommand, ASizeAboveTheCanvasGivesTheCanvasExactly) {
   ASSERT_TRUE(WritePicture(picture, "dab.qfo").Ok());
   ASSERT_EQ(Thumbnail({"dab.qfo", "thumb.png", "4096"}), 0);
   const QImage image("thumb.png");
-  ASSERT_EQ(image.size(), QSize(1024, CanvasRows));
-  const PixelArray canvas = RenderPicture(picture);
-  for (int y = 0; y < CanvasRows; y += 7)
+  ASSERT_EQ(image.size(), QSize(1024, WindowCanvas.stripTop));
+  const PixelArray canvas = ReplayWholePicture(picture, WindowCanvas);
+  for (int y = 0; y < WindowCanvas.stripTop; y += 7)
     for (int x = 0; x < 1024; x += 5) {
       const Colour c = canvas.Get(x, y);
       ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, qRgb(RedOf(c), GreenOf(c), BlueOf(c)) & 0xFFFFFFu) << x << "," << y;

@@ -1,14 +1,13 @@
-// Helpers of the document tests: picture bytes put together by hand, and pictures filled
-// without going through the recorder (the scratch folder and file bytes: support/TestFiles.h).
+// Helpers of the document tests: picture bytes put together by hand (pictures filled without
+// the recorder: support/NumberedPictures.h; the scratch folder and file bytes: support/TestFiles.h).
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <utility>
 #include <vector>
 
-#include "document/PictureDocument.h"
+#include "support/NumberedPictures.h"
 #include "support/TestFiles.h"
 
 namespace pelluma::testing {
@@ -43,16 +42,5 @@ class HandBytes {
  private:
   Bytes bytes_;
 };
-
-// Appends n records, each one marked by its index in entry 0.
-inline void AppendNumberedRecords(PictureDocument& picture, int n) {
-  PointBlock points;
-  points.fill({static_cast<std::int16_t>(0xFEFF), static_cast<std::int16_t>(0xFEFF)});
-  for (int i = 0; i < n; ++i) {
-    const int index = picture.Count();
-    points[0] = {static_cast<std::int16_t>(index % 4000), static_cast<std::int16_t>(index / 4000)};
-    picture.Append(std::make_unique<StrokeRecord>(StrokePaint{0, 1, 2, 3, 4}, 4, points));
-  }
-}
 
 }  // namespace pelluma::testing

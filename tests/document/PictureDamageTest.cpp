@@ -36,16 +36,16 @@ class DamagedPicture : public ::testing::TestWithParam<Damage> {};
 TEST_P(DamagedPicture, IsRefusedWithItsReason) {
   const Damage& d = GetParam();
   const PictureReadResult parsed = ParsePicture(d.file);
-  EXPECT_FALSE(parsed.picture);
-  EXPECT_EQ(parsed.fault, d.fault);
-  EXPECT_NE(parsed.error.find(d.reasonMentions), std::string::npos) << parsed.error;
+  EXPECT_FALSE(parsed.Ok());
+  EXPECT_EQ(parsed.Fault(), d.fault);
+  EXPECT_NE(parsed.Error().find(d.reasonMentions), std::string::npos) << parsed.Error();
 
   testing::ScratchFolder folder;
   testing::PutFile(folder / "damaged.qfo", d.file);
   const PictureReadResult read = ReadPicture(folder / "damaged.qfo");
-  EXPECT_FALSE(read.picture);
-  EXPECT_EQ(read.fault, d.fault);
-  EXPECT_EQ(read.error, parsed.error);
+  EXPECT_FALSE(read.Ok());
+  EXPECT_EQ(read.Fault(), d.fault);
+  EXPECT_EQ(read.Error(), parsed.Error());
 }
 
 const Bytes Sound = Join(Header(50, 1, 50, 50).Take(), Item());
@@ -83,14 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DamagedPicture, FileThatCannotBeOpenedOrReadIsRefused) {
   testing::ScratchFolder folder;
   const PictureReadResult missing = ReadPicture(folder / "missing.qfo");
-  EXPECT_FALSE(missing.picture);
-  EXPECT_EQ(missing.fault, PictureFault::CannotOpen);
-  EXPECT_NE(missing.error.find("No such file"), std::string::npos) << missing.error;
+  EXPECT_FALSE(missing.Ok());
+  EXPECT_EQ(missing.Fault(), PictureFault::CannotOpen);
+  EXPECT_NE(missing.Error().find("No such file"), std::string::npos) << missing.Error();
 
   const PictureReadResult folderItself = ReadPicture(folder.Path());
-  EXPECT_FALSE(folderItself.picture);
-  EXPECT_EQ(folderItself.fault, PictureFault::CannotOpen);  // refused at opening: not a regular file
-  EXPECT_NE(folderItself.error.find("directory"), std::string::npos) << folderItself.error;
+  EXPECT_FALSE(folderItself.Ok());
+  EXPECT_EQ(folderItself.Fault(), PictureFault::CannotOpen);  // refused at opening: not a regular file
+  EXPECT_NE(folderItself.Error().find("directory"), std::string::npos) << folderItself.Error();
 }
 
 }  // namespace

@@ -74,8 +74,8 @@ TEST(PictureRoundTrip, WrittenReadAndWrittenAgainGivesTheSameBytes) {
   ASSERT_EQ(picture.Count(), 3);
   ASSERT_TRUE(WritePicture(picture, folder / "a.qfo").Ok());
   const PictureReadResult read = ReadPicture(folder / "a.qfo");
-  ASSERT_TRUE(read.picture) << read.error;
-  ASSERT_TRUE(WritePicture(*read.picture, folder / "b.qfo").Ok());
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  ASSERT_TRUE(WritePicture(**read, folder / "b.qfo").Ok());
   const Bytes first = testing::FileContents(folder / "a.qfo");
   EXPECT_EQ(first.size(), 8u + 3 * 8192);
   EXPECT_EQ(first, testing::FileContents(folder / "b.qfo"));
@@ -91,8 +91,8 @@ TEST(PictureRoundTrip, HandBuiltFileReadsBackAsItsPointsAndPaints) {
                          .Take();
   testing::PutFile(folder / "hand.qfo", file);
   const PictureReadResult read = ReadPicture(folder / "hand.qfo");
-  ASSERT_TRUE(read.picture) << read.error;
-  const PictureDocument& p = *read.picture;
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  const PictureDocument& p = **read;
   ASSERT_EQ(p.Count(), 2);
   EXPECT_EQ(p.Capacity(), 120);
   EXPECT_EQ(p.GrowthStep(), 7);
@@ -120,8 +120,8 @@ TEST(PictureRoundTrip, CapacityIsAtLeastTheCountAndAtMost16380) {
     Bytes file = HandBytes{}.Word(50).Word(2).Word(stored).Word(50).Take();
     file.insert(file.end(), items.begin(), items.end());
     const PictureReadResult read = ParsePicture(file);
-    ASSERT_TRUE(read.picture) << read.error;
-    EXPECT_EQ(read.picture->Capacity(), expected) << stored;
+    ASSERT_TRUE(read.Ok()) << read.Error();
+    EXPECT_EQ((*read)->Capacity(), expected) << stored;
   }
 }
 
@@ -129,9 +129,9 @@ TEST(PictureRoundTrip, BytesAfterTheLastItemAreIgnored) {
   Bytes file = HandBytes{}.Word(50).Word(1).Word(50).Word(50).Item(200, {0, 1, 2, 3, 4, 4}, {{5, 6}}).Take();
   file.insert(file.end(), {200, 0, 1, 2, 3});
   const PictureReadResult read = ParsePicture(file);
-  ASSERT_TRUE(read.picture) << read.error;
-  EXPECT_EQ(read.picture->Count(), 1);
-  EXPECT_EQ(SerializePicture(*read.picture).size(), 8u + 8192);
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  EXPECT_EQ((*read)->Count(), 1);
+  EXPECT_EQ(SerializePicture(**read).size(), 8u + 8192);
 }
 
 TEST(PictureRoundTrip, ReadOnlyFileIsRead) {
@@ -139,8 +139,8 @@ TEST(PictureRoundTrip, ReadOnlyFileIsRead) {
   testing::PutFile(folder / "ro.qfo", SerializePicture(PaintedPicture()));
   std::filesystem::permissions(folder / "ro.qfo", std::filesystem::perms::owner_read);
   const PictureReadResult read = ReadPicture(folder / "ro.qfo");
-  ASSERT_TRUE(read.picture) << read.error;
-  EXPECT_EQ(read.picture->Count(), 3);
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  EXPECT_EQ((*read)->Count(), 3);
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ ChildResult RunCliWithFileSizeLimit(rlim_t limit) {
   }
   ChildResult r;
   ::waitpid(child, &r.status, 0);
-  std::ifstream in("out.txt");
-  r.out.assign(std::istreambuf_iterator<char>(in), {});
+  const Bytes out = FileContents("out.txt");
+  r.out.assign(out.begin(), out.end());
   return r;
 }
 
@@ -54,7 +54,7 @@ TEST(FileSizeLimit, ASaveBeyondItSaysFileNotSavedAndLeavesNothingBehind) {
       << r.out;
   // Still modified: quitting asks again (answered no, so nothing is saved).
   EXPECT_NE(r.out.find("Do you want to save?"), std::string::npos) << r.out;
-  for (const std::string& name : NamesIn()) EXPECT_TRUE(name.find(".tmp-") == std::string::npos) << name;
+  for (const std::string& name : SortedNames()) EXPECT_TRUE(name.find(".tmp-") == std::string::npos) << name;
   EXPECT_FALSE(fs::exists("big.qfo"));
 }
 

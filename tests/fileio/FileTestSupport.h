@@ -1,57 +1,29 @@
-// Helpers of the file hardening tests: whole-file bytes, numbered pictures, special files made
-// in the scratch folder, and every writer of the program behind one signature.
+// Helpers of the file hardening tests: special files made in the scratch folder, and every writer
+// of the program behind one signature (file bytes, folder names and numbered pictures: support/).
 #pragma once
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "image/ImageWriter.h"
 #include "document/PictureFile.h"
+#include "image/ImageWriter.h"
 #include "palette/PaletteFile.h"
+#include "support/NumberedPictures.h"
+#include "support/TestFiles.h"
 
 namespace pelluma::fileio {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-inline Bytes Contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void Put(const fs::path& p, const Bytes& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A picture of n records, record i marked by i in its first entry.
-inline PictureDocument NumberedPicture(int n, int mark = 0) {
-  PictureDocument picture;
-  PointBlock points;
-  points.fill({static_cast<std::int16_t>(0xFEFF), static_cast<std::int16_t>(0xFEFF)});
-  for (int i = 0; i < n; ++i) {
-    points[0] = {static_cast<std::int16_t>(i % 4000), static_cast<std::int16_t>(mark)};
-    picture.Append(std::make_unique<StrokeRecord>(StrokePaint{0, 1, 2, 3, 4}, 4, points));
-  }
-  return picture;
-}
-
-// The names in a folder, sorted.
-inline std::vector<std::string> NamesIn(const fs::path& folder = ".") {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing::Bytes;
+using testing::FileContents;
+using testing::NumberedPicture;
+using testing::PutFile;
+using testing::SortedNames;
 
 inline bool MakeFifo(const fs::path& p) { return ::mkfifo(p.c_str(), 0644) == 0; }
 // A private character device node in the scratch folder (the numbers of the null device, so

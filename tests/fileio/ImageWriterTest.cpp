@@ -63,7 +63,7 @@ TEST(ImageWriter, AnotherExtensionIsRefusedAndNothingWritten) {
   const Status written = WriteImage("out.bmp", PixelArray(4, 4), 4);
   EXPECT_FALSE(written.Ok());
   EXPECT_EQ(written.Error(), "the image name must end in .png or .ppm");
-  EXPECT_TRUE(NamesIn().empty());
+  EXPECT_TRUE(SortedNames().empty());
 }
 
 }  // namespace

@@ -48,17 +48,17 @@ TEST(KillDuringSave, TheFileIsAlwaysTheOldOneOrTheNewOneComplete) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "trial " << trial;
 
-    const Bytes now = Contents("big.qfo");
+    const Bytes now = FileContents("big.qfo");
     ASSERT_TRUE(now == first || now == second) << "trial " << trial << ": " << now.size() << " bytes";
-    if (NamesIn().size() > 1) ++interrupted;
+    if (SortedNames().size() > 1) ++interrupted;
   }
   std::cout << interrupted << " of " << Trials << " kills came in the middle of a save\n";
   RecordProperty("KillsMidSave", interrupted);
 
   // The next save removes the temporaries of the killed processes.
   ASSERT_TRUE(WritePicture(pictures[0], "big.qfo").Ok());
-  EXPECT_EQ(NamesIn(), std::vector<std::string>{"big.qfo"});
-  EXPECT_EQ(Contents("big.qfo"), first);
+  EXPECT_EQ(SortedNames(), std::vector<std::string>{"big.qfo"});
+  EXPECT_EQ(FileContents("big.qfo"), first);
 }
 
 }  // namespace

@@ -80,10 +80,10 @@ TEST(ReadBuffers, AreSizedByWhatTheFileHoldsNotByTheHeadersClaim) {
     ScratchFolder folder;
     Bytes file = Header(c.claim);
     for (int i = 0; i < c.items; ++i) file.insert(file.end(), oneItem.begin(), oneItem.end());
-    Put("claims.qfo", file);
+    PutFile("claims.qfo", file);
     const std::size_t biggest = LargestAllocationWhile([] {
       const PictureReadResult read = ReadPicture("claims.qfo");
-      EXPECT_EQ(read.fault, PictureFault::Truncated) << read.error;
+      EXPECT_EQ(read.Fault(), PictureFault::Truncated) << read.Error();
     });
     // The file's own size plus one read step, and the record table: nothing near 134 MB.
     EXPECT_LT(biggest, file.size() + 256 * 1024);
@@ -142,8 +142,8 @@ TEST(OutOfMemory, ASaveWithoutMemoryFailsWithTheReasonAndKeepsTheOldFile) {
   }
   EXPECT_FALSE(written.Ok());
   EXPECT_NE(written.Error().find("not enough memory"), std::string::npos) << written.Error();
-  EXPECT_EQ(Contents("kept.qfo"), SerializePicture(NumberedPicture(1)));
-  EXPECT_EQ(NamesIn(), std::vector<std::string>{"kept.qfo"});
+  EXPECT_EQ(FileContents("kept.qfo"), SerializePicture(NumberedPicture(1)));
+  EXPECT_EQ(SortedNames(), std::vector<std::string>{"kept.qfo"});
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -166,16 +166,16 @@ bool ReadsRefusedUnderAnAddressSpaceLimit() {
   ::setrlimit(RLIMIT_AS, &limit);
   const PictureReadResult big = ReadPicture("big.qfo");
   const PictureReadResult claims = ReadPicture("claims.qfo");
-  std::cerr << big.error << "\n" << claims.error << "\n";
-  return !big.picture && big.fault == PictureFault::CannotRead &&
-         big.error == "There is not enough memory to open the picture." && claims.fault == PictureFault::Truncated;
+  std::cerr << big.Error() << "\n" << claims.Error() << "\n";
+  return !big.Ok() && big.Fault() == PictureFault::CannotRead &&
+         big.Error() == "There is not enough memory to open the picture." && claims.Fault() == PictureFault::Truncated;
 }
 
 TEST(OutOfMemory, ARealAddressSpaceLimitGivesTheSameRefusal) {
   if (!AddressSpaceCanBeLimited) GTEST_SKIP() << "address space limits do not work under the address sanitizer";
   ScratchFolder folder;
   ASSERT_TRUE(WritePicture(NumberedPicture(2500), "big.qfo").Ok());  // 20 MB
-  Put("claims.qfo", Header(16380));
+  PutFile("claims.qfo", Header(16380));
   EXPECT_EXIT(std::_Exit(ReadsRefusedUnderAnAddressSpaceLimit() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 

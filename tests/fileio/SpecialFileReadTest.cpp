@@ -44,15 +44,15 @@ TEST(SpecialFileReads, AreRefusedAtOnceWithTheReason) {
       {"FIFO picture",
        [] {
          const PictureReadResult read = ReadPicture("fifo.qfo");
-         return Expect(!read.picture && read.fault == PictureFault::CannotOpen &&
-                           Has(read.error, "it is a FIFO (named pipe), not a regular file"),
-                       read.error);
+         return Expect(!read.Ok() && read.Fault() == PictureFault::CannotOpen &&
+                           Has(read.Error(), "it is a FIFO (named pipe), not a regular file"),
+                       read.Error());
        }},
       {"device node picture",
        [] {
          if (!MakeDeviceNode("node.qfo")) return std::string();
          const PictureReadResult read = ReadPicture("node.qfo");
-         return Expect(!read.picture && Has(read.error, "a character device"), read.error);
+         return Expect(!read.Ok() && Has(read.Error(), "a character device"), read.Error());
        }},
       {"FIFO palette",
        [] {

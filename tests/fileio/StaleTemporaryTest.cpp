@@ -44,18 +44,18 @@ TEST(StaleTemporaries, OnlyOursOfDeadSavesOfTheSameFileAreRemoved) {
       {".pic.qfo.tmp-" + gone + "-1", false, true},         // a folder
       {".pic.qfo.tmp-" + gone + "-2", false, false, true},  // a link
   };
-  Put("elsewhere", {1});
+  PutFile("elsewhere", {1});
   for (const auto& e : entries) {
     if (e.asFolder)
       fs::create_directory(e.name);
     else if (e.asLink)
       fs::create_symlink("elsewhere", e.name);
     else
-      Put(e.name, {1, 2, 3});
+      PutFile(e.name, {1, 2, 3});
   }
   ASSERT_TRUE(WritePicture(NumberedPicture(1), "pic.qfo").Ok());
   for (const auto& e : entries) EXPECT_EQ(fs::exists(fs::symlink_status(e.name)), !e.removed) << e.name;
-  EXPECT_EQ(Contents("elsewhere"), Bytes{1});
+  EXPECT_EQ(FileContents("elsewhere"), Bytes{1});
 }
 
 TEST(StaleTemporaries, TheCutNameOfALongFileIsClearedToo) {
@@ -63,16 +63,16 @@ TEST(StaleTemporaries, TheCutNameOfALongFileIsClearedToo) {
   const std::string name = std::string(250, 'n') + ".qfo";
   const std::string stale = TemporaryName(name, LongestNameIn("."), GonePid(), 3);
   ASSERT_LE(stale.size(), 255u);
-  Put(stale, {1});
+  PutFile(stale, {1});
   ASSERT_TRUE(WritePicture(NumberedPicture(1), name).Ok());
-  EXPECT_EQ(NamesIn(), std::vector<std::string>{name});
+  EXPECT_EQ(SortedNames(), std::vector<std::string>{name});
 }
 
 TEST(StaleTemporaries, ThePaletteAndTheWindowsSaveClearThemAsWell) {
   ScratchFolder folder;
   const std::string gone = std::to_string(GonePid());
-  Put(".palette.pen.tmp-" + gone + "-0", {1});
-  Put(".w.qfo.tmp-" + gone + "-4", {1});
+  PutFile(".palette.pen.tmp-" + gone + "-0", {1});
+  PutFile(".w.qfo.tmp-" + gone + "-4", {1});
   testing::PutPaletteFile({DefaultPalette, DefaultCurrentSlot, DefaultTubeCount});  // the palette is this folder's
   {
     testing::WindowHarness h;
@@ -81,7 +81,7 @@ TEST(StaleTemporaries, ThePaletteAndTheWindowsSaveClearThemAsWell) {
     h.Menu(CM_FILESAVEAS);
     h.Menu(CM_EXIT);
   }
-  EXPECT_EQ(NamesIn(), (std::vector<std::string>{"palette.pen", "w.qfo"}));
+  EXPECT_EQ(SortedNames(), (std::vector<std::string>{"palette.pen", "w.qfo"}));
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(SaveThroughLinks, WritesTheLinksTargetAndKeepsTheLinkOrRefusesClearly) {
   for (const LinkCase& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
-    Put("file.qfo", SerializePicture(NumberedPicture(1)));
+    PutFile("file.qfo", SerializePicture(NumberedPicture(1)));
     for (const auto& f : c.folders) fs::create_directory(f);
     for (const auto& [link, to] : c.links) fs::create_symlink(to, link);
 
@@ -59,13 +59,13 @@ TEST(SaveThroughLinks, WritesTheLinksTargetAndKeepsTheLinkOrRefusesClearly) {
     if (c.expectWritten.empty()) {
       EXPECT_FALSE(saved.Ok());
       EXPECT_TRUE(Mentions(saved, c.reasonMentions)) << saved.Error();
-      EXPECT_EQ(Contents("file.qfo"), SerializePicture(NumberedPicture(1)));
+      EXPECT_EQ(FileContents("file.qfo"), SerializePicture(NumberedPicture(1)));
     } else {
       ASSERT_TRUE(saved.Ok()) << saved.Error();
       EXPECT_EQ(KindOf(c.expectWritten), S_IFREG);
-      EXPECT_EQ(Contents(c.expectWritten), SerializePicture(NumberedPicture(3)));
+      EXPECT_EQ(FileContents(c.expectWritten), SerializePicture(NumberedPicture(3)));
     }
-    for (const auto& f : c.folders) EXPECT_EQ(NamesIn(f).size(), c.expectWritten.empty() ? 0u : 1u) << f;
+    for (const auto& f : c.folders) EXPECT_EQ(SortedNames(f).size(), c.expectWritten.empty() ? 0u : 1u) << f;
   }
 }
 
@@ -75,9 +75,9 @@ TEST(SaveThroughLinks, AnAbsoluteLinkIntoAnotherFolderWritesThere) {
   ScratchFolder folder;
   fs::create_symlink(elsewhere, "link.qfo");
   ASSERT_TRUE(WritePicture(NumberedPicture(2), "link.qfo").Ok());
-  EXPECT_EQ(Contents(elsewhere), SerializePicture(NumberedPicture(2)));
-  EXPECT_EQ(NamesIn(), std::vector<std::string>{"link.qfo"});
-  EXPECT_EQ(NamesIn(other.Path()), std::vector<std::string>{"elsewhere.qfo"});
+  EXPECT_EQ(FileContents(elsewhere), SerializePicture(NumberedPicture(2)));
+  EXPECT_EQ(SortedNames(), std::vector<std::string>{"link.qfo"});
+  EXPECT_EQ(SortedNames(other.Path()), std::vector<std::string>{"elsewhere.qfo"});
 }
 
 // --- Targets that are not regular files -----------------------------------------------------
@@ -109,7 +109,7 @@ TEST(SpecialTargets, EveryWriterRefusesThemAndLeavesThemAsTheyWere) {
         std::cout << "skipped (cannot be made here): " << t.name << "\n";
         continue;
       }
-      const auto before = NamesIn();
+      const auto before = SortedNames();
       const Status written = writer.write(target);
       EXPECT_FALSE(written.Ok());
       EXPECT_TRUE(Mentions(written, t.reasonMentions)) << written.Error();
@@ -117,7 +117,7 @@ TEST(SpecialTargets, EveryWriterRefusesThemAndLeavesThemAsTheyWere) {
       if (fs::exists("node")) {
         EXPECT_NE(KindOf("node"), S_IFREG);
       }
-      EXPECT_EQ(NamesIn(), before);
+      EXPECT_EQ(SortedNames(), before);
     }
   }
 }
@@ -152,17 +152,17 @@ TEST(WriteProtected, AFileWhosePermissionsForbidWritingIsNotReplaced) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     ScratchFolder folder;
     const Bytes old = SerializePicture(NumberedPicture(1));
-    Put("mine.qfo", old);
+    PutFile("mine.qfo", old);
     fs::permissions("mine.qfo", c.mode);
     const Status written = WritePicture(NumberedPicture(2), "mine.qfo");
     EXPECT_EQ(written.Ok(), c.replaced) << written.Error();
     EXPECT_EQ(fs::status("mine.qfo").permissions(), c.mode);
     fs::permissions("mine.qfo", fs::perms::owner_read, fs::perm_options::add);
-    EXPECT_EQ(Contents("mine.qfo"), c.replaced ? SerializePicture(NumberedPicture(2)) : old);
+    EXPECT_EQ(FileContents("mine.qfo"), c.replaced ? SerializePicture(NumberedPicture(2)) : old);
     if (!c.replaced) {
       EXPECT_TRUE(Mentions(written, "Cannot replace \"mine.qfo\": the file is write-protected")) << written.Error();
     }
-    EXPECT_EQ(NamesIn(), std::vector<std::string>{"mine.qfo"});
+    EXPECT_EQ(SortedNames(), std::vector<std::string>{"mine.qfo"});
   }
 }
 
@@ -174,14 +174,14 @@ TEST(WriteProtected, SaveInTheWindowSaysWhyAndThePictureStaysModified) {
   h.Menu(CM_FILESAVEAS);
   ASSERT_EQ(h.Window().Modified, 0) << h.Log();
   fs::permissions("ro.qfo", fs::perms(0444));
-  const Bytes saved = Contents("ro.qfo");
+  const Bytes saved = FileContents("ro.qfo");
   h.LeftClick(200, 200);
   h.Menu(CM_FILESAVE);
   EXPECT_NE(h.Log().find("message: File not saved: Cannot replace \"ro.qfo\": the file is write-protected"),
             std::string::npos)
       << h.Log();
   EXPECT_EQ(h.Window().Modified, 1);
-  EXPECT_EQ(Contents("ro.qfo"), saved);
+  EXPECT_EQ(FileContents("ro.qfo"), saved);
 }
 
 // --- Long names -----------------------------------------------------------------------------
@@ -200,14 +200,14 @@ TEST(LongNames, EveryNameTheFolderTakesCanBeSaved) {
     const Status written = WritePicture(NumberedPicture(1), name);
     ASSERT_TRUE(written.Ok()) << written.Error();
     ASSERT_TRUE(WritePicture(NumberedPicture(2), name).Ok());  // and replaced
-    EXPECT_EQ(Contents(name), SerializePicture(NumberedPicture(2)));
-    EXPECT_EQ(NamesIn(), std::vector<std::string>{name});
+    EXPECT_EQ(FileContents(name), SerializePicture(NumberedPicture(2)));
+    EXPECT_EQ(SortedNames(), std::vector<std::string>{name});
     fs::remove(name);
   }
   const Status tooLong = WritePicture(NumberedPicture(1), std::string(252, 'e') + ".qfo");
   EXPECT_FALSE(tooLong.Ok());
   EXPECT_TRUE(Mentions(tooLong, "File name too long")) << tooLong.Error();
-  EXPECT_TRUE(NamesIn().empty());
+  EXPECT_TRUE(SortedNames().empty());
 }
 
 }  // namespace

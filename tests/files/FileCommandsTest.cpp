@@ -77,8 +77,8 @@ TEST_F(FileFixture, QuitAndCloseAskFirstWhenThePictureIsModified) {
   h.Host().Close();
   EXPECT_FALSE(h.Alive());
   const auto read = ReadPicture("kept.qfo");
-  ASSERT_TRUE(read.picture) << read.error;
-  EXPECT_EQ(read.picture->Count(), 1);
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  EXPECT_EQ((*read)->Count(), 1);
 }
 
 TEST_F(FileFixture, SaveOnAnUntitledPictureGoesThroughSaveAsAndAppendsTheExtension) {
@@ -108,8 +108,8 @@ TEST_F(FileFixture, SavingAgainAddsOnlyTheNewBlock) {
   // The header's count changes; the first two items stay byte for byte.
   EXPECT_TRUE(std::equal(first.begin() + 8, first.end(), second.begin() + 8));
   const auto read = ReadPicture("twice.qfo");
-  ASSERT_TRUE(read.picture);
-  EXPECT_EQ(read.picture->Record(2).Points[0], (PointEntry{30 + JoinedStartOffset, 10 + JoinedStartOffset}));
+  ASSERT_TRUE(read.Ok());
+  EXPECT_EQ((*read)->Record(2).Points[0], (PointEntry{30 + JoinedStartOffset, 10 + JoinedStartOffset}));
 }
 
 TEST_F(FileFixture, ACancelledOpenRestoresTheNameAndStillRedrawsTheStrip) {
@@ -167,7 +167,7 @@ TEST_F(FileFixture, AFailedSaveIsReportedKeepsThePictureModifiedAndTheOldFileInt
   h.Menu(CM_FILESAVEAS);
   EXPECT_FALSE(w().Modified);
   EXPECT_EQ(std::filesystem::file_size("new.qfo"), PictureFileSize(2));
-  EXPECT_EQ(ReadPicture("new.qfo").picture->Record(1).Points[0], (PointEntry{20 + JoinedStartOffset, 10 + JoinedStartOffset}));
+  EXPECT_EQ((*ReadPicture("new.qfo"))->Record(1).Points[0], (PointEntry{20 + JoinedStartOffset, 10 + JoinedStartOffset}));
 }
 
 TEST_F(FileFixture, AnUnreadableOrMalformedFileIsRefusedAndNothingElseChanges) {

@@ -206,7 +206,7 @@ TEST(JournalFormat, MangledJournalsGiveAResultAndNeverAHalfPicture) {
       continue;
     }
     ASSERT_TRUE(read.Recovered && read.Recovered->Picture);
-    EXPECT_TRUE(ParsePicture(SerializePicture(*read.Recovered->Picture)).picture);
+    EXPECT_TRUE(ParsePicture(SerializePicture(*read.Recovered->Picture)).Ok());
     EXPECT_TRUE(RebuildRecorder(read.Recovered->Pending));
   }
 }

@@ -56,25 +56,11 @@ class PaintSession {
   std::mt19937 random_;
 };
 
-// A folder of its own as XDG_STATE_HOME, put back afterwards.
-class StateHome {
+// A scratch folder that is XDG_STATE_HOME itself, so that the journals go to Path() / "pelluma";
+// the scratch folder puts the variable back with the others.
+class StateHome : public ScratchFolder {
  public:
-  StateHome() {
-    const char* old = std::getenv("XDG_STATE_HOME");
-    if (old) old_ = old;
-    ::setenv("XDG_STATE_HOME", scratch_.Path().c_str(), 1);
-  }
-  ~StateHome() {
-    if (old_)
-      ::setenv("XDG_STATE_HOME", old_->c_str(), 1);
-    else
-      ::unsetenv("XDG_STATE_HOME");
-  }
-  const std::filesystem::path& Path() const { return scratch_.Path(); }
-
- private:
-  ScratchFolder scratch_;
-  std::optional<std::string> old_;
+  StateHome() { ::setenv("XDG_STATE_HOME", Path().c_str(), 1); }
 };
 
 inline void ExpectSameState(const RecoveredPicture& recovered, const PictureDocument& picture,

@@ -56,7 +56,7 @@ TEST(RecoveryJournal, EndRemovesTheJournalAndTheNextStepBeginsAFreshOne) {
     auto bytes = SerializePicture(loaded);
     bytes[4] = 7;
     bytes[6] = 2;
-    session.Picture = std::move(*ParsePicture(bytes).picture);
+    session.Picture = std::move(**ParsePicture(bytes));
     session.Recorder.ClearBuffer();
   }
   RecoveryJournal journal(folder);

@@ -107,10 +107,10 @@ TEST(PictureReplay, APointAtMinus257EndsItsRecordWhenReadFromAFile) {
   records.push_back(Record(Opaque5, marked));
   ASSERT_TRUE(WritePicture(PictureOf(std::move(records)), "marked.qfo").Ok());
   const PictureReadResult read = ReadPicture("marked.qfo");
-  ASSERT_TRUE(read.picture);
+  ASSERT_TRUE(read.Ok());
 
   Replayed fromFile, cut, whole;
-  fromFile.Run(*read.picture);
+  fromFile.Run(**read);
   cut.Run(*Record(Opaque5, head));
   std::vector<PointEntry> all = head;
   all.insert(all.end(), {At(300, 200), At(400, 250)});

@@ -22,7 +22,7 @@ TEST(DefaultPalette, HoldsTheTabledSlots) {
   EXPECT_EQ(DefaultPalette[68], (PaintSlot{0, 220, 255, 255, 98, 0, 0}));
 }
 
-TEST(MixCurve, IsUsedExactlyAsListedWithItsOwnIndexDip) {
+TEST(MixCurve, KeepsEveryEntryAndItsOwnIndexDip) {
   EXPECT_EQ(MixCurve[0], 0);
   EXPECT_EQ(MixCurve[12], 1);
   EXPECT_EQ(MixCurve[127], 127);
@@ -33,7 +33,7 @@ TEST(MixCurve, IsUsedExactlyAsListedWithItsOwnIndexDip) {
   EXPECT_EQ(MixCurve[243], 254);
   EXPECT_EQ(MixCurve[244], 255);
   EXPECT_EQ(MixCurve[255], 255);
-  // The table row by row, as listed.
+  // The whole table, row by row.
   const std::uint8_t listed[256] = {
       0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1,
       2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 7,

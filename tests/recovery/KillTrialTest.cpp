@@ -115,8 +115,8 @@ GotBack WhatANewStartGets(int& fromJournal) {
   }
   if (!std::filesystem::exists("picture.qfo")) return {StateOf(PictureDocument(), PointRecorder()), true};
   const PictureReadResult file = ReadPicture("picture.qfo");
-  EXPECT_TRUE(file.picture) << file.error;
-  return {file.picture ? StateOf(*file.picture, PointRecorder()) : PictureState{}, true};
+  EXPECT_TRUE(file.Ok()) << file.Error();
+  return {file.Ok() ? StateOf(**file, PointRecorder()) : PictureState{}, true};
 }
 
 TEST(KillTrial, EveryKillLosesAtMostTheStrokeInProgressAndNoSaveIsHalfWritten) {

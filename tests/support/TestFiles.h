@@ -1,8 +1,10 @@
-// Files in tests: a scratch folder that is the current directory while a test runs, and a
-// file's bytes read and written whole. Header-only, so that tests without the window use it too.
+// Files in tests: a scratch folder that is the current directory while a test runs, a file's
+// bytes read and written whole, and a folder's names. Header-only and free of GoogleTest, so that
+// tests without the window and the benchmarks use it too.
 #pragma once
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +18,42 @@
 
 namespace pelluma::testing {
 
+// The names of the entries in a folder, sorted.
+inline std::vector<std::string> SortedNames(const std::filesystem::path& folder = ".") {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A fresh empty folder under the temporary folder, removed with everything in it at the end,
+// also what was made read-only in it.
+class TemporaryFolder {
+ public:
+  explicit TemporaryFolder(const std::string& prefix = "pelluma-test") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+      throw std::system_error(errno, std::generic_category(), "cannot make a scratch folder " + pattern);
+    path_ = pattern;
+  }
+  ~TemporaryFolder() {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (auto it = fs::recursive_directory_iterator(path_, ignored); it != fs::recursive_directory_iterator();
+         it.increment(ignored))
+      if (it->is_directory(ignored)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path_, ignored);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 // A fresh empty folder, made the current directory for the life of the object: the program
 // reads and writes a palette file in the current directory, and a test's relative names land
 // here. A second fresh folder is the user's configuration and state (XDG_CONFIG_HOME and
@@ -26,15 +64,13 @@ namespace pelluma::testing {
 class ScratchFolder {
  public:
   ScratchFolder() : previous_(std::filesystem::current_path()) {
-    path_ = MakeFolder();
-    home_ = MakeFolder();
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
       const char* old = ::getenv(name);
       savedVariables_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
     }
-    ::setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
-    ::setenv("XDG_STATE_HOME", (home_ / "state").c_str(), 1);
-    std::filesystem::current_path(path_);
+    ::setenv("XDG_CONFIG_HOME", (home_.Path() / "config").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (home_.Path() / "state").c_str(), 1);
+    std::filesystem::current_path(path_.Path());
   }
   ~ScratchFolder() {
     std::error_code ignored;
@@ -45,44 +81,22 @@ class ScratchFolder {
       else
         ::unsetenv(name);
     }
-    RemoveFolder(path_);
-    RemoveFolder(home_);
-  }
+  }  // then both folders go
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-  const std::filesystem::path& Path() const { return path_; }
+  const std::filesystem::path& Path() const { return path_.Path(); }
   // The palette a window started here without a palette.pen of its own uses.
-  std::filesystem::path UserPalette() const { return home_ / "config" / "pelluma" / "palette.pen"; }
+  std::filesystem::path UserPalette() const { return home_.Path() / "config" / "pelluma" / "palette.pen"; }
   // XDG_STATE_HOME while the folder lives; the journals are in its "pelluma" folder.
-  std::filesystem::path StateHome() const { return home_ / "state"; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-  // The names of the entries in the folder, in no particular order.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename().string());
-    return names;
-  }
+  std::filesystem::path StateHome() const { return home_.Path() / "state"; }
+  std::filesystem::path operator/(const std::string& name) const { return path_.Path() / name; }
+  // The names of the entries in the folder, sorted.
+  std::vector<std::string> Names() const { return SortedNames(Path()); }
 
  private:
-  static std::filesystem::path MakeFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelluma-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-      throw std::system_error(errno, std::generic_category(), "cannot make a scratch folder " + pattern);
-    return pattern;
-  }
-  static void RemoveFolder(const std::filesystem::path& path) {
-    namespace fs = std::filesystem;
-    std::error_code ignored;
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
-    for (auto it = fs::recursive_directory_iterator(path, ignored); it != fs::recursive_directory_iterator();
-         it.increment(ignored))
-      if (it->is_directory(ignored)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path, ignored);
-  }
-
-  std::filesystem::path path_;
-  std::filesystem::path home_;
+  TemporaryFolder path_;
+  TemporaryFolder home_;
   std::filesystem::path previous_;
   std::vector<std::pair<const char*, std::optional<std::string>>> savedVariables_;
 };

@@ -17,6 +17,7 @@ using testing::RgbRows;
 
 constexpr int Width = 160, Height = 130;
 constexpr std::int16_t Strip = 120;
+constexpr CanvasShape Shape{Width, Height, Strip};
 
 bool SameCanvas(ReplayCanvas& a, ReplayCanvas& b) { return RgbRows(a.Pixels(), Height) == RgbRows(b.Pixels(), Height); }
 
@@ -41,7 +42,7 @@ PictureDocument FirstStrokes(const PictureDocument& picture, std::int64_t stroke
 TEST(StrokeCursor, PiecesInSequencePaintWhatTheWholeRecordsPaint) {
   for (std::uint32_t seed = 1; seed <= 60; ++seed) {
     const PictureDocument picture = RandomPicture(seed);
-    ReplayCanvas whole(Width, Height, Strip), pieces(Width, Height, Strip);
+    ReplayCanvas whole(Shape), pieces(Shape);
     whole.Replay().ReplayPicture(picture);
     StrokeCursor cursor(picture, pieces.Replay());
     std::mt19937 random(seed);
@@ -61,14 +62,14 @@ TEST(StrokeCursor, AStopShowsTheEntriesBeforeTheNextStrokeStart) {
     const PictureDocument picture = RandomPicture(seed);
     const std::int64_t strokes = TallyStrokes(picture).strokes;
     std::mt19937 random(seed);
-    ReplayCanvas walked(Width, Height, Strip);
+    ReplayCanvas walked(Shape);
     StrokeCursor cursor(picture, walked.Replay());
     // About eight stops a picture, each checked against a replay of its own from the start.
     const int step = int(std::max<std::int64_t>(2, strokes / 4));
     for (std::int64_t n = std::uniform_int_distribution<int>(0, 2)(random); n <= strokes + 1;
          n += std::uniform_int_distribution<int>(1, step)(random)) {
       cursor.AdvanceTo(n);
-      ReplayCanvas reference(Width, Height, Strip);
+      ReplayCanvas reference(Shape);
       reference.Replay().ReplayPicture(FirstStrokes(picture, n));
       ASSERT_TRUE(SameCanvas(walked, reference)) << "seed " << seed << ", after " << n << " of " << strokes;
     }
@@ -92,7 +93,7 @@ TEST(StrokeCursor, AStrokeCarriedIntoTheNextRecordStopsAtItsEndNotAtTheRecordsEn
   picture.Append(std::make_unique<StrokeRecord>(paint, paint.BrushSize, first));
   picture.Append(std::make_unique<StrokeRecord>(paint, paint.BrushSize, second));
 
-  ReplayCanvas canvas(Width, Height, Strip);
+  ReplayCanvas canvas(Shape);
   StrokeCursor cursor(picture, canvas.Replay());
   cursor.AdvanceTo(1);
   EXPECT_EQ(canvas.Pixels().Get(110, 60), Rgb(0, 0, 255));  // the carried-over step, in blue

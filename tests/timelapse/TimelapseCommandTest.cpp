@@ -17,9 +17,9 @@
 namespace pelluma {
 namespace {
 
-using testing::Listing;
 using testing::PpmImage;
 using testing::ReadPng;
+using testing::SortedNames;
 
 struct CommandRun {
   int status = 0;
@@ -61,7 +61,7 @@ std::string FrameFile(const std::string& folder, std::int64_t n) {
 }
 
 std::vector<std::int64_t> Plan(const std::string& picture, std::int64_t frames) {
-  return PlanFrames(*ReadPicture(picture).picture, frames);
+  return PlanFrames(**ReadPicture(picture), frames);
 }
 
 void WritePictureFile(const PictureDocument& picture, const std::string& name) {
@@ -75,13 +75,13 @@ TEST(Timelapse, EachPngFrameIsRenderAtItsStrokeAndTheLastIsRenderHeld) {
   ASSERT_EQ(Timelapse({"picture.qfo", "frames", "--seconds", "0.4", "--hold", "0.2"}).status, 0);
   const auto plan = Plan("picture.qfo", 10);
   ASSERT_EQ(plan.size(), 10u);
-  EXPECT_EQ(Listing("frames").size(), 15u);
+  EXPECT_EQ(SortedNames("frames").size(), 15u);
   for (std::size_t k = 0; k < plan.size(); ++k)
     EXPECT_EQ(ReadPng(FrameFile("frames", std::int64_t(k) + 1)), Rendered("picture.qfo", plan[k])) << "frame " << k + 1;
   const PpmImage last = Rendered("picture.qfo");
   EXPECT_EQ(last.height, 508);
   for (int k = 10; k <= 15; ++k) EXPECT_EQ(ReadPng(FrameFile("frames", k)), last) << "frame " << k;
-  EXPECT_EQ(Listing(".").size(), 2u);  // the picture and the film, no temporary folder
+  EXPECT_EQ(SortedNames(".").size(), 2u);  // the picture and the film, no temporary folder
 }
 
 TEST(Timelapse, TheWebPShowsTheSameFramesAtThePlannedTimes) {
@@ -109,7 +109,7 @@ TEST(Timelapse, ScaleEnlargesEveryPixelToASquareBlock) {
   WritePictureFile(testing::RecordedPicture(3, 6), "picture.qfo");
   const PpmImage whole = Rendered("picture.qfo");
   ASSERT_EQ(Timelapse({"picture.qfo", "big", "--scale", "2", "--seconds", "0.1", "--fps", "10", "--hold", "0"}).status, 0);
-  EXPECT_EQ(Listing("big"), std::vector<std::string>{"frame-00001.png"});
+  EXPECT_EQ(SortedNames("big"), std::vector<std::string>{"frame-00001.png"});
   EXPECT_EQ(ReadPng("big/frame-00001.png"), Enlarged(whole, 2));
   ASSERT_EQ(Timelapse({"picture.qfo", "big.WEBP", "--scale", "4", "--seconds", "0.1", "--fps", "10"}).status, 0);
   const auto film = testing::DecodeWebP("big.WEBP");
@@ -122,7 +122,7 @@ TEST(Timelapse, FewStrokesGiveAFramePerStrokeAndTheDefaultHold) {
   WritePictureFile(testing::RecordedPicture(5, 3), "picture.qfo");
   std::filesystem::create_directory("empty");
   ASSERT_EQ(Timelapse({"picture.qfo", "empty/"}).status, 0);  // an empty folder is taken
-  EXPECT_EQ(Listing("empty").size(), 3u + 50u);                 // 2 s at 25 frames a second
+  EXPECT_EQ(SortedNames("empty").size(), 3u + 50u);                 // 2 s at 25 frames a second
   EXPECT_EQ(ReadPng(FrameFile("empty", 1)), Rendered("picture.qfo", 1));
   EXPECT_EQ(ReadPng(FrameFile("empty", 53)), Rendered("picture.qfo"));
 }
@@ -145,7 +145,7 @@ TEST(Timelapse, EveryRefusalExitsNonZeroAndLeavesNothing) {
   std::filesystem::create_directory("full");
   std::ofstream("full/keep.txt") << "mine";
   std::ofstream("plainfile") << "not a folder";
-  const std::vector<std::string> before = Listing(".");
+  const std::vector<std::string> before = SortedNames(".");
   struct Case {
     std::vector<std::string> args;
     std::string mention;
@@ -181,16 +181,16 @@ TEST(Timelapse, EveryRefusalExitsNonZeroAndLeavesNothing) {
     const CommandRun r = Timelapse(c.args);
     EXPECT_NE(r.status, 0) << c.args[1 % c.args.size()];
     EXPECT_NE(r.err.find(c.mention), std::string::npos) << r.err;
-    EXPECT_EQ(Listing("."), before) << c.args[1 % c.args.size()];
+    EXPECT_EQ(SortedNames("."), before) << c.args[1 % c.args.size()];
   }
-  EXPECT_EQ(Listing("full"), std::vector<std::string>{"keep.txt"});
+  EXPECT_EQ(SortedNames("full"), std::vector<std::string>{"keep.txt"});
   EXPECT_FALSE(std::filesystem::exists("/proc/pelluma-film.webp"));
   if (::geteuid() != 0) {  // permissions do not stop root
     std::filesystem::create_directory("locked");
     std::filesystem::permissions("locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_NE(Timelapse({"picture.qfo", "locked/film.webp"}).status, 0);
     EXPECT_NE(Timelapse({"picture.qfo", "locked/frames"}).status, 0);
-    EXPECT_TRUE(Listing("locked").empty());
+    EXPECT_TRUE(SortedNames("locked").empty());
   }
 }
 
@@ -205,16 +205,24 @@ TEST(Timelapse, AFolderFilmThatFailsHalfWayLeavesNothing) {
                                return Status::Success();
                              },
                              0, 5);
-    std::string error;
-    ASSERT_TRUE(writer.Start(error)) << error;
+    const Status started = writer.Start();
+    ASSERT_TRUE(started.Ok()) << started.Error();
     const PixelArray frame(4, 4);
-    EXPECT_TRUE(writer.AddFrame(frame, 4, error));
-    EXPECT_TRUE(writer.AddFrame(frame, 4, error));
-    EXPECT_FALSE(writer.AddFrame(frame, 4, error));
-    EXPECT_EQ(error, "disk full");
-    EXPECT_EQ(Listing(".").size(), 1u);  // the frames so far, in the hidden folder
+    EXPECT_TRUE(writer.AddFrame(frame, 4).Ok());
+    EXPECT_TRUE(writer.AddFrame(frame, 4).Ok());
+    EXPECT_EQ(writer.AddFrame(frame, 4).Error(), "disk full");
+    EXPECT_EQ(SortedNames(".").size(), 1u);  // the frames so far, in the hidden folder
   }
-  EXPECT_TRUE(Listing(".").empty());
+  EXPECT_TRUE(SortedNames(".").empty());
+}
+
+TEST(Timelapse, AFolderFilmMayTakeTheLongestNameTheFolderTakes) {
+  testing::ScratchFolder scratch;
+  WritePictureFile(testing::RecordedPicture(3, 2), "picture.qfo");
+  const std::string name(255, 'f');  // the hidden folder beside it needs a shorter name of its own
+  ASSERT_EQ(Timelapse({"picture.qfo", name, "--hold", "0"}).status, 0);
+  EXPECT_EQ(SortedNames(name).size(), 2u);
+  EXPECT_EQ(SortedNames(".").size(), 2u);  // the picture and the film
 }
 
 TEST(RenderStrokes, ThePictureAfterItsFirstStrokes) {

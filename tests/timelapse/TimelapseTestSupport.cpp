@@ -4,8 +4,6 @@
 #include <webp/demux.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "document/PointRecorder.h"
 
@@ -108,9 +106,8 @@ PpmImage ReadPng(const std::filesystem::path& path) {
 }
 
 std::vector<WebPFrame> DecodeWebP(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+  const Bytes bytes = FileContents(path);
+  WebPData data{bytes.data(), bytes.size()};
   WebPAnimDecoderOptions options;
   if (!WebPAnimDecoderOptionsInit(&options)) return {};
   options.color_mode = MODE_RGBA;
@@ -140,13 +137,6 @@ std::vector<WebPFrame> DecodeWebP(const std::filesystem::path& path) {
   }
   WebPAnimDecoderDelete(decoder);
   return frames;
-}
-
-std::vector<std::string> Listing(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 }  // namespace pelluma::testing

@@ -9,6 +9,7 @@
 
 #include "document/PictureDocument.h"
 #include "surface/PixelArray.h"
+#include "support/TestFiles.h"
 #include "support/WindowHarness.h"
 
 namespace pelluma::testing {
@@ -41,8 +42,5 @@ struct WebPFrame {
 };
 // Every frame as shown, with its display time; empty when the file does not decode.
 std::vector<WebPFrame> DecodeWebP(const std::filesystem::path& path);
-
-// The names in a folder, sorted.
-std::vector<std::string> Listing(const std::filesystem::path& folder);
 
 }  // namespace pelluma::testing
