@@ -1,19 +1,61 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/screenshots under Xvfb with a window manager: the File menu, the
-# timer-failure box, the open and save dialogs, the question before unsaved work is lost, and
-# a few strokes painted with the mouse. Usage: scripts/screenshots.sh [PROGRAM]
+# timer-failure box, the open and save dialogs, the question before unsaved work is lost, a few
+# strokes painted with the mouse, a picture opened from the command line with its name in the
+# title, and a file manager-style thumbnail made through the thumbnailer entry's command line.
+# Usage: scripts/screenshots.sh [PROGRAM]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh" screenshots
 program="$(realpath "${1:-$root/build/release/src/qt/pelluma}")"
+cli="$(dirname "$program")/../cli/pelluma-cli"
+thumbnailer="$root/data/org.pelluma.Pelluma.thumbnailer"
 out="$root/docs/screenshots"
 mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# No run reads or leaves a palette or journal in a real home.
+export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
+
+# A picture for the scenes below, painted through run-script: watery and opaque strokes.
+make_picture() {  # make_picture FOLDER
+  cat > "$1/paint.txt" <<'SCRIPT'
+timer
+down left 40 517
+up left 40 517
+down left 50 100
+move 200 140
+move 380 120
+move 560 200
+move 700 160
+up left 700 160
+down left 220 600
+up left 220 600
+down left 100 620
+up left 100 620
+down right 300 300
+move 420 380
+move 600 420
+move 820 300
+up right 820 300
+down left 370 517
+up left 370 517
+down left 120 420
+move 300 330
+move 520 460
+move 900 90
+up left 900 90
+choose Lake.qfo
+menu saveas
+SCRIPT
+  ( cd "$1" && "$cli" run-script paint.txt >/dev/null )
+}
 
 scene() {  # scene NAME: runs the function NAME under a fresh X server, in a fresh folder
   mkdir -p "$work/$1"
-  ( cd "$work/$1" && xvfb-run -a -s "-screen 0 1280x900x24" bash -c "
+  # Each scene has its own configuration and state: a window ended with the X server leaves its
+  # journal behind, which the next start would offer back.
+  ( cd "$work/$1" && XDG_CONFIG_HOME="$work/$1/config" XDG_STATE_HOME="$work/$1/state" xvfb-run -a -s "-screen 0 1280x900x24" bash -c "
       set -e; openbox >/dev/null 2>&1 & sleep 2
       source '$work/scenes.sh'; $1" ) 2>/dev/null
 }
@@ -41,7 +83,15 @@ strokes() { "\$program" & sleep 3
   click 220 600; click 100 620; drag 3 600 100 650 180 700 300 760 420
   click 280 517; drag 1 820 60 880 120 940 60 990 130
   shot strokes \$window; }
+titled() { cp "$work/Lake.qfo" .; "\$program" Lake.qfo & sleep 3; shot titled-picture \$window; }
+thumbnail() {  # the thumbnailer entry's Exec line, filled in as a file manager does
+  exec_line=\$(sed -n 's/^Exec=//p' '$thumbnailer')
+  cmd=\${exec_line//%i/$work/Lake.qfo}; cmd=\${cmd//%o/thumb.png}; cmd=\${cmd//%s/128}
+  PATH="\$(dirname '$cli'):\$PATH" eval "\$cmd"
+  /usr/bin/convert -size 300x220 xc:'#f6f5f4' thumb.png -gravity north -geometry +0+20 -composite \
+    -font DejaVu-Sans -pointsize 13 -gravity south -annotate +0+24 'Lake.qfo' "\$out/thumbnail.png"; }
 SCENES
 
-for name in file_menu timer_failure dialogs question strokes; do scene "$name"; done
+make_picture "$work"
+for name in file_menu timer_failure dialogs question strokes titled thumbnail; do scene "$name"; done
 ls "$out"
