@@ -46,6 +46,10 @@ class ScribbleWindow : public FrameWindow {
   void GetWindowClass(WindowClass& wc) const override;
   void SetupWindow() override;
   void Paint(DrawingSurface& surface, const PaintInfo& info) override;
+  // The repaint's replay as a job (WindowPaint.cpp); while it runs the window takes the timer,
+  // the close and the commands that leave the picture as the job reads it.
+  std::unique_ptr<RepaintJob> MakeRepaintJob(const PaintInfo& info) override;
+  bool TakesDuringRepaint(const Message& m) const override;
   bool CanClose() override;
 
   // Handlers of the message map.
