@@ -39,7 +39,8 @@ class PictureRepaint : public RepaintJob {
   // client; when this repaint was that replay, its pixels and end state are taken over.
   void PrimeRecordedCanvas() {
     const bool freshStart = !startJoined_ && startSegment_ == SegmentDelta{};
-    if (!erased_ || !freshStart || !(end_.history == StrokeHistory{})) return;
+    const bool nothingToKeep = window_.Picture->Count() == 0;
+    if (!erased_ || !freshStart || !(end_.history == StrokeHistory{}) || nothingToKeep) return;
     if (!window_.Recorded)
       window_.Recorded = std::make_unique<RecordedCanvas>(window_.Discs, window_.Layout.StripTop, ClientWidth, ClientHeight);
     window_.Recorded->Prime(*window_.Picture, client_, end_.strokeJoined, end_.delta);
