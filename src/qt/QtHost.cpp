@@ -66,6 +66,7 @@ void QtHost::BuildFrame() {
       // The text after the tab shows in the shortcut column; the accelerator table binds the keys.
       QAction* action = menu->addAction(QString::fromUtf8(item.text.data(), qsizetype(item.text.size())));
       const std::uint16_t command = item.command;
+      action->setData(command);
       for (const Accelerator& key : accelerators)
         if (key.command == command)
           action->setShortcut(QKeySequence(QString::fromUtf8(key.keys.data(), qsizetype(key.keys.size()))));
@@ -153,7 +154,14 @@ void QtHost::StartRepaintJob(std::unique_ptr<RepaintJob> job) {
     QMetaObject::invokeMethod(frame, [this] { FinishRepaintJob(); }, Qt::QueuedConnection);
   });
   repaintProgress_.start(40);
+  EnableCommands();
   AfterMessage();  // the erased client on screen
+}
+
+void QtHost::EnableCommands() {
+  for (QAction* popup : frame_->menuBar()->actions())
+    for (QAction* action : popup->menu()->actions())
+      action->setEnabled(!repaint_ || window_->TakesDuringRepaint(CommandMessage(std::uint16_t(action->data().toUInt()))));
 }
 
 void QtHost::ShowRepaintProgress() {
@@ -170,6 +178,7 @@ void QtHost::FinishRepaintJob() {
   const std::unique_ptr<BackgroundRepaint> ended = std::move(repaint_);
   repaintProgress_.stop();
   if (view_) view_->HideProgress();
+  EnableCommands();
   if (ended->Wait()) {
     const PixelArray& painted = ended->Pixels();
     for (int y = 0; y < pixels_.Height(); ++y) std::copy(painted.Row(y), painted.Row(y) + pixels_.Width(), pixels_.Row(y));

@@ -74,6 +74,8 @@ class QtHost : public WindowHost, public WindowPlatform {
   void StartRepaintJob(std::unique_ptr<RepaintJob> job);
   void ShowRepaintProgress();
   void FinishRepaintJob();
+  // The menu's items greyed while the window does not take their commands.
+  void EnableCommands();
 
   PixelArray pixels_;
   std::unique_ptr<FrameWindow> window_;
