@@ -12,6 +12,7 @@ BackgroundRepaint::BackgroundRepaint(std::unique_ptr<RepaintJob> job, PixelArray
       done_.store(done, std::memory_order_relaxed);
     };
     completed_ = job_->Run(pixels_, control);
+    ended_.store(true);
     ended();
   });
 }

@@ -24,6 +24,8 @@ class BackgroundRepaint {
   int Done() const { return done_.load(std::memory_order_relaxed); }
   int Total() const { return total_.load(std::memory_order_relaxed); }
 
+  // Whether the job has stopped (then Wait returns at once).
+  bool Ended() const { return ended_.load(); }
   // Waits for the thread; whether the job ran to its end. Pixels and Job are then the caller's.
   bool Wait();
   const PixelArray& Pixels() const { return pixels_; }
@@ -33,6 +35,7 @@ class BackgroundRepaint {
   std::unique_ptr<RepaintJob> job_;
   PixelArray pixels_;
   std::atomic<bool> cancel_{false};
+  std::atomic<bool> ended_{false};
   std::atomic<int> done_{0}, total_{0};
   bool completed_ = false;  // written by the job's thread, read after the join
   std::thread thread_;

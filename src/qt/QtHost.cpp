@@ -169,10 +169,11 @@ void QtHost::ShowRepaintProgress() {
 }
 
 void QtHost::FinishRepaintJob() {
-  if (!repaint_ || !window_) return;
+  // A late call for a job that was cancelled finds none, or one that has not ended.
+  if (!repaint_ || !repaint_->Ended() || !window_) return;
   if (busy_) {
     // A modal box is open: the end waits, as any message would.
-    QTimer::singleShot(20, [this] { FinishRepaintJob(); });
+    QTimer::singleShot(20, frame_.data(), [this] { FinishRepaintJob(); });
     return;
   }
   const std::unique_ptr<BackgroundRepaint> ended = std::move(repaint_);
