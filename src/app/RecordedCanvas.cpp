@@ -18,6 +18,16 @@ void RecordedCanvas::Forget() {
   replayed_ = 0;
 }
 
+void RecordedCanvas::Prime(const PictureDocument& picture, const PixelArray& replayed, std::int16_t strokeJoined,
+                           SegmentDelta delta) {
+  const PixelArray::Rect whole{0, 0, canvas_.Width() - 1, canvas_.Height() - 1};
+  CopyRect(replayed, canvas_, whole);
+  CopyRect(replayed, stored_, whole);
+  canvas_.TakeDirty();
+  replay_.emplace(PaintTarget{surface_, discs_, stripTop_}, strokeJoined, delta);
+  replayed_ = picture.Count();
+}
+
 void RecordedCanvas::CopyRect(const PixelArray& from, PixelArray& to, const PixelArray::Rect& r) {
   const int left = std::max(r.left, 0), right = std::min(r.right, from.Width() - 1);
   const int top = std::max(r.top, 0), bottom = std::min(r.bottom, from.Height() - 1);

@@ -24,6 +24,10 @@ class RecordedCanvas {
   // Another picture: nothing of the old one's replay is kept.
   void Forget();
 
+  // Takes over `replayed`, a whole replay of `picture` on a white client that began as Forget's
+  // does and left an empty history, with the strokeJoined and delta it ended with.
+  void Prime(const PictureDocument& picture, const PixelArray& replayed, std::int16_t strokeJoined, SegmentDelta delta);
+
   // Rows 0 .. stripTop-1 of `client` become the picture's stored records and the recorder's
   // buffer replayed as the record a save would store; the rows below are left alone.
   void Show(const PictureDocument& picture, const PointRecorder& recorder, PixelArray& client);

@@ -50,6 +50,10 @@ class ScribbleWindow : public FrameWindow {
   void GetWindowClass(WindowClass& wc) const override;
   void SetupWindow() override;
   void Paint(DrawingSurface& surface, const PaintInfo& info) override;
+  // The repaint's replay as a job (WindowPaint.cpp); while it runs the window takes the timer,
+  // the close and the commands that leave the picture as the job reads it.
+  std::unique_ptr<RepaintJob> MakeRepaintJob(const PaintInfo& info) override;
+  bool TakesDuringRepaint(const Message& m) const override;
   bool CanClose() override;
 
   // Handlers of the message map.
@@ -140,8 +144,10 @@ class ScribbleWindow : public FrameWindow {
   std::string TitleText() const;
   // Every finished stroke of an unsaved picture, kept for recovery after a crash.
   RecoveryJournal Journal{JournalFolder()};
-  // The next repaint also shows the point buffer's strokes (a recovered picture's).
+  // The next repaint also shows the point buffer's strokes (a recovered picture's), replayed
+  // after the stored records as a save would store them.
   bool ShowBufferOnRepaint = false;
+  void ReplayBuffer(PictureReplay& replay) const;
 
   // Timer and strip.
   bool TimerRunning = false;
@@ -186,11 +192,10 @@ class ScribbleWindow : public FrameWindow {
   void ReportPictureFull(RecordOutcome outcome);
 
   // The journal's side: a step after every finished stroke and take-back; its end once nothing
-  // is left to recover; a failure to write told on the timer; the buffer shown on a repaint.
+  // is left to recover; a failure to write told on the timer.
   void RecordStep();
   void EndJournal();
   void ReportJournalFailure();
-  void ReplayBuffer(PictureReplay& replay) const;
   // A recovered picture becomes the current one, changed, as it was recorded.
   void TakeRecovered(RecoveredPicture recovered, PointRecorder recorder);
   // A journal not taken back is set aside; `why` and where it is kept are told in one box.

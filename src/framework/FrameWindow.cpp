@@ -11,7 +11,7 @@ void FrameWindow::DefaultProcessing(const Message& message) {
     case WM_PAINT: {
       // The host has already erased what needed erasing.
       DrawingSurface surface(host_->ClientPixels());
-      Paint(surface, PaintInfo{});
+      Paint(surface, PaintInfo{message.wParam != 0});
       break;
     }
     case WM_CLOSE:

@@ -1,9 +1,11 @@
 // The window base class of the framework: the operations a window overrides, its creation
 // attributes, and dispatch of messages through the derived window's map.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "framework/Messages.h"
+#include "framework/RepaintJob.h"
 #include "framework/WindowHost.h"
 #include "surface/DrawingSurface.h"
 
@@ -26,7 +28,10 @@ struct WindowClass {
   int cursor = 0;  // cursor group resource, 0 for none
 };
 
-struct PaintInfo {};
+// WM_PAINT's wParam is 1 when the host erased the client to white before the repaint.
+struct PaintInfo {
+  bool erased = false;
+};
 
 class FrameWindow {
  public:
@@ -36,6 +41,10 @@ class FrameWindow {
   virtual void GetWindowClass(WindowClass& wc) const { wc.name = GetClassName(); }
   virtual void SetupWindow() {}
   virtual void Paint(DrawingSurface&, const PaintInfo&) {}
+  // The repaint as a job a host may run on another thread, or nothing: the host then delivers
+  // WM_PAINT. While the job runs the host delivers only the messages the window takes then.
+  virtual std::unique_ptr<RepaintJob> MakeRepaintJob(const PaintInfo&) { return nullptr; }
+  virtual bool TakesDuringRepaint(const Message&) const { return false; }
 
   // Whether the window may close now (asked before a close from the system menu).
   virtual bool CanClose() { return true; }

@@ -35,10 +35,11 @@ void HeadlessHost::Repaint() {
 void HeadlessHost::AfterMessage() {
   if (window_ && paintPending_ && !destroyRequested_) {
     paintPending_ = false;
-    if (erasePending_) pixels_.Fill(White);
+    const bool erase = erasePending_;
+    if (erase) pixels_.Fill(White);
     erasePending_ = false;
     ++repaints_;
-    window_->Dispatch(Message{WM_PAINT, 0, 0});
+    window_->Dispatch(Message{WM_PAINT, std::uint16_t(erase), 0});
   }
   if (destroyRequested_) {
     destroyRequested_ = false;

@@ -6,7 +6,7 @@
 
 namespace pelluma {
 
-ClientView::ClientView(PixelArray& pixels, std::function<void(const Message&)> deliver, QWidget* parent)
+ClientView::ClientView(PixelArray& pixels, std::function<bool(const Message&)> deliver, QWidget* parent)
     : QWidget(parent),
       pixels_(pixels),
       image_(reinterpret_cast<uchar*>(pixels.Row(0)), pixels.Width(), pixels.Height(),
@@ -22,6 +22,24 @@ void ClientView::FlushDirty() {
   if (!r.Empty()) update(QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
 }
 
+void ClientView::ShowProgress(int done, int total) {
+  if (!progress_) {
+    progress_ = new QProgressBar(this);
+    progress_->setTextVisible(true);
+    progress_->setFormat("%p%");
+    const int barWidth = width() / 3, barHeight = progress_->sizeHint().height();
+    progress_->setGeometry((width() - barWidth) / 2, (height() - barHeight) / 2, barWidth, barHeight);
+  }
+  progress_->setRange(0, total);
+  progress_->setValue(done);
+  progress_->show();
+}
+
+void ClientView::HideProgress() {
+  delete progress_;
+  progress_ = nullptr;
+}
+
 void ClientView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   // Exact pixels: on a high-DPI screen each pixel becomes a block, never a blend.
@@ -30,34 +48,34 @@ void ClientView::paintEvent(QPaintEvent* event) {
   painter.drawImage(r, image_, r);
 }
 
-void ClientView::SendMouse(std::uint16_t id, QMouseEvent* event) {
+bool ClientView::SendMouse(std::uint16_t id, QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   std::uint16_t keys = 0;
   if (event->buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
   if (event->buttons() & Qt::RightButton) keys |= MK_RBUTTON;
   // The window system delivers 16-bit coordinates.
   const int x = std::clamp(p.x(), -32768, 32767), y = std::clamp(p.y(), -32768, 32767);
-  deliver_(MouseMessage(id, x, y, keys));
+  return deliver_(MouseMessage(id, x, y, keys));
 }
 
 void ClientView::DeliverLostReleases(QMouseEvent* event) {
   const Qt::MouseButtons lost = held_ & ~event->buttons() & ~event->button();
-  if (lost & Qt::LeftButton) SendMouse(WM_LBUTTONUP, event);
-  if (lost & Qt::RightButton) SendMouse(WM_RBUTTONUP, event);
-  held_ &= ~lost;
+  // A release the window did not take stays lost, to be delivered once it takes input again.
+  if ((lost & Qt::LeftButton) && SendMouse(WM_LBUTTONUP, event)) held_ &= ~Qt::MouseButtons(Qt::LeftButton);
+  if ((lost & Qt::RightButton) && SendMouse(WM_RBUTTONUP, event)) held_ &= ~Qt::MouseButtons(Qt::RightButton);
 }
 
 void ClientView::mousePressEvent(QMouseEvent* event) {
   DeliverLostReleases(event);
   if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
-  held_ |= event->button();
-  SendMouse(event->button() == Qt::LeftButton ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, event);
+  // Only a press the window took waits for its release.
+  if (SendMouse(event->button() == Qt::LeftButton ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, event)) held_ |= event->button();
 }
 
 void ClientView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
-  held_ &= ~event->button();
-  SendMouse(event->button() == Qt::LeftButton ? WM_LBUTTONUP : WM_RBUTTONUP, event);
+  // A release the window did not take is delivered as lost before a later event.
+  if (SendMouse(event->button() == Qt::LeftButton ? WM_LBUTTONUP : WM_RBUTTONUP, event)) held_ &= ~event->button();
 }
 
 void ClientView::mouseMoveEvent(QMouseEvent* event) {

@@ -1,7 +1,9 @@
 // The client area on screen: shows the window's pixel array as it is, with no copy per pixel,
-// and turns mouse events into window messages.
+// turns mouse events into window messages, and shows the progress of a repaint that runs
+// away from the GUI thread.
 #pragma once
 #include <QImage>
+#include <QProgressBar>
 #include <QWidget>
 #include <functional>
 
@@ -12,10 +14,16 @@ namespace pelluma {
 
 class ClientView : public QWidget {
  public:
-  ClientView(PixelArray& pixels, std::function<void(const Message&)> deliver, QWidget* parent = nullptr);
+  // `deliver` gives whether the window took the message (a host may hold input back).
+  ClientView(PixelArray& pixels, std::function<bool(const Message&)> deliver, QWidget* parent = nullptr);
 
   // Pushes the pixels changed since the last call to the screen.
   void FlushDirty();
+
+  // A bar over the middle of the client while a repaint runs; total 0 shows it busy.
+  void ShowProgress(int done, int total);
+  void HideProgress();
+  const QProgressBar* Progress() const { return progress_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -24,13 +32,14 @@ class ClientView : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  void SendMouse(std::uint16_t id, QMouseEvent* event);
+  bool SendMouse(std::uint16_t id, QMouseEvent* event);
   // A release that fell while a modal box held the input is delivered before the next event.
   void DeliverLostReleases(QMouseEvent* event);
 
   PixelArray& pixels_;
   QImage image_;  // a view of the pixel array's memory, with its row stride as bytes per line
-  std::function<void(const Message&)> deliver_;
+  std::function<bool(const Message&)> deliver_;
+  QProgressBar* progress_ = nullptr;
   Qt::MouseButtons held_;  // the buttons whose press the window was sent and not yet the release
 };
 

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 
 #include "qt/ResourceWidgets.h"
 #include "resources/Resources.h"
@@ -40,9 +41,11 @@ QtHost::QtHost(int clientWidth, int clientHeight) : pixels_(clientWidth, clientH
   QObject::connect(&timer_, &QTimer::timeout, [this] {
     if (window_) Deliver(TimerMessage(timerId_));
   });
+  QObject::connect(&repaintProgress_, &QTimer::timeout, [this] { ShowRepaintProgress(); });
 }
 
 QtHost::~QtHost() {
+  repaint_.reset();  // the job reads the window's picture: it stops first
   window_.reset();
   delete frame_.data();
 }
@@ -70,13 +73,14 @@ void QtHost::BuildFrame() {
       // The text after the tab shows in the shortcut column; the accelerator table binds the keys.
       QAction* action = menu->addAction(QString::fromUtf8(item.text.data(), qsizetype(item.text.size())));
       const std::uint16_t command = item.command;
+      action->setData(command);
       for (const Accelerator& key : accelerators)
         if (key.command == command)
           action->setShortcut(QKeySequence(QString::fromUtf8(key.keys.data(), qsizetype(key.keys.size()))));
       QObject::connect(action, &QAction::triggered, [this, command] { Deliver(CommandMessage(command)); });
     }
   }
-  view_ = new ClientView(pixels_, [this](const Message& m) { Deliver(m); }, frame_);
+  view_ = new ClientView(pixels_, [this](const Message& m) { return Deliver(m); }, frame_);
   if (wc.cursor) view_->setCursor(CursorFromResource(LoadCursor(wc.cursor)));
   frame_->setCentralWidget(view_);
   // The creation position (0, 0) is left to the window manager, which places the frame on a
@@ -106,13 +110,15 @@ int QtHost::RunMainWindow(std::unique_ptr<FrameWindow> window, const std::functi
   return QApplication::exec();
 }
 
-void QtHost::Deliver(const Message& message) {
+bool QtHost::Deliver(const Message& message) {
   // Handlers run to completion: nothing is delivered inside another handler or a modal box.
-  if (busy_ || !window_) return;
+  if (busy_ || !window_) return false;
+  if (repaint_ && !window_->TakesDuringRepaint(message)) return false;
   busy_ = true;
   window_->Dispatch(message);
   busy_ = false;
   AfterMessage();
+  return true;
 }
 
 void QtHost::EndSession(const std::function<void(FrameWindow&)>& orderly,
@@ -133,6 +139,8 @@ void QtHost::AfterMessage() {
   if (!destroyRequested_) return;
   destroyRequested_ = false;
   timer_.stop();
+  repaint_.reset();  // cancelled: it stops between two records
+  repaintProgress_.stop();
   window_.reset();  // the program's window destructor runs here
   if (frame_ && frame_->isVisible()) frame_->close();
   QCoreApplication::quit();
@@ -140,6 +148,7 @@ void QtHost::AfterMessage() {
 
 void QtHost::RunRepaint() {
   if (!window_ || !repaintPending_) return;
+  if (repaint_) return;  // asked for again when the running one ends
   if (busy_) {
     // A box is open (the start-up recovery question, say): look again shortly, not at once,
     // which would keep a processor busy for as long as the box waits.
@@ -147,9 +156,62 @@ void QtHost::RunRepaint() {
     return;
   }
   repaintPending_ = false;
-  if (erasePending_) pixels_.Fill(White);  // the window colour
+  const bool erase = erasePending_;
+  if (erase) pixels_.Fill(White);  // the window colour
   erasePending_ = false;
-  Deliver(Message{WM_PAINT, 0, 0});
+  busy_ = true;
+  std::unique_ptr<RepaintJob> job = window_->MakeRepaintJob(PaintInfo{erase});
+  busy_ = false;
+  if (job && !job->Instant())
+    StartRepaintJob(std::move(job));
+  else
+    Deliver(Message{WM_PAINT, std::uint16_t(erase), 0});
+}
+
+void QtHost::StartRepaintJob(std::unique_ptr<RepaintJob> job) {
+  // The job's end comes back to the GUI thread as a queued call on the frame, which outlives
+  // the job (the job is always stopped first).
+  HostFrame* frame = frame_.data();
+  repaint_ = std::make_unique<BackgroundRepaint>(std::move(job), pixels_, [this, frame] {
+    QMetaObject::invokeMethod(frame, [this] { FinishRepaintJob(); }, Qt::QueuedConnection);
+  });
+  repaintProgress_.start(40);
+  EnableCommands();
+  AfterMessage();  // the erased client on screen
+}
+
+void QtHost::EnableCommands() {
+  for (QAction* popup : frame_->menuBar()->actions())
+    for (QAction* action : popup->menu()->actions())
+      action->setEnabled(!repaint_ || window_->TakesDuringRepaint(CommandMessage(std::uint16_t(action->data().toUInt()))));
+}
+
+void QtHost::ShowRepaintProgress() {
+  if (repaint_ && view_) view_->ShowProgress(repaint_->Done(), repaint_->Total());
+}
+
+void QtHost::FinishRepaintJob() {
+  // A late call for a job that was cancelled finds none, or one that has not ended.
+  if (!repaint_ || !repaint_->Ended() || !window_) return;
+  if (busy_) {
+    // A modal box is open: the end waits, as any message would.
+    QTimer::singleShot(20, frame_.data(), [this] { FinishRepaintJob(); });
+    return;
+  }
+  const std::unique_ptr<BackgroundRepaint> ended = std::move(repaint_);
+  repaintProgress_.stop();
+  if (view_) view_->HideProgress();
+  EnableCommands();
+  if (ended->Wait()) {
+    const PixelArray& painted = ended->Pixels();
+    for (int y = 0; y < pixels_.Height(); ++y) std::copy(painted.Row(y), painted.Row(y) + pixels_.Width(), pixels_.Row(y));
+    pixels_.MarkDirty(0, 0, pixels_.Width() - 1, pixels_.Height() - 1);
+    busy_ = true;
+    ended->Job().Finish();
+    busy_ = false;
+  }
+  AfterMessage();
+  RunRepaint();
 }
 
 bool QtHost::SetTimer(int id, int periodMs) {

@@ -9,6 +9,7 @@
 #include "framework/Application.h"
 #include "framework/FrameWindow.h"
 #include "framework/WindowHost.h"
+#include "qt/BackgroundRepaint.h"
 #include "qt/ClientView.h"
 #include "surface/PixelArray.h"
 
@@ -44,9 +45,13 @@ class QtHost : public WindowHost, public WindowPlatform {
   FrameWindow* Window() { return window_.get(); }
   bool Alive() const { return window_ != nullptr; }
 
-  // Delivers one message unless another is being handled or a modal box is open; afterwards
-  // pushes the changed pixels, runs a repaint asked for and a destruction asked for.
-  void Deliver(const Message& message);
+  // Delivers one message unless another is being handled, a modal box is open, or a repaint
+  // job runs and the window does not take the message then; gives whether it was delivered.
+  // Afterwards pushes the changed pixels and carries out a destruction asked for.
+  bool Deliver(const Message& message);
+
+  // Whether the window's repaint is running on its own thread.
+  bool Repainting() const { return repaint_ != nullptr; }
   // The session is ending (a signal): `orderly` runs as a handler would and may destroy the
   // window. While a handler runs or a box is open the window cannot be destroyed: `abrupt`
   // runs instead and the process ends at once.
@@ -68,12 +73,21 @@ class QtHost : public WindowHost, public WindowPlatform {
   void BuildFrame();
   void AfterMessage();
   void RunRepaint();
+  // The window's repaint job on its own thread, with the progress shown, and its end: the
+  // pixels and the window's state applied here on the GUI thread.
+  void StartRepaintJob(std::unique_ptr<RepaintJob> job);
+  void ShowRepaintProgress();
+  void FinishRepaintJob();
+  // The menu's items greyed while the window does not take their commands.
+  void EnableCommands();
 
   PixelArray pixels_;
   std::unique_ptr<FrameWindow> window_;
   QPointer<HostFrame> frame_;
   ClientView* view_ = nullptr;
   QTimer timer_;
+  std::unique_ptr<BackgroundRepaint> repaint_;
+  QTimer repaintProgress_;
   int timerId_ = 0;
   bool busy_ = false;
   bool repaintPending_ = false;

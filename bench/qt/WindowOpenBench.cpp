@@ -1,0 +1,150 @@
+// The paint box window on the Qt host opening the 16,380-record random-walk picture (the
+// painting benchmark's BM_KindRandomWalk16380 strokes): the time until the canvas is shown,
+// the longest gap between ticks of a 10 ms timer meanwhile (how responsive the window stays),
+// and how long a close in the middle of the replay takes.
+// Run: window_open_bench (QT_QPA_PLATFORM=xcb under a display shows the window itself).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#include "app/ScribbleWindow.h"
+#include "document/PictureFile.h"
+#include "document/PointRecorder.h"
+#include "qt/QtHost.h"
+
+namespace pelluma {
+namespace {
+
+constexpr int Records = 16380;
+
+// The painting benchmark's random walks: one stroke of 2,043 points per record, half watery.
+struct Random {
+  std::uint64_t state;
+  explicit Random(std::uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 7) {}
+  int In(int lo, int hi) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return lo + int((state >> 33) % std::uint64_t(hi - lo + 1));
+  }
+};
+
+void WriteRandomWalkPicture(const std::filesystem::path& file) {
+  PictureDocument picture(LargestPictureCapacity, 50);
+  PointRecorder recorder;
+  Random r(16380);
+  for (int s = 0; s < Records; ++s) {
+    // Drawn in the painting benchmark's order: size, dilution, colour, start, steps.
+    const std::uint8_t size = std::uint8_t(r.In(1, 99));
+    const std::uint8_t dilution = std::uint8_t(s % 2 == 1 ? r.In(1, 40) : 0);
+    const std::uint8_t red = std::uint8_t(r.In(0, 180)), green = std::uint8_t(r.In(0, 180)),
+                       blue = std::uint8_t(r.In(0, 180));
+    const StrokePaint paint{dilution, red, green, blue, size};
+    int x = r.In(0, ClientWidth - 1), y = r.In(0, 507);
+    for (int i = 0; i < PointBufferSize - 3; ++i) {  // a start, the points and the end fill the block
+      if (i == 0)
+        recorder.BeginStroke(picture, paint, true, x, y, true);
+      else
+        recorder.AppendPoint(picture, x, y);
+      x = std::clamp(x + r.In(-6, 6), -50, ClientWidth + 50), y = std::clamp(y + r.In(-6, 6), -50, 508 + 50);
+    }
+    recorder.CloseStroke(picture);
+  }
+  recorder.StoreBuffer(picture);
+  if (!WritePicture(picture, file).Ok()) std::abort();
+}
+
+const std::filesystem::path& RandomWalkFile() {
+  static const std::filesystem::path path = [] {
+    const auto file = std::filesystem::current_path() / "random-walk-16380.qfo";
+    WriteRandomWalkPicture(file);
+    return file;
+  }();
+  return path;
+}
+
+// The window made and shown, the picture opened as from the command line, the replay begun.
+struct OpeningWindow {
+  QtHost host{ClientWidth, ClientHeight};
+  ScribbleWindow* window = nullptr;
+  OpeningWindow() {
+    auto w = std::make_unique<ScribbleWindow>("pelluma");
+    window = w.get();
+    host.Create(std::move(w));
+    QApplication::processEvents();
+    window->OpenAtStart(RandomWalkFile().string());
+    while (!host.Repainting()) QApplication::processEvents();
+  }
+};
+
+void BM_WindowOpenRandomWalk16380(benchmark::State& state) {
+  RandomWalkFile();
+  double longestGap = 0;
+  int ticks = 0;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    OpeningWindow opening;
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      longestGap = std::max(longestGap, double(sinceTick.nsecsElapsed()) / 1e6);
+      sinceTick.restart();
+      ++ticks;
+    });
+    tick.start(10);
+    while (opening.host.Repainting()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+  }
+  state.counters["longest_tick_gap_ms"] = longestGap;
+  state.counters["ticks"] = ticks;
+}
+BENCHMARK(BM_WindowOpenRandomWalk16380)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A close one second into the replay: the time from the close to the window gone.
+void BM_WindowCloseDuringOpen(benchmark::State& state) {
+  RandomWalkFile();
+  for (auto _ : state) {
+    OpeningWindow opening;
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 1000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QElapsedTimer clock;
+    clock.start();
+    opening.host.Frame()->close();
+    state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    if (opening.host.Alive()) state.SkipWithError("the window did not close");
+  }
+}
+BENCHMARK(BM_WindowCloseDuringOpen)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pelluma
+
+int main(int argc, char** argv) {
+  // window_open_bench --write-picture PATH: only the picture, e.g. for a screenshot of the open.
+  if (argc == 3 && std::string_view(argv[1]) == "--write-picture") {
+    pelluma::WriteRandomWalkPicture(std::filesystem::absolute(argv[2]));
+    return 0;
+  }
+  // A scratch folder as the current directory and the user's folders: no palette or journal
+  // is read or left anywhere else.
+  const auto scratch = std::filesystem::temp_directory_path() / "pelluma-window-open-bench";
+  std::filesystem::create_directories(scratch);
+  std::filesystem::current_path(scratch);
+  ::setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
+  ::setenv("XDG_STATE_HOME", (scratch / "state").c_str(), 1);
+  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(scratch);
+  return 0;
+}
