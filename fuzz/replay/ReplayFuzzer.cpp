@@ -11,9 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace pelluma;
   const PictureReadResult read = ParsePicture({data, size});
   if (!read.picture) return 0;
-  const PixelArray whole = fuzz::FreshReplay(*read.picture);
+  const PixelArray& whole = fuzz::FreshReplay(*read.picture);
 
-  PixelArray pixels(ClientWidth, ClientHeight);
+  static PixelArray pixels(ClientWidth, ClientHeight);
+  pixels.Fill(White);
   DrawingSurface surface(pixels);
   PaintMixMemo memo;
   PictureReplay replay({surface, fuzz::SharedDiscs(), fuzz::CanvasRows}, memo);

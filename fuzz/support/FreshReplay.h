@@ -19,12 +19,19 @@ inline const DiscTable& SharedDiscs() {
   return discs;
 }
 
-inline PixelArray FreshReplay(const PictureDocument& picture) {
-  PixelArray pixels(ClientWidth, ClientHeight);
+// Replays onto `pixels` after erasing them to white. One client-sized array per caller, kept
+// from input to input, spares the fuzzer a large allocation per run.
+inline void ReplayOnWhite(const PictureDocument& picture, PixelArray& pixels) {
+  pixels.Fill(White);
   DrawingSurface surface(pixels);
   PaintMixMemo memo;
   PictureReplay replay({surface, SharedDiscs(), CanvasRows}, memo);
   replay.ReplayPicture(picture);
+}
+
+inline PixelArray& FreshReplay(const PictureDocument& picture) {
+  static PixelArray pixels(ClientWidth, ClientHeight);
+  ReplayOnWhite(picture, pixels);
   return pixels;
 }
 
