@@ -15,16 +15,18 @@ seconds="${1:-60}"
 forks="${PELLUMA_FUZZ_FORKS:-1}"
 dir="$(realpath -m "${PELLUMA_FUZZ_DIR:-build/fuzz/campaign}")"
 
+mkdir -p "$dir"
 cmake --preset fuzz >/dev/null
-cmake --build build/fuzz -j "$(nproc)" >/dev/null
+cmake --build build/fuzz -j "$(nproc)" >"$dir/build.log" 2>&1 || { tail -n 30 "$dir/build.log" >&2; exit 1; }
 python3 scripts/make_fuzz_corpus.py "$dir/seeds" >/dev/null
 
 # Inputs longer than these say nothing new: four picture records, a palette and some actions,
 # a few hundred window actions.
 declare -A max_len=([picture]=40000 [replay]=33000 [palette]=700 [window]=2048)
 
-# The fuzzers work in scratch folders of their own under this one (see fuzz/support).
-scratch="$(mktemp -d)"
+# The fuzzers work in scratch folders of their own under this one (see fuzz/support); in
+# memory where it can be, as every save is synced.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch="$(mktemp -d -p /dev/shm)"; else scratch="$(mktemp -d)"; fi
 pids=()
 stop() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done

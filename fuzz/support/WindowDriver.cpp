@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <sstream>
 #include <vector>
 
 #include "app/ScribbleWindow.h"
@@ -33,36 +36,46 @@ std::filesystem::path LeftPalette() {
 
 class WindowDriver::Host : public HeadlessHost {
  public:
-  Host(FuzzInput& input, std::ostream& log) : HeadlessHost(ClientWidth, ClientHeight, log), input_(input) {}
+  explicit Host(std::ostream& log) : HeadlessHost(ClientWidth, ClientHeight, log) {}
+
+  // One host serves every window of the process in turn (its client area is erased for each
+  // new window): that spares a large allocation per input. Answers come from `input`.
+  static Host& ForInput(FuzzInput& input) {
+    static std::ostringstream unused;
+    static Host host(unused);
+    host.input_ = &input;
+    host.declineAll = false;
+    return host;
+  }
 
   // Once set, every question is answered "no" and every dialog cancelled.
   bool declineAll = false;
 
   MessageBoxResult MessageBox(std::string_view, std::string_view, MessageBoxStyle style) override {
     if (style.buttons == MessageBoxButtons::Ok) return MessageBoxResult::Ok;
-    if (declineAll || input_.Empty()) return MessageBoxResult::No;
-    return input_.Byte() & 1 ? MessageBoxResult::Yes : MessageBoxResult::No;
+    if (declineAll || input_->Empty()) return MessageBoxResult::No;
+    return input_->Byte() & 1 ? MessageBoxResult::Yes : MessageBoxResult::No;
   }
 
   std::optional<std::string> RunFileDialog(FileDialogKind, std::string_view) override {
-    if (declineAll || input_.Empty()) return std::nullopt;
-    const std::size_t pick = input_.Byte() % (DialogNames.size() + 2);
+    if (declineAll || input_->Empty()) return std::nullopt;
+    const std::size_t pick = input_->Byte() % (DialogNames.size() + 2);
     if (pick >= DialogNames.size()) return std::nullopt;
     return DialogNames[pick];
   }
 
  private:
-  FuzzInput& input_;
+  FuzzInput* input_ = nullptr;
 };
 
 enum class WindowDriver::Action { LeftDown, LeftUp, RightDown, RightUp, Move, Drag, Timer, Repaint, New, Open, Save, SaveAs, Quit, Close };
 
-WindowDriver::WindowDriver(FuzzInput& input) : input_(input) { Start(); }
+WindowDriver::WindowDriver(FuzzInput& input) : input_(input), host_(&Host::ForInput(input)) { Start(); }
 
 WindowDriver::~WindowDriver() = default;
 
 void WindowDriver::Start() {
-  host_ = std::make_unique<Host>(input_, log_);
+  Require(!host_->Alive(), "the last input's window was closed");
   keys_ = 0;
   pending_ = false;
   exactBaseline_ = true;
@@ -129,7 +142,13 @@ void WindowDriver::ReadNextPoint(int& x, int& y) {
   }
 }
 
+// Only what a desktop can deliver: a press of a button that is up, a release of one that is
+// down, and positions outside the client area only while a button holds the mouse.
 void WindowDriver::Mouse(std::uint16_t id, int x, int y) {
+  if (id == WM_LBUTTONDOWN || id == WM_RBUTTONDOWN || (id == WM_MOUSEMOVE && keys_ == 0)) {
+    x = std::clamp(x, 0, ClientWidth - 1);
+    y = std::clamp(y, 0, ClientHeight - 1);
+  }
   lastX_ = x, lastY_ = y;
   if (id != WM_MOUSEMOVE || keys_ != 0) {  // may record a point
     pending_ = true;
@@ -145,7 +164,12 @@ void WindowDriver::Mouse(std::uint16_t id, int x, int y) {
 void WindowDriver::Button(std::uint16_t down, std::uint16_t up, std::uint16_t bit, bool press) {
   int x = 0, y = 0;
   ReadNextPoint(x, y);
+  if (bool(keys_ & bit) == press) {
+    Mouse(WM_MOUSEMOVE, x, y);
+    return;
+  }
   keys_ = press ? std::uint16_t(keys_ | bit) : std::uint16_t(keys_ & ~bit);
+  // The message's key state is the one after the press or release.
   Mouse(press ? down : up, x, y);
 }
 

@@ -10,9 +10,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "headless/HeadlessHost.h"
@@ -55,8 +53,7 @@ class WindowDriver {
   std::map<std::string, FileStamp> PictureFiles() const;
 
   FuzzInput& input_;
-  std::ostringstream log_;
-  std::unique_ptr<Host> host_;
+  Host* host_;
   int restarts_ = 0;
   std::uint16_t keys_ = 0;
   int lastX_ = 0, lastY_ = 0;
