@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace pelluma;
   const std::size_t paletteSize = size < PaletteFileSize ? size : PaletteFileSize;
   CheckDecoder(data, paletteSize);
-  fuzz::ClearScratch();
+  const fuzz::ScratchInput scratch;
   std::ofstream(PaletteFileName, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(paletteSize));
   fuzz::FuzzInput actions(data + paletteSize, size - paletteSize);
   fuzz::WindowDriver driver(actions);

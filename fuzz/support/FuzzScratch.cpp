@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace pelluma::fuzz {
 namespace {
@@ -15,7 +17,6 @@ std::filesystem::path state;
 
 void RemoveScratch() {
   std::error_code ignored;
-  std::filesystem::current_path("/", ignored);
   std::filesystem::remove_all(root, ignored);
 }
 
@@ -24,8 +25,6 @@ void EmptyFolder(const std::filesystem::path& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
     std::filesystem::remove_all(entry.path(), ignored);
 }
-
-}  // namespace
 
 void EnterScratch() {
   if (!root.empty()) return;
@@ -39,15 +38,37 @@ void EnterScratch() {
   for (const auto& folder : {work, config, state}) std::filesystem::create_directories(folder);
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   setenv("XDG_STATE_HOME", state.c_str(), 1);
-  std::filesystem::current_path(work);
   std::atexit(RemoveScratch);
 }
 
-void ClearScratch() {
+}  // namespace
+
+ScratchInput::ScratchInput() : previous_(std::filesystem::current_path()) {
   EnterScratch();
-  std::filesystem::current_path(work);
   for (const auto& folder : {work, config, state}) EmptyFolder(folder);
+  std::filesystem::current_path(work);
 }
+
+ScratchInput::~ScratchInput() {
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
+}
+
+}  // namespace pelluma::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  for (int i = 1; i < *argc; ++i)
+    if (std::string_view((*argv)[i]).starts_with("-artifact_prefix=")) return 0;
+  static std::string prefix = "-artifact_prefix=" + std::filesystem::current_path().string() + "/";
+  static std::vector<char*> arguments((*argv), (*argv) + *argc);
+  arguments.push_back(prefix.data());
+  arguments.push_back(nullptr);
+  *argv = arguments.data();
+  *argc += 1;
+  return 0;
+}
+
+namespace pelluma::fuzz {
 
 const std::filesystem::path& ConfigHome() { return config; }
 

@@ -8,15 +8,28 @@
 
 namespace pelluma::fuzz {
 
-// Made on the first call (under $TMPDIR, else /tmp) and removed when the process exits; sets
-// XDG_CONFIG_HOME and XDG_STATE_HOME into it and makes its work folder the current directory.
-void EnterScratch();
-// Empties the work folder and both homes.
-void ClearScratch();
+// For the whole of one input: the work folder, emptied (and both homes with it), is the current
+// directory; the one before comes back afterwards, so that libFuzzer's own relative paths (the
+// corpus, the crash files) keep their meaning. The folder is made on first use (under $TMPDIR,
+// else /tmp) with XDG_CONFIG_HOME and XDG_STATE_HOME inside it, and removed at exit.
+class ScratchInput {
+ public:
+  ScratchInput();
+  ~ScratchInput();
+  ScratchInput(const ScratchInput&) = delete;
+  ScratchInput& operator=(const ScratchInput&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
 const std::filesystem::path& ConfigHome();
+// Every fuzzer linked with this gets an LLVMFuzzerInitialize that makes libFuzzer's crash files
+// go to the folder it was started in by an absolute path (unless -artifact_prefix says where),
+// also when the crash comes while an input has the scratch folder current.
 
 // A broken invariant: says which, then stops the process the way libFuzzer reports a crash.
 [[noreturn]] inline void Broken(const char* invariant) {
+  std::fflush(stdout);
   std::fprintf(stderr, "broken invariant: %s\n", invariant);
   __builtin_trap();
 }

@@ -111,12 +111,12 @@ bool WindowDriver::Step() {
     case A::Drag: Drag(); break;
     case A::Timer: Timer(); break;
     case A::Repaint: CheckedRepaint(); break;
-    case A::New: FileCommand(CM_FILENEW); break;
-    case A::Open: FileCommand(CM_FILEOPEN); break;
-    case A::Save: FileCommand(CM_FILESAVE); break;
-    case A::SaveAs: FileCommand(CM_FILESAVEAS); break;
-    case A::Quit: FileCommand(CM_EXIT); break;
-    case A::Close: FileCommand(0); break;
+    case A::New: FileCommand(CommandMessage(CM_FILENEW)); break;
+    case A::Open: FileCommand(CommandMessage(CM_FILEOPEN)); break;
+    case A::Save: FileCommand(CommandMessage(CM_FILESAVE)); break;
+    case A::SaveAs: FileCommand(CommandMessage(CM_FILESAVEAS)); break;
+    case A::Quit: FileCommand(CommandMessage(CM_EXIT)); break;
+    case A::Close: FileCommand(Message{WM_CLOSE, 0, 0}); break;  // from the system menu
   }
   return true;
 }
@@ -204,10 +204,10 @@ void WindowDriver::CheckedRepaint() {
   AfterDelivery(repaints);
 }
 
-void WindowDriver::FileCommand(std::uint16_t command) {
+void WindowDriver::FileCommand(const Message& message) {
   const auto before = PictureFiles();
   const int repaints = host_->Repaints();
-  host_->Deliver(command == 0 ? Message{WM_CLOSE, 0, 0} : CommandMessage(command));
+  host_->Deliver(message);
   const bool repainted = host_->Repaints() != repaints;
   std::vector<std::unique_ptr<PictureDocument>> written;
   for (const auto& [name, stamp] : PictureFiles()) {
@@ -220,6 +220,7 @@ void WindowDriver::FileCommand(std::uint16_t command) {
   // A save stores the point buffer; New and Open empty it before they repaint. Open leaves
   // the strip to be redrawn even when it opens nothing.
   if (!written.empty() || repainted) pending_ = false;
+  const auto command = message.id == WM_COMMAND ? message.wParam : 0;
   if (command == CM_FILENEW || command == CM_FILEOPEN) stripDrawn_ = false;
   const bool save = command == CM_FILESAVE || command == CM_FILESAVEAS;
   if (save && host_->Alive() && !repainted && written.size() == 1 && keys_ == 0 && exactBaseline_)

@@ -46,7 +46,8 @@ class WindowDriver {
   void Drag();
   void Timer();
   void CheckedRepaint();
-  void FileCommand(std::uint16_t command);
+  // A file command or a close, which may save through its questions.
+  void FileCommand(const Message& message);
   void AfterDelivery(int repaintsBefore);
   void AfterClose();
   void ReadNextPoint(int& x, int& y);

@@ -21,7 +21,7 @@ void WriteDamagedPicture() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelluma::fuzz;
-  ClearScratch();
+  const ScratchInput scratch;
   WriteDamagedPicture();
   FuzzInput input(data, size);
   WindowDriver driver(input);
