@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "app/ScribbleWindow.h"
@@ -25,6 +28,50 @@ constexpr int StripRows = ClientHeight - CanvasRows;
 // What the file dialogs are answered with: names new and old, one without extension, one with
 // a damaged file, one in a folder that does not exist, and one differing only in case.
 constexpr std::array<const char*, 6> DialogNames = {"a.qfo", "b.qfo", "c", "bad.qfo", "missing/d.qfo", "A.qfo"};
+
+// With PELLUMA_FUZZ_TRACE set, every message goes to standard error as a run-script line, so
+// that a finding can be replayed with `pelluma-cli run-script` and read by a person.
+bool Tracing() {
+  static const bool tracing = std::getenv("PELLUMA_FUZZ_TRACE") != nullptr;
+  return tracing;
+}
+void Trace(const std::string& line) {
+  if (Tracing()) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+std::string MouseLine(std::uint16_t id, int x, int y) {
+  const auto point = " " + std::to_string(x) + " " + std::to_string(y);
+  switch (id) {
+    case WM_LBUTTONDOWN: return "down left" + point;
+    case WM_LBUTTONUP: return "up left" + point;
+    case WM_RBUTTONDOWN: return "down right" + point;
+    case WM_RBUTTONUP: return "up right" + point;
+    default: return "move" + point;
+  }
+}
+
+std::string CommandLine(const Message& m) {
+  if (m.id != WM_COMMAND) return "# a close from the system menu";
+  switch (m.wParam) {
+    case CM_FILENEW: return "menu new";
+    case CM_FILEOPEN: return "menu open";
+    case CM_FILESAVE: return "menu save";
+    case CM_FILESAVEAS: return "menu saveas";
+    default: return "menu quit";
+  }
+}
+
+// PELLUMA_FUZZ_TOLERATE names known faults (comma-separated) that the checks should step past
+// while they are being mended, so that a campaign can look for others:
+//   takeback: a take-back (a right press in the strip) leaves the taken-back stroke on the
+//             canvas until the next repaint.
+bool Tolerated(std::string_view fault) {
+  static const std::string names = [] {
+    const char* value = std::getenv("PELLUMA_FUZZ_TOLERATE");
+    return "," + std::string(value ? value : "") + ",";
+  }();
+  return names.find("," + std::string(fault) + ",") != std::string::npos;
+}
 
 // The palette the window left at exit: in the current directory, or in the user's own.
 std::filesystem::path LeftPalette() {
@@ -50,22 +97,29 @@ class WindowDriver::Host : public HeadlessHost {
 
   // Once set, every question is answered "no" and every dialog cancelled.
   bool declineAll = false;
+  // The answers given since the last call, as run-script lines (which come before the command).
+  std::string TakeAnswers() { return std::exchange(answers_, {}); }
 
   MessageBoxResult MessageBox(std::string_view, std::string_view, MessageBoxStyle style) override {
     if (style.buttons == MessageBoxButtons::Ok) return MessageBoxResult::Ok;
-    if (declineAll || input_->Empty()) return MessageBoxResult::No;
-    return input_->Byte() & 1 ? MessageBoxResult::Yes : MessageBoxResult::No;
+    const bool yes = !declineAll && !input_->Empty() && (input_->Byte() & 1);
+    answers_ += yes ? "answer yes\n" : "answer no\n";
+    return yes ? MessageBoxResult::Yes : MessageBoxResult::No;
   }
 
   std::optional<std::string> RunFileDialog(FileDialogKind, std::string_view) override {
-    if (declineAll || input_->Empty()) return std::nullopt;
-    const std::size_t pick = input_->Byte() % (DialogNames.size() + 2);
-    if (pick >= DialogNames.size()) return std::nullopt;
+    const std::size_t pick = declineAll || input_->Empty() ? DialogNames.size() : input_->Byte() % (DialogNames.size() + 2);
+    if (pick >= DialogNames.size()) {
+      answers_ += "choose cancel\n";
+      return std::nullopt;
+    }
+    answers_ += "choose " + std::string(DialogNames[pick]) + "\n";
     return DialogNames[pick];
   }
 
  private:
   FuzzInput* input_ = nullptr;
+  std::string answers_;
 };
 
 enum class WindowDriver::Action { LeftDown, LeftUp, RightDown, RightUp, Move, Drag, Timer, Repaint, New, Open, Save, SaveAs, Quit, Close };
@@ -80,6 +134,7 @@ void WindowDriver::Start() {
   pending_ = false;
   exactBaseline_ = true;
   stripDrawn_ = false;
+  Trace("# the window starts");
   host_->Create(std::make_unique<ScribbleWindow>("pelluma 5.9"));
   if (!host_->Alive()) AfterClose();
 }
@@ -125,6 +180,7 @@ void WindowDriver::Finish() {
   if (!host_->Alive()) return;
   host_->declineAll = true;
   host_->Close();
+  Trace(host_->TakeAnswers() + "# the end: a close from the system menu");
   Require(!host_->Alive(), "the window closes when every question is answered no");
   AfterClose();
 }
@@ -157,7 +213,10 @@ void WindowDriver::Mouse(std::uint16_t id, int x, int y) {
     if (!stripDrawn_) exactBaseline_ = false;
   }
   const int repaints = host_->Repaints();
+  Trace(MouseLine(id, x, y));
   host_->Deliver(MouseMessage(id, x, y, keys_));
+  if (id == WM_RBUTTONDOWN && y >= CanvasRows && host_->Repaints() == repaints && Tolerated("takeback"))
+    exactBaseline_ = false;
   AfterDelivery(repaints);
 }
 
@@ -185,6 +244,7 @@ void WindowDriver::Drag() {
 void WindowDriver::Timer() {
   if (!host_->TimerActive()) return;
   const int repaints = host_->Repaints();
+  Trace("timer");
   host_->Deliver(TimerMessage(PaletteTimerId));
   AfterDelivery(repaints);
   if (host_->Repaints() == repaints) stripDrawn_ = true;
@@ -192,6 +252,7 @@ void WindowDriver::Timer() {
 
 void WindowDriver::CheckedRepaint() {
   const int repaints = host_->Repaints();
+  Trace("paint");
   if (!(exactBaseline_ && !pending_ && stripDrawn_)) {
     host_->Repaint();
     AfterDelivery(repaints);
@@ -208,6 +269,7 @@ void WindowDriver::FileCommand(const Message& message) {
   const auto before = PictureFiles();
   const int repaints = host_->Repaints();
   host_->Deliver(message);
+  Trace(host_->TakeAnswers() + CommandLine(message));
   const bool repainted = host_->Repaints() != repaints;
   std::vector<std::unique_ptr<PictureDocument>> written;
   for (const auto& [name, stamp] : PictureFiles()) {

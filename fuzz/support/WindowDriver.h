@@ -7,6 +7,7 @@
 // - after a save, the canvas equals a fresh replay of the file just written;
 // - every picture file a command wrote is accepted by the reader;
 // - the palette the window leaves at exit is one the reader takes (TubeCount 1 to 32).
+// With PELLUMA_FUZZ_TRACE set in the environment, the messages are printed as a run-script.
 #pragma once
 #include <filesystem>
 #include <map>
