@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Installs, on Debian 12, whatever the build and the tests need and the machine lacks.
-# Usage: scripts/setup.sh [run|test|screenshots]
-#   test adds the test, benchmark and fuzzing tools; screenshots the X tools for screenshots.
+# Usage: scripts/setup.sh [run|test|screenshots|package]
+#   test adds the test, benchmark and fuzzing tools and the desktop files' checkers; screenshots
+#   the X tools for screenshots; package what the Debian package is made and checked with.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic)
+packages=(cmake ninja-build g++ pkg-config zlib1g-dev qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic libpng-dev libwebp-dev)
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb xauth python3)
+  packages+=(desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev lintian)
+fi
+
+if [ "${1:-run}" = package ]; then
+  packages+=(dpkg-dev lintian)
 fi
 
 if [ "${1:-run}" = screenshots ]; then

@@ -5,24 +5,14 @@
 namespace pelluma {
 namespace {
 
-LiveCanvas LiveCanvasOf(ScribbleWindow& w) { return {*w.LiveSurface, w.Discs, w.StripTop, w.MixMemo}; }
-
-StrokeHistory HistoryOf(const ScribbleWindow& w) {
-  return {{w.Prev1.x, w.Prev1.y}, {w.Prev2.x, w.Prev2.y}, {w.Prev3.x, w.Prev3.y}};
+LiveCanvas LiveCanvasOf(ScribbleWindow& w) {
+  return {*w.LiveSurface, w.Discs, std::int16_t(w.Layout.StripTop), w.MixMemo};
 }
 
 }  // namespace
 
-void ScribbleWindow::PaintSegment(std::int16_t X, std::int16_t Y) {
-  SegmentDelta delta{SegmentDx, SegmentDy};
-  pelluma::PaintSegment(LiveCanvasOf(*this), CurrentSlot, Slots[CurrentSlot], {StripDirty, StrokeJoined, HistoryOf(*this)},
-                        X, Y, delta);
-  SegmentDx = delta.Dx;
-  SegmentDy = delta.Dy;
-}
-
-void ScribbleWindow::MixPixel(std::int16_t X, std::int16_t Y, std::uint8_t Slot) {
-  pelluma::MixPixel(LiveCanvasOf(*this), X, Y, Slot, Slots[Slot]);
+void ScribbleWindow::PaintSegment(std::uint8_t slot, std::int16_t X, std::int16_t Y) {
+  pelluma::PaintSegment(LiveCanvasOf(*this), slot, Slots[slot], {StripDirty, StrokeJoined, History}, X, Y, Segment);
 }
 
 void ScribbleWindow::StartCanvasStroke(std::uint8_t slot, bool fromLeft, std::int16_t x, std::int16_t y) {
@@ -31,63 +21,56 @@ void ScribbleWindow::StartCanvasStroke(std::uint8_t slot, bool fromLeft, std::in
   x = LimitStartX(x);
   StrokeJoined = JoinMode;
   PaintFirstDab(LiveCanvasOf(*this), slot, Slots[slot], x, y);
-  Prev1 = {x, y};
-  Prev2 = Prev3 = StrokePoint{};
+  History.Restart({x, y});
   BeginStroke(Slots[slot], fromLeft, x, y);
 }
 
 void ScribbleWindow::FinishPaintingStep(std::int16_t x, std::int16_t y) {
-  Prev3 = Prev2;
-  Prev2 = Prev1;
-  Prev1 = {x, y};
+  History.MoveOn({x, y});
   AppendPoint(x, y);
 }
 
 void ScribbleWindow::CanvasLeftPress(std::int16_t x, std::int16_t y) {
   PaintSlot& mixture = Slots[MixtureSlot];
   mixture.BrushSize = mixture.Level;  // the mixture paints with the size its bar shows
-  LeftPainting = 1;
-  Modified = 1;
-  LevelColumn = 100;
+  LeftPainting = true;
+  Modified = true;
+  LevelColumn = LevelColumnPainting;
   StartCanvasStroke(CurrentSlot, true, x, y);
 }
 
 void ScribbleWindow::CanvasRightPress(std::int16_t x, std::int16_t y) {
-  Modified = 1;
-  LiveSurface->SetROP2(CopyPenRop);
+  Modified = true;
   PaintSlot& mixture = Slots[MixtureSlot];
   mixture.BrushSize = mixture.Level;
-  LevelColumn = 100;
+  LevelColumn = LevelColumnPainting;
   StartCanvasStroke(MixtureSlot, false, x, y);
 }
 
 void ScribbleWindow::RightButtonStep(std::int16_t x, std::int16_t y) {
-  TubePlaced = 0;
-  TubeRefused = 0;
+  TubePlaced = false;
+  TubeRefused = false;
   // Every release clears the history and a press on the canvas sets Prev1 to a point on it, so
   // a Prev1 without a point means the drag began in the strip: its first point on the canvas
   // starts a stroke of its own, as a press there would, instead of adding points to a stroke
   // that has no start code.
-  if (Prev1.y == StrokePoint::NoPoint) {
+  if (History.Prev1.y == NoPoint) {
     CanvasRightPress(x, y);
     return;
   }
-  LevelColumn = 100;
-  Modified = 1;
-  const std::uint8_t selected = CurrentSlot;
-  CurrentSlot = MixtureSlot;  // the right button always paints with the mixture
-  PaintSegment(x, y);
-  CurrentSlot = selected;
+  LevelColumn = LevelColumnPainting;
+  Modified = true;
+  PaintSegment(MixtureSlot, x, y);  // the right button always paints with the mixture
   FinishPaintingStep(x, y);
 }
 
 void ScribbleWindow::LeftButtonStep(std::int16_t x, std::int16_t y) {
   PaintSlot& mixture = Slots[MixtureSlot];
   mixture.BrushSize = mixture.Level;
-  LeftPainting = 1;
-  Modified = 1;
-  LevelColumn = 100;
-  PaintSegment(x, y);
+  LeftPainting = true;
+  Modified = true;
+  LevelColumn = LevelColumnPainting;
+  PaintSegment(CurrentSlot, x, y);
   FinishPaintingStep(x, y);
 }
 

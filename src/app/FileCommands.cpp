@@ -26,7 +26,7 @@ std::string WithDefaultExtension(std::string path, const std::string& dialogText
 }  // namespace
 
 bool ScribbleWindow::AskToSave() {
-  if (Modified != 1) return true;
+  if (!Modified) return true;
   const MessageBoxResult answer =
       Host().MessageBox("Do you want to save?", "File has changed", {MessageBoxIcon::Question, MessageBoxButtons::YesNo});
   // A cancelled or failed save stops the command that asked: nothing is thrown away unsaved.
@@ -38,13 +38,13 @@ bool ScribbleWindow::CanClose() { return AskToSave(); }
 
 void ScribbleWindow::CmFileNew(const Message&) {
   if (!AskToSave()) return;
-  if (Untitled == 1 && Modified == 0) return;  // a fresh, unchanged picture
+  if (Untitled && !Modified) return;  // a fresh, unchanged picture
   ReplacePicture(std::make_unique<PictureDocument>());
-  Modified = 0;
-  Untitled = 1;
-  StripDirty = 1;
-  JoinMode = 0;
-  UndoShown = 0;
+  Modified = false;
+  Untitled = true;
+  StripDirty = true;
+  JoinMode = false;
+  UndoShown = false;
 }
 
 void ScribbleWindow::CmFileOpen(const Message&) {
@@ -56,8 +56,8 @@ void ScribbleWindow::CmFileOpen(const Message&) {
     if (read.picture) {
       FileName = *chosen;
       ReplacePicture(std::move(read.picture));
-      Modified = 0;
-      Untitled = 0;
+      Modified = false;
+      Untitled = false;
     } else {
       // A file that is not a picture is refused; the current picture keeps its name and state.
       FileName = PreviousFileName;
@@ -66,13 +66,13 @@ void ScribbleWindow::CmFileOpen(const Message&) {
   } else {
     FileName = PreviousFileName;
   }
-  StripDirty = 1;
-  JoinMode = 0;
-  UndoShown = 0;
+  StripDirty = true;
+  JoinMode = false;
+  UndoShown = false;
 }
 
 void ScribbleWindow::CmFileSave(const Message&) {
-  if (Untitled == 1)
+  if (Untitled)
     SaveAs();
   else
     WriteFile();
@@ -81,7 +81,7 @@ void ScribbleWindow::CmFileSave(const Message&) {
 void ScribbleWindow::CmFileSaveAs(const Message&) { SaveAs(); }
 
 bool ScribbleWindow::SaveAs() {
-  if (Untitled == 1) FileName = PictureExtension;  // an empty name whose extension is the default
+  if (Untitled) FileName = PictureExtension;  // an empty name whose extension is the default
   const auto chosen = Host().RunFileDialog(FileDialogKind::SaveAs, FileName);
   if (!chosen) return false;
   FileName = WithDefaultExtension(*chosen, FileName);
@@ -90,22 +90,22 @@ bool ScribbleWindow::SaveAs() {
 
 bool ScribbleWindow::WriteFile() {
   if (Recorder.PointCount() != 0) StoreBuffer();
-  const PictureWriteResult written = WritePicture(*Picture, FileName);
+  const Status written = WritePicture(*Picture, FileName);
   if (!written.Ok()) {
     // The old file is intact and the picture still counts as changed.
-    Host().MessageBox(written.error, "File not saved",
+    Host().MessageBox(written.Error(), "File not saved",
                       {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
     return false;
   }
-  Untitled = 0;
-  Modified = 0;
+  Untitled = false;
+  Modified = false;
   return true;
 }
 
 void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture) {
   Picture = std::move(picture);
   Recorder.ClearBuffer();
-  PictureFullReported = 0;
+  PictureFullReported = false;
   Host().InvalidateClient(true);
 }
 

@@ -1,31 +1,35 @@
 // The button and mouse-move handlers: the common press prologue and the routing of presses,
 // releases and moves to the strip or the canvas.
-#include <algorithm>
-
 #include "app/ScribbleWindow.h"
 
 namespace pelluma {
 namespace {
 
-// Strip columns are hit five pixels right of where they are drawn; the division truncates
-// toward zero, so column 0 takes mouse x 0 to 34.
-int HitColumn(int mouseX) { return (mouseX - 5) / 30; }
+// Strip columns are hit this many pixels right of where they are drawn.
+constexpr int ColumnHitShift = 5;
+
+// The strip column under mouse x; the division truncates toward zero, so column 0 takes mouse
+// x 0 to 34 (and the few pixels left of the window too).
+int HitColumn(int mouseX) { return (mouseX - ColumnHitShift) / StripColumnWidth; }
+
+// The swatch row: the rows StripTop + 1 to StripTop + SwatchRowDepth; the bar area lies below.
+constexpr int SwatchRowDepth = 25;
 
 }  // namespace
 
 void ScribbleWindow::EvLButtonDown(const Message& m) {
   if (LeftDown || RightDown) return;
-  LeftDown = 1;
+  LeftDown = true;
   Recorder.StopRecording();
   Host().SetCapture();
   LiveSurface = GetDC();
-  LiveSurface->SetROP2(CopyPenRop);
-  LevelColumn = 200;
+  LevelColumn = LevelColumnPressed;
   const std::int16_t x = std::int16_t(m.X() + 1), y = std::int16_t(m.Y() + 1);
   const int col = HitColumn(m.X());
-  if (y > StripTop && y <= StripTop + 25)
-    StripSwatchPress(col, x, y);
-  else if (y >= StripTop + 26)
+  const int stripTop = Layout.StripTop;
+  if (y > stripTop && y <= stripTop + SwatchRowDepth)
+    StripSwatchPress(col, x);
+  else if (y > stripTop + SwatchRowDepth)
     StripBarPress(col, x, y);
   else
     CanvasLeftPress(x, y);
@@ -33,56 +37,59 @@ void ScribbleWindow::EvLButtonDown(const Message& m) {
 
 void ScribbleWindow::EvRButtonDown(const Message& m) {
   if (LeftDown || RightDown) return;
-  RightDown = 1;
+  RightDown = true;
   Recorder.StopRecording();
-  LevelColumn = 200;
+  LevelColumn = LevelColumnPressed;
   Host().SetCapture();
   LiveSurface = GetDC();
   const std::int16_t x = std::int16_t(m.X() + 1), y = std::int16_t(m.Y() + 1);
-  if (y >= StripTop + 1)
-    StripRightPress(HitColumn(m.X()), x, y);
+  if (y >= Layout.StripTop + 1)
+    StripRightPress(HitColumn(m.X()));
   else
     CanvasRightPress(x, y);
 }
 
 void ScribbleWindow::EvLButtonUp(const Message&) {
-  if (LeftDown != 1) return;
+  if (!LeftDown) return;
   EndStroke();
-  LeftDown = 0;
+  LeftDown = false;
 }
 
 void ScribbleWindow::EvRButtonUp(const Message&) {
-  if (RightDown != 1) return;
-  TubePlaced = 0;
-  TubeRefused = 0;
+  if (!RightDown) return;
+  TubePlaced = false;
+  TubeRefused = false;
   EndStroke();
-  RightDown = 0;
+  RightDown = false;
 }
 
 void ScribbleWindow::EndStroke() {
   CloseStroke();
-  Prev1 = Prev2 = Prev3 = StrokePoint{};
+  History = {};
   Host().ReleaseCapture();
   LiveSurface.reset();
 }
 
 void ScribbleWindow::EvMouseMove(const Message& m) {
-  int x = m.X() + 1;
+  const int x = m.X() + 1;
   std::int16_t y = std::int16_t(m.Y() + 1);
-  const int column = (x - 6) / 30;
+  const int column = HitColumn(m.X());
+  const int stripTop = Layout.StripTop;
   if (y < 0) y = 0;
-  if (y > StripTop + 1 && TubePlaced != 1 && TubeRefused != 1 &&
-      ((TubeCount < column && LeftDown && LeftPainting) || (y <= StripTop + 25 && LeftDown && LeftPainting) || RightDown))
-    y = StripTop;  // a painting drag that leaves the canvas downward runs along its bottom row
+  const bool leftPainting = LeftDown && LeftPainting;
+  // A painting drag that leaves the canvas downward runs along its bottom row.
+  if (y > stripTop + 1 && !TubePlaced && !TubeRefused &&
+      ((TubeCount < column && leftPainting) || (y <= stripTop + SwatchRowDepth && leftPainting) || RightDown))
+    y = std::int16_t(stripTop);
   // A recorded x outside -256 .. 4094 would read back as a point code; every dab there lies
   // outside the canvas anyway, so painting and recording both use the limited value.
   const std::int16_t limitedX = LimitPointX(x);
-  if (y < StripTop + 1 && RightDown)
+  if (y < stripTop + 1 && RightDown)
     RightButtonStep(limitedX, y);
-  else if (y < StripTop + 1 && LeftDown && LeftPainting)
+  else if (y < stripTop + 1 && leftPainting)
     LeftButtonStep(limitedX, y);
-  else if (y >= StripTop + 1 && LevelColumn <= 99 && LeftDown)
-    LevelDrag(column, std::int16_t(x), y);
+  else if (y >= stripTop + 1 && LevelColumn <= LastLevelColumn && LeftDown)
+    LevelDrag(column, y);
 }
 
 }  // namespace pelluma

@@ -6,7 +6,7 @@ namespace pelluma {
 
 void ScribbleWindow::BeginStroke(const PaintSlot& paint, bool fromLeft, std::int16_t x, std::int16_t y) {
   const StrokePaint bytes{paint.Dilution, paint.Red, paint.Green, paint.Blue, paint.BrushSize};
-  ReportPictureFull(Recorder.BeginStroke(*Picture, bytes, fromLeft, x, y, StrokeJoined == 1));
+  ReportPictureFull(Recorder.BeginStroke(*Picture, bytes, fromLeft, x, y, StrokeJoined));
 }
 
 void ScribbleWindow::AppendPoint(std::int16_t x, std::int16_t y) { ReportPictureFull(Recorder.AppendPoint(*Picture, x, y)); }
@@ -17,7 +17,7 @@ void ScribbleWindow::StoreBuffer() { ReportPictureFull(Recorder.StoreBuffer(*Pic
 
 void ScribbleWindow::ReportPictureFull(RecordOutcome outcome) {
   if (outcome != RecordOutcome::PictureFull || PictureFullReported) return;
-  PictureFullReported = 1;
+  PictureFullReported = true;
   Host().MessageBox("The picture is full: it cannot take more strokes. What is painted now is not recorded.",
                     "Picture full", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
 }

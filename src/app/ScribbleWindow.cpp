@@ -1,6 +1,7 @@
 // Construction, set-up, the message map, Quit and the destructor of the main window.
 #include "app/ScribbleWindow.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "palette/PaletteFile.h"
@@ -29,64 +30,50 @@ bool ScribbleWindow::DispatchMapped(const Message& m) {
 
 ScribbleWindow::ScribbleWindow(std::string caption) : FrameWindow(std::move(caption)) {
   Attr.menu = FileMenu;
-  Attr.style = WS_CAPTION | WS_SYSMENU;  // no sizing frame, no minimise or maximise box
-  Attr.x = 0;
-  Attr.y = 0;
   Attr.width = WindowWidth;
   Attr.height = WindowHeight;
-  CanvasWidth = std::int16_t(Attr.width);
-  CanvasHeight = std::int16_t(Attr.height);
   // The disc table is built by the Discs member before this body runs.
   Slots = DefaultPalette;
-  LeftDown = 0;
-  RightDown = 0;
-  BackgroundBrush = CreatePatternBrush(LoadPatternBitmap());  // the bitmap is released right after
+  BackgroundBrush = CreatePatternBrush(LoadPatternBitmap());
   Picture = std::make_unique<PictureDocument>();
   ComputeLayout();
-  Modified = 0;
-  Untitled = 1;
-  MixtureBrushColour = {220, 255, 255};
-  CurrentSlot = DefaultCurrentSlot;
-  TubeCount = DefaultTubeCount;
   ReadPalette();
   const PaintSlot& current = Slots[CurrentSlot];
   Recorder = PointRecorder(StrokePaint{current.Dilution, current.Red, current.Green, current.Blue, current.BrushSize});
+  // The scratch slot after the last tube and the slot after TubeLimit start as the mixture.
   CopyPaint(Slots[MixtureSlot], Slots[TubeCount + 1]);
   CopyPaint(Slots[MixtureSlot], Slots[TubeLimit + 1]);
-  Prev1 = Prev2 = Prev3 = StrokePoint{};
-  Recorder.ClearBuffer();
 }
 
 std::string ScribbleWindow::GetClassName() const { return "ColorScribble"; }
 
 void ScribbleWindow::GetWindowClass(WindowClass& wc) const {
   FrameWindow::GetWindowClass(wc);
-  wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.windowColourBackground = true;
   wc.icon = IconGroup;
   wc.cursor = CursorGroup;
 }
 
 void ScribbleWindow::ComputeLayout() {
-  CanvasWidth = std::int16_t(Attr.width);
-  CanvasHeight = std::int16_t(Attr.height);
-  StripTop = std::int16_t(CanvasHeight - 260);
-  TubeTop = std::int16_t(StripTop + 27);
-  TubeBottom = std::int16_t(StripTop + 47);
-  LevelBase = std::int16_t(TubeBottom - 1);
-  TubeLimit = std::int16_t((CanvasWidth - 10 - 6) / 30 - 1);
+  Layout.CanvasWidth = Attr.width;
+  Layout.CanvasHeight = Attr.height;
+  Layout.StripTop = Layout.CanvasHeight - 260;
+  Layout.TubeTop = Layout.StripTop + 27;
+  Layout.TubeBottom = Layout.StripTop + 47;
+  Layout.LevelBase = Layout.TubeBottom - 1;
+  // The columns that fit in the width less 16 pixels, but the one after the last tube.
+  TubeLimit = std::int16_t((Layout.CanvasWidth - 16) / StripColumnWidth - 1);
 }
 
 void ScribbleWindow::SetupWindow() {
-  TimerRunning = 0;
+  TimerRunning = false;
   if (!Host().SetTimer(PaletteTimerId, 50)) {
     Host().MessageBox("必要なタイマ－が確保できないので終了します。", "タイマ－不足",
                       {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
     Host().DestroyWindow();
     return;
   }
-  TimerRunning = 1;
-  StripDirty = 1;
+  TimerRunning = true;
+  StripDirty = true;
 }
 
 void ScribbleWindow::CmExit(const Message&) {
@@ -95,13 +82,15 @@ void ScribbleWindow::CmExit(const Message&) {
 
 ScribbleWindow::~ScribbleWindow() {
   WritePalette();
-  DeleteDrawingObjects();
-  if (TimerRunning == 1 && HasHost()) Host().KillTimer(PaletteTimerId);
-  Picture.reset();
+  if (TimerRunning && HasHost()) Host().KillTimer(PaletteTimerId);
 }
 
 void ScribbleWindow::ReadPalette() {
-  if (auto contents = ReadPaletteFile(PaletteFileName, TubeLimit)) {
+  auto contents = ReadPaletteFile(PaletteFileName, TubeLimit);
+  // A palette file that is there but refused (damaged, a FIFO, unreadable) is said, not only skipped.
+  if (!contents && std::filesystem::exists(std::filesystem::symlink_status(PaletteFileName)))
+    std::cerr << "pelluma: the palette file " << PaletteFileName << " is not used: " << contents.Error() << '\n';
+  if (contents) {
     Slots = contents->Slots;
     CurrentSlot = contents->CurrentSlot;
     TubeCount = contents->TubeCount;
@@ -109,20 +98,8 @@ void ScribbleWindow::ReadPalette() {
 }
 
 void ScribbleWindow::WritePalette() {
-  std::string error;
-  if (!WritePaletteFile(PaletteFileName, {Slots, CurrentSlot, TubeCount}, error))
-    std::cerr << "pelluma: cannot write the palette file " << PaletteFileName << ": " << error << '\n';
-}
-
-void ScribbleWindow::DeleteDrawingObjects() {
-  for (int i = 0; i <= TubeCount && i < SlotObjectCount; ++i) {
-    SlotBrush[i].reset();
-    SlotPen[i].reset();
-    SlotOutlinePen[i].reset();
-  }
-  PaperPen.reset();
-  PaperBrush.reset();
-  BackgroundBrush.reset();
+  if (const Status written = WritePaletteFile(PaletteFileName, {Slots, CurrentSlot, TubeCount}); !written.Ok())
+    std::cerr << "pelluma: cannot write the palette file " << PaletteFileName << ": " << written.Error() << '\n';
 }
 
 }  // namespace pelluma

@@ -15,42 +15,43 @@ int LevelFromRow(int slot, int y, int levelBase) {
 
 }  // namespace
 
-void ScribbleWindow::StripSwatchPress(int col, std::int16_t x, std::int16_t) {
+void ScribbleWindow::StripSwatchPress(int col, std::int16_t x) {
   if (col > TubeCount) {
-    CanvasLeftPress(x, StripTop);  // right of the last tube the strip is the canvas's bottom edge
+    // Right of the last tube the strip is the canvas's bottom edge.
+    CanvasLeftPress(x, std::int16_t(Layout.StripTop));
     return;
   }
   DrawingSurface& dc = HeldSurface();
   if (col == MixtureSlot || col >= 2) {
-    LeftPainting = 0;
+    LeftPainting = false;
     CurrentSlot = std::uint8_t(col);
     DrawSlotSwatch(dc, MarkedSlot);  // takes the old mark away
     DrawSelectionMarkOn(dc, CurrentSlot);
     MarkedSlot = CurrentSlot;
   } else if (col == WaterSlot) {
-    LeftPainting = 0;
-    JoinMode = JoinMode == 0 ? 1 : 0;
+    LeftPainting = false;
+    JoinMode = !JoinMode;
     DrawWaterPanelOn(dc);
     DrawPanelIndicators(dc);
   }
 }
 
 void ScribbleWindow::StripBarPress(int col, std::int16_t x, std::int16_t y) {
-  LeftPainting = 0;
+  LeftPainting = false;
   if (col > TubeCount) {
-    CanvasLeftPress(x, StripTop);
+    CanvasLeftPress(x, std::int16_t(Layout.StripTop));
     return;
   }
   if (col < 0) return;  // left of the window: no column there
   LevelColumn = std::uint8_t(col);
   BarExtra = std::int16_t(BarExtraFor(col, Slots[col]));
-  const auto level = std::uint8_t(LevelFromRow(col, y, LevelBase));
+  const auto level = std::uint8_t(LevelFromRow(col, y, Layout.LevelBase));
   if (col == MixtureSlot && ColourOf(Slots[MixtureSlot]) != MixtureBrushColour)
     MakeSlotObjects(MixtureSlot, ColourOf(Slots[MixtureSlot]));
   ChangeLevel(col, level);
 }
 
-void ScribbleWindow::LevelDrag(int col, std::int16_t, std::int16_t y) {
+void ScribbleWindow::LevelDrag(int col, std::int16_t y) {
   // Outside the columns the drag goes on with the last column it crossed.
   if (col >= 0 && col <= TubeCount) {
     LevelColumn = std::uint8_t(col);
@@ -58,7 +59,7 @@ void ScribbleWindow::LevelDrag(int col, std::int16_t, std::int16_t y) {
   }
   if (LevelColumn > TubeCount) return;
   // As a byte, a drag far below the window wraps round.
-  ChangeLevel(LevelColumn, std::uint8_t(LevelFromRow(LevelColumn, y, LevelBase)));
+  ChangeLevel(LevelColumn, std::uint8_t(LevelFromRow(LevelColumn, y, Layout.LevelBase)));
 }
 
 }  // namespace pelluma

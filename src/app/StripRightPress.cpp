@@ -3,17 +3,24 @@
 #include "app/ScribbleWindow.h"
 
 namespace pelluma {
+namespace {
 
-void ScribbleWindow::StripRightPress(int col, std::int16_t, std::int16_t) {
+// In a full box every tube from this one on can take the mixture, the watery basic tubes too;
+// the eight opaque basic tubes before it stay.
+constexpr int FirstTubeReplacedInAFullBox = 10;
+
+}  // namespace
+
+void ScribbleWindow::StripRightPress(int col) {
   DrawingSurface& dc = HeldSurface();
   DrawStripBackgroundOn(dc);
   ScratchIndex = std::uint8_t(TubeCount + 1);
   PlaceTube(col);
   MakeSlotObjects(MixtureSlot, ColourOf(Slots[MixtureSlot]));
   DrawStripColumns(dc);
-  LeftPainting = 0;
+  LeftPainting = false;
   if (Recorder.PointCount() != 0) {
-    UndoShown = 1;
+    UndoShown = true;
     Recorder.RemoveLastStroke();  // the stroke stays on the canvas until the next repaint
   }
   DrawPanelIndicators(dc);
@@ -25,7 +32,7 @@ void ScribbleWindow::PlaceTube(int col) {
   if (TubeCount < TubeLimit) {
     if (col > TubeCount) {
       // The scratch slot already holds the mixture: it becomes the new last tube.
-      TubePlaced = 1;
+      TubePlaced = true;
       ++TubeCount;
       PaintSlot& tube = Slots[TubeCount];
       tube.BrushSize = Slots[MixtureSlot].Level;
@@ -33,7 +40,7 @@ void ScribbleWindow::PlaceTube(int col) {
       ScratchIndex = std::uint8_t(TubeCount + 1);
       CopyPaint(tube, Slots[ScratchIndex]);
     } else if (col <= LastBasicTube) {
-      TubeRefused = 1;  // the mixture, the water and the basic tubes stay
+      TubeRefused = true;  // the mixture, the water and the basic tubes stay
     } else {
       ReplaceTube(col);
     }
@@ -41,14 +48,14 @@ void ScribbleWindow::PlaceTube(int col) {
   }
   // A full box: every tube but the opaque basic ones can be replaced, the scratch slot too.
   // Columns beyond it (only from positions outside the client area) have no slot.
-  if (col >= 10 && col <= TubeLimit + 1)
+  if (col >= FirstTubeReplacedInAFullBox && col <= TubeLimit + 1)
     ReplaceTube(col);
   else
-    TubeRefused = 1;
+    TubeRefused = true;
 }
 
 void ScribbleWindow::ReplaceTube(int slot) {
-  TubePlaced = 1;
+  TubePlaced = true;
   PaintSlot& scratch = Slots[ScratchIndex];
   scratch.BrushSize = Slots[MixtureSlot].Level;
   MakeSlotObjects(slot, ColourOf(scratch));

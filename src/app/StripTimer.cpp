@@ -4,31 +4,27 @@
 namespace pelluma {
 
 void ScribbleWindow::EvTimer(const Message&) {
-  if (StripDirty == 1) StripRedraw();
+  if (StripDirty) StripRedraw();
 }
 
 void ScribbleWindow::StripRedraw() {
-  LeftPainting = 0;  // a drag in progress paints no more until the next press
-  TubePlaced = 0;
-  TubeRefused = 0;
+  LeftPainting = false;  // a drag in progress paints no more until the next press
+  TubePlaced = false;
+  TubeRefused = false;
   // The redraw draws on a surface of its own. A drag in progress keeps the surface and the
   // capture it holds: taking the capture here and giving it back would end the drag's.
   const bool buttonHeld = LeftDown || RightDown;
   if (!buttonHeld) Host().SetCapture();
   DrawingSurface dc = GetDC();
 
-  BackgroundBrush.reset();
   PaperColour = ColourOf(Slots[WaterSlot]);
   const RgbBytes paper = PaperColour;
   BackgroundBrush = CreateSolidBrush(PaletteRgb(paper.Red, paper.Green, paper.Blue));
-  dc.SetROP2(CopyPenRop);
   DrawStripBackgroundOn(dc);
 
   for (int i = 0; i <= TubeCount; ++i) MakeSlotObjects(i, ColourOf(Slots[i]));
   ScratchIndex = std::uint8_t(TubeCount + 1);
-  PaperPen.reset();
   PaperPen = CreatePen(Rgb(paper.Red, paper.Green, paper.Blue));
-  PaperBrush.reset();
   PaperBrush = CreateSolidBrush(PaletteRgb(paper.Red, paper.Green, paper.Blue));
 
   DrawStripColumns(dc);
@@ -36,7 +32,7 @@ void ScribbleWindow::StripRedraw() {
   DrawSelectionMarkOn(dc, CurrentSlot);
 
   if (!buttonHeld) Host().ReleaseCapture();
-  StripDirty = 0;
+  StripDirty = false;
 }
 
 }  // namespace pelluma

@@ -8,15 +8,14 @@ void ScribbleWindow::Paint(DrawingSurface& surface, const PaintInfo&) {
   ComputeLayout();
   // The replay keeps its own history; the window's Prev1 to Prev3 and the point buffer are
   // left to a stroke that may be in progress.
-  PictureReplay replay({surface, Discs, StripTop}, ReplayMixMemo, StrokeJoined, {SegmentDx, SegmentDy});
+  PictureReplay replay({surface, Discs, std::int16_t(Layout.StripTop)}, ReplayMixMemo, StrokeJoined, Segment);
   replay.ReplayPicture(*Picture);
-  StrokeJoined = replay.StrokeJoined();
-  SegmentDx = replay.Delta().Dx;
-  SegmentDy = replay.Delta().Dy;
+  StrokeJoined = replay.StrokeJoined() != 0;
+  Segment = replay.Delta();
   // The strip shows the erased background until the next timer tick redraws it.
-  StripDirty = 1;
-  JoinMode = 0;
-  UndoShown = 0;
+  StripDirty = true;
+  JoinMode = false;
+  UndoShown = false;
 }
 
 }  // namespace pelluma

@@ -1,14 +1,15 @@
-// Writes a part of the client's pixel array as PNG or binary PPM (P6), chosen by extension.
+// Writes a part of the client's pixel array as PNG (through libpng, compressed) or binary PPM
+// (P6), chosen by the extension.
 #pragma once
 #include <filesystem>
-#include <string>
 
+#include "files/Status.h"
 #include "surface/PixelArray.h"
 
 namespace pelluma {
 
-// Rows 0 .. rows-1 of the array; false with a reason when the file cannot be written or the
-// extension is neither .png nor .ppm.
-bool WriteImage(const std::filesystem::path& path, const PixelArray& pixels, int rows, std::string& error);
+// Rows 0 .. rows-1 of the array, replacing the file atomically. Fails with the reason when the
+// file cannot be written or the extension is neither .png nor .ppm.
+Status WriteImage(const std::filesystem::path& path, const PixelArray& pixels, int rows);
 
 }  // namespace pelluma

@@ -2,24 +2,53 @@
 // client area, as the first repaint of a window that has just opened it would paint it.
 #include "cli/RenderCommand.h"
 
+#include <optional>
+
 #include "app/ScribbleWindow.h"
 #include "cli/ImageWriter.h"
 #include "document/PictureFile.h"
-#include "painting/PictureReplay.h"
+#include "timelapse/NumberText.h"
+#include "timelapse/ReplayCanvas.h"
+#include "timelapse/StrokeCursor.h"
 
 namespace pelluma {
+namespace {
+
+constexpr const char* Usage = "usage: pelluma-cli render PICTURE.qfo OUT.png|OUT.ppm [--full] [--strokes N]\n";
+
+}  // namespace
+
+const int CanvasRows = WindowHeight - 260;  // StripTop
+
+PixelArray RenderPicture(const PictureDocument& picture) {
+  PixelArray pixels(ClientWidth, ClientHeight);  // white, the window colour
+  DrawingSurface surface(pixels);
+  const DiscTable discs;
+  PaintMixMemo memo;
+  PictureReplay replay({surface, discs, std::int16_t(CanvasRows)}, memo);
+  replay.ReplayPicture(picture);
+  return pixels;
+}
 
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
   std::vector<std::string> files;
   bool full = false;
-  for (const std::string& a : args) {
-    if (a == "--full")
+  std::optional<std::int64_t> strokes;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--full") {
       full = true;
-    else
-      files.push_back(a);
+    } else if (args[i] == "--strokes") {
+      strokes = i + 1 < args.size() ? WholeNumberIn(args[++i], 0, INT64_MAX) : std::nullopt;
+      if (!strokes) {
+        err << "pelluma-cli render: --strokes needs a whole number of strokes, 0 or more\n" << Usage;
+        return 2;
+      }
+    } else {
+      files.push_back(args[i]);
+    }
   }
   if (files.size() != 2) {
-    err << "usage: pelluma-cli render PICTURE.qfo OUT.png|OUT.ppm [--full]\n";
+    err << Usage;
     return 2;
   }
   const PictureReadResult read = ReadPicture(files[0]);
@@ -27,16 +56,14 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream&, std::o
     err << "pelluma-cli render: " << files[0] << ": " << read.error << "\n";
     return 1;
   }
-  PixelArray pixels(ClientWidth, ClientHeight);  // white, the window colour
-  DrawingSurface surface(pixels);
-  const DiscTable discs;
-  PaintMixMemo memo;
-  const std::int16_t stripTop = std::int16_t(WindowHeight - 260);
-  PictureReplay replay({surface, discs, stripTop}, memo);
-  replay.ReplayPicture(*read.picture);
-  std::string error;
-  if (!WriteImage(files[1], pixels, full ? pixels.Height() : stripTop, error)) {
-    err << "pelluma-cli render: " << files[1] << ": " << error << "\n";
+  ReplayCanvas canvas(ClientWidth, ClientHeight, std::int16_t(CanvasRows));
+  if (strokes)
+    StrokeCursor(*read.picture, canvas.Replay()).AdvanceTo(*strokes);
+  else
+    canvas.Replay().ReplayPicture(*read.picture);
+  const PixelArray& pixels = canvas.Pixels();
+  if (const Status written = WriteImage(files[1], pixels, full ? pixels.Height() : CanvasRows); !written.Ok()) {
+    err << "pelluma-cli render: " << files[1] << ": " << written.Error() << "\n";
     return 1;
   }
   return 0;

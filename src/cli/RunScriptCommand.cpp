@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include "app/PaintApplication.h"
 #include "app/ScribbleWindow.h"
@@ -32,13 +33,20 @@ class ScriptPlatform : public WindowPlatform {
     host_.Create(std::move(window));
     shown();
     for (std::size_t i = first; i < lines_.size(); ++i) Carry(lines_[i]);
-    current_ = 0;
+    atEnd_ = true;
     if (host_.Alive()) host_.Close();
-    if (host_.Alive()) throw ScriptError("the window did not close at the end of the script");
+    if (host_.Alive()) throw ScriptError("the window did not close");
     return 0;
   }
 
-  int CurrentLine() const { return current_; }
+  // Where a failure happened, to follow the script's name: ":N" for line N, or the closing
+  // after the last line (a question about unsaved work there has no line to answer it).
+  std::string Place() const {
+    if (atEnd_) return ": at the end of the script";
+    std::string place(1, ':');
+    place += std::to_string(current_);  // not ":" + ...: GCC 12 warns there (-Wrestrict) for nothing
+    return place;
+  }
 
  private:
   void NeedWindow() {
@@ -82,9 +90,8 @@ class ScriptPlatform : public WindowPlatform {
         host_.QueueChoice(line.path);
         break;
       case Kind::Snapshot: {
-        std::string error;
-        if (!WriteImage(*line.path, host_.ClientPixels(), host_.ClientPixels().Height(), error))
-          throw ScriptError("cannot write " + *line.path + ": " + error);
+        const Status written = WriteImage(*line.path, host_.ClientPixels(), host_.ClientPixels().Height());
+        if (!written.Ok()) throw ScriptError("cannot write " + *line.path + ": " + written.Error());
         break;
       }
       case Kind::FailTimer:
@@ -95,7 +102,8 @@ class ScriptPlatform : public WindowPlatform {
   std::vector<ScriptLine> lines_;
   HeadlessHost host_;
   std::uint16_t keys_ = 0;
-  int current_ = 0;
+  int current_ = 0;  // the line being carried out; 0 while the window starts
+  bool atEnd_ = false;
 };
 
 }  // namespace
@@ -125,7 +133,7 @@ int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, st
     PaintApplication application;
     return application.Run(platform);
   } catch (const std::exception& e) {
-    err << args[0] << ":" << platform.CurrentLine() << ": " << e.what() << '\n';
+    err << args[0] << platform.Place() << ": " << e.what() << '\n';
     return 1;
   }
 }

@@ -1,29 +1,71 @@
-// pelluma-cli: the headless tool. Subcommands: run-script, render, info.
+// pelluma-cli: the headless tool. One entry per subcommand in the table below.
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/InfoCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/RunScriptCommand.h"
+#include "files/ProcessSetup.h"
+#include "cli/ThumbnailCommand.h"
+#include "cli/TimelapseCommand.h"
 
 namespace {
 
-int Usage() {
-  std::cerr << "usage: pelluma-cli run-script SCRIPT\n"
-               "       pelluma-cli render PICTURE.qfo OUT.png|OUT.ppm [--full]\n"
-               "       pelluma-cli info PICTURE.qfo\n";
-  return 2;
+using CommandFunction = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+
+// The progress line of a film is shown only on a terminal.
+int RunTimelapse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return pelluma::RunTimelapseCommand(args, out, err, isatty(STDERR_FILENO));
+}
+
+struct Subcommand {
+  std::string_view name;
+  std::string_view arguments;  // as the usage text shows them
+  CommandFunction run;
+};
+
+constexpr Subcommand Subcommands[] = {
+    {"run-script", "SCRIPT", pelluma::RunScriptCommand},
+    {"render", "PICTURE.qfo OUT.png|OUT.ppm [--full] [--strokes N]", pelluma::RunRenderCommand},
+    {"info", "PICTURE.qfo", pelluma::RunInfoCommand},
+    {"thumbnail", "PICTURE.qfo OUT.png SIZE", pelluma::RunThumbnailCommand},
+    {"timelapse", "PICTURE.qfo OUT.webp|OUT [--seconds S] [--fps F] [--scale K] [--hold H]", RunTimelapse},
+};
+
+void PrintUsage(std::ostream& out) {
+  const char* lead = "usage: ";
+  for (const Subcommand& s : Subcommands) {
+    out << lead << "pelluma-cli " << s.name << " " << s.arguments << "\n";
+    lead = "       ";
+  }
+  out << "       pelluma-cli --help | --version\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  const std::string command = argv[1];
+  pelluma::PrepareFileWriting();
+  if (argc < 2) {
+    PrintUsage(std::cerr);
+    return 2;
+  }
+  const std::string_view command = argv[1];
+  if (command == "--help" || command == "-h") {
+    PrintUsage(std::cout);
+    return 0;
+  }
+  if (command == "--version" || command == "-V") {
+    std::cout << "pelluma-cli " PELLUMA_VERSION "\n";
+    return 0;
+  }
   const std::vector<std::string> args(argv + 2, argv + argc);
-  if (command == "run-script") return pelluma::RunScriptCommand(args, std::cout, std::cerr);
-  if (command == "render") return pelluma::RunRenderCommand(args, std::cout, std::cerr);
-  if (command == "info") return pelluma::RunInfoCommand(args, std::cout, std::cerr);
-  return Usage();
+  for (const Subcommand& s : Subcommands)
+    if (command == s.name) return s.run(args, std::cout, std::cerr);
+  std::cerr << "pelluma-cli: unknown command '" << command << "'\n";
+  PrintUsage(std::cerr);
+  return 2;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/PictureDocument.h"
+#include "files/Status.h"
 
 namespace pelluma {
 
@@ -25,7 +26,7 @@ constexpr std::size_t PictureFileSize(int count) {
 enum class PictureFault {
   None,
   CannotOpen,
-  CannotRead,
+  CannotRead,     // a read error, or too little memory for the picture
   Truncated,      // shorter than its header or than its count of items promises
   NotAPicture,    // the first type number is not 50
   BadCount,       // below 0 or above 16380
@@ -33,15 +34,11 @@ enum class PictureFault {
   BadItemType,    // an item whose type number is not 200, the empty item 0 included
 };
 
-struct PictureReadResult {
+// The picture reader's result: an Expected that also says which fault refused the file.
+struct [[nodiscard]] PictureReadResult {
   std::unique_ptr<PictureDocument> picture;  // complete, or null with the reason below
   PictureFault fault = PictureFault::None;
   std::string error;  // a plain-English sentence fit for a message box
-};
-
-struct PictureWriteResult {
-  std::string error;  // empty when the file was written and put in place
-  bool Ok() const { return error.empty(); }
 };
 
 std::vector<std::uint8_t> SerializePicture(const PictureDocument& picture);
@@ -49,8 +46,9 @@ std::vector<std::uint8_t> SerializePicture(const PictureDocument& picture);
 PictureReadResult ParsePicture(std::span<const std::uint8_t> bytes);
 
 // Replaces the file as a whole or not at all; the old file survives any failure.
-PictureWriteResult WritePicture(const PictureDocument& picture, const std::filesystem::path& fileName);
-// Needs read access only.
+Status WritePicture(const PictureDocument& picture, const std::filesystem::path& fileName);
+// Needs read access only. Refuses anything but a regular file without waiting on it, and a
+// picture too big for the memory left, so that the caller keeps what it has.
 PictureReadResult ReadPicture(const std::filesystem::path& fileName);
 
 }  // namespace pelluma

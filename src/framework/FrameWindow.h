@@ -1,7 +1,6 @@
-// The window base class of the framework: virtual operations in the order of the window's
-// slots, creation attributes, and dispatch of messages through the derived window's map.
+// The window base class of the framework: the operations a window overrides, its creation
+// attributes, and dispatch of messages through the derived window's map.
 #pragma once
-#include <cstdint>
 #include <string>
 
 #include "framework/Messages.h"
@@ -10,25 +9,20 @@
 
 namespace pelluma {
 
-// Window and class styles the program uses.
-inline constexpr std::uint32_t WS_CAPTION = 0x00C00000u;
-inline constexpr std::uint32_t WS_SYSMENU = 0x00080000u;
-inline constexpr std::uint16_t CS_VREDRAW = 0x0001;
-inline constexpr std::uint16_t CS_HREDRAW = 0x0002;
-
+// What the host needs to create the window: the caption, the outer size the layout is
+// computed from, and the menu. The host always makes a fixed-size frame with a caption bar and
+// a system menu.
 struct CreationAttributes {
   std::string caption;
-  std::uint32_t style = 0;
-  int x = 0, y = 0, width = 0, height = 0;  // outer size of the window
-  int menu = 0;                             // menu resource id, 0 for none
+  int width = 0, height = 0;  // outer size of the window
+  int menu = 0;               // menu resource id, 0 for none
 };
 
+// The window's kind as the host shows it: its name, and the icon and cursor resources.
 struct WindowClass {
   std::string name;
-  std::uint16_t style = 0;
-  int icon = 0;    // icon group resource
-  int cursor = 0;  // cursor group resource
-  bool windowColourBackground = true;
+  int icon = 0;    // icon group resource, 0 for none
+  int cursor = 0;  // cursor group resource, 0 for none
 };
 
 struct PaintInfo {};

@@ -1,4 +1,6 @@
-// Window messages and menu command numbers, as the window system numbers them.
+// The messages a window handles and the File menu's command numbers. The menu resource
+// (resources/Resources.cpp) gives its items the same numbers; MessageMapTest pins which number
+// reaches which handler.
 #pragma once
 #include <cstdint>
 

@@ -5,6 +5,7 @@ namespace pelluma {
 HeadlessHost::HeadlessHost(int clientWidth, int clientHeight, std::ostream& messageLog)
     : pixels_(clientWidth, clientHeight), log_(messageLog) {}
 
+// The window goes first, while the host it stops its timer on is still whole.
 HeadlessHost::~HeadlessHost() { window_.reset(); }
 
 void HeadlessHost::Create(std::unique_ptr<FrameWindow> window) {

@@ -1,10 +1,9 @@
 #include "palette/PaletteFile.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
-#include "document/FileBytes.h"
+#include "files/AtomicWrite.h"
+#include "files/ReadOnlyFile.h"
 
 namespace pelluma {
 
@@ -33,20 +32,18 @@ std::optional<PaletteContents> DecodePalette(const std::uint8_t* bytes, std::siz
   return c;
 }
 
-std::optional<PaletteContents> ReadPaletteFile(const std::filesystem::path& path, int tubeLimit) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+Expected<PaletteContents> ReadPaletteFile(const std::filesystem::path& path, int tubeLimit) {
+  ReadOnlyFile file(path);
   // One byte more than a palette holds, so that a longer file is seen to be longer.
-  std::vector<std::uint8_t> bytes(PaletteFileSize + 1);
-  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (in.bad()) return std::nullopt;
-  return DecodePalette(bytes.data(), std::size_t(in.gcount()), tubeLimit);
+  std::vector<std::uint8_t> bytes;
+  if (Status read = file.ReadUpTo(bytes, PaletteFileSize + 1); !read.Ok()) return read;
+  if (auto contents = DecodePalette(bytes.data(), bytes.size(), tubeLimit)) return *contents;
+  return Status::Failure("The palette file is damaged: it is " + std::to_string(bytes.size()) +
+                         " bytes long, or its tube count or selected slot is out of range.");
 }
 
-bool WritePaletteFile(const std::filesystem::path& path, const PaletteContents& contents, std::string& error) {
-  const auto bytes = EncodePalette(contents);
-  error = WriteFileAtomically(path, bytes);
-  return error.empty();
+Status WritePaletteFile(const std::filesystem::path& path, const PaletteContents& contents) {
+  return WriteFileAtomically(path, EncodePalette(contents));
 }
 
 }  // namespace pelluma

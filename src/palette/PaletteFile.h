@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "files/Status.h"
 #include "palette/PaintSlot.h"
 
 namespace pelluma {
@@ -26,9 +27,11 @@ std::array<std::uint8_t, PaletteFileSize> EncodePalette(const PaletteContents& c
 // that is neither 0 nor 2 .. the tube count, would index past the slots: it reads as missing.
 std::optional<PaletteContents> DecodePalette(const std::uint8_t* bytes, std::size_t size, int tubeLimit);
 
-std::optional<PaletteContents> ReadPaletteFile(const std::filesystem::path& path, int tubeLimit);
+// The palette, or the reason it is taken as missing (no file, not a regular file, unreadable, or
+// contents DecodePalette refuses). Never waits on a FIFO or a device.
+Expected<PaletteContents> ReadPaletteFile(const std::filesystem::path& path, int tubeLimit);
 
-// Written through a temporary file renamed over the old one; false with a reason on failure.
-bool WritePaletteFile(const std::filesystem::path& path, const PaletteContents& contents, std::string& error);
+// Written through a temporary file renamed over the old one.
+Status WritePaletteFile(const std::filesystem::path& path, const PaletteContents& contents);
 
 }  // namespace pelluma

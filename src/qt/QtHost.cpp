@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPixmap>
 
 #include "qt/ResourceWidgets.h"
 #include "resources/Resources.h"
@@ -47,7 +48,13 @@ void QtHost::BuildFrame() {
   // A caption bar and a system menu only: no sizing frame, no minimise or maximise box.
   frame_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint);
-  if (wc.icon) frame_->setWindowIcon(IconFromResource(LoadIcon(wc.icon)));
+  if (wc.icon) {
+    // Also at the largest size the desktop files install (256), by whole pixels so it stays crisp.
+    QIcon icon = IconFromResource(LoadIcon(wc.icon));
+    const QPixmap art = icon.pixmap(icon.availableSizes().constFirst());
+    icon.addPixmap(art.scaled(art.size() * (256 / art.width()), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    frame_->setWindowIcon(icon);
+  }
   for (const MenuPopup& popup : LoadMenu(window_->Attr.menu)) {
     QMenu* menu = frame_->menuBar()->addMenu(QString::fromUtf8(popup.text.data(), qsizetype(popup.text.size())));
     for (const MenuItem& item : popup.items) {
@@ -82,7 +89,7 @@ void QtHost::Create(std::unique_ptr<FrameWindow> window) {
 
 int QtHost::RunMainWindow(std::unique_ptr<FrameWindow> window, const std::function<void()>& shown) {
   Create(std::move(window));
-  if (!window_) return 0;
+  if (!window_) return 1;  // the window ended in its own set-up (no timer): the program could not start
   shown();
   return QApplication::exec();
 }

@@ -19,7 +19,7 @@ bool HasWildcards(const QString& text) { return text.contains('*') || text.conta
 }  // namespace
 
 ResourceFileDialog::ResourceFileDialog(QWidget* owner, FileDialogKind kind, const QString& initialText)
-    : QDialog(owner), kind_(kind), directory_(QDir::current()) {
+    : QDialog(owner), directory_(QDir::current()) {
   const auto resource = LoadDialog(static_cast<int>(kind));
   setWindowTitle(resource ? FromUtf8(resource->caption) : QString());
   setModal(true);

@@ -32,7 +32,6 @@ class ResourceFileDialog : public QDialog {
   void Refresh();
   void EnterDirectory(const QString& name);
 
-  FileDialogKind kind_;
   QDir directory_;
   QString filter_ = QStringLiteral("*");
   QString defaultExtension_;

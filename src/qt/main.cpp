@@ -1,21 +1,98 @@
-// pelluma: the desktop program.
+// pelluma: the desktop program. The command line is read before Qt starts, so that --help,
+// --version and a usage error need no display.
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/PaintApplication.h"
 #include "app/ScribbleWindow.h"
+#include "files/ProcessSetup.h"
 #include "qt/QtHost.h"
 
+namespace {
+
+struct ProgramArguments {
+  enum class Action { Run, Help, Version, UsageError };
+  Action action = Action::Run;
+  std::optional<std::string> picture;  // to be opened at start-up, as the File menu's Open would
+  std::string error;
+};
+
+ProgramArguments ParseArguments(int argc, char** argv) {
+  ProgramArguments parsed;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool option = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+    if (option && arg == "--") {
+      optionsEnded = true;
+    } else if (option && (arg == "--help" || arg == "-h")) {
+      parsed.action = ProgramArguments::Action::Help;
+      return parsed;
+    } else if (option && (arg == "--version" || arg == "-V")) {
+      parsed.action = ProgramArguments::Action::Version;
+      return parsed;
+    } else if (option) {
+      parsed.action = ProgramArguments::Action::UsageError;
+      parsed.error = "unknown option '" + std::string(arg) + "'";
+      return parsed;
+    } else if (parsed.picture) {
+      parsed.action = ProgramArguments::Action::UsageError;
+      parsed.error = "only one picture can be opened";
+      return parsed;
+    } else {
+      parsed.picture = std::string(arg);
+    }
+  }
+  return parsed;
+}
+
+void PrintUsage(std::ostream& out) {
+  out << "usage: pelluma [OPTION] [PICTURE]\n"
+         "A watercolour paint box; opens PICTURE (a .qfo picture) at start-up.\n"
+         "\n"
+         "  -h, --help     show this text and exit\n"
+         "  -V, --version  show the version and exit\n"
+         "  --             end of options: the next argument is the picture\n";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  QApplication qt(argc, argv);
+  pelluma::PrepareFileWriting();
+  const ProgramArguments arguments = ParseArguments(argc, argv);
+  switch (arguments.action) {
+    case ProgramArguments::Action::Help:
+      PrintUsage(std::cout);
+      return 0;
+    case ProgramArguments::Action::Version:
+      std::cout << "pelluma " PELLUMA_VERSION "\n";
+      return 0;
+    case ProgramArguments::Action::UsageError:
+      std::cerr << "pelluma: " << arguments.error << "\n";
+      PrintUsage(std::cerr);
+      return 2;
+    case ProgramArguments::Action::Run:
+      break;
+  }
+
+  // Qt sees only the program name: every argument has been read above.
+  static int qtArgc = 1;
+  QApplication qt(qtArgc, argv);
+  // The window's class (WM_CLASS, the Wayland app id) names the desktop entry.
+  QApplication::setApplicationName(PELLUMA_APP_ID);
+  QApplication::setApplicationVersion(PELLUMA_VERSION);
+  QGuiApplication::setDesktopFileName(PELLUMA_APP_ID);
   // Qt's own parts of the dialogs (column headers, Yes and No) in Japanese like the program.
   QTranslator translator;
   if (translator.load(QLocale(QLocale::Japanese), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&translator);
   pelluma::PaintApplication application;
-  QApplication::setApplicationName(QString::fromStdString(application.Name()));
   pelluma::QtHost host(pelluma::ClientWidth, pelluma::ClientHeight);
   return application.Run(host);
 }

@@ -11,6 +11,7 @@ std::string LoadString(int id, std::size_t maxLength) {
 
 std::vector<MenuPopup> LoadMenu(int id) {
   if (id != FileMenu) return {};
+  // The texts are pinned by QtHostTest (TheFrameHasTheCaptionTheFileMenuAndAFixedClientArea).
   return {MenuPopup{"&File",
                     {
                         {101, "&New\tCtrl+N"},
@@ -23,6 +24,7 @@ std::vector<MenuPopup> LoadMenu(int id) {
 
 std::optional<DialogTemplate> LoadDialog(int id) {
   // Labels carry their mnemonic as 0x1E, the letter, 0x1F and a half-width katakana letter.
+  // The texts are pinned by QtHostTest (ResourceFileDialog.IsBuiltFromItsResourceWithTheJapaneseTexts).
   static constexpr std::string_view fileNameLabel = "ファイル名(\x1EN\x1Fﾅ):";
   static constexpr std::string_view directoryText = "ディレクトリ:";
   static constexpr std::string_view filesLabel = "ファイル(\x1E" "F\x1Fﾌ):";
@@ -49,14 +51,6 @@ std::optional<DialogTemplate> LoadDialog(int id) {
         if (c.id != 102 && c.text != filesLabel) controls.push_back(c);
       return DialogTemplate{"新規保管", controls};
     }
-    case InputDialog:  // kept with the resources, not used by the program
-      return DialogTemplate{"",
-                            {
-                                {100, ControlKind::Text, ""},
-                                {101, ControlKind::Edit, ""},
-                                {1, ControlKind::DefaultButton, "了解"},
-                                {2, ControlKind::Button, "取消"},
-                            }};
     default:
       return std::nullopt;
   }

@@ -18,7 +18,6 @@ inline constexpr int CursorGroup = 42;
 inline constexpr int IconGroup = 43;
 inline constexpr int OpenDialog = 32512;
 inline constexpr int SaveAsDialog = 32513;
-inline constexpr int InputDialog = 32514;
 
 // A string resource, at most `maxLength` characters (bytes) long; empty when there is none.
 std::string LoadString(int id, std::size_t maxLength = 127);

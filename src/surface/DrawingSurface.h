@@ -8,8 +8,6 @@
 
 namespace pelluma {
 
-inline constexpr int CopyPenRop = 13;  // R2_COPYPEN: the only raster operation in use
-
 class DrawingSurface {
  public:
   // A fresh surface draws with a black one-pixel pen and a white brush.
@@ -24,8 +22,6 @@ class DrawingSurface {
   void SelectObject(const Brush& brush) { brush_ = brush; }
   const Pen& SelectedPen() const { return pen_; }
   const Brush& SelectedBrush() const { return brush_; }
-  void SetROP2(int rop) { rop_ = rop; }
-  int ROP2() const { return rop_; }
 
   void MoveTo(int x, int y) {
     posX_ = x;
@@ -45,7 +41,6 @@ class DrawingSurface {
   PixelArray* pixels_;
   Pen pen_{};
   Brush brush_{};
-  int rop_ = CopyPenRop;
   int posX_ = 0;
   int posY_ = 0;
 };

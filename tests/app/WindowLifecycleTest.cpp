@@ -1,8 +1,6 @@
 // Start-up, set-up, Quit and the destructor of the main window on the headless host.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "palette/PaletteFile.h"
@@ -11,13 +9,9 @@
 namespace pelluma {
 namespace {
 
+using testing::FileContents;
 using testing::ScratchFolder;
 using testing::WindowHarness;
-
-std::vector<std::uint8_t> ReadBytes(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(WindowLifecycle, StartsWithTheInitialValuesAndTheLayoutOfA1024By768Window) {
   ScratchFolder folder;
@@ -26,14 +20,13 @@ TEST(WindowLifecycle, StartsWithTheInitialValuesAndTheLayoutOfA1024By768Window) 
   EXPECT_EQ(w.Attr.caption, "pelluma 5.9");
   EXPECT_EQ(w.GetClassName(), "ColorScribble");
   EXPECT_EQ(w.Attr.menu, 44);
-  EXPECT_EQ(w.Attr.style, WS_CAPTION | WS_SYSMENU);
   EXPECT_EQ(std::make_pair(w.Attr.width, w.Attr.height), std::make_pair(1024, 768));
-  EXPECT_EQ(w.CanvasWidth, 1024);
-  EXPECT_EQ(w.CanvasHeight, 768);
-  EXPECT_EQ(w.StripTop, 508);
-  EXPECT_EQ(w.TubeTop, 535);
-  EXPECT_EQ(w.TubeBottom, 555);
-  EXPECT_EQ(w.LevelBase, 554);
+  EXPECT_EQ(w.Layout.CanvasWidth, 1024);
+  EXPECT_EQ(w.Layout.CanvasHeight, 768);
+  EXPECT_EQ(w.Layout.StripTop, 508);
+  EXPECT_EQ(w.Layout.TubeTop, 535);
+  EXPECT_EQ(w.Layout.TubeBottom, 555);
+  EXPECT_EQ(w.Layout.LevelBase, 554);
   EXPECT_EQ(w.TubeLimit, 32);
   EXPECT_EQ(w.TubeCount, 17);
   EXPECT_EQ(w.CurrentSlot, 6);
@@ -45,18 +38,18 @@ TEST(WindowLifecycle, StartsWithTheInitialValuesAndTheLayoutOfA1024By768Window) 
   EXPECT_EQ(w.Recorder.LoadedPaint(), (StrokePaint{0, 0, 255, 0, 17}));  // slot 6, green
   EXPECT_EQ(w.Recorder.PointCount(), 0);
   EXPECT_EQ(w.Recorder.PointBuffer()[0], CodeEntry(EmptyCode));
-  EXPECT_EQ(w.Prev1, StrokePoint{});
+  EXPECT_EQ(w.History, StrokeHistory{});
   EXPECT_EQ(w.Picture->Count(), 0);
   EXPECT_EQ(w.Picture->Capacity(), 50);
-  EXPECT_EQ(w.Modified, 0);
-  EXPECT_EQ(w.Untitled, 1);
+  EXPECT_FALSE(w.Modified);
+  EXPECT_TRUE(w.Untitled);
   EXPECT_TRUE(w.BackgroundBrush.has_value());
   EXPECT_FALSE(w.PaperPen.has_value());
   // Set-up started timer 1 every 50 ms and left the strip to the first tick.
   EXPECT_TRUE(h.Host().TimerActive());
   EXPECT_EQ(h.Host().TimerPeriod(), 50);
-  EXPECT_EQ(w.TimerRunning, 1);
-  EXPECT_EQ(w.StripDirty, 1);
+  EXPECT_TRUE(w.TimerRunning);
+  EXPECT_TRUE(w.StripDirty);
   EXPECT_EQ(h.Host().Repaints(), 1);
 }
 
@@ -67,7 +60,7 @@ TEST(WindowLifecycle, QuitWritesThe490BytePaletteFileWithoutAsking) {
   EXPECT_FALSE(h.Alive());
   EXPECT_FALSE(h.Host().TimerActive());
   EXPECT_EQ(h.Log(), "");
-  const auto bytes = ReadBytes("palette.pen");
+  const auto bytes = FileContents("palette.pen");
   ASSERT_EQ(bytes.size(), 490u);
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.end() - 5, bytes.end()), std::vector<std::uint8_t>(5, 255));
   EXPECT_EQ(bytes[483], 6);   // CurrentSlot
@@ -79,7 +72,7 @@ TEST(WindowLifecycle, ClosingFromTheSystemMenuEndsTheProgramLikeQuit) {
   WindowHarness h;
   h.Host().Close();
   EXPECT_FALSE(h.Alive());
-  EXPECT_EQ(ReadBytes("palette.pen").size(), 490u);
+  EXPECT_EQ(FileContents("palette.pen").size(), 490u);
 }
 
 TEST(WindowLifecycle, ARefusedTimerShowsTheBoxThenEndsAndStillWritesThePalette) {
@@ -88,7 +81,7 @@ TEST(WindowLifecycle, ARefusedTimerShowsTheBoxThenEndsAndStillWritesThePalette) 
   EXPECT_FALSE(h.Alive());
   EXPECT_EQ(h.Log(), "message: タイマ－不足: 必要なタイマ－が確保できないので終了します。\n");
   EXPECT_EQ(h.Host().Repaints(), 0);
-  EXPECT_EQ(ReadBytes("palette.pen").size(), 490u);
+  EXPECT_EQ(FileContents("palette.pen").size(), 490u);
 }
 
 TEST(WindowLifecycle, APaletteFileIsReadAtStartAndWrittenBackAtTheEnd) {
@@ -96,8 +89,7 @@ TEST(WindowLifecycle, APaletteFileIsReadAtStartAndWrittenBackAtTheEnd) {
   PaletteContents stored{DefaultPalette, 20, 24};
   stored.Slots[20] = {3, 10, 20, 30, 40, 5, 6};
   stored.Slots[0].Level = 77;
-  std::string error;
-  ASSERT_TRUE(WritePaletteFile(PaletteFileName, stored, error)) << error;
+  testing::PutPaletteFile(stored);
   {
     WindowHarness h;
     EXPECT_EQ(h.Window().TubeCount, 24);
@@ -108,7 +100,7 @@ TEST(WindowLifecycle, APaletteFileIsReadAtStartAndWrittenBackAtTheEnd) {
     EXPECT_EQ(ColourOf(h.Window().Slots[25]), ColourOf(stored.Slots[0]));
     h.Menu(CM_EXIT);
   }
-  const auto bytes = ReadBytes("palette.pen");
+  const auto bytes = FileContents("palette.pen");
   auto expected = stored;
   CopyPaint(stored.Slots[0], expected.Slots[25]);
   CopyPaint(stored.Slots[0], expected.Slots[33]);

@@ -1,9 +1,6 @@
 // `pelluma-cli run-script`: its lines, its errors naming the line, and its snapshots.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "cli/ScriptLine.h"
 #include "support/WindowHarness.h"
 
@@ -47,6 +44,20 @@ TEST(RunScript, PrintsEveryMessageBoxAndFailsOnAQuestionWithoutAnAnswer) {
       << unanswered.err;
 }
 
+TEST(RunScript, UnsavedWorkAtTheEndIsAskedAboutAtTheEndOfTheScript) {
+  ScratchFolder folder;
+  const char* painting = "down left 100 100\nup left 100 100\n";
+  const auto unanswered = RunScript(painting);
+  EXPECT_NE(unanswered.exitCode, 0);
+  EXPECT_EQ(unanswered.out, "message: File has changed: Do you want to save?\n");
+  EXPECT_EQ(unanswered.err,
+            "script.txt: at the end of the script: a message box asks \"Do you want to save?\" and no answer is "
+            "queued\n");
+  const auto answered = RunScript(std::string(painting) + "answer no\n");
+  EXPECT_EQ(answered.exitCode, 0) << answered.err;
+  EXPECT_EQ(answered.out, "message: File has changed: Do you want to save?\n");
+}
+
 TEST(RunScript, SnapshotsTheWholeClientAreaAsPpmOrPng) {
   ScratchFolder folder;
   const auto result = RunScript("snapshot first.ppm\nsnapshot first.png\nsnapshot with space.ppm\n");
@@ -56,8 +67,8 @@ TEST(RunScript, SnapshotsTheWholeClientAreaAsPpmOrPng) {
   EXPECT_EQ(image.height, 728);
   EXPECT_EQ(image.rgb.substr(0, 3), "\xFF\xFF\xFF");  // erased to white before the first repaint
   EXPECT_EQ(testing::ReadPpm("with space.ppm"), image);
-  std::ifstream png("first.png", std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>()};
+  const testing::Bytes png = testing::FileContents("first.png");
+  const std::string bytes(png.begin(), png.end());
   EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1A\n");
   EXPECT_EQ(bytes.substr(12, 4), "IHDR");
   EXPECT_EQ(bytes.substr(bytes.size() - 8, 4), "IEND");

@@ -1,54 +1,17 @@
-// Helpers of the document tests: a scratch folder, picture bytes put together by hand, and
-// pictures filled without going through the recorder.
+// Helpers of the document tests: picture bytes put together by hand, and pictures filled
+// without going through the recorder (the scratch folder and file bytes: support/TestFiles.h).
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <string>
+#include <utility>
 #include <vector>
 
 #include "document/PictureDocument.h"
+#include "support/TestFiles.h"
 
 namespace pelluma::testing {
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelluma-document-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename().string());
-    return names;
-  }
-
- private:
-  std::filesystem::path path_;
-};
-
-using Bytes = std::vector<std::uint8_t>;
-
-inline Bytes FileContents(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void PutFile(const std::filesystem::path& p, const Bytes& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Little-endian 16-bit words and single bytes, written out one by one.
 class HandBytes {

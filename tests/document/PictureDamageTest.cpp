@@ -89,7 +89,7 @@ TEST(DamagedPicture, FileThatCannotBeOpenedOrReadIsRefused) {
 
   const PictureReadResult folderItself = ReadPicture(folder.Path());
   EXPECT_FALSE(folderItself.picture);
-  EXPECT_EQ(folderItself.fault, PictureFault::CannotRead);
+  EXPECT_EQ(folderItself.fault, PictureFault::CannotOpen);  // refused at opening: not a regular file
   EXPECT_NE(folderItself.error.find("directory"), std::string::npos) << folderItself.error;
 }
 

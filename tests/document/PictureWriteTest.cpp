@@ -56,9 +56,9 @@ struct Unwritable {
 class PictureWriteRefused : public PictureWrite, public ::testing::WithParamInterface<Unwritable> {};
 
 TEST_P(PictureWriteRefused, FailsVisiblyAndLeavesTheFolderAsItWas) {
-  const PictureWriteResult result = WritePicture(Picture(2), folder / GetParam().path);
+  const Status result = WritePicture(Picture(2), folder / GetParam().path);
   EXPECT_FALSE(result.Ok());
-  EXPECT_NE(result.error.find(GetParam().reasonMentions), std::string::npos) << result.error;
+  EXPECT_NE(result.Error().find(GetParam().reasonMentions), std::string::npos) << result.Error();
   ExpectOldFileAloneInTheFolder();
 }
 
@@ -72,9 +72,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, PictureWriteRefused,
 TEST_F(PictureWrite, FailureAfterTheTemporaryFileWasMadeLeavesTheOldFile) {
   // The target is a folder: everything is written, and only the rename fails.
   std::filesystem::create_directory(folder / "taken.qfo");
-  const PictureWriteResult result = WritePicture(Picture(1), folder / "taken.qfo");
+  const Status result = WritePicture(Picture(1), folder / "taken.qfo");
   EXPECT_FALSE(result.Ok());
-  EXPECT_NE(result.error.find("Cannot replace"), std::string::npos) << result.error;
+  EXPECT_NE(result.Error().find("Cannot replace"), std::string::npos) << result.Error();
   EXPECT_TRUE(std::filesystem::is_empty(folder / "taken.qfo"));
   std::filesystem::remove(folder / "taken.qfo");
   ExpectOldFileAloneInTheFolder();
@@ -88,12 +88,12 @@ TEST_F(PictureWrite, FailureHalfwayThroughWritingLeavesTheOldFile) {
   small.rlim_cur = 4096;
   const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const PictureWriteResult result = WritePicture(Picture(3), oldFile);
+  const Status result = WritePicture(Picture(3), oldFile);
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, previousHandler);
 
   EXPECT_FALSE(result.Ok());
-  EXPECT_NE(result.error.find("too large"), std::string::npos) << result.error;
+  EXPECT_NE(result.Error().find("too large"), std::string::npos) << result.Error();
   ExpectOldFileAloneInTheFolder();
 }
 

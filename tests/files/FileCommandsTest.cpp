@@ -2,8 +2,8 @@
 // thrown away, and the failures that must never lose a picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "document/PictureFile.h"
 #include "support/WindowHarness.h"
@@ -11,21 +11,21 @@
 namespace pelluma {
 namespace {
 
+using testing::Bytes;
+using testing::FileContents;
+using testing::MouseX;
 using testing::ScratchFolder;
+using testing::SwatchRowY;
 using testing::WindowHarness;
 
-std::string ReadText(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Records a stroke of a few points through the window, as a press and a drag would.
-void RecordStroke(ScribbleWindow& w, int slot, int x0) {
-  w.Modified = 1;
-  w.StrokeJoined = 1;
-  w.BeginStroke(w.Slots[slot], true, std::int16_t(x0), 10);
-  for (int i = 1; i <= 3; ++i) w.AppendPoint(std::int16_t(x0 + i), 10);
-  w.CloseStroke();
+// A joined stroke in slot `slot`'s paint, chosen in the strip first: the start at (x0, 10) and
+// three points to the right of it.
+void RecordStroke(WindowHarness& h, int slot, int x0) {
+  h.LeftClick(MouseX(slot), SwatchRowY);
+  if (!h.Window().JoinMode) h.LeftClick(MouseX(WaterSlot), SwatchRowY);
+  h.LeftDown(x0 - 1, 9);
+  for (int i = 1; i <= 3; ++i) h.Move(x0 - 1 + i, 9);
+  h.LeftUp(x0 + 2, 9);
 }
 
 struct FileFixture : ::testing::Test {
@@ -38,18 +38,18 @@ struct FileFixture : ::testing::Test {
 
 TEST_F(FileFixture, NewRightAfterStartUpDoesNothingAtAll) {
   const int repaints = h.Host().Repaints();
-  w().StripDirty = 0;
+  h.Timer();  // the strip is drawn
   h.Menu(CM_FILENEW);
   EXPECT_EQ(h.Log(), "");
   EXPECT_EQ(h.Host().Repaints(), repaints);
-  EXPECT_EQ(w().StripDirty, 0);
+  EXPECT_FALSE(w().StripDirty);
 }
 
 TEST_F(FileFixture, NewAfterPaintingAsksAndNoEmptiesThePicture) {
-  RecordStroke(w(), 6, 10);
+  RecordStroke(h, 6, 10);
   w().StoreBuffer();
-  RecordStroke(w(), 6, 20);
-  w().JoinMode = 1;
+  RecordStroke(h, 6, 20);
+  ASSERT_TRUE(w().JoinMode);
   Answer(false);
   const int repaints = h.Host().Repaints();
   h.Menu(CM_FILENEW);
@@ -57,20 +57,20 @@ TEST_F(FileFixture, NewAfterPaintingAsksAndNoEmptiesThePicture) {
   EXPECT_EQ(w().Picture->Count(), 0);
   EXPECT_EQ(w().Recorder.PointCount(), 0);
   EXPECT_EQ(h.Host().Repaints(), repaints + 1);
-  EXPECT_EQ(w().Modified, 0);
-  EXPECT_EQ(w().Untitled, 1);
-  EXPECT_EQ(w().JoinMode, 0);
-  EXPECT_EQ(w().StripDirty, 1);
+  EXPECT_FALSE(w().Modified);
+  EXPECT_TRUE(w().Untitled);
+  EXPECT_FALSE(w().JoinMode);
+  EXPECT_TRUE(w().StripDirty);
 }
 
 TEST_F(FileFixture, YesShowsTheSaveDialogAndACancelStopsTheCommandThatAsked) {
-  RecordStroke(w(), 6, 10);
+  RecordStroke(h, 6, 10);
   for (std::uint16_t command : {CM_FILENEW, CM_FILEOPEN, CM_EXIT}) {
     Answer(true);
     Choose(std::nullopt);
     h.Menu(command);
     EXPECT_TRUE(h.Alive());
-    EXPECT_EQ(w().Modified, 1) << command;
+    EXPECT_TRUE(w().Modified) << command;
     EXPECT_EQ(w().Recorder.PointCount(), 5) << command;  // start, three points, end
   }
   EXPECT_EQ(h.Log(), std::string(
@@ -80,7 +80,7 @@ TEST_F(FileFixture, YesShowsTheSaveDialogAndACancelStopsTheCommandThatAsked) {
 }
 
 TEST_F(FileFixture, QuitAndCloseAskFirstWhenThePictureIsModified) {
-  RecordStroke(w(), 6, 10);
+  RecordStroke(h, 6, 10);
   Answer(true);
   Choose("kept");
   h.Host().Close();
@@ -91,55 +91,59 @@ TEST_F(FileFixture, QuitAndCloseAskFirstWhenThePictureIsModified) {
 }
 
 TEST_F(FileFixture, SaveOnAnUntitledPictureGoesThroughSaveAsAndAppendsTheExtension) {
-  RecordStroke(w(), 6, 10);
+  RecordStroke(h, 6, 10);
   Choose("Bild");
   h.Menu(CM_FILESAVE);
   EXPECT_EQ(h.Log(), "dialog: saveas: .qfo\n");
   EXPECT_TRUE(std::filesystem::exists("Bild.qfo"));
   EXPECT_EQ(w().FileName, "Bild.qfo");
-  EXPECT_EQ(w().Untitled, 0);
-  EXPECT_EQ(w().Modified, 0);
+  EXPECT_FALSE(w().Untitled);
+  EXPECT_FALSE(w().Modified);
   EXPECT_EQ(w().Recorder.PointCount(), 0);
   EXPECT_EQ(std::filesystem::file_size("Bild.qfo"), PictureFileSize(1));
 }
 
 TEST_F(FileFixture, SavingAgainAddsOnlyTheNewBlock) {
-  RecordStroke(w(), 6, 10);
-  RecordStroke(w(), 7, 20);  // another paint: the first block is stored
+  RecordStroke(h, 6, 10);
+  RecordStroke(h, 7, 20);  // another paint: the first block is stored
   Choose("twice.qfo");
   h.Menu(CM_FILESAVEAS);
-  const std::string first = ReadText("twice.qfo");
+  const Bytes first = FileContents("twice.qfo");
   ASSERT_EQ(first.size(), PictureFileSize(2));
-  RecordStroke(w(), 7, 30);
+  RecordStroke(h, 7, 30);
   h.Menu(CM_FILESAVE);  // titled now: no dialog
-  const std::string second = ReadText("twice.qfo");
+  const Bytes second = FileContents("twice.qfo");
   ASSERT_EQ(second.size(), PictureFileSize(3));
   // The header's count changes; the first two items stay byte for byte.
-  EXPECT_EQ(second.substr(8, first.size() - 8), first.substr(8));
+  EXPECT_TRUE(std::equal(first.begin() + 8, first.end(), second.begin() + 8));
   const auto read = ReadPicture("twice.qfo");
   ASSERT_TRUE(read.picture);
   EXPECT_EQ(read.picture->Record(2).Points[0], (PointEntry{30 + JoinedStartOffset, 10 + JoinedStartOffset}));
 }
 
 TEST_F(FileFixture, ACancelledOpenRestoresTheNameAndStillRedrawsTheStrip) {
-  w().FileName = "earlier.qfo";
-  w().JoinMode = 1;
-  w().StripDirty = 0;
+  Choose("earlier.qfo");
+  h.Menu(CM_FILESAVEAS);
+  h.LeftClick(MouseX(WaterSlot), SwatchRowY);  // joined strokes on
+  h.Timer();
+  ASSERT_TRUE(w().JoinMode);
+  ASSERT_FALSE(w().StripDirty);
   Choose(std::nullopt);
   h.Menu(CM_FILEOPEN);
-  EXPECT_EQ(h.Log(), "dialog: open: *.qfo\n");
+  EXPECT_EQ(h.Log(), "dialog: saveas: .qfo\ndialog: open: *.qfo\n");
   EXPECT_EQ(w().FileName, "earlier.qfo");
-  EXPECT_EQ(w().StripDirty, 1);
-  EXPECT_EQ(w().JoinMode, 0);
-  EXPECT_EQ(w().Untitled, 1);
+  EXPECT_TRUE(w().StripDirty);
+  EXPECT_FALSE(w().JoinMode);
+  EXPECT_FALSE(w().Untitled);
 }
 
 TEST_F(FileFixture, OpenReplacesThePictureAndLeavesThePaletteAlone) {
-  RecordStroke(w(), 6, 10);
+  RecordStroke(h, 6, 10);
   Choose("a.qfo");
   h.Menu(CM_FILESAVEAS);
   h.Menu(CM_FILENEW);
-  w().Slots[3].Level = 44;
+  h.LeftClick(MouseX(3), 554 + 44 - 1);  // slot 3's level set to 44 in the strip
+  ASSERT_EQ(w().Slots[3].Level, 44);
   const SlotArray palette = w().Slots;
   Choose(std::filesystem::absolute("a.qfo").string());
   const int repaints = h.Host().Repaints();
@@ -147,38 +151,38 @@ TEST_F(FileFixture, OpenReplacesThePictureAndLeavesThePaletteAlone) {
   EXPECT_EQ(w().Picture->Count(), 1);
   EXPECT_EQ(h.Host().Repaints(), repaints + 1);
   EXPECT_EQ(w().Slots, palette);
-  EXPECT_EQ(w().Untitled, 0);
-  EXPECT_EQ(w().Modified, 0);
+  EXPECT_FALSE(w().Untitled);
+  EXPECT_FALSE(w().Modified);
   EXPECT_EQ(w().FileName, std::filesystem::absolute("a.qfo").string());
 }
 
 TEST_F(FileFixture, AFailedSaveIsReportedKeepsThePictureModifiedAndTheOldFileIntact) {
-  RecordStroke(w(), 6, 10);
+  RecordStroke(h, 6, 10);
   Choose("old.qfo");
   h.Menu(CM_FILESAVEAS);
-  const std::string before = ReadText("old.qfo");
-  RecordStroke(w(), 6, 20);
+  const Bytes before = FileContents("old.qfo");
+  RecordStroke(h, 6, 20);
   std::filesystem::create_directory("blocked.qfo");  // a folder cannot be replaced by a file
   Choose("blocked.qfo");
   h.Menu(CM_FILESAVEAS);
   EXPECT_NE(h.Log().find("message: File not saved: Cannot replace"), std::string::npos) << h.Log();
-  EXPECT_EQ(w().Modified, 1);
+  EXPECT_TRUE(w().Modified);
   Choose("missing/folder/x.qfo");
   h.Menu(CM_FILESAVEAS);
-  EXPECT_EQ(w().Modified, 1);
-  EXPECT_EQ(ReadText("old.qfo"), before);
+  EXPECT_TRUE(w().Modified);
+  EXPECT_EQ(FileContents("old.qfo"), before);
   // The points went into the picture before the failed write: a later save that works keeps them.
   Choose("new.qfo");
   h.Menu(CM_FILESAVEAS);
-  EXPECT_EQ(w().Modified, 0);
+  EXPECT_FALSE(w().Modified);
   EXPECT_EQ(std::filesystem::file_size("new.qfo"), PictureFileSize(2));
   EXPECT_EQ(ReadPicture("new.qfo").picture->Record(1).Points[0], (PointEntry{20 + JoinedStartOffset, 10 + JoinedStartOffset}));
 }
 
 TEST_F(FileFixture, AnUnreadableOrMalformedFileIsRefusedAndNothingElseChanges) {
-  RecordStroke(w(), 6, 10);
-  w().FileName = "mine.qfo";
-  w().Untitled = 0;
+  Choose("mine.qfo");
+  h.Menu(CM_FILESAVEAS);
+  RecordStroke(h, 6, 10);
   {
     std::ofstream bad("bad.qfo", std::ios::binary);
     bad.write("\x32\x00\x01\x00\x32\x00\x32\x00", 8);  // one record promised, none there
@@ -188,8 +192,8 @@ TEST_F(FileFixture, AnUnreadableOrMalformedFileIsRefusedAndNothingElseChanges) {
     Choose(name);
     h.Menu(CM_FILEOPEN);
     EXPECT_EQ(w().FileName, "mine.qfo");
-    EXPECT_EQ(w().Modified, 1);
-    EXPECT_EQ(w().Untitled, 0);
+    EXPECT_TRUE(w().Modified);
+    EXPECT_FALSE(w().Untitled);
     EXPECT_EQ(w().Recorder.PointCount(), 5);
   }
   EXPECT_NE(h.Log().find("message: File not opened: The picture is cut short"), std::string::npos) << h.Log();
@@ -200,7 +204,7 @@ TEST_F(FileFixture, LongPathsAndTheirCaseAreKept) {
   const std::string folderName(120, 'D');
   std::filesystem::create_directory(folderName);
   const std::string path = folderName + "/MixedCase";
-  RecordStroke(w(), 6, 10);
+  RecordStroke(h, 6, 10);
   Choose(path);
   h.Menu(CM_FILESAVEAS);
   EXPECT_EQ(w().FileName, path + ".qfo");
@@ -224,7 +228,7 @@ TEST(FileCommandsScript, RunScriptAnswersTheQuestionAndTheDialogsFromItsLines) {
       "menu quit\n");
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
   EXPECT_EQ(ok.out, "dialog: saveas: .qfo\ndialog: open: *.qfo\n");
-  EXPECT_EQ(ReadText("empty.qfo"), std::string("\x32\x00\x00\x00\x32\x00\x32\x00", 8));
+  EXPECT_EQ(FileContents("empty.qfo"), (Bytes{0x32, 0, 0, 0, 0x32, 0, 0x32, 0}));
 }
 
 }  // namespace

@@ -2,22 +2,16 @@
 // in the same folder, open: the canvas and the palette are as they were, pixel for pixel.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "support/WindowHarness.h"
 
 namespace pelluma {
 namespace {
 
+using testing::Bytes;
+using testing::FileContents;
 using testing::ReadPpm;
 using testing::RunScript;
 using testing::ScratchFolder;
-
-std::string ReadBytes(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Mouse rows: the swatch row is client row StripTop + 9, the bar area far below the tubes.
 constexpr const char* FirstSession = R"(timer
@@ -83,11 +77,11 @@ TEST(UserRound, PaintSaveQuitStartAgainAndOpenGiveTheSamePictureAndPalette) {
   ScratchFolder folder;
   const auto first = RunScript(FirstSession);
   ASSERT_EQ(first.exitCode, 0) << first.err;
-  const std::string palette = ReadBytes("palette.pen");
+  const Bytes palette = FileContents("palette.pen");
   ASSERT_EQ(palette.size(), 490u);
   const auto second = RunScript(SecondSession);
   ASSERT_EQ(second.exitCode, 0) << second.err;
-  EXPECT_EQ(ReadBytes("palette.pen"), palette);
+  EXPECT_EQ(FileContents("palette.pen"), palette);
   const auto live = ReadPpm("live.ppm");
   const auto saved = ReadPpm("saved.ppm");
   const auto opened = ReadPpm("opened.ppm");

@@ -24,16 +24,16 @@ TEST_F(CanvasPress, ALeftPressWithAOnePixelBrushPaintsOnePixelAndRecordsTheStart
   EXPECT_EQ(w.Recorder.PointCount(), 1);
   EXPECT_EQ(w.Recorder.PointBuffer()[0], Start(201, 151, false));
   EXPECT_EQ(w.Recorder.BufferFromLeft(), 1);
-  EXPECT_EQ(w.Prev1, (StrokePoint{201, 151}));
-  EXPECT_EQ(w.Prev2, StrokePoint{});
-  EXPECT_EQ(w.Prev3, StrokePoint{});
+  EXPECT_EQ(w.History.Prev1, (HistoryPoint{201, 151}));
+  EXPECT_EQ(w.History.Prev2, HistoryPoint{});
+  EXPECT_EQ(w.History.Prev3, HistoryPoint{});
   EXPECT_EQ(w.LeftPainting, 1);
   EXPECT_EQ(w.Modified, 1);
   EXPECT_EQ(w.LevelColumn, 100);
   EXPECT_EQ(w.Slots[0].BrushSize, w.Slots[0].Level);
   h.LeftUp(200, 150);
   EXPECT_EQ(w.Recorder.PointBuffer()[1], CodeEntry(EndCode));
-  EXPECT_EQ(w.Prev1, StrokePoint{});
+  EXPECT_EQ(w.History.Prev1, HistoryPoint{});
 }
 
 TEST_F(CanvasPress, ARightPressPaintsWithTheMixtureAtTheSizeOfItsLevelBar) {
@@ -77,8 +77,8 @@ TEST_F(PaintingStep, AnOpaqueMoveBeforeTheStripIsDrawnIsRecordedButNotPainted) {
   EXPECT_EQ(CanvasPainted(), firstDab);
   EXPECT_EQ(w.Recorder.PointCount(), 2);
   EXPECT_EQ(w.Recorder.PointBuffer()[1], (PointEntry{151, 101}));
-  EXPECT_EQ(w.Prev1, (StrokePoint{151, 101}));
-  EXPECT_EQ(w.Prev2, (StrokePoint{101, 101}));
+  EXPECT_EQ(w.History.Prev1, (HistoryPoint{151, 101}));
+  EXPECT_EQ(w.History.Prev2, (HistoryPoint{101, 101}));
   h.LeftUp(150, 100);
   h.Timer();  // the strip is drawn: opaque steps paint again
   h.LeftDown(100, 100);
@@ -108,7 +108,7 @@ TEST_F(PaintingStep, ARightDragPaintsWithTheMixtureAndKeepsTheSelection) {
   EXPECT_EQ(At(250, 111), Rgb(10, 20, 30));
   EXPECT_EQ(w.CurrentSlot, 6);
   EXPECT_EQ(w.Recorder.PointCount(), 3);
-  EXPECT_EQ(w.Prev3, (StrokePoint{101, 101}));
+  EXPECT_EQ(w.History.Prev3, (HistoryPoint{101, 101}));
   h.RightUp(300, 100);
 }
 
@@ -137,7 +137,7 @@ TEST_F(PaintingStep, ARepaintDuringAStrokeRedrawsOnlyStoredRecordsAndEndsJoining
   EXPECT_EQ(w.JoinMode, 0);
   EXPECT_EQ(w.UndoShown, 0);
   EXPECT_EQ(w.StripDirty, 1);
-  EXPECT_EQ(w.Prev1, (StrokePoint{201, 101}));  // the stroke in progress keeps its history
+  EXPECT_EQ(w.History.Prev1, (HistoryPoint{201, 101}));  // the stroke in progress keeps its history
   EXPECT_EQ(w.Recorder.PointCount(), 2);
 }
 
@@ -163,7 +163,7 @@ TEST_F(StripDrag, ARightDragFromTheStripStartsAStrokeAtItsFirstPointOnTheCanvas)
     EXPECT_EQ(w.Recorder.LoadedPaint(), (StrokePaint{3, 200, 0, 100, 9}));
     EXPECT_EQ(w.Recorder.BufferFromLeft(), 0);
     EXPECT_NE(At(101, 401), White);  // the first dab
-    EXPECT_EQ(w.Prev1, (StrokePoint{101, 401}));
+    EXPECT_EQ(w.History.Prev1, (HistoryPoint{101, 401}));
     h.Move(160, 380);
     h.Move(220, 700);  // below the canvas: pulled back to its bottom row now that no tube press holds
     EXPECT_EQ(w.Recorder.PointBuffer()[2], (PointEntry{221, Strip}));

@@ -27,8 +27,8 @@ void WriteScriptPalette() {
   p.Slots[11] = {3, 0, 160, 160, 12, 0, 0};
   p.Slots[12] = {20, 90, 0, 90, 1, 0, 0};
   p.Slots[13] = {1, 40, 40, 40, 2, 0, 0};
-  std::string error;
-  ASSERT_TRUE(WritePaletteFile(PaletteFileName, p, error)) << error;
+  const Status written = WritePaletteFile(PaletteFileName, p);
+  ASSERT_TRUE(written.Ok()) << written.Error();
 }
 
 std::string Select(int slot) {

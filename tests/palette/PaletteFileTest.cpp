@@ -37,8 +37,8 @@ TEST(PaletteFile, RoundTripsThroughTheFile) {
   ScratchFolder folder;
   PaletteContents c{DefaultPalette, 0, 32};
   for (int k = 0; k < SlotCount; ++k) c.Slots[k] = {std::uint8_t(k), std::uint8_t(k * 3), 7, 8, 9, std::uint8_t(k + 1), 11};
-  std::string error;
-  ASSERT_TRUE(WritePaletteFile(PaletteFileName, c, error)) << error;
+  const Status written = WritePaletteFile(PaletteFileName, c);
+  ASSERT_TRUE(written.Ok()) << written.Error();
   const auto read = ReadPaletteFile(PaletteFileName, 32);
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->Slots, c.Slots);
@@ -88,14 +88,14 @@ TEST(PaletteFile, EdgeValuesThatAreValidAreTakenAsStored) {
 TEST(PaletteFile, AFailedWriteLeavesTheOldFileAndSaysWhy) {
   ScratchFolder folder;
   std::filesystem::create_directory("sub");
-  std::string error;
-  EXPECT_FALSE(WritePaletteFile("missing/palette.pen", {}, error));
-  EXPECT_FALSE(error.empty());
-  ASSERT_TRUE(WritePaletteFile("sub/palette.pen", {DefaultPalette, 6, 17}, error));
+  const Status missing = WritePaletteFile("missing/palette.pen", {});
+  EXPECT_FALSE(missing.Ok());
+  EXPECT_FALSE(missing.Error().empty());
+  ASSERT_TRUE(WritePaletteFile("sub/palette.pen", {DefaultPalette, 6, 17}).Ok());
   std::filesystem::create_directory("sub/palette.pen.blocker");
   // A palette file that is a folder cannot be replaced; nothing else in the folder changes.
   std::filesystem::create_directory("dir.pen");
-  EXPECT_FALSE(WritePaletteFile("dir.pen", {}, error));
+  EXPECT_FALSE(WritePaletteFile("dir.pen", {}).Ok());
   EXPECT_TRUE(std::filesystem::is_directory("dir.pen"));
   EXPECT_EQ(std::filesystem::file_size("sub/palette.pen"), 490u);
 }

@@ -23,8 +23,8 @@ TEST(StripCanvasEdge, ALeftPressRightOfTheLastTubeStartsAStrokeOnRowStripTop) {
     EXPECT_EQ(s.w.MarkedSlot, 6);
     EXPECT_TRUE(strip == s.StripPixels());
     // The stroke: slot 6's green dab of 17 centred on (x, StripTop), only its upper half shows.
-    EXPECT_EQ(s.w.LeftPainting, 1);
-    EXPECT_EQ(s.w.LevelColumn, 100);
+    EXPECT_TRUE(s.w.LeftPainting);
+    EXPECT_EQ(s.w.LevelColumn, LevelColumnPainting);
     EXPECT_EQ(s.w.Recorder.Recording(), 1);
     ASSERT_EQ(s.w.Recorder.PointCount(), 1);
     EXPECT_EQ(s.w.Recorder.PointBuffer()[0], (PointEntry{std::int16_t(x + DabStartOffset), std::int16_t(T + DabStartOffset)}));

@@ -9,7 +9,7 @@ namespace {
 
 using testing::BareStrip;
 using testing::Chars;
-using testing::PaperColourValue;
+using testing::Paper;
 using testing::Plain;
 using testing::SmallStrip;
 
@@ -46,8 +46,8 @@ TEST(StripDrawing, BackgroundIsOutlinedInBlackAndFilledWithItsBrush) {
   EXPECT_EQ(s.pixels.Get(0, T + 50), Black);
   EXPECT_EQ(s.pixels.Get(1022, T + 50), Black);
   EXPECT_EQ(s.pixels.Get(1023, T + 50), White);
-  EXPECT_EQ(s.pixels.Get(1, T + 1), PaperColourValue);
-  EXPECT_EQ(s.pixels.Get(500, s.pixels.Height() - 1), PaperColourValue);
+  EXPECT_EQ(s.pixels.Get(1, T + 1), Paper);
+  EXPECT_EQ(s.pixels.Get(500, s.pixels.Height() - 1), Paper);
   EXPECT_EQ(s.pixels.Get(500, T - 1), White);
 }
 
@@ -75,9 +75,9 @@ TEST(StripDrawing, PureSwatchIsSlot0sOwnColourSixteenPixelsSquare) {
 TEST(StripDrawing, TubeIsFarCapBodyNearCapThenBottomLinePaperPixelAndMergedEdge) {
   BareStrip s;
   s.pixels.Fill(White);
-  DrawTube(s.dc, SmallStrip, 1, GreenInk, CreatePen(PaperColourValue));
+  DrawTube(s.dc, SmallStrip, 1, GreenInk, CreatePen(Paper));
   const std::map<Colour, char> legend{
-      {White, '.'}, {GreenOutline, 'o'}, {Plain(Green), '#'}, {PaperColourValue, 'p'}};
+      {White, '.'}, {GreenOutline, 'o'}, {Plain(Green), '#'}, {Paper, 'p'}};
   // Columns x0 + 7 .. x0 + 34 of column 1 (x0 = 30), rows TubeTop .. TubeBottom.
   const std::vector<std::string> expected{
       "...oooooooooooooooooooooo...",
@@ -141,7 +141,7 @@ TEST(StripDrawing, LevelBarHangsLevelRowsFromLevelBaseAndBarExtraWidensIt) {
 TEST(StripDrawing, LevelZeroDrawsNoBarAndNoDivider) {
   BareStrip s;
   DrawSlotLevel(s.dc, SmallStrip, 4, Paint(0, Green, 0, 0), GreenInk);
-  ExpectExactly(s.pixels, PaperColourValue, 0, 0, 1023, 139);
+  ExpectExactly(s.pixels, Paper, 0, 0, 1023, 139);
 }
 
 TEST(StripDrawing, LevelOfOneIsASingleOutlineRowOnLevelBase) {
@@ -160,7 +160,7 @@ TEST(StripDrawing, DividerMarksWhereAnOpaqueBarWouldEnd) {
   EXPECT_EQ(w.pixels.Get(101, Base + 2), GreenOutline);  // x0 + 7 + 4
   EXPECT_EQ(w.pixels.Get(100, Base + 2), GreenFill);
   EXPECT_EQ(w.pixels.Get(118, Base + 2), GreenOutline);  // the bar's right edge, x0 + 24 + 4
-  EXPECT_EQ(w.pixels.Get(119, Base + 2), PaperColourValue);
+  EXPECT_EQ(w.pixels.Get(119, Base + 2), Paper);
 }
 
 TEST(StripDrawing, SizeBarIsFiveWideForOpaqueAndThreeForWateryPaint) {
@@ -175,7 +175,7 @@ TEST(StripDrawing, SizeBarIsFiveWideForOpaqueAndThreeForWateryPaint) {
 TEST(StripDrawing, TheLastOfThirtyTwoTubesStartsAtX960WithItsSizeBarAt990To994) {
   BareStrip s;
   s.pixels.Fill(White);
-  DrawTubeColumn(s.dc, SmallStrip, 32, Paint(0, Green, 3, 0), GreenInk, CreatePen(PaperColourValue));
+  DrawTubeColumn(s.dc, SmallStrip, 32, Paint(0, Green, 3, 0), GreenInk, CreatePen(Paper));
   int leftmost = 1024, rightmost = -1;
   for (int y = 0; y < s.pixels.Height(); ++y)
     for (int x = 0; x < 1024; ++x)
@@ -232,11 +232,11 @@ TEST(StripDrawing, MixtureColumnHasItsWideBarASwatchAndThePureSwatch) {
   DrawMixtureColumn(s.dc, SmallStrip, mixture, ink);
   EXPECT_EQ(s.pixels.Get(7, Base), OutlineColour({20, 40, 60}));
   EXPECT_EQ(s.pixels.Get(28, Base + 50), OutlineColour({20, 40, 60}));  // x 7 to 28: BarExtra 4
-  EXPECT_EQ(s.pixels.Get(29, Base + 50), PaperColourValue);
+  EXPECT_EQ(s.pixels.Get(29, Base + 50), Paper);
   EXPECT_EQ(s.pixels.Get(8, Base + 1), Rgb(20, 40, 60));
   EXPECT_EQ(s.pixels.Get(8, Base + 58), Rgb(20, 40, 60));
   EXPECT_EQ(s.pixels.Get(8, Base + 59), OutlineColour({20, 40, 60}));
-  EXPECT_EQ(s.pixels.Get(8, Base + 60), PaperColourValue);
+  EXPECT_EQ(s.pixels.Get(8, Base + 60), Paper);
   EXPECT_EQ(s.pixels.Get(10, T + 5), Rgb(120, 147, 157));  // thinned over the paper: (220 + 20) div 2 ...
   EXPECT_EQ(s.pixels.Get(12, T + 26), Rgb(20, 40, 60));    // the pure swatch is not thinned
   EXPECT_EQ(s.pixels.Get(27, T + 41), Rgb(20, 40, 60));
@@ -247,19 +247,19 @@ TEST(StripDrawing, WaterColumnShowsThePanelInsteadOfASwatchAndNoSizeBar) {
   const PaintSlot water = Paint(255, {220, 255, 255}, 40, 6);
   const StripInk ink = MakeStripInk(ColourOf(water));
   const Colour outline = OutlineColour(ColourOf(water));
-  DrawTubeColumn(s.dc, SmallStrip, 1, water, ink, CreatePen(PaperColourValue));
+  DrawTubeColumn(s.dc, SmallStrip, 1, water, ink, CreatePen(Paper));
   EXPECT_EQ(s.pixels.Get(39, T + 4), outline);  // the panel, not a swatch at x0 + 10
   EXPECT_EQ(s.pixels.Get(60, T + 25), outline);
-  EXPECT_EQ(s.pixels.Get(61, T + 25), PaperColourValue);
+  EXPECT_EQ(s.pixels.Get(61, T + 25), Paper);
   EXPECT_EQ(s.pixels.Get(41, Base + 5), outline);  // the divider at x0 + 7 + 4
   EXPECT_EQ(s.pixels.Get(58, Base + 5), outline);  // the bar's right edge at x0 + 28
-  EXPECT_EQ(s.pixels.Get(61, Base + 2), PaperColourValue);  // no size bar
+  EXPECT_EQ(s.pixels.Get(61, Base + 2), Paper);  // no size bar
 }
 
 // Drawn from any level to any other, a bar ends up as if drawn fresh at the new one; the
 // tube above it keeps its bottom line.
 TEST(StripDrawing, ShowSlotLevelEndsAsAFreshBarAtTheNewLevel) {
-  const Pen paperPen = CreatePen(PaperColourValue);
+  const Pen paperPen = CreatePen(Paper);
   const Brush paperBrush = CreateSolidBrush(PaletteRgb(220, 255, 255));
   const struct {
     int slot;
@@ -299,7 +299,7 @@ TEST(StripDrawing, MixtureBarInsideIsRepaintedInTheNewColourOnlyAboveLevelTwo) {
   for (int level : {0, 1, 2}) {
     BareStrip low;
     PaintMixtureBarInside(low.dc, SmallStrip, Paint(0, {5, 6, 7}, 0, std::uint8_t(level)));
-    ExpectExactly(low.pixels, PaperColourValue, 0, 0, 1023, 139);
+    ExpectExactly(low.pixels, Paper, 0, 0, 1023, 139);
   }
 }
 

@@ -40,29 +40,31 @@ TEST(StripSwatchPress, SelectingMovesTheMarkAndRestoresTheOldSwatch) {
   EXPECT_EQ(s.w.CurrentSlot, 9);
   EXPECT_EQ(s.At(13, T + 8), Paper);
   EXPECT_EQ(s.At(270 + 13, T + 8), Rgb(128, 128, 128));  // black's outline
-  EXPECT_EQ(s.w.LeftPainting, 0);
+  EXPECT_FALSE(s.w.LeftPainting);
 }
 
 TEST(StripSwatchPress, TheWaterPanelTogglesJoinedStrokesAndARepaintTurnsThemOff) {
   StripWindow s;
   s.h.LeftClick(45, SwatchRowY);
-  EXPECT_EQ(s.w.JoinMode, 1);
+  EXPECT_TRUE(s.w.JoinMode);
   EXPECT_EQ(s.At(46, T + 11), PaperOutline);  // the join indicator's rings
   EXPECT_EQ(s.At(47, T + 12), PaperOutline);
   EXPECT_EQ(s.At(49, T + 14), Paper);
   EXPECT_EQ(s.At(43, T + 8), Paper);  // no undo indicator
   s.h.LeftClick(45, SwatchRowY);
-  EXPECT_EQ(s.w.JoinMode, 0);
+  EXPECT_FALSE(s.w.JoinMode);
   EXPECT_EQ(s.At(46, T + 11), Paper);
   EXPECT_EQ(s.At(39, T + 4), PaperOutline);  // the panel itself stays
 
   s.h.LeftClick(45, SwatchRowY);
   s.FullRedraw();
-  EXPECT_EQ(s.w.JoinMode, 0);
+  EXPECT_FALSE(s.w.JoinMode);
   EXPECT_EQ(s.At(46, T + 11), Paper);
 
-  // With the undo indicator on, redrawing the panel keeps it.
-  s.w.UndoShown = 1;
+  // With the undo indicator on (a stroke taken back), redrawing the panel keeps it.
+  s.h.LeftClick(100, 100);
+  s.RightClick(MouseX(5), 600);
+  ASSERT_TRUE(s.w.UndoShown);
   s.h.LeftClick(45, SwatchRowY);
   EXPECT_EQ(s.At(43, T + 8), PaperOutline);
   EXPECT_EQ(s.At(46, T + 11), PaperOutline);
@@ -93,7 +95,7 @@ TEST(StripBarPress, TheLevelFollowsTheRowAndABodyPressEmptiesATube) {
     EXPECT_EQ(s.w.Slots[c.column].Level, c.level);
     EXPECT_EQ(s.w.Slots[c.column].DrawnLevel, c.level);
     EXPECT_EQ(s.w.LevelColumn, c.column);
-    EXPECT_EQ(s.w.LeftPainting, 0);
+    EXPECT_FALSE(s.w.LeftPainting);
     // The old bar of 30 rows is gone below the new level.
     const int x0 = 30 * c.column;
     if (c.level < 30) {
@@ -222,10 +224,10 @@ TEST(StripLevels, PressesAndDragsLeaveTheStripAsAFullRedrawDrawsIt) {
 }
 
 TEST(StripLevels, ABarTallerThanItsDrawnLevelIsStillErased) {
-  StripWindow s(false);
-  s.w.Slots[5].Level = 30;  // as a palette file may hold it
-  s.w.Slots[5].DrawnLevel = 0;
-  s.h.Timer();
+  PaletteContents palette = DefaultPaletteContents();
+  palette.Slots[5].Level = 30;
+  palette.Slots[5].DrawnLevel = 0;
+  StripWindow s(true, palette);
   s.SetLevel(5, 10);
   const auto pressed = s.StripPixels(30);
   s.FullRedraw();
@@ -238,17 +240,17 @@ TEST(StripBarPress, TheMixtureBrushIsRemadeWheneverItsColourIsStale) {
   StripWindow s;
   s.SetLevel(3, 10);  // yellow
   s.SetLevel(0, 50);
-  EXPECT_EQ(s.w.SlotBrush[0]->colour, PaletteRgb(255, 255, 0));
+  EXPECT_EQ(s.w.SlotInk[0]->brush.colour, PaletteRgb(255, 255, 0));
   EXPECT_EQ(s.w.MixtureBrushColour, (RgbBytes{255, 255, 0}));
   s.SetLevel(3, 0);
   s.SetLevel(7, 10);  // blue
   s.FullRedraw();     // remakes slot 0's objects in blue
-  EXPECT_EQ(s.w.SlotBrush[0]->colour, PaletteRgb(0, 0, 255));
+  EXPECT_EQ(s.w.SlotInk[0]->brush.colour, PaletteRgb(0, 0, 255));
   EXPECT_EQ(s.w.MixtureBrushColour, (RgbBytes{0, 0, 255}));
   s.SetLevel(7, 0);
   s.SetLevel(3, 10);  // yellow again
   s.SetLevel(0, 60);
-  EXPECT_EQ(s.w.SlotBrush[0]->colour, PaletteRgb(255, 255, 0));
+  EXPECT_EQ(s.w.SlotInk[0]->brush.colour, PaletteRgb(255, 255, 0));
   EXPECT_EQ(s.At(7, Base + 30), OutlineColour({255, 255, 0}));
 }
 

@@ -12,14 +12,14 @@ using namespace pelluma::testing;
 
 TEST(StripRedraw, TheStripWaitsForTheFirstTimerTick) {
   StripWindow s(false);
-  EXPECT_EQ(s.w.StripDirty, 1);
+  EXPECT_TRUE(s.w.StripDirty);
   EXPECT_EQ(s.At(200, T + 15), White);  // the first repaint does not draw it
-  EXPECT_FALSE(s.w.SlotBrush[0].has_value());
+  EXPECT_FALSE(s.w.SlotInk[0].has_value());
   s.h.Timer();
-  EXPECT_EQ(s.w.StripDirty, 0);
+  EXPECT_FALSE(s.w.StripDirty);
   EXPECT_EQ(s.At(200, T + 15), Rgb(0, 255, 0));
   s.h.Timer();  // nothing to do while the strip is clean
-  EXPECT_EQ(s.w.StripDirty, 0);
+  EXPECT_FALSE(s.w.StripDirty);
 }
 
 TEST(StripRedraw, AfterStartUpWithoutAPaletteFileSeventeenTubesAndTheMarkOnSlot6) {
@@ -75,12 +75,12 @@ TEST(StripRedraw, MakesTheObjectsOfEverySlotToTheTubeCountAndThePaper) {
   StripWindow s;
   for (int i = 0; i <= 17; ++i) {
     const RgbBytes c = ColourOf(s.w.Slots[i]);
-    ASSERT_TRUE(s.w.SlotBrush[i] && s.w.SlotPen[i] && s.w.SlotOutlinePen[i]) << i;
-    EXPECT_EQ(s.w.SlotBrush[i]->colour, PaletteRgb(c.Red, c.Green, c.Blue));
-    EXPECT_EQ(s.w.SlotPen[i]->colour, Rgb(c.Red, c.Green, c.Blue));
-    EXPECT_EQ(s.w.SlotOutlinePen[i]->colour, OutlineColour(c));
+    ASSERT_TRUE(s.w.SlotInk[i]) << i;
+    EXPECT_EQ(s.w.SlotInk[i]->brush.colour, PaletteRgb(c.Red, c.Green, c.Blue));
+    EXPECT_EQ(s.w.SlotInk[i]->pen.colour, Rgb(c.Red, c.Green, c.Blue));
+    EXPECT_EQ(s.w.SlotInk[i]->outline.colour, OutlineColour(c));
   }
-  EXPECT_FALSE(s.w.SlotBrush[18] || s.w.SlotPen[18] || s.w.SlotOutlinePen[18]);
+  EXPECT_FALSE(s.w.SlotInk[18]);
   EXPECT_EQ(s.w.PaperColour, (RgbBytes{220, 255, 255}));
   EXPECT_EQ(s.w.BackgroundBrush->colour, PaletteRgb(220, 255, 255));
   EXPECT_EQ(s.w.PaperBrush->colour, PaletteRgb(220, 255, 255));
@@ -91,11 +91,11 @@ TEST(StripRedraw, MakesTheObjectsOfEverySlotToTheTubeCountAndThePaper) {
 }
 
 TEST(StripRedraw, ThePaperColourIsTheWatersAsLastDrawn) {
-  StripWindow s(false);
-  s.w.Slots[1].Red = 200;
-  s.w.Slots[1].Green = 190;
-  s.w.Slots[1].Blue = 180;
-  s.h.Timer();
+  PaletteContents palette = DefaultPaletteContents();
+  palette.Slots[WaterSlot].Red = 200;
+  palette.Slots[WaterSlot].Green = 190;
+  palette.Slots[WaterSlot].Blue = 180;
+  StripWindow s(true, palette);
   EXPECT_EQ(s.w.PaperColour, (RgbBytes{200, 190, 180}));
   EXPECT_EQ(s.At(500, 700), Rgb(200, 190, 180));
   EXPECT_EQ(s.At(4, Base - 3), Rgb(200, 190, 180));
@@ -103,13 +103,23 @@ TEST(StripRedraw, ThePaperColourIsTheWatersAsLastDrawn) {
 
 TEST(StripRedraw, ARedrawInsideADragLeavesItsSurfaceAndCaptureButStopsItsPainting) {
   StripWindow s;
-  s.h.LeftDown(MouseX(3), LevelY(10));
-  s.w.LeftPainting = 1;  // as a painting drag would have it
+  s.h.LeftDown(100, 100);  // a painting drag
+  ASSERT_TRUE(s.w.LeftPainting);
   s.h.Repaint();
-  ASSERT_EQ(s.w.StripDirty, 1);
+  ASSERT_TRUE(s.w.StripDirty);
   s.h.Timer();
-  EXPECT_EQ(s.w.StripDirty, 0);
-  EXPECT_EQ(s.w.LeftPainting, 0);
+  EXPECT_FALSE(s.w.StripDirty);
+  EXPECT_FALSE(s.w.LeftPainting);
+  EXPECT_TRUE(s.h.Host().Captured());
+  ASSERT_TRUE(s.w.LiveSurface.has_value());
+  s.h.Move(150, 100);
+  EXPECT_EQ(s.At(151, 101), White);  // it paints no more
+  EXPECT_EQ(s.w.Recorder.PointCount(), 1);  // only its start
+  s.h.LeftUp(150, 100);
+
+  s.h.LeftDown(MouseX(3), LevelY(10));  // a level drag
+  s.h.Repaint();
+  s.h.Timer();
   EXPECT_TRUE(s.h.Host().Captured());
   ASSERT_TRUE(s.w.LiveSurface.has_value());
   s.h.Move(MouseX(3), LevelY(20));  // the level drag goes on
@@ -119,10 +129,10 @@ TEST(StripRedraw, ARedrawInsideADragLeavesItsSurfaceAndCaptureButStopsItsPaintin
   EXPECT_FALSE(s.h.Host().Captured());
 
   s.h.RightDown(MouseX(18), 600);
-  ASSERT_EQ(s.w.TubePlaced, 1);
+  ASSERT_TRUE(s.w.TubePlaced);
   s.h.Repaint();
   s.h.Timer();
-  EXPECT_EQ(s.w.TubePlaced, 0);
+  EXPECT_FALSE(s.w.TubePlaced);
   EXPECT_TRUE(s.h.Host().Captured());
   EXPECT_TRUE(s.w.LiveSurface.has_value());
   s.h.RightUp(MouseX(18), 600);

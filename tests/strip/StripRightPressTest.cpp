@@ -12,19 +12,22 @@ using namespace pelluma::testing;
 
 constexpr int StripY = 600;
 
+PaletteContents WithTubes(int tubes) {
+  PaletteContents palette = DefaultPaletteContents();
+  palette.TubeCount = std::uint8_t(tubes);
+  return palette;
+}
+
 // A window with `tubes` tubes, its strip drawn and the mixture made red by slot 8.
 struct RedMixture : StripWindow {
-  explicit RedMixture(int tubes = 17) : StripWindow(false) {
-    w.TubeCount = std::uint8_t(tubes);
-    h.Timer();
-    SetLevel(8, 10);
-  }
+  explicit RedMixture(int tubes = 17) : StripWindow(true, WithTubes(tubes)) { SetLevel(8, 10); }
 };
 
-void BufferAStroke(ScribbleWindow& w) {
-  w.BeginStroke(w.Slots[6], true, 100, 100);
-  w.AppendPoint(110, 105);
-  w.CloseStroke();
+// A stroke of two points on the canvas: start, point, end in the point buffer.
+void BufferAStroke(WindowHarness& h) {
+  h.LeftDown(99, 99);
+  h.Move(109, 104);
+  h.LeftUp(109, 104);
 }
 
 TEST(StripRightPress, RightOfTheLastTubeTheMixtureBecomesANewTubeUpTo32) {
@@ -33,18 +36,18 @@ TEST(StripRightPress, RightOfTheLastTubeTheMixtureBecomesANewTubeUpTo32) {
     SCOPED_TRACE(tubes);
     s.h.RightDown(MouseX(tubes + 1), StripY);
     EXPECT_EQ(s.w.TubeCount, tubes + 1);
-    EXPECT_EQ(s.w.TubePlaced, 1);
+    EXPECT_TRUE(s.w.TubePlaced);
     const PaintSlot& tube = s.w.Slots[tubes + 1];
     EXPECT_EQ(ColourOf(tube), (RgbBytes{255, 0, 0}));
     EXPECT_EQ(tube.Dilution, 0);
     EXPECT_EQ(tube.BrushSize, 98);  // the mixture's level
     EXPECT_EQ(s.w.ScratchIndex, tubes + 2);
     EXPECT_EQ(ColourOf(s.w.Slots[tubes + 2]), (RgbBytes{255, 0, 0}));  // the new scratch slot holds the mixture
-    ASSERT_TRUE(s.w.SlotBrush[tubes + 1].has_value());
-    EXPECT_EQ(s.w.SlotBrush[tubes + 1]->colour, PaletteRgb(255, 0, 0));
+    ASSERT_TRUE(s.w.SlotInk[tubes + 1].has_value());
+    EXPECT_EQ(s.w.SlotInk[tubes + 1]->brush.colour, PaletteRgb(255, 0, 0));
     EXPECT_EQ(s.At(30 * (tubes + 1) + 20, TubeTopRow + 10), Rgb(255, 0, 0));
     s.h.RightUp(MouseX(tubes + 1), StripY);
-    EXPECT_EQ(s.w.TubePlaced, 0);
+    EXPECT_FALSE(s.w.TubePlaced);
   }
   // The 32nd tube's column starts at x 960; its opaque size bar covers x 990 to 994.
   EXPECT_EQ(s.At(967, Base), OutlineColour({255, 0, 0}));
@@ -92,14 +95,14 @@ TEST(StripRightPress, WhichColumnsTakeTheMixture) {
       EXPECT_EQ(slot.BrushSize, 98);
       EXPECT_EQ(slot.Level, before[c.column].Level);  // the tube keeps its level
       EXPECT_EQ(slot.DrawnLevel, before[c.column].DrawnLevel);
-      EXPECT_EQ(s.w.SlotBrush[c.column]->colour, PaletteRgb(255, 0, 0));
+      EXPECT_EQ(s.w.SlotInk[c.column]->brush.colour, PaletteRgb(255, 0, 0));
       if (c.column <= c.tubes) {
         EXPECT_EQ(s.At(30 * c.column + 20, TubeTopRow + 10), Rgb(255, 0, 0));
       }
     }
     s.h.RightUp(MouseX(c.column), StripY);
-    EXPECT_EQ(s.w.TubePlaced, 0);
-    EXPECT_EQ(s.w.TubeRefused, 0);
+    EXPECT_FALSE(s.w.TubePlaced);
+    EXPECT_FALSE(s.w.TubeRefused);
   }
 }
 
@@ -107,15 +110,15 @@ TEST(StripRightPress, Slot12IsReplacedOnlyInAFullBoxButTheUndoHappensEitherWay) 
   for (int tubes : {17, 32}) {
     SCOPED_TRACE(tubes);
     RedMixture s(tubes);
-    BufferAStroke(s.w);
-    BufferAStroke(s.w);
+    BufferAStroke(s.h);
+    BufferAStroke(s.h);
     const auto count = s.w.Recorder.PointCount();
     const PaintSlot before = s.w.Slots[12];
     s.RightClick(MouseX(12), StripY);
     EXPECT_EQ(s.w.Slots[12] == before, tubes == 17);
     EXPECT_LT(s.w.Recorder.PointCount(), count);  // one stroke taken back
     EXPECT_GT(s.w.Recorder.PointCount(), 0);
-    EXPECT_EQ(s.w.UndoShown, 1);
+    EXPECT_TRUE(s.w.UndoShown);
     EXPECT_EQ(s.At(43, T + 8), PaperOutline);  // the undo indicator's rings
     EXPECT_EQ(s.At(44, T + 9), PaperOutline);
     EXPECT_EQ(s.At(45, T + 10), Paper);
@@ -127,7 +130,7 @@ TEST(StripRightPress, WithAnEmptyBufferNothingIsTakenBackAndNoIndicatorShows) {
   ASSERT_EQ(s.w.Recorder.PointCount(), 0);
   s.RightClick(MouseX(4), StripY);
   EXPECT_EQ(s.w.Recorder.PointCount(), 0);
-  EXPECT_EQ(s.w.UndoShown, 0);
+  EXPECT_FALSE(s.w.UndoShown);
   EXPECT_EQ(s.At(43, T + 8), Paper);
   EXPECT_EQ(s.At(39, T + 4), PaperOutline);  // the panel is there
 }
@@ -144,7 +147,7 @@ TEST(StripRightPress, RedrawsTheWholeStripWithTheIndicatorsAndTheMark) {
   EXPECT_EQ(s.At(193, T + 8), Rgb(128, 127, 128));  // the mark on slot 6
   EXPECT_EQ(s.w.MarkedSlot, 6);
   // Slot 0's objects are remade from the mixture: its bar is red now.
-  EXPECT_EQ(s.w.SlotBrush[0]->colour, PaletteRgb(255, 0, 0));
+  EXPECT_EQ(s.w.SlotInk[0]->brush.colour, PaletteRgb(255, 0, 0));
   EXPECT_EQ(s.At(7, Base + 50), OutlineColour({255, 0, 0}));
   EXPECT_EQ(s.At(12, T + 26), Rgb(255, 0, 0));
   // Everything else as a full redraw draws it, but for the indicator a full redraw leaves off.

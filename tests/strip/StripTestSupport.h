@@ -13,13 +13,14 @@ namespace pelluma::testing {
 // The window's rows, moved up so that a short array holds the whole strip.
 constexpr StripLayout SmallStrip{2, 29, 49, 48, 1024, 768};
 
-constexpr RgbBytes Paper{220, 255, 255};
-constexpr Colour PaperColourValue = Rgb(220, 255, 255);
+// The default water's colour, which the strip's ground takes, and its outline colour.
+inline constexpr Colour Paper = Rgb(220, 255, 255);
+inline constexpr Colour PaperOutline = Rgb(92, 127, 127);
 
 struct BareStrip {
   PixelArray pixels{1024, 140};
   DrawingSurface dc{pixels};
-  BareStrip() { pixels.Fill(PaperColourValue); }
+  BareStrip() { pixels.Fill(Paper); }
 };
 
 // Rows top..bottom of columns left..right as characters; colours missing from the legend are '?'.

@@ -1,8 +1,10 @@
 // The real window on the headless host with its strip drawn by the first timer tick, and the
 // mouse positions that hit the strip's columns and rows.
 #pragma once
+#include <optional>
 #include <vector>
 
+#include "strip/StripTestSupport.h"
 #include "support/WindowHarness.h"
 
 namespace pelluma::testing {
@@ -12,18 +14,27 @@ inline constexpr int T = 508;
 inline constexpr int TubeTopRow = 535;
 inline constexpr int Base = 554;
 
-// Mouse x in the middle of the hit range of column c (30c + 5 .. 30c + 34).
-constexpr int MouseX(int column) { return 30 * column + 20; }
-// Mouse y of the swatch row, and of the row that sets a level (painting positions are mouse + 1).
-inline constexpr int SwatchRowY = T + 10;
+// Mouse y of the row that sets a level (painting positions are mouse + 1); MouseX and
+// SwatchRowY come with the harness.
 constexpr int LevelY(int level) { return Base + level - 1; }
 
+// What a new installation starts with; tests change some of it for a window's palette file.
+inline PaletteContents DefaultPaletteContents() { return {DefaultPalette, DefaultCurrentSlot, DefaultTubeCount}; }
+
 struct StripWindow {
-  ScratchFolder folder;  // made before the window: the palette file lives in the current directory
+  // The palette file is put in the current directory before the window reads it.
+  struct StartingPalette {
+    explicit StartingPalette(const std::optional<PaletteContents>& palette) {
+      if (palette) PutPaletteFile(*palette);
+    }
+  };
+  ScratchFolder folder;
+  StartingPalette startingPalette;
   WindowHarness h;
   ScribbleWindow& w;
   PixelArray& p;
-  explicit StripWindow(bool drawStrip = true) : w(h.Window()), p(h.Pixels()) {
+  explicit StripWindow(bool drawStrip = true, const std::optional<PaletteContents>& palette = std::nullopt)
+      : startingPalette(palette), w(h.Window()), p(h.Pixels()) {
     if (drawStrip) h.Timer();
   }
   Colour At(int x, int y) const { return p.Get(x, y); }
@@ -52,9 +63,5 @@ struct StripWindow {
 };
 
 inline Colour Fill(const PaintSlot& s) { return Rgb(s.Red, s.Green, s.Blue); }
-
-// The default water's colour, which the strip's ground takes, and its outline colour.
-inline constexpr Colour Paper = Rgb(220, 255, 255);
-inline constexpr Colour PaperOutline = Rgb(92, 127, 127);
 
 }  // namespace pelluma::testing

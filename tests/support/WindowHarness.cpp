@@ -1,7 +1,6 @@
 #include "support/WindowHarness.h"
 
 #include <fstream>
-#include <random>
 #include <stdexcept>
 
 #include "app/PaintApplication.h"
@@ -9,18 +8,9 @@
 
 namespace pelluma::testing {
 
-ScratchFolder::ScratchFolder() : previous_(std::filesystem::current_path()) {
-  std::random_device random;
-  path_ = std::filesystem::temp_directory_path() / ("pelluma-test-" + std::to_string(random()) + std::to_string(random()));
-  std::filesystem::create_directories(path_);
-  std::filesystem::current_path(path_);
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::current_path(previous_, ignored);
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(path_, ignored);
+void PutPaletteFile(const PaletteContents& palette) {
+  const auto encoded = EncodePalette(palette);
+  PutFile(PaletteFileName, Bytes(encoded.begin(), encoded.end()));
 }
 
 WindowHarness::WindowHarness(bool refuseTimer) : host_(ClientWidth, ClientHeight, log_) {

@@ -1,6 +1,6 @@
-// Test support: the real main window on the headless host, in a fresh folder of its own (the
-// palette file lives in the current directory), with shorthands for the mouse and the menu;
-// and run-script carried out in-process.
+// Test support: the real main window on the headless host, with shorthands for the mouse and
+// the menu; and run-script carried out in-process. A test makes a ScratchFolder before the
+// window, as the palette file lives in the current directory.
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -9,20 +9,19 @@
 
 #include "app/ScribbleWindow.h"
 #include "headless/HeadlessHost.h"
+#include "palette/PaletteFile.h"
+#include "support/TestFiles.h"
 
 namespace pelluma::testing {
 
-// A fresh empty folder made the current directory for the life of the object.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  const std::filesystem::path& Path() const { return path_; }
+// Mouse positions that hit the strip: x in the middle of the hit range of column c
+// (30c + 5 .. 30c + 34), and y of the swatch row, StripTop + 10 (painting positions are mouse + 1).
+constexpr int MouseX(int column) { return 30 * column + 20; }
+inline constexpr int SwatchRowY = 518;
 
- private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
-};
+// Writes `palette` as the palette file of the current directory: the window made next starts
+// with it.
+void PutPaletteFile(const PaletteContents& palette);
 
 class WindowHarness {
  public:

@@ -42,7 +42,6 @@ TEST(DrawingSurface, AFreshSurfaceDrawsWithABlackPenAndAWhiteBrush) {
   dc.Rectangle(0, 0, 4, 4);
   EXPECT_EQ(pixels.Get(0, 0), Black);
   EXPECT_EQ(pixels.Get(1, 1), White);
-  EXPECT_EQ(dc.ROP2(), CopyPenRop);
 }
 
 TEST(DrawingSurface, RectangleCoversLeftToRightMinusOneWithOutlineAndFill) {

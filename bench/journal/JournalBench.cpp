@@ -1,0 +1,122 @@
+// The cost of RecoveryJournal::Record on the window thread after a finished stroke (manual
+// time: only the call is timed), and how soon the writer thread has a step on disk.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "journal/RecoveryJournal.h"
+
+namespace pelluma {
+namespace {
+
+// A state folder of the benchmark's own, under the temporary folder.
+class BenchFolder {
+ public:
+  BenchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pelluma-journal-bench-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~BenchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+constexpr StrokePaint PaintA{0, 200, 30, 30, 9};
+constexpr StrokePaint PaintB{3, 30, 30, 200, 9};
+
+// A stroke of `points` points; a left stroke after a right one stores the buffer first.
+void PaintStroke(PictureDocument& picture, PointRecorder& recorder, const StrokePaint& paint, int points, int n) {
+  recorder.StopRecording();
+  recorder.BeginStroke(picture, paint, true, 100 + n % 700, 100 + n % 300, true);
+  for (int i = 0; i < points; ++i) recorder.AppendPoint(picture, 100 + (n + i) % 800, 100 + i % 300);
+  recorder.CloseStroke(picture);
+}
+
+PictureDocument PictureOf(int records) {
+  PictureDocument picture;
+  PointRecorder recorder;
+  while (picture.Count() < records) PaintStroke(picture, recorder, PaintA, 2100, picture.Count());
+  return picture;
+}
+
+template <typename F>
+double Seconds(F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Range(0): strokes painted before, in records; Range(1): 1 when every stroke changes paint,
+// so that each step also carries a new 8 KB record.
+void BM_RecordFinishedStroke(benchmark::State& state) {
+  BenchFolder folder;
+  const int base = static_cast<int>(state.range(0));
+  PictureDocument picture = PictureOf(base);
+  PointRecorder recorder;
+  RecoveryJournal journal(folder.Path());
+  const bool newRecordEachStroke = state.range(1) == 1;
+  int n = 0;
+  for (auto _ : state) {
+    if (picture.Count() > base + 500) {
+      // As after a save and an open: a fresh journal of the picture, untimed.
+      journal.End();
+      picture = PictureOf(base);
+      recorder.ClearBuffer();
+      journal.Record(picture, recorder, "/tmp/p.qfo", false);
+    }
+    const StrokePaint& paint = newRecordEachStroke && n % 2 ? PaintB : PaintA;
+    PaintStroke(picture, recorder, paint, 150, n);
+    if (recorder.PointCount() > 1800) recorder.StoreBuffer(picture);
+    state.SetIterationTime(Seconds([&] { journal.Record(picture, recorder, "/tmp/p.qfo", false); }));
+    if (++n % 64 == 0) journal.Flush();  // keeps the queue as short as painting by hand would
+  }
+  journal.End();
+}
+BENCHMARK(BM_RecordFinishedStroke)->Args({20, 0})->Args({20, 1})->Args({1000, 0})->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The first step after Open or Save carries the whole picture: Range(0) records.
+void BM_RecordFirstStepOfAPicture(benchmark::State& state) {
+  BenchFolder folder;
+  PictureDocument picture = PictureOf(static_cast<int>(state.range(0)));
+  PointRecorder recorder;
+  RecoveryJournal journal(folder.Path());
+  for (auto _ : state) {
+    state.SetIterationTime(Seconds([&] { journal.Record(picture, recorder, "/tmp/p.qfo", false); }));
+    journal.End();
+  }
+}
+BENCHMARK(BM_RecordFirstStepOfAPicture)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// From Record to the step being on disk (the writer's write and fdatasync).
+void BM_StrokeOnDisk(benchmark::State& state) {
+  BenchFolder folder;
+  PictureDocument picture = PictureOf(20);
+  PointRecorder recorder;
+  RecoveryJournal journal(folder.Path());
+  journal.Record(picture, recorder, "/tmp/p.qfo", false);
+  journal.Flush();
+  int n = 0;
+  for (auto _ : state) {
+    PaintStroke(picture, recorder, PaintA, 150, n++);
+    if (recorder.PointCount() > 1800) recorder.StoreBuffer(picture);
+    state.SetIterationTime(Seconds([&] {
+      journal.Record(picture, recorder, "/tmp/p.qfo", false);
+      journal.Flush();
+    }));
+  }
+  journal.End();
+}
+BENCHMARK(BM_StrokeOnDisk)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pelluma
+
+BENCHMARK_MAIN();

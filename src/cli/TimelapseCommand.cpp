@@ -1,0 +1,209 @@
+// The timelapse subcommand: checks what it is asked, then paints the frames into the film's
+// writer, which puts the film under its name only once it is complete.
+#include "cli/TimelapseCommand.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "app/ScribbleWindow.h"
+#include "cli/ImageWriter.h"
+#include "document/PictureFile.h"
+#include "timelapse/Film.h"
+#include "timelapse/FrameFolderWriter.h"
+#include "timelapse/FramePlan.h"
+#include "timelapse/NumberText.h"
+#include "timelapse/WebPFilmWriter.h"
+
+namespace pelluma {
+namespace {
+
+constexpr const char* Usage =
+    "usage: pelluma-cli timelapse PICTURE.qfo OUT.webp|OUT [--seconds S] [--fps F] [--scale K] [--hold H]\n";
+
+struct FilmRequest {
+  std::string picture;
+  std::string out;
+  double seconds = 10;
+  std::int64_t fps = 25;
+  std::int64_t scale = 1;
+  double hold = 2;
+};
+
+// Empty when the command line is sound, else what is wrong with it.
+std::string ParseRequest(const std::vector<std::string>& args, FilmRequest& request) {
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.rfind("--", 0) != 0) {
+      files.push_back(a);
+      continue;
+    }
+    if (i + 1 == args.size()) return a + " needs a value";
+    const std::string& v = args[++i];
+    if (a == "--seconds") {
+      const auto s = DecimalIn(v, 0.1, 3600);
+      if (!s) return "--seconds must be a number from 0.1 to 3600, not \"" + v + "\"";
+      request.seconds = *s;
+    } else if (a == "--fps") {
+      const auto f = WholeNumberIn(v, 1, 60);
+      if (!f) return "--fps must be a whole number from 1 to 60, not \"" + v + "\"";
+      request.fps = *f;
+    } else if (a == "--scale") {
+      const auto k = WholeNumberIn(v, 1, 4);
+      if (!k || *k == 3) return "--scale must be 1, 2 or 4, not \"" + v + "\"";
+      request.scale = *k;
+    } else if (a == "--hold") {
+      const auto h = DecimalIn(v, 0, 60);
+      if (!h) return "--hold must be a number of seconds from 0 to 60, not \"" + v + "\"";
+      request.hold = *h;
+    } else {
+      return "unknown option " + a;
+    }
+  }
+  if (files.size() != 2) return "a picture and an output name are needed";
+  request.picture = files[0];
+  request.out = files[1];
+  return {};
+}
+
+enum class FilmKind { WebP, Frames };
+
+std::optional<FilmKind> KindOf(const std::filesystem::path& out) {
+  std::error_code ec;
+  if (!out.has_filename() || std::filesystem::is_directory(out, ec)) return FilmKind::Frames;
+  std::string ext = out.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  if (ext == ".webp") return FilmKind::WebP;
+  if (ext.empty()) return FilmKind::Frames;
+  return std::nullopt;
+}
+
+// On a terminal, one line on standard error rewritten in place, at most ten times a second.
+class ProgressLine {
+ public:
+  using Clock = std::chrono::steady_clock;
+  ProgressLine(std::ostream& err, bool shown) : err_(err), shown_(shown) {}
+
+  void Show(std::int64_t done, std::int64_t total) {
+    if (!shown_) return;
+    const auto now = Clock::now();
+    if (done < total && now - lastShown_ < std::chrono::milliseconds(100)) return;
+    lastShown_ = now;
+    const double elapsed = std::chrono::duration<double>(now - start_).count();
+    const double left = done > 0 ? elapsed * double(total - done) / double(done) : 0;
+    char line[160];
+    std::snprintf(line, sizeof line, "\rframe %lld of %lld, %.1f s", (long long)done, (long long)total, elapsed);
+    err_ << line;
+    if (done < total) {
+      std::snprintf(line, sizeof line, ", about %.0f s left", std::ceil(left));
+      err_ << line;
+    }
+    err_ << "\x1b[K" << std::flush;  // clears what a longer line before left
+  }
+  void End() {
+    if (shown_) err_ << "\n" << std::flush;
+  }
+
+ private:
+  std::ostream& err_;
+  bool shown_;
+  Clock::time_point start_ = Clock::now();
+  Clock::time_point lastShown_{};
+};
+
+// The film's writer, started: null with the reason when the film cannot go where it is asked.
+std::unique_ptr<FrameSink> OpenFilm(const FilmRequest& request, FilmKind kind, std::int16_t stripTop,
+                                    std::int64_t frames, std::string& error) {
+  const int scale = int(request.scale);
+  if (kind == FilmKind::WebP) {
+    auto webp = std::make_unique<WebPFilmWriter>(request.out, ClientWidth * scale, stripTop * scale, int(request.fps),
+                                                 int(std::llround(request.hold * 1000)));
+    if (!webp->Start(error)) return nullptr;
+    return webp;
+  }
+  const std::int64_t holdFrames = std::llround(request.hold * double(request.fps));
+  // The frames are written as render writes its image.
+  const auto writePng = [](const std::filesystem::path& path, const PixelArray& pixels, int rows) {
+    return WriteImage(path, pixels, rows);
+  };
+  auto folder = std::make_unique<FrameFolderWriter>(request.out, ".png", writePng, holdFrames, frames + holdFrames);
+  if (!folder->Start(error)) return nullptr;
+  return folder;
+}
+
+volatile std::sig_atomic_t StopSignal = 0;
+
+// While it lives, Ctrl+C, a hang-up or a termination ends the film after the frame in hand, so
+// that the unfinished film is cleared away instead of left behind.
+class StopOnSignals {
+ public:
+  StopOnSignals() {
+    StopSignal = 0;
+    for (std::size_t i = 0; i < std::size(Signals); ++i) previous_[i] = std::signal(Signals[i], [](int s) { StopSignal = s; });
+  }
+  ~StopOnSignals() {
+    for (std::size_t i = 0; i < std::size(Signals); ++i) std::signal(Signals[i], previous_[i]);
+  }
+  StopOnSignals(const StopOnSignals&) = delete;
+  StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+ private:
+  static constexpr int Signals[] = {SIGINT, SIGHUP, SIGTERM};
+  void (*previous_[std::size(Signals)])(int);
+};
+
+}  // namespace
+
+int RunTimelapseCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err, bool terminal) {
+  FilmRequest request;
+  if (const std::string wrong = ParseRequest(args, request); !wrong.empty()) {
+    err << "pelluma-cli timelapse: " << wrong << "\n" << Usage;
+    return 2;
+  }
+  const auto fail = [&](const std::string& name, const std::string& reason) {
+    err << "pelluma-cli timelapse: " << name << ": " << reason << "\n";
+    return 1;
+  };
+  const std::optional<FilmKind> kind = KindOf(request.out);
+  if (!kind)
+    return fail(request.out, "unknown extension; the film is OUT.webp (animated WebP) or OUT (a folder of frames)");
+  const PictureReadResult read = ReadPicture(request.picture);
+  if (!read.picture) return fail(request.picture, read.error);
+
+  const std::int16_t stripTop = std::int16_t(WindowHeight - 260);
+  const std::int64_t frames = std::max<std::int64_t>(1, std::llround(request.seconds * double(request.fps)));
+  const std::vector<std::int64_t> plan = PlanFrames(*read.picture, frames);
+  std::string error;
+  std::unique_ptr<FrameSink> sink = OpenFilm(request, *kind, stripTop, std::int64_t(plan.size()), error);
+  if (!sink) return fail(request.out, error);
+
+  ReplayCanvas canvas(ClientWidth, ClientHeight, stripTop);
+  ProgressLine progress(err, terminal);
+  bool painted;
+  {
+    const StopOnSignals stop;
+    painted = PaintFilm(
+        *read.picture, plan, canvas, int(request.scale), *sink,
+        [&](std::int64_t done, std::int64_t total) {
+          progress.Show(done, total);
+          return StopSignal == 0;
+        },
+        error);
+  }
+  progress.End();
+  if (const int signal = StopSignal; !painted && signal != 0) {
+    sink.reset();  // the unfinished film goes
+    err << "pelluma-cli timelapse: " << request.out << ": stopped, nothing written\n";
+    std::raise(signal);  // ends as the signal would have, unless the signal is ignored
+    return 1;
+  }
+  if (!painted || !sink->Finish(error)) return fail(request.out, error);
+  return 0;
+}
+
+}  // namespace pelluma

@@ -1,0 +1,9 @@
+#include "files/ProcessSetup.h"
+
+#include <signal.h>
+
+namespace pelluma {
+
+void PrepareFileWriting() { ::signal(SIGXFSZ, SIG_IGN); }
+
+}  // namespace pelluma

@@ -1,0 +1,54 @@
+// The result of a file operation that can fail: success, or the reason as a sentence fit for a
+// message box. `Status` for operations that only act, `Expected<T>` for those that hand back a value.
+#pragma once
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace pelluma {
+
+class [[nodiscard]] Status {
+ public:
+  static Status Success() { return Status(); }
+  // A failure always carries its reason; an empty one is replaced so that it still reads as one.
+  static Status Failure(std::string reason) {
+    Status s;
+    s.failed_ = true;
+    s.error_ = reason.empty() ? "The operation failed for an unknown reason." : std::move(reason);
+    return s;
+  }
+
+  bool Ok() const { return !failed_; }
+  const std::string& Error() const { return error_; }  // empty on success
+
+ private:
+  Status() = default;
+  bool failed_ = false;
+  std::string error_;
+};
+
+template <typename T>
+class [[nodiscard]] Expected {
+ public:
+  Expected(T value) : value_(std::move(value)) {}  // NOLINT: a value converts to its success
+  // So does a failed Status; a successful one without a value would be a fault of the caller.
+  Expected(Status failure)  // NOLINT
+      : status_(failure.Ok() ? Status::Failure("No value was produced.") : std::move(failure)) {}
+
+  bool Ok() const { return value_.has_value(); }
+  bool has_value() const { return Ok(); }
+  explicit operator bool() const { return Ok(); }
+  const std::string& Error() const { return status_.Error(); }
+  const Status& AsStatus() const { return status_; }
+
+  T& operator*() { return *value_; }
+  const T& operator*() const { return *value_; }
+  T* operator->() { return &*value_; }
+  const T* operator->() const { return &*value_; }
+
+ private:
+  std::optional<T> value_;
+  Status status_ = Status::Success();
+};
+
+}  // namespace pelluma

@@ -1,0 +1,149 @@
+// POSIX file work for the state folder: flock for ownership (it belongs to an open file, so a
+// second open of the same journal, in this process or another, sees it taken).
+#include "journal/JournalFiles.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace pelluma {
+namespace {
+
+constexpr const char* LivePrefix = "window-";
+constexpr const char* JournalSuffix = ".journal";
+
+std::string MakeFolder(const std::filesystem::path& folder) {
+  if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return {};
+  if (errno != ENOENT || !folder.has_parent_path() || folder.parent_path() == folder) return ErrnoText(errno);
+  if (std::string e = MakeFolder(folder.parent_path()); !e.empty()) return e;
+  if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return {};
+  return ErrnoText(errno);
+}
+
+}  // namespace
+
+std::string Quoted(const std::filesystem::path& path) {
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on a short literal + a string.
+  std::string text(1, '"');
+  text += path.string();
+  text += '"';
+  return text;
+}
+
+namespace {
+
+std::string DateTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &local);
+  return text;
+}
+
+}  // namespace
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+std::filesystem::path JournalFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && state[0] == '/') return std::filesystem::path(state) / "pelluma";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && home[0] ? home : "/") / ".local" / "state" / "pelluma";
+}
+
+std::string EnsureJournalFolder(const std::filesystem::path& folder) {
+  if (std::string e = MakeFolder(folder); !e.empty())
+    return "Cannot create the folder " + Quoted(folder) + ": " + e + ".";
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return Quoted(folder) + " is not a folder.";
+  return {};
+}
+
+bool IsLiveJournalName(const std::string& fileName) {
+  const std::string prefix = LivePrefix, suffix = JournalSuffix;
+  return fileName.size() > prefix.size() + suffix.size() && fileName.starts_with(prefix) &&
+         fileName.ends_with(suffix);
+}
+
+std::filesystem::path NewJournalPath(const std::filesystem::path& folder) {
+  static std::atomic<unsigned> serial{0};
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  const std::string name = std::string(LivePrefix) + std::to_string(::getpid()) + "-" + std::to_string(ns) + "-" +
+                           std::to_string(serial++) + JournalSuffix;
+  return folder / name;
+}
+
+std::filesystem::path JournalBeingMadePath(const std::filesystem::path& path) {
+  std::string name(1, '.');
+  name += path.filename().string();
+  name += ".new";
+  return path.parent_path() / name;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+  FileHandle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (dir.IsOpen()) ::fsync(dir.Get());
+}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    fd_ = other.Release();
+  }
+  return *this;
+}
+
+int FileHandle::Release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+void FileHandle::Reset() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+FileHandle OpenLocked(const std::filesystem::path& path, bool forWriting) {
+  FileHandle file(::open(path.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  if (!file.IsOpen()) return {};
+  struct stat opened {};
+  if (::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return {};
+  if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) return {};
+  // The owner removes its journal while it still holds the lock; a lock won just after that
+  // is a lock on a file that no longer has this name.
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev) return {};
+  return file;
+}
+
+std::optional<std::filesystem::path> SetJournalAside(const std::filesystem::path& path, std::string& error) {
+  const std::filesystem::path folder = path.parent_path();
+  const std::string stem = "set-aside-" + DateTimeNow() + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string extra = attempt == 0 ? "" : std::to_string(attempt) + "-";
+    const std::filesystem::path target = folder / (stem + extra + path.filename().string());
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
+    if (errno != EEXIST) {
+      error = "Cannot move " + Quoted(path) + " aside: " + ErrnoText(errno) + ".";
+      return std::nullopt;
+    }
+  }
+  error = "Cannot move " + Quoted(path) + " aside: every dated name is taken.";
+  return std::nullopt;
+}
+
+}  // namespace pelluma

@@ -1,0 +1,340 @@
+// Writing journal frames and reading them back. The reader rebuilds the picture step by step
+// and keeps the last step a state frame committed; it accepts a bad frame only as the last
+// write of the file.
+#include "journal/JournalFormat.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace pelluma {
+namespace {
+
+constexpr std::size_t PayloadPrefix = 5;  // kind and serial
+constexpr std::size_t RecordPayload = PayloadPrefix + 2 + 6 + 4 * PointBufferSize;
+
+std::uint32_t Crc(std::span<const std::uint8_t> bytes) {
+  return static_cast<std::uint32_t>(::crc32(::crc32(0L, Z_NULL, 0), bytes.data(), static_cast<uInt>(bytes.size())));
+}
+
+void Put8(std::vector<std::uint8_t>& out, std::uint8_t v) { out.push_back(v); }
+void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+  out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+void PutPaint(std::vector<std::uint8_t>& out, const StrokePaint& p) {
+  out.insert(out.end(), {p.Dilution, p.Red, p.Green, p.Blue, p.BrushSize});
+}
+void PutPoints(std::vector<std::uint8_t>& out, const PointEntry* points, int count) {
+  for (int i = 0; i < count; ++i) {
+    Put16(out, static_cast<std::uint16_t>(points[i].x));
+    Put16(out, static_cast<std::uint16_t>(points[i].y));
+  }
+}
+void PutName(std::vector<std::uint8_t>& out, const PictureName& name) {
+  Put8(out, name.Untitled ? 1 : 0);
+  const std::size_t length = std::min(name.FileName.size(), LargestJournalName);
+  Put32(out, static_cast<std::uint32_t>(length));
+  out.insert(out.end(), name.FileName.begin(), name.FileName.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+std::uint32_t Get32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// Opens a frame in `out`, and closes it with its length and checksum once the payload is in.
+class FrameWriter {
+ public:
+  FrameWriter(std::vector<std::uint8_t>& out, FrameKind kind, std::uint32_t serial) : out_(out), start_(out.size()) {
+    Put32(out_, 0);
+    Put8(out_, static_cast<std::uint8_t>(kind));
+    Put32(out_, serial);
+  }
+  ~FrameWriter() {
+    const auto length = static_cast<std::uint32_t>(out_.size() - start_ - 4);
+    for (int i = 0; i < 4; ++i) out_[start_ + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (8 * i));
+    Put32(out_, Crc(std::span(out_).subspan(start_)));
+  }
+  FrameWriter(const FrameWriter&) = delete;
+  FrameWriter& operator=(const FrameWriter&) = delete;
+
+ private:
+  std::vector<std::uint8_t>& out_;
+  std::size_t start_;
+};
+
+// Reads a payload front to back; any read past its end marks it short and yields zeros.
+class PayloadReader {
+ public:
+  explicit PayloadReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  bool Short() const { return short_; }
+  bool AtEnd() const { return at_ == bytes_.size(); }
+  std::uint8_t U8() { return Take(1) ? bytes_[at_ - 1] : 0; }
+  std::uint16_t U16() { return Take(2) ? static_cast<std::uint16_t>(bytes_[at_ - 2] | bytes_[at_ - 1] << 8) : 0; }
+  std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
+  std::uint32_t U32() { return Take(4) ? Get32(&bytes_[at_ - 4]) : 0; }
+  StrokePaint Paint() { return {U8(), U8(), U8(), U8(), U8()}; }
+  PointEntry Entry() {
+    const std::int16_t x = I16();
+    return {x, I16()};
+  }
+  std::optional<PictureName> Name() {
+    PictureName name;
+    const std::uint8_t untitled = U8();
+    const std::uint32_t length = U32();
+    if (untitled > 1 || length > LargestJournalName || !Take(length)) return std::nullopt;
+    name.Untitled = untitled == 1;
+    name.FileName.assign(reinterpret_cast<const char*>(&bytes_[at_ - length]), length);
+    return name;
+  }
+
+ private:
+  bool Take(std::size_t n) {
+    if (short_ || bytes_.size() - at_ < n) {
+      short_ = true;
+      return false;
+    }
+    at_ += n;
+    return true;
+  }
+  std::span<const std::uint8_t> bytes_;
+  std::size_t at_ = 0;
+  bool short_ = false;
+};
+
+// The picture as the frames so far build it, and the last state a state frame committed.
+class Replay {
+ public:
+  // An empty string when the frame fits; else why not.
+  std::string Apply(std::span<const std::uint8_t> payload);
+
+  bool HasCommitted() const { return committed_.has_value(); }
+  bool HasUncommitted() const { return uncommitted_; }
+  RecoveredPicture Take();
+
+ private:
+  std::string ApplyBegin(PayloadReader& in);
+  std::string ApplyRecord(PayloadReader& in);
+  std::string ApplyState(PayloadReader& in);
+
+  struct Committed {
+    PictureName Name;
+    int RecordCount = 0;
+    PendingBuffer Pending;
+  };
+
+  bool begun_ = false;
+  std::uint32_t nextSerial_ = 0;
+  PictureName name_;
+  int baseCapacity_ = 0;
+  int growthStep_ = 1;
+  int baseCount_ = 0;
+  int capacity_ = 0;  // of the picture holding records_, by the collection's growth rule
+  std::vector<StrokeRecord> records_;
+  std::optional<Committed> committed_;
+  bool uncommitted_ = false;
+};
+
+std::string Replay::Apply(std::span<const std::uint8_t> payload) {
+  PayloadReader in(payload);
+  const auto kind = static_cast<FrameKind>(in.U8());
+  const std::uint32_t serial = in.U32();
+  if (serial != nextSerial_)
+    return "step " + std::to_string(serial) + " stands where step " + std::to_string(nextSerial_) + " belongs";
+  ++nextSerial_;
+  if (kind != FrameKind::Begin && !begun_) return "it does not begin with the picture it records";
+  std::string error;
+  switch (kind) {
+    case FrameKind::Begin:
+      error = ApplyBegin(in);
+      break;
+    case FrameKind::Name:
+      if (auto name = in.Name())
+        name_ = *name;
+      else
+        error = "a picture name is malformed";
+      break;
+    case FrameKind::Record:
+      error = ApplyRecord(in);
+      break;
+    case FrameKind::State:
+      error = ApplyState(in);
+      break;
+    default:
+      return "a step has the unknown kind " + std::to_string(static_cast<int>(kind));
+  }
+  if (error.empty() && (in.Short() || !in.AtEnd())) error = "a step's contents do not fill it exactly";
+  uncommitted_ = error.empty() && kind != FrameKind::State;
+  return error;
+}
+
+std::string Replay::ApplyBegin(PayloadReader& in) {
+  if (begun_) return "it begins a second time";
+  const auto name = in.Name();
+  const int capacity = in.I16();
+  const int growthStep = in.I16();
+  const int baseCount = in.U16();
+  if (!name) return "the picture's name is malformed";
+  if (capacity < 0 || capacity > LargestPictureCapacity || growthStep < 1 || baseCount > capacity)
+    return "the picture's capacity " + std::to_string(capacity) + ", growth step " + std::to_string(growthStep) +
+           " and record count " + std::to_string(baseCount) + " do not fit together";
+  begun_ = true;
+  name_ = *name;
+  baseCapacity_ = capacity_ = capacity;
+  growthStep_ = growthStep;
+  baseCount_ = baseCount;
+  return {};
+}
+
+std::string Replay::ApplyRecord(PayloadReader& in) {
+  const int index = in.U16();
+  if (index != static_cast<int>(records_.size()))
+    return "record " + std::to_string(index + 1) + " comes where record " + std::to_string(records_.size() + 1) +
+           " belongs";
+  if (index >= LargestPictureCapacity) return "it holds more records than a picture can";
+  const StrokePaint paint = in.Paint();
+  const std::uint8_t secondSize = in.U8();
+  PointBlock points;
+  for (PointEntry& e : points) e = in.Entry();
+  records_.emplace_back(paint, secondSize, points);
+  if (index >= capacity_) capacity_ = std::min(capacity_ + growthStep_, LargestPictureCapacity);
+  return {};
+}
+
+std::string Replay::ApplyState(PayloadReader& in) {
+  const int recordCount = in.U16();
+  const int capacity = in.I16();
+  PendingBuffer pending;
+  pending.Paint = in.Paint();
+  const std::uint8_t fromLeft = in.U8();
+  pending.FromLeft = fromLeft == 1;
+  const int count = in.U16();
+  if (in.Short()) return "a step is cut short";
+  if (fromLeft > 1 || count > LastPointIndex) return "a point buffer is malformed";
+  pending.PointCount = static_cast<std::int16_t>(count);
+  pending.Points.fill(CodeEntry(EmptyCode));
+  for (int i = 0; i < count; ++i) pending.Points[static_cast<std::size_t>(i)] = in.Entry();
+  if (recordCount != static_cast<int>(records_.size()) || recordCount < baseCount_ || capacity != capacity_)
+    return "a step claims " + std::to_string(recordCount) + " records where " + std::to_string(records_.size()) +
+           " were written";
+  if (!IsRecordable(pending)) return "a point buffer holds entries the program never writes";
+  committed_ = Committed{name_, recordCount, pending};
+  return {};
+}
+
+RecoveredPicture Replay::Take() {
+  RecoveredPicture out;
+  out.Name = committed_->Name;
+  out.Picture = std::make_unique<PictureDocument>(baseCapacity_, growthStep_);
+  for (int i = 0; i < committed_->RecordCount; ++i) {
+    const StrokeRecord& r = records_[static_cast<std::size_t>(i)];
+    out.StrokeCount += CountStrokeStarts(r.Points, PointBufferSize);
+    out.Picture->Append(std::make_unique<StrokeRecord>(r));
+  }
+  out.Pending = committed_->Pending;
+  out.StrokeCount += CountStrokeStarts(out.Pending.Points, out.Pending.PointCount);
+  return out;
+}
+
+bool AllZero(std::span<const std::uint8_t> bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+}
+
+JournalReadResult Fail(JournalStatus status, std::string error) { return {status, std::nullopt, std::move(error)}; }
+
+}  // namespace
+
+void AppendJournalHeader(std::vector<std::uint8_t>& out) {
+  const std::size_t start = out.size();
+  out.insert(out.end(), std::begin(JournalMagic), std::end(JournalMagic));
+  Put32(out, JournalFormatVersion);
+  Put32(out, Crc(std::span(out).subspan(start)));
+}
+
+void AppendBeginFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, const PictureName& name, int capacity,
+                      int growthStep, int baseCount) {
+  FrameWriter frame(out, FrameKind::Begin, serial);
+  PutName(out, name);
+  Put16(out, static_cast<std::uint16_t>(capacity));
+  Put16(out, static_cast<std::uint16_t>(growthStep));
+  Put16(out, static_cast<std::uint16_t>(baseCount));
+}
+
+void AppendNameFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, const PictureName& name) {
+  FrameWriter frame(out, FrameKind::Name, serial);
+  PutName(out, name);
+}
+
+void AppendRecordFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int index, const StrokeRecord& record) {
+  FrameWriter frame(out, FrameKind::Record, serial);
+  Put16(out, static_cast<std::uint16_t>(index));
+  PutPaint(out, record.Paint);
+  Put8(out, record.SecondSize);
+  PutPoints(out, record.Points.data(), PointBufferSize);
+}
+
+void AppendStateFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int recordCount, int capacity,
+                      const PendingBuffer& pending) {
+  FrameWriter frame(out, FrameKind::State, serial);
+  Put16(out, static_cast<std::uint16_t>(recordCount));
+  Put16(out, static_cast<std::uint16_t>(capacity));
+  PutPaint(out, pending.Paint);
+  Put8(out, pending.FromLeft ? 1 : 0);
+  const int count = std::clamp<int>(pending.PointCount, 0, LastPointIndex);
+  Put16(out, static_cast<std::uint16_t>(count));
+  PutPoints(out, pending.Points.data(), count);
+}
+
+JournalReadResult ParseJournal(std::span<const std::uint8_t> bytes) {
+  const std::size_t size = bytes.size();
+  const std::size_t magicSeen = std::min(size, sizeof JournalMagic);
+  if (magicSeen != 0 && std::memcmp(bytes.data(), JournalMagic, magicSeen) != 0)
+    return Fail(JournalStatus::NotAJournal, "The file is not a pelluma recovery journal.");
+  // Cut short while it was being made: it never held a step.
+  if (size < JournalHeaderSize) return {JournalStatus::Empty, std::nullopt, {}};
+  if (Get32(&bytes[12]) != Crc(bytes.first(12)))
+    return Fail(JournalStatus::NotAJournal, "The recovery journal's header is damaged.");
+  const std::uint32_t version = Get32(&bytes[8]);
+  if (version > JournalFormatVersion)
+    return Fail(JournalStatus::NewerFormat, "The recovery journal was written by a newer pelluma (format " +
+                                                std::to_string(version) + "); this one reads format " +
+                                                std::to_string(JournalFormatVersion) + ".");
+  if (version == 0) return Fail(JournalStatus::NotAJournal, "The recovery journal's header is damaged.");
+
+  Replay replay;
+  bool tornTail = false;
+  std::size_t at = JournalHeaderSize;
+  for (int frame = 1; at < size; ++frame) {
+    const std::size_t left = size - at;
+    const std::uint32_t length = left >= 4 ? Get32(&bytes[at]) : 0;
+    const bool lengthFits = left >= 4 && length >= PayloadPrefix && length <= LargestFramePayload;
+    const bool reachesEnd = left < 4 || (lengthFits && FrameOverhead + length >= left);
+    bool good = lengthFits && FrameOverhead + length <= left;
+    if (good) good = Get32(&bytes[at + 4 + length]) == Crc(bytes.subspan(at, 4 + length));
+    if (!good) {
+      // The last write torn by a crash: it runs to the end of the file, or the file was
+      // lengthened with zeros that never received their data.
+      if (reachesEnd || AllZero(bytes.subspan(at))) {
+        tornTail = true;
+        break;
+      }
+      return Fail(JournalStatus::Damaged, "The recovery journal is damaged: step " + std::to_string(frame) +
+                                              " at byte " + std::to_string(at) +
+                                              " fails its checksum, and more follows it.");
+    }
+    if (std::string why = replay.Apply(bytes.subspan(at + 4, length)); !why.empty())
+      return Fail(JournalStatus::Damaged, "The recovery journal is damaged: " + why + ".");
+    at += FrameOverhead + length;
+  }
+  if (!replay.HasCommitted()) return {JournalStatus::Empty, std::nullopt, {}};
+  RecoveredPicture picture = replay.Take();
+  picture.LostLastStep = tornTail || replay.HasUncommitted();
+  return {JournalStatus::Recovered, std::move(picture), {}};
+}
+
+}  // namespace pelluma

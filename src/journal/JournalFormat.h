@@ -1,0 +1,74 @@
+// The journal file's bytes: a header (magic and format version), then frames, each its
+// payload's length, the payload and a CRC32 of both. A frame is one step of the picture; a
+// step is committed by its state frame, so a torn last write loses that step only.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "document/PictureDocument.h"
+#include "journal/PendingBuffer.h"
+
+namespace pelluma {
+
+inline constexpr std::uint8_t JournalMagic[8] = {'P', 'L', 'M', 'J', 'R', 'N', 'L', '\n'};
+inline constexpr std::uint32_t JournalFormatVersion = 1;
+inline constexpr std::size_t JournalHeaderSize = 16;  // magic, version, CRC32 of both
+inline constexpr std::size_t FrameOverhead = 8;       // length before, CRC32 after
+// Larger than any frame the program writes (a record frame is 8199 bytes, a name frame at most
+// LargestJournalName + 8), so that a damaged length is not mistaken for a torn write.
+inline constexpr std::size_t LargestFramePayload = 64 * 1024;
+inline constexpr std::size_t LargestJournalName = 32 * 1024;
+
+// Frame kinds. A journal is a begin frame, the picture's records as it was then, and from then
+// on a state frame after every step, preceded by the records the step added and by a name
+// frame when the picture's name changed.
+enum class FrameKind : std::uint8_t { Begin = 1, Name = 2, Record = 3, State = 4 };
+
+struct PictureName {
+  std::string FileName;
+  bool Untitled = true;
+  friend bool operator==(const PictureName&, const PictureName&) = default;
+};
+
+// Encoders: each appends one complete piece to `out`.
+void AppendJournalHeader(std::vector<std::uint8_t>& out);
+void AppendBeginFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, const PictureName& name, int capacity,
+                      int growthStep, int baseCount);
+void AppendNameFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, const PictureName& name);
+void AppendRecordFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int index, const StrokeRecord& record);
+void AppendStateFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int recordCount, int capacity,
+                      const PendingBuffer& pending);
+
+// What a journal rebuilds: the window's picture, its name and flags, and the point buffer.
+struct RecoveredPicture {
+  PictureName Name;
+  std::unique_ptr<PictureDocument> Picture;
+  PendingBuffer Pending;
+  int StrokeCount = 0;        // stroke starts in the records and the buffer
+  bool LostLastStep = false;  // a torn write at the end was dropped
+};
+
+enum class JournalStatus {
+  Recovered,    // Picture holds the last committed step
+  Empty,        // nothing was committed (a journal cut short before its first step)
+  Damaged,      // a bad frame that is not the last write, or frames that do not fit together
+  NewerFormat,  // written by a later version of the program
+  NotAJournal,  // wrong magic or header
+  Unreadable,   // the file could not be opened or read
+};
+
+struct JournalReadResult {
+  JournalStatus Status = JournalStatus::Unreadable;
+  std::optional<RecoveredPicture> Recovered;  // only with Recovered
+  std::string Error;                          // a sentence fit for a message box, when not Recovered/Empty
+};
+
+// Trusts nothing: every length and value is checked, and any input gives a result.
+JournalReadResult ParseJournal(std::span<const std::uint8_t> bytes);
+
+}  // namespace pelluma

@@ -1,0 +1,88 @@
+// Finding, claiming and reading the journals of ended windows.
+#include "journal/OrphanedJournals.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+namespace pelluma {
+namespace {
+
+// Far above the largest journal the program writes (16380 records of 8 KB and their steps).
+constexpr std::uint64_t LargestJournalFile = 1ull << 30;
+
+std::string ReadAll(int fd, std::vector<std::uint8_t>& bytes) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return ErrnoText(errno);
+  if (static_cast<std::uint64_t>(st.st_size) > LargestJournalFile) return "the file is too large to be a journal";
+  bytes.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t have = 0;
+  while (have < bytes.size()) {
+    const ssize_t n = ::pread(fd, bytes.data() + have, bytes.size() - have, static_cast<off_t>(have));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return ErrnoText(errno);
+    if (n == 0) break;  // shorter than it was a moment ago: read what is there
+    have += static_cast<std::size_t>(n);
+  }
+  bytes.resize(have);
+  return {};
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> FindOrphanedJournals(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> found;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    // A journal whose maker ended before naming it holds no more than a header.
+    if (name.starts_with(".window-") && name.ends_with(".journal.new")) {
+      if (OpenLocked(entry.path(), false).IsOpen()) ::unlink(entry.path().c_str());
+      continue;
+    }
+    if (IsLiveJournalName(name) && OpenLocked(entry.path(), false).IsOpen()) found.push_back(entry.path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::optional<ClaimedJournal> ClaimedJournal::Claim(const std::filesystem::path& path) {
+  FileHandle file = OpenLocked(path, false);
+  if (!file.IsOpen()) return std::nullopt;
+  return ClaimedJournal(path, std::move(file));
+}
+
+JournalReadResult ClaimedJournal::Read() const {
+  std::vector<std::uint8_t> bytes;
+  if (std::string error = ReadAll(file_.Get(), bytes); !error.empty())
+    return {JournalStatus::Unreadable, std::nullopt, "The recovery journal cannot be read: " + error + "."};
+  try {
+    return ParseJournal(bytes);
+  } catch (const std::bad_alloc&) {
+    return {JournalStatus::Unreadable, std::nullopt, "The recovery journal is too large to read into memory."};
+  }
+}
+
+std::optional<std::filesystem::path> ClaimedJournal::SetAside(std::string& error) {
+  auto moved = SetJournalAside(path_, error);
+  file_.Reset();
+  return moved;
+}
+
+bool ClaimedJournal::Remove() {
+  const bool removed = ::unlink(path_.c_str()) == 0;
+  file_.Reset();
+  return removed;
+}
+
+std::string RecoveryQuestion(const RecoveredPicture& recovered) {
+  const std::string name =
+      recovered.Name.Untitled ? "Untitled" : std::filesystem::path(recovered.Name.FileName).filename().string();
+  return "pelluma ended without saving a picture (" + name + ", " + std::to_string(recovered.StrokeCount) +
+         " strokes). Do you want to recover it?";
+}
+
+}  // namespace pelluma

@@ -1,0 +1,42 @@
+// Journals left by windows that are no longer running, found by their free locks, and what
+// start-up does with one: read it back, move it aside, or remove it once recovered.
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "journal/JournalFiles.h"
+#include "journal/JournalFormat.h"
+
+namespace pelluma {
+
+// The journals in `folder` whose owner is gone (no open file holds their lock), oldest name
+// first. Journals of running windows are never listed.
+std::vector<std::filesystem::path> FindOrphanedJournals(const std::filesystem::path& folder);
+
+// An orphan whose lock this process now holds, so that no other starting window takes it too.
+class ClaimedJournal {
+ public:
+  // nullopt when the journal has gone or its lock is held (another window claimed it first).
+  static std::optional<ClaimedJournal> Claim(const std::filesystem::path& path);
+
+  const std::filesystem::path& Path() const { return path_; }
+  // Reads the whole file and rebuilds its picture; never throws.
+  JournalReadResult Read() const;
+  // "Set aside": the journal keeps its contents under a dated name in the same folder; the new
+  // path, or nullopt with `error` set. The claim ends either way.
+  std::optional<std::filesystem::path> SetAside(std::string& error);
+  // After a recovery, once the picture is safe in the window's own journal.
+  bool Remove();
+
+ private:
+  ClaimedJournal(std::filesystem::path path, FileHandle file) : path_(std::move(path)), file_(std::move(file)) {}
+  std::filesystem::path path_;
+  FileHandle file_;
+};
+
+// The question the start-up box asks for a recovered picture.
+std::string RecoveryQuestion(const RecoveredPicture& recovered);
+
+}  // namespace pelluma

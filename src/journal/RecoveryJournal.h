@@ -1,0 +1,105 @@
+// The running window's recovery journal: after every finished stroke the window hands over
+// the picture and the point buffer; a writer thread appends them to the journal file and puts
+// them on disk, so that painting never waits for the disk.
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "document/PointRecorder.h"
+#include "journal/JournalFiles.h"
+#include "journal/JournalFormat.h"
+
+namespace pelluma {
+
+class RecoveryJournal {
+ public:
+  // Nothing is written until the first Record.
+  explicit RecoveryJournal(std::filesystem::path folder = JournalFolder());
+  // Writes and syncs what is queued and keeps the file: an end without End is recoverable.
+  ~RecoveryJournal();
+  RecoveryJournal(const RecoveryJournal&) = delete;
+  RecoveryJournal& operator=(const RecoveryJournal&) = delete;
+
+  // After every finished stroke and every take-back. Copies what changed since the last call
+  // (new records, the buffer, a new name) and returns; the first call after construction or
+  // End starts a journal file holding the whole picture.
+  void Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
+              bool untitled);
+  // Save, New, Open and a Quit answered No: nothing is left to recover, so the file is removed.
+  // Steps still queued are dropped. Returns once the file is gone.
+  void End();
+  // Waits until every step recorded so far is on disk; false when the journal could not be
+  // written (TakeFailure tells why).
+  bool Flush();
+  // A failure to write, as a sentence for a message box: given once when writing starts to
+  // fail, and again only after a success. The journal starts a fresh file at the next Record.
+  std::optional<std::string> TakeFailure();
+  // The journal file, or empty while there is none.
+  std::filesystem::path CurrentPath() const;
+
+ private:
+  struct Step {
+    bool Begin = false;  // a fresh file: the whole picture, then this step's state
+    int BaseCapacity = 0;
+    int GrowthStep = 0;
+    std::optional<PictureName> Name;
+    int FirstIndex = 0;
+    std::vector<StrokeRecord> Records;
+    int RecordCount = 0;
+    int Capacity = 0;
+    PendingBuffer Pending;
+  };
+
+  // A journal file the writer holds open, with its lock.
+  struct OpenFile {
+    FileHandle File;
+    std::filesystem::path Path;
+    std::uint32_t Serial = 0;     // of the next frame
+    std::uint64_t Written = 0;    // bytes
+    std::uint64_t GoodSize = 0;   // bytes after the last batch that reached the disk
+  };
+
+  void WriterLoop();
+  // One batch of steps, written and synced; the reason on failure.
+  std::string WriteBatch(std::deque<Step>& batch);
+  void EncodeStep(const Step& step, std::vector<std::uint8_t>& out);
+  std::string StartFile();  // a fresh, locked, named file with its header in current_
+  void SetPath(const std::filesystem::path& path);
+
+  const std::filesystem::path folder_;
+
+  // Window thread only.
+  bool started_ = false;
+  int recordsSent_ = 0;
+  PictureName nameSent_;
+
+  // Shared, under mutex_.
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  std::deque<Step> queue_;
+  std::uint64_t queued_ = 0;    // steps ever queued
+  std::uint64_t finished_ = 0;  // steps written and synced, dropped or failed
+  bool endWanted_ = false;
+  bool stop_ = false;
+  bool restartWanted_ = false;  // a write failed; the next step must begin a fresh file
+  bool failedSinceFlush_ = false;
+  bool failing_ = false;  // the last batch failed
+  std::optional<std::string> failure_;
+  std::filesystem::path path_;
+
+  // Writer thread only.
+  OpenFile current_;
+  bool broken_ = false;  // steps are dropped until a fresh file begins
+
+  std::thread writer_;
+};
+
+}  // namespace pelluma

@@ -1,0 +1,47 @@
+// The film as a folder of numbered image files (frame-00001.png ...) for video editors, at a
+// constant frame rate: the last frame is repeated for the hold. The frames are written into a
+// hidden folder beside the target, which takes the target's name only when the film is complete.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "files/Status.h"
+#include "timelapse/FrameSink.h"
+
+namespace pelluma {
+
+// Writes rows 0 .. rows - 1 of the pixels as one image file.
+using ImageFileWriter = std::function<Status(const std::filesystem::path& path, const PixelArray& pixels, int rows)>;
+
+class FrameFolderWriter : public FrameSink {
+ public:
+  // `extension` names the image kind (".png"); holdFrames repeats of the last frame end the film;
+  // `frames` (the planned ones and the hold) sets how many digits the numbers need, at least 5.
+  FrameFolderWriter(std::filesystem::path folder, std::string extension, ImageFileWriter write,
+                    std::int64_t holdFrames, std::int64_t frames);
+  ~FrameFolderWriter() override;  // removes an unfinished film
+  FrameFolderWriter(const FrameFolderWriter&) = delete;
+  FrameFolderWriter& operator=(const FrameFolderWriter&) = delete;
+
+  // Before any frame: refuses a target that is a file or a folder that is not empty.
+  bool Start(std::string& error);
+  bool AddFrame(const PixelArray& pixels, int rows, std::string& error) override;
+  bool Finish(std::string& error) override;
+
+  static std::string FrameName(std::int64_t number, int digits, const std::string& extension);
+
+ private:
+  std::filesystem::path FramePath(std::int64_t number) const;
+
+  std::filesystem::path folder_;
+  std::string extension_;
+  ImageFileWriter write_;
+  std::int64_t holdFrames_;
+  int digits_;
+  std::filesystem::path temporary_;
+  std::int64_t written_ = 0;
+};
+
+}  // namespace pelluma

@@ -1,0 +1,215 @@
+// The journal's bytes read back: exact rebuilds, torn last writes, damage and newer formats.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "journal/JournalFormat.h"
+#include "journal/JournalTestSupport.h"
+
+namespace pelluma {
+namespace {
+
+using testing::Bytes;
+using testing::PaintSession;
+
+// The frames a journal gets for a session, step by step, with what each step committed.
+struct EncodedSession {
+  Bytes bytes;
+  std::vector<std::size_t> stepEnds;  // offsets just after each state frame
+  std::vector<Bytes> pictures;        // SerializePicture after each step
+  std::vector<PendingBuffer> pendings;
+};
+
+EncodedSession Encode(unsigned seed, int steps) {
+  PaintSession session(seed);
+  EncodedSession out;
+  AppendJournalHeader(out.bytes);
+  std::uint32_t serial = 0;
+  AppendBeginFrame(out.bytes, serial++, {"/pictures/a.qfo", false}, NewPictureCapacity, NewPictureGrowthStep, 0);
+  int sent = 0;
+  session.Paint(steps, [&] {
+    for (; sent < session.Picture.Count(); ++sent)
+      AppendRecordFrame(out.bytes, serial++, sent, session.Picture.Record(sent));
+    AppendStateFrame(out.bytes, serial++, sent, session.Picture.Capacity(), CapturePending(session.Recorder));
+    out.stepEnds.push_back(out.bytes.size());
+    out.pictures.push_back(SerializePicture(session.Picture));
+    out.pendings.push_back(CapturePending(session.Recorder));
+  });
+  return out;
+}
+
+JournalReadResult Parse(const Bytes& bytes, std::size_t size) { return ParseJournal(std::span(bytes).first(size)); }
+
+void ExpectStep(const EncodedSession& s, const JournalReadResult& read, std::size_t step) {
+  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
+  EXPECT_EQ(SerializePicture(*read.Recovered->Picture), s.pictures[step]) << "step " << step;
+  EXPECT_TRUE(read.Recovered->Pending == s.pendings[step]) << "step " << step;
+}
+
+TEST(JournalFormat, AWholeJournalRebuildsThePictureAndBufferExactly) {
+  const EncodedSession s = Encode(3, 150);
+  const JournalReadResult read = ParseJournal(s.bytes);
+  ExpectStep(s, read, s.pictures.size() - 1);
+  EXPECT_FALSE(read.Recovered->LostLastStep);
+  EXPECT_EQ(read.Recovered->Name, (PictureName{"/pictures/a.qfo", false}));
+  int starts = CountStrokeStarts(s.pendings.back().Points, s.pendings.back().PointCount);
+  read.Recovered->Picture->ForEach([&](const StrokeRecord& r) { starts += CountStrokeStarts(r.Points, PointBufferSize); });
+  EXPECT_EQ(read.Recovered->StrokeCount, starts);
+  EXPECT_GT(read.Recovered->Picture->Count(), NewPictureCapacity);  // the capacity has grown on the way
+}
+
+// A crash can cut the file anywhere: what is read is the last whole step, and only the step
+// being written is lost.
+TEST(JournalFormat, ACutAnywhereInTheLastStepLosesOnlyThatStep) {
+  const EncodedSession s = Encode(5, 60);
+  for (std::size_t step = 1; step < s.stepEnds.size(); ++step) {
+    const std::size_t from = s.stepEnds[step - 1], to = s.stepEnds[step];
+    for (std::size_t cut : {from + 1, from + 4, from + 9, (from + to) / 2, to - 4, to - 1}) {
+      const JournalReadResult read = Parse(s.bytes, cut);
+      ExpectStep(s, read, step - 1);
+      EXPECT_TRUE(read.Recovered->LostLastStep);
+    }
+    ExpectStep(s, Parse(s.bytes, to), step);
+  }
+}
+
+TEST(JournalFormat, ATailOfZerosFromALostWriteLosesOnlyThatStep) {
+  const EncodedSession s = Encode(9, 40);
+  Bytes bytes(s.bytes.begin(), s.bytes.begin() + static_cast<std::ptrdiff_t>(s.stepEnds[38]));
+  bytes.resize(bytes.size() + 9000, 0);
+  const JournalReadResult read = ParseJournal(bytes);
+  ExpectStep(s, read, 38);
+  EXPECT_TRUE(read.Recovered->LostLastStep);
+}
+
+TEST(JournalFormat, DamageBeforeTheLastFrameIsAnError) {
+  const EncodedSession s = Encode(13, 40);
+  const std::size_t middle = s.stepEnds[20];
+  // A payload byte of the begin frame, of a frame in the middle, a length in the middle, and
+  // a checksum in the middle.
+  for (std::size_t at : {JournalHeaderSize + 6, middle + 20, middle + 1, s.stepEnds[21] - 2}) {
+    Bytes bytes = s.bytes;
+    bytes[at] ^= 0x40;
+    const JournalReadResult read = ParseJournal(bytes);
+    EXPECT_EQ(read.Status, JournalStatus::Damaged) << "byte " << at;
+    EXPECT_FALSE(read.Recovered);
+    EXPECT_NE(read.Error.find("damaged"), std::string::npos) << read.Error;
+  }
+}
+
+// The header as another version of the program would write it, its checksum put right.
+void SetVersion(Bytes& bytes, std::uint32_t version) {
+  for (int i = 0; i < 4; ++i) bytes[8 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(version >> (8 * i));
+  const auto sum = static_cast<std::uint32_t>(::crc32(0, bytes.data(), 12));
+  for (int i = 0; i < 4; ++i) bytes[12 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(sum >> (8 * i));
+}
+
+TEST(JournalFormat, HeadersOtherThanThisFormatsAreRefused) {
+  Bytes later = Encode(1, 3).bytes;
+  SetVersion(later, JournalFormatVersion + 1);
+  const JournalReadResult read = ParseJournal(later);
+  EXPECT_EQ(read.Status, JournalStatus::NewerFormat);
+  EXPECT_NE(read.Error.find("newer"), std::string::npos);
+
+  Bytes none = Encode(1, 3).bytes;
+  SetVersion(none, 0);
+  EXPECT_EQ(ParseJournal(none).Status, JournalStatus::NotAJournal);
+  Bytes notOurs = Encode(1, 3).bytes;
+  notOurs[0] = 'X';
+  EXPECT_EQ(ParseJournal(notOurs).Status, JournalStatus::NotAJournal);
+  Bytes badSum = Encode(1, 3).bytes;
+  badSum[9] = 7;
+  EXPECT_EQ(ParseJournal(badSum).Status, JournalStatus::NotAJournal);
+}
+
+TEST(JournalFormat, AJournalWithoutACommittedStepHoldsNothing) {
+  const EncodedSession s = Encode(2, 2);
+  for (std::size_t size : {std::size_t{0}, std::size_t{5}, JournalHeaderSize, JournalHeaderSize + 10, s.stepEnds[0] - 1})
+    EXPECT_EQ(Parse(s.bytes, size).Status, JournalStatus::Empty) << size;
+}
+
+// Frames whose checksums hold but whose contents do not fit the picture so far.
+TEST(JournalFormat, FramesThatDoNotFitTogetherAreDamage) {
+  PendingBuffer empty;
+  empty.Points.fill(CodeEntry(EmptyCode));
+  const StrokeRecord record({}, 0, empty.Points);
+  const std::function<void(Bytes&)> cases[] = {
+      [&](Bytes& b) { AppendStateFrame(b, 1, 3, 50, empty); },                    // records never written
+      [&](Bytes& b) { AppendStateFrame(b, 1, 0, 60, empty); },                    // a capacity the picture cannot have
+      [&](Bytes& b) { AppendRecordFrame(b, 1, 4, record); },                      // a record out of its place
+      [&](Bytes& b) { AppendStateFrame(b, 2, 0, 50, empty); },                    // a step missing
+      [&](Bytes& b) { AppendBeginFrame(b, 1, {"x", true}, 50, 50, 0); },          // begun twice
+      [&](Bytes& b) {
+        PendingBuffer odd = empty;
+        odd.PointCount = 1;
+        odd.Points[0] = CodeEntry(ContinueCode);
+        AppendStateFrame(b, 1, 0, 50, odd);
+      },
+  };
+  for (const auto& addFrame : cases) {
+    Bytes bytes;
+    AppendJournalHeader(bytes);
+    AppendBeginFrame(bytes, 0, {"x", true}, 50, 50, 0);
+    addFrame(bytes);
+    AppendStateFrame(bytes, 9, 0, 50, empty);  // so the bad frame is not the last
+    EXPECT_EQ(ParseJournal(bytes).Status, JournalStatus::Damaged);
+  }
+}
+
+TEST(JournalFormat, TheNameIsTheOneTheLastStepCommitted) {
+  PendingBuffer empty;
+  empty.Points.fill(CodeEntry(EmptyCode));
+  Bytes bytes;
+  AppendJournalHeader(bytes);
+  AppendBeginFrame(bytes, 0, {"", true}, 50, 50, 0);
+  AppendStateFrame(bytes, 1, 0, 50, empty);
+  AppendNameFrame(bytes, 2, {"/p/b.qfo", false});
+  AppendStateFrame(bytes, 3, 0, 50, empty);
+  AppendNameFrame(bytes, 4, {"/p/c.qfo", false});
+  const JournalReadResult read = ParseJournal(bytes);
+  ASSERT_EQ(read.Status, JournalStatus::Recovered);
+  EXPECT_EQ(read.Recovered->Name, (PictureName{"/p/b.qfo", false}));
+  EXPECT_TRUE(read.Recovered->LostLastStep);
+}
+
+}  // namespace
+}  // namespace pelluma
+
+namespace pelluma {
+namespace {
+
+// Whatever the bytes, the reader gives a result, and a recovered picture is one the window
+// can take: complete records and a buffer the recorder rebuilds.
+TEST(JournalFormat, MangledJournalsGiveAResultAndNeverAHalfPicture) {
+  const testing::Bytes valid = Encode(17, 12).bytes;
+  std::mt19937 random(99);
+  auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  for (int round = 0; round < 3000; ++round) {
+    testing::Bytes bytes = valid;
+    for (int change = 0, changes = 1 + static_cast<int>(pick(4)); change < changes; ++change) {
+      switch (pick(4)) {
+        case 0:
+          bytes[pick(bytes.size())] ^= static_cast<std::uint8_t>(1u << pick(8));
+          break;
+        case 1:
+          bytes.resize(pick(bytes.size()) + 1);
+          break;
+        case 2:
+          bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(pick(bytes.size())), static_cast<std::uint8_t>(pick(256)));
+          break;
+        default:
+          bytes[pick(bytes.size())] = 0xFF;
+      }
+    }
+    const JournalReadResult read = ParseJournal(bytes);
+    if (read.Status != JournalStatus::Recovered) {
+      EXPECT_FALSE(read.Recovered);
+      continue;
+    }
+    ASSERT_TRUE(read.Recovered && read.Recovered->Picture);
+    EXPECT_TRUE(ParsePicture(SerializePicture(*read.Recovered->Picture)).picture);
+    EXPECT_TRUE(RebuildRecorder(read.Recovered->Pending));
+  }
+}
+
+}  // namespace
+}  // namespace pelluma

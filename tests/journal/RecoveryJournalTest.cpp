@@ -1,0 +1,191 @@
+// The window's journal on disk: what an ended window leaves is rebuilt exactly, End leaves
+// nothing, and the state folder is the user's own.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "journal/JournalTestSupport.h"
+#include "journal/OrphanedJournals.h"
+#include "journal/RecoveryJournal.h"
+
+namespace pelluma {
+namespace {
+
+using testing::FileContents;
+using testing::PaintSession;
+using testing::PutFile;
+using testing::StateHome;
+
+JournalReadResult ReadOnlyOrphan(const std::filesystem::path& folder) {
+  const auto orphans = FindOrphanedJournals(folder);
+  EXPECT_EQ(orphans.size(), 1u);
+  if (orphans.size() != 1) return {};
+  auto claimed = ClaimedJournal::Claim(orphans[0]);
+  EXPECT_TRUE(claimed);
+  return claimed ? claimed->Read() : JournalReadResult{};
+}
+
+TEST(RecoveryJournal, AWindowThatEndsWithoutEndLeavesItsPictureExactly) {
+  StateHome home;
+  PaintSession session(21);
+  {
+    RecoveryJournal journal(JournalFolder());
+    session.Paint(150, [&] { journal.Record(session.Picture, session.Recorder, "", true); });
+  }  // no Flush: the journal writes out what is still queued as it goes
+  const JournalReadResult read = ReadOnlyOrphan(home.Path() / "pelluma");
+  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
+  testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+  EXPECT_TRUE(read.Recovered->Name.Untitled);
+  EXPECT_FALSE(read.Recovered->LostLastStep);
+}
+
+// As after Save: the buffer is stored and the journal ends; painting on begins a new
+// journal that holds the whole picture; a picture read from a file keeps its capacity and
+// growth step.
+TEST(RecoveryJournal, EndRemovesTheJournalAndTheNextStepBeginsAFreshOne) {
+  StateHome home;
+  const std::filesystem::path folder = home.Path() / "pelluma";
+  PaintSession session(22);
+  testing::ScratchFolder pictures;
+  {
+    // A picture as Open would give it: 3 records, capacity 7, growth step 2.
+    PictureDocument loaded;
+    session.Paint(40, [] {});
+    session.Recorder.StoreBuffer(session.Picture);
+    ASSERT_GE(session.Picture.Count(), 3);
+    for (int i = 0; i < 3; ++i) loaded.Append(std::make_unique<StrokeRecord>(session.Picture.Record(i)));
+    auto bytes = SerializePicture(loaded);
+    bytes[4] = 7;
+    bytes[6] = 2;
+    session.Picture = std::move(*ParsePicture(bytes).picture);
+    session.Recorder.ClearBuffer();
+  }
+  RecoveryJournal journal(folder);
+  session.Paint(30, [&] { journal.Record(session.Picture, session.Recorder, (pictures / "a.qfo").string(), false); });
+  ASSERT_TRUE(journal.Flush());
+  const std::filesystem::path first = journal.CurrentPath();
+  ASSERT_TRUE(std::filesystem::exists(first));
+  session.Recorder.StoreBuffer(session.Picture);  // Save
+  journal.End();
+  EXPECT_FALSE(std::filesystem::exists(first));
+  EXPECT_TRUE(journal.CurrentPath().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+  session.Paint(30, [&] { journal.Record(session.Picture, session.Recorder, (pictures / "a.qfo").string(), false); });
+  ASSERT_TRUE(journal.Flush());
+  std::vector<std::uint8_t> kept = FileContents(journal.CurrentPath());
+  const JournalReadResult read = ParseJournal(kept);
+  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
+  testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+  EXPECT_EQ(read.Recovered->Picture->GrowthStep(), 2);
+  EXPECT_EQ(read.Recovered->Name, (PictureName{(pictures / "a.qfo").string(), false}));
+  journal.End();
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// New and Open replace the picture after End; a picture handed over without End (fewer
+// records than were sent) still begins its own journal rather than mixing two pictures.
+TEST(RecoveryJournal, AReplacedPictureIsJournaledAlone) {
+  StateHome home;
+  PaintSession first(23), second(24);
+  {
+    RecoveryJournal journal(JournalFolder());
+    first.Paint(60, [&] { journal.Record(first.Picture, first.Recorder, "", true); });
+    ASSERT_GT(first.Picture.Count(), 0);
+    second.Paint(3, [&] { journal.Record(second.Picture, second.Recorder, "", true); });
+    ASSERT_LT(second.Picture.Count(), first.Picture.Count());
+    ASSERT_TRUE(journal.Flush());
+  }
+  const JournalReadResult read = ReadOnlyOrphan(home.Path() / "pelluma");
+  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
+  testing::ExpectSameState(*read.Recovered, second.Picture, second.Recorder);
+}
+
+TEST(RecoveryJournal, TheStateFolderIsXdgStateHomesOwnAndPrivate) {
+  StateHome home;
+  EXPECT_EQ(JournalFolder(), home.Path() / "pelluma");
+  ::setenv("XDG_STATE_HOME", "relative/path", 1);  // not absolute: ignored, as the base directory rules say
+  const std::string realHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ::setenv("HOME", home.Path().c_str(), 1);
+  EXPECT_EQ(JournalFolder(), home.Path() / ".local" / "state" / "pelluma");
+  ::setenv("HOME", realHome.c_str(), 1);
+  ::setenv("XDG_STATE_HOME", (home.Path() / "deep" / "state").c_str(), 1);
+  PaintSession session(25);
+  RecoveryJournal journal(JournalFolder());
+  session.Paint(2, [&] { journal.Record(session.Picture, session.Recorder, "", true); });
+  ASSERT_TRUE(journal.Flush());
+  struct stat folder {}, file {};
+  ASSERT_EQ(::stat((home.Path() / "deep" / "state" / "pelluma").c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+  ASSERT_EQ(::stat(journal.CurrentPath().c_str(), &file), 0);
+  EXPECT_EQ(file.st_mode & 0777, 0600u);
+  EXPECT_EQ(journal.CurrentPath().parent_path(), home.Path() / "deep" / "state" / "pelluma");
+  journal.End();
+}
+
+TEST(RecoveryJournal, AFolderThatCannotBeMadeIsReportedAndPaintingGoesOn) {
+  StateHome home;
+  PutFile(home.Path() / "pelluma", {1, 2, 3});  // a file where the folder should be
+  PaintSession session(26);
+  RecoveryJournal journal(home.Path() / "pelluma");
+  session.Paint(3, [&] { journal.Record(session.Picture, session.Recorder, "", true); });
+  EXPECT_FALSE(journal.Flush());
+  const auto failure = journal.TakeFailure();
+  ASSERT_TRUE(failure);
+  EXPECT_NE(failure->find("recovery journal cannot be written"), std::string::npos) << *failure;
+  EXPECT_FALSE(journal.TakeFailure());
+  session.Paint(2, [&] { journal.Record(session.Picture, session.Recorder, "", true); });
+  EXPECT_FALSE(journal.Flush());
+  EXPECT_FALSE(journal.TakeFailure());  // still failing: not told again
+  // Once the folder can be made, the next step begins a journal with everything.
+  std::filesystem::remove(home.Path() / "pelluma");
+  session.Paint(1, [&] { journal.Record(session.Picture, session.Recorder, "", true); });
+  ASSERT_TRUE(journal.Flush());
+  const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));
+  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
+  testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+  journal.End();
+}
+
+// "Set aside" and a damaged journal: moved under a dated name in the same folder, contents
+// kept, never offered again.
+TEST(RecoveryJournal, AJournalSetAsideKeepsItsBytesUnderADatedName) {
+  StateHome home;
+  const std::filesystem::path folder = home.Path() / "pelluma";
+  PaintSession session(27);
+  {
+    RecoveryJournal journal(folder);
+    session.Paint(20, [&] { journal.Record(session.Picture, session.Recorder, "", true); });
+  }
+  auto orphans = FindOrphanedJournals(folder);
+  ASSERT_EQ(orphans.size(), 1u);
+  std::vector<std::uint8_t> bytes = FileContents(orphans[0]);
+  bytes[JournalHeaderSize + 20] ^= 1;  // damage in the first frame, with more after it
+  PutFile(orphans[0], bytes);
+  auto claimed = ClaimedJournal::Claim(orphans[0]);
+  ASSERT_TRUE(claimed);
+  const JournalReadResult read = claimed->Read();
+  EXPECT_EQ(read.Status, JournalStatus::Damaged);
+  std::string error;
+  const auto aside = claimed->SetAside(error);
+  ASSERT_TRUE(aside) << error;
+  EXPECT_EQ(aside->parent_path(), folder);
+  EXPECT_TRUE(aside->filename().string().starts_with("set-aside-20")) << *aside;
+  EXPECT_EQ(FileContents(*aside), bytes);
+  EXPECT_FALSE(std::filesystem::exists(orphans[0]));
+  EXPECT_TRUE(FindOrphanedJournals(folder).empty());
+}
+
+TEST(RecoveryJournal, TheQuestionNamesThePictureAndItsStrokes) {
+  RecoveredPicture named;
+  named.Name = {"/home/u/Pictures/harbour.qfo", false};
+  named.StrokeCount = 12;
+  EXPECT_EQ(RecoveryQuestion(named),
+            "pelluma ended without saving a picture (harbour.qfo, 12 strokes). Do you want to recover it?");
+  RecoveredPicture untitled;
+  untitled.StrokeCount = 3;
+  EXPECT_EQ(RecoveryQuestion(untitled),
+            "pelluma ended without saving a picture (Untitled, 3 strokes). Do you want to recover it?");
+}
+
+}  // namespace
+}  // namespace pelluma

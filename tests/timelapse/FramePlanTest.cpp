@@ -1,0 +1,57 @@
+// Where the frames fall: equal shares of the painted points, at stroke ends.
+#include <gtest/gtest.h>
+
+#include "document/PointRecorder.h"
+#include "timelapse/FramePlan.h"
+
+namespace pelluma {
+namespace {
+
+// One stroke per entry of `points`, each of that many painted points.
+PictureDocument StrokesOf(const std::vector<int>& points) {
+  PictureDocument picture;
+  PointRecorder recorder;
+  for (int n : points) {
+    recorder.BeginStroke(picture, {0, 0, 0, 0, 3}, true, 50, 50, true);
+    for (int i = 1; i < n; ++i) recorder.AppendPoint(picture, 50 + i % 7, 50);
+    recorder.CloseStroke(picture);
+  }
+  recorder.StoreBuffer(picture);
+  return picture;
+}
+
+using Plan = std::vector<std::int64_t>;
+
+TEST(FramePlan, FramesFallAtEqualSharesOfThePaintedPoints) {
+  struct Case {
+    std::vector<int> strokes;
+    std::int64_t frames;
+    Plan plan;
+  };
+  const Case cases[] = {
+      {{10, 10, 10, 10, 10, 10, 10, 10, 10, 10}, 5, {2, 4, 6, 8, 10}},
+      {{1, 1, 1, 1, 1, 1}, 4, {2, 3, 5, 6}},
+      // A long stroke takes the time it took: two frames end at it.
+      {{1, 100, 1, 1}, 3, {2, 2, 4}},
+      {{3, 1, 1, 1, 1}, 1, {5}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlanFrames(StrokesOf(c.strokes), c.frames), c.plan) << c.frames;
+}
+
+TEST(FramePlan, FewerStrokesThanFramesGiveOneFramePerStroke) {
+  EXPECT_EQ(PlanFrames(StrokesOf({4, 900, 2}), 250), (Plan{1, 2, 3}));
+  EXPECT_EQ(PlanFrames(StrokesOf({4, 900, 2}), 3), (Plan{1, 2, 3}));
+  EXPECT_EQ(PlanFrames(PictureDocument{}, 250), (Plan{0}));  // still one frame: the empty canvas
+}
+
+TEST(FramePlan, AStrokeCarriedOverAFullRecordIsOneStroke) {
+  const PictureDocument picture = StrokesOf({5000, 10});
+  ASSERT_EQ(picture.Count(), 3);
+  const StrokeTally tally = TallyStrokes(picture);
+  EXPECT_EQ(tally.strokes, 2);
+  EXPECT_EQ(tally.paintedPoints, 5010);
+  EXPECT_EQ(PlanFrames(picture, 2), (Plan{1, 2}));
+}
+
+}  // namespace
+}  // namespace pelluma

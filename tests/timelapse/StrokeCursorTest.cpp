@@ -1,0 +1,106 @@
+// The stroke-by-stroke replay: pieces replayed in sequence paint what the whole records paint,
+// and a stop after N strokes shows exactly the entries before the next stroke's start.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "timelapse/FramePlan.h"
+#include "timelapse/ReplayCanvas.h"
+#include "timelapse/StrokeCursor.h"
+#include "timelapse/TimelapseTestSupport.h"
+
+namespace pelluma {
+namespace {
+
+using testing::RandomPicture;
+using testing::RgbRows;
+
+constexpr int Width = 160, Height = 130;
+constexpr std::int16_t Strip = 120;
+
+bool SameCanvas(ReplayCanvas& a, ReplayCanvas& b) { return RgbRows(a.Pixels(), Height) == RgbRows(b.Pixels(), Height); }
+
+// The picture cut, independently of the cursor, before its (strokes + 1)-th stroke start.
+PictureDocument FirstStrokes(const PictureDocument& picture, std::int64_t strokes) {
+  PictureDocument cut;
+  std::int64_t seen = 0;
+  for (int r = 0; r < picture.Count(); ++r) {
+    auto record = std::make_unique<StrokeRecord>(picture.Record(r));
+    for (int i = 0; i < ReplayedEntries(*record); ++i) {
+      if (IsStrokeStart(record->Points[std::size_t(i)]) && seen++ == strokes) {
+        std::fill(record->Points.begin() + i, record->Points.end(), CodeEntry(EmptyCode));
+        cut.Append(std::move(record));
+        return cut;
+      }
+    }
+    cut.Append(std::move(record));
+  }
+  return cut;
+}
+
+TEST(StrokeCursor, PiecesInSequencePaintWhatTheWholeRecordsPaint) {
+  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+    const PictureDocument picture = RandomPicture(seed);
+    ReplayCanvas whole(Width, Height, Strip), pieces(Width, Height, Strip);
+    whole.Replay().ReplayPicture(picture);
+    StrokeCursor cursor(picture, pieces.Replay());
+    std::mt19937 random(seed);
+    while (!cursor.AtEnd()) cursor.AdvanceTo(cursor.Strokes() + std::uniform_int_distribution<int>(0, 3)(random));
+    EXPECT_TRUE(SameCanvas(whole, pieces)) << "seed " << seed;
+    EXPECT_EQ(cursor.Strokes(), TallyStrokes(picture).strokes) << "seed " << seed;
+    // What a later repaint would go on with is the same too.
+    EXPECT_EQ(whole.Replay().History(), pieces.Replay().History()) << "seed " << seed;
+    EXPECT_EQ(whole.Replay().StrokeJoined(), pieces.Replay().StrokeJoined()) << "seed " << seed;
+    EXPECT_EQ(whole.Replay().Delta().Dx, pieces.Replay().Delta().Dx) << "seed " << seed;
+    EXPECT_EQ(whole.Replay().Delta().Dy, pieces.Replay().Delta().Dy) << "seed " << seed;
+  }
+}
+
+TEST(StrokeCursor, AStopShowsTheEntriesBeforeTheNextStrokeStart) {
+  for (std::uint32_t seed = 100; seed < 130; ++seed) {
+    const PictureDocument picture = RandomPicture(seed);
+    const std::int64_t strokes = TallyStrokes(picture).strokes;
+    std::mt19937 random(seed);
+    ReplayCanvas walked(Width, Height, Strip);
+    StrokeCursor cursor(picture, walked.Replay());
+    // About eight stops a picture, each checked against a replay of its own from the start.
+    const int step = int(std::max<std::int64_t>(2, strokes / 4));
+    for (std::int64_t n = std::uniform_int_distribution<int>(0, 2)(random); n <= strokes + 1;
+         n += std::uniform_int_distribution<int>(1, step)(random)) {
+      cursor.AdvanceTo(n);
+      ReplayCanvas reference(Width, Height, Strip);
+      reference.Replay().ReplayPicture(FirstStrokes(picture, n));
+      ASSERT_TRUE(SameCanvas(walked, reference)) << "seed " << seed << ", after " << n << " of " << strokes;
+    }
+  }
+}
+
+TEST(StrokeCursor, AStrokeCarriedIntoTheNextRecordStopsAtItsEndNotAtTheRecordsEnd) {
+  // Stroke 1 runs from record 1 into record 2, where stroke 2 starts.
+  PointBlock first, second;
+  first.fill(CodeEntry(EmptyCode));
+  second.fill(CodeEntry(EmptyCode));
+  first[0] = {10 + JoinedStartOffset, 10 + JoinedStartOffset};
+  for (int i = 1; i < LastPointIndex; ++i) first[std::size_t(i)] = {std::int16_t(10 + i % 100), 20};
+  first[LastPointIndex] = CodeEntry(ContinueCode);
+  second[0] = {110, 60};
+  second[1] = CodeEntry(EndCode);
+  second[2] = {40 + DabStartOffset, 90 + DabStartOffset};
+  second[3] = CodeEntry(EndCode);
+  const StrokePaint paint{0, 0, 0, 255, 5};
+  PictureDocument picture;
+  picture.Append(std::make_unique<StrokeRecord>(paint, paint.BrushSize, first));
+  picture.Append(std::make_unique<StrokeRecord>(paint, paint.BrushSize, second));
+
+  ReplayCanvas canvas(Width, Height, Strip);
+  StrokeCursor cursor(picture, canvas.Replay());
+  cursor.AdvanceTo(1);
+  EXPECT_EQ(canvas.Pixels().Get(110, 60), Rgb(0, 0, 255));  // the carried-over step, in blue
+  EXPECT_EQ(canvas.Pixels().Get(40, 90), White);              // not the dab of stroke 2
+  cursor.AdvanceTo(2);
+  EXPECT_EQ(canvas.Pixels().Get(40, 90), Rgb(0, 0, 255));
+  EXPECT_TRUE(cursor.AtEnd());
+}
+
+}  // namespace
+}  // namespace pelluma
