@@ -1,6 +1,7 @@
 // libFuzzer target for the replay: whatever picture the parser accepts is replayed through the
 // repaint's painter onto a client-sized pixel array (the sanitizers watch every pixel access),
-// and replaying it record by record paints the very same pixels as replaying it whole.
+// and replaying it record by record paints the very same pixels as replaying it whole. Most of
+// the runs go to pictures with very large brushes, each a few tens of milliseconds.
 #include <cstdint>
 
 #include "document/PictureFile.h"
@@ -12,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const PictureReadResult read = ParsePicture({data, size});
   if (!read.picture) return 0;
   const PixelArray& whole = fuzz::FreshReplay(*read.picture);
+  if (read.picture->Count() < 2) return 0;  // one record: the same replay again
 
   static PixelArray pixels(ClientWidth, ClientHeight);
   pixels.Fill(White);

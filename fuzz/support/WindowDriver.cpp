@@ -65,6 +65,8 @@ std::string CommandLine(const Message& m) {
 // while they are being mended, so that a campaign can look for others:
 //   takeback: a take-back (a right press in the strip) leaves the taken-back stroke on the
 //             canvas until the next repaint.
+//   savedrag: a save while a button is held splits the stroke into two records without the
+//             continue code, so the replay loses the step that joins them.
 bool Tolerated(std::string_view fault) {
   static const std::string names = [] {
     const char* value = std::getenv("PELLUMA_FUZZ_TOLERATE");
@@ -279,6 +281,7 @@ void WindowDriver::FileCommand(const Message& message) {
     Require(read.picture != nullptr, "every picture the window saves is accepted by the reader");
     written.push_back(std::move(read.picture));
   }
+  if (!written.empty() && keys_ != 0 && Tolerated("savedrag")) exactBaseline_ = false;
   // A save stores the point buffer; New and Open empty it before they repaint. Open leaves
   // the strip to be redrawn even when it opens nothing.
   if (!written.empty() || repainted) pending_ = false;
