@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the release build, the sanitizer build, and short
-# smoke runs of the benchmarks and the fuzzers so that they keep building.
+# Builds everything and runs every test: the format check, the release build, the sanitizer
+# build and a clang build (each with warnings as errors), and short smoke runs of the benchmarks
+# and the fuzzers so that they keep building.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -9,14 +10,19 @@ export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 
 echo "== release build and tests"
-cmake --preset release -DPELLUMA_BUILD_TESTS=ON -DPELLUMA_BUILD_BENCH=ON >/dev/null
+cmake --preset release -DPELLUMA_BUILD_TESTS=ON -DPELLUMA_BUILD_BENCH=ON -DPELLUMA_WERROR=ON >/dev/null
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 echo "== address and undefined-behaviour sanitizer build and tests"
-cmake --preset asan >/dev/null
+cmake --preset asan -DPELLUMA_WERROR=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+echo "== clang build and tests"
+cmake --preset clang -DPELLUMA_WERROR=ON >/dev/null
+cmake --build build/clang -j "$jobs"
+ctest --test-dir build/clang --output-on-failure -j "$jobs"
 
 echo "== benchmark smoke run"
 benches=$(find build/release/bench -type f -perm -u+x -name '*_bench' | sort)
@@ -37,9 +43,9 @@ smoke="$(mktemp -d)"
 findings="$root/build/fuzz/smoke-findings"
 mkdir -p "$findings"
 python3 scripts/make_fuzz_corpus.py "$smoke/seeds" >/dev/null
-# Faults the window fuzzer has found and that are being mended (fuzz/support/WindowDriver.cpp
+# A fault the window fuzzer has found and that is being mended (fuzz/support/WindowDriver.cpp
 # names them); a name goes once its fix is in.
-export PELLUMA_FUZZ_TOLERATE="${PELLUMA_FUZZ_TOLERATE-takeback,savedrag}"
+export PELLUMA_FUZZ_TOLERATE="${PELLUMA_FUZZ_TOLERATE-savedrag}"
 for fuzzer in $fuzzers; do
   name="$(basename "$fuzzer" _fuzzer)"
   mkdir -p "$smoke/$name"

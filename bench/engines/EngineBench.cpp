@@ -39,24 +39,24 @@ struct CountingRuns {
 // One step of a stroke going right and a little down, with the step before it alike: short steps
 // move half a diameter, long ones twice the diameter.
 struct BenchStep {
-  std::int16_t X, Y, X1, Y1, X2, Y2, X3, Y3, size;
+  StepPoints points;
+  std::int16_t size;
 };
 
 BenchStep MakeStep(int size, bool longStep) {
   const int dx = longStep ? 2 * size + 20 : size / 2 + 1, dy = longStep ? size / 3 : size / 4;
   const int x1 = 250, y1 = 200;
-  const auto i = [](int v) { return std::int16_t(v); };
-  return {i(x1 + dx), i(y1 + dy), i(x1), i(y1), i(x1 - dx), i(y1 - dy), i(x1 - 2 * dx), i(y1 - 2 * dy), i(size)};
+  return {{x1 + dx, y1 + dy, x1, y1, x1 - dx, y1 - dy, x1 - 2 * dx, y1 - 2 * dy}, std::int16_t(size)};
 }
 
 long PixelsPerCall(const BenchStep& s) {
   CountingRuns runs;
   std::int16_t size = s.size;
-  DiscRow row = Table()[(s.size - 1) / 2];
+  const DiscRow& row = Table()[(s.size - 1) / 2];
   if (s.size % 2 == 1) {
-    OddSegmentEngine(runs, s.X, s.Y, s.X1, s.Y1, s.X2, s.Y2, s.X3, s.Y3, size, StripTop, row);
+    OddSegmentEngine(runs, s.points, size, StripTop, row);
   } else {
-    EvenSegmentEngine(runs, s.X, s.Y, s.X1, s.Y1, s.X2, s.Y2, s.X3, s.Y3, size, StripTop, row);
+    EvenSegmentEngine(runs, s.points, size, StripTop, row);
   }
   return runs.pixels;
 }
@@ -69,23 +69,20 @@ void BM_SegmentEngine(benchmark::State& state) {
   const DiscRow row = Table()[(s.size - 1) / 2];
   const bool odd = s.size % 2 == 1;
   for (auto _ : state) {
-    // The dispatcher's part of every call: a fresh copy of the row and of Size.
-    DiscRow copy = row;
+    // The dispatcher's part of every call: a fresh Size.
     std::int16_t size = s.size;
     EngineResult result;
     if constexpr (Mixing) {
-      result = odd ? MixingSegmentOdd(surface, s.X, s.Y, s.X1, s.Y1, s.X2, s.Y2, s.X3, s.Y3, size, 8, 30, 60, 200,
-                                      StripTop, copy)
-                   : MixingSegmentEven(surface, s.X, s.Y, s.X1, s.Y1, s.X2, s.Y2, s.X3, s.Y3, size, 8, 30, 60, 200,
-                                       StripTop, copy);
+      const MixPaint paint{8, 30, 60, 200};
+      result = odd ? MixingSegmentOdd(surface, s.points, size, paint, StripTop, row)
+                   : MixingSegmentEven(surface, s.points, size, paint, StripTop, row);
     } else {
-      result = odd ? OpaqueSegmentOdd(surface, s.X, s.Y, s.X1, s.Y1, s.X2, s.Y2, s.X3, s.Y3, size, 30, 60, 200,
-                                      StripTop, copy)
-                   : OpaqueSegmentEven(surface, s.X, s.Y, s.X1, s.Y1, s.X2, s.Y2, s.X3, s.Y3, size, 30, 60, 200,
-                                       StripTop, copy);
+      const Colour paint = PaletteRgb(30, 60, 200);
+      result = odd ? OpaqueSegmentOdd(surface, s.points, size, paint, StripTop, row)
+                   : OpaqueSegmentEven(surface, s.points, size, paint, StripTop, row);
     }
     benchmark::DoNotOptimize(result);
-    benchmark::DoNotOptimize(pixels.Data());
+    benchmark::DoNotOptimize(pixels.Row(0));
   }
   const double calls = double(state.iterations());
   state.counters["calls"] = benchmark::Counter(calls, benchmark::Counter::kIsRate);

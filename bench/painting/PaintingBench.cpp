@@ -88,8 +88,7 @@ struct Fixture {
 
   void Replay(PixelArray& pixels) const {
     DrawingSurface surface(pixels);
-    PaintMixMemo memo;
-    PictureReplay replay({surface, discs, StripTop}, memo);
+    PictureReplay replay({surface, discs, StripTop});
     replay.ReplayPicture(picture);
   }
 
@@ -100,10 +99,10 @@ struct Fixture {
     for (int i = 0; i < picture.Count(); ++i) {
       pixels = white;
       DrawingSurface surface(pixels);
-      PaintMixMemo memo;
-      PictureReplay({surface, discs, StripTop}, memo).ReplayRecord(picture.Record(i));
-      total += std::count_if(pixels.Data(), pixels.Data() + Width * Height,
-                             [](PixelArray::Word w) { return w != PixelArray::ToWord(White); });
+      PictureReplay({surface, discs, StripTop}).ReplayRecord(picture.Record(i));
+      for (int y = 0; y < Height; ++y)
+        total += std::count_if(pixels.Row(y), pixels.Row(y) + Width,
+                               [](PixelArray::Word w) { return w != PixelArray::ToWord(White); });
     }
     return total;
   }
@@ -160,7 +159,7 @@ void BM_PictureReplay(benchmark::State& state) {
     pixels = f.white;  // the repaint's erased client area
     state.ResumeTiming();
     f.Replay(pixels);
-    benchmark::DoNotOptimize(pixels.Data());
+    benchmark::DoNotOptimize(pixels.Row(0));
   }
   SetRates(state, f);
 }
@@ -172,7 +171,7 @@ void BM_PlainFill(benchmark::State& state) {
   std::uint32_t n = 0;
   for (auto _ : state) {
     f.Fill(pixels, PixelArray::Opaque | ++n);
-    benchmark::DoNotOptimize(pixels.Data());
+    benchmark::DoNotOptimize(pixels.Row(0));
   }
   SetRates(state, f);
 }
@@ -209,13 +208,13 @@ void BM_ReplayAgainstOthers(benchmark::State& state) {
     pixels = f.white;
     auto t0 = Clock::now();
     f.Replay(pixels);
-    benchmark::DoNotOptimize(pixels.Data());
+    benchmark::DoNotOptimize(pixels.Row(0));
     const double r = std::chrono::duration<double>(Clock::now() - t0).count();
     replay += r;
     state.SetIterationTime(r);
     t0 = Clock::now();
     f.Fill(pixels, PixelArray::Opaque | ++n);
-    benchmark::DoNotOptimize(pixels.Data());
+    benchmark::DoNotOptimize(pixels.Row(0));
     fill += std::chrono::duration<double>(Clock::now() - t0).count();
 #ifdef PELLUMA_BENCH_WITH_QT
     image.fill(Qt::white);

@@ -1,26 +1,50 @@
 // libFuzzer target for the replay: whatever picture the parser accepts is replayed through the
-// repaint's painter onto a client-sized pixel array (the sanitizers watch every pixel access),
-// and replaying it record by record paints the very same pixels as replaying it whole. Most of
-// the runs go to pictures with very large brushes, each a few tens of milliseconds.
+// repaint's serial painter onto a client-sized pixel array (the sanitizers watch every pixel
+// access); the banded replay on several threads paints the very same pixels and leaves the same
+// state, and so does the serial replay taken record by record. Most of the runs go to pictures
+// with very large brushes, each a few tens of milliseconds.
 #include <cstdint>
 
 #include "document/PictureFile.h"
+#include "painting/BandedReplay.h"
 #include "support/FreshReplay.h"
 #include "support/FuzzScratch.h"
+
+namespace {
+
+constexpr int BandThreads = 3;  // bands that meet inside strokes, whatever the machine
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelluma;
   const PictureReadResult read = ParsePicture({data, size});
   if (!read.picture) return 0;
-  const PixelArray& whole = fuzz::FreshReplay(*read.picture);
-  if (read.picture->Count() < 2) return 0;  // one record: the same replay again
+  const PictureDocument& picture = *read.picture;
 
-  static PixelArray pixels(ClientWidth, ClientHeight);
-  pixels.Fill(White);
-  DrawingSurface surface(pixels);
-  PaintMixMemo memo;
-  PictureReplay replay({surface, fuzz::SharedDiscs(), fuzz::CanvasRows}, memo);
-  read.picture->ForEach([&](const StrokeRecord& record) { replay.ReplayRecord(record); });
-  fuzz::Require(fuzz::SameRows(whole, pixels, ClientHeight), "a picture replayed record by record paints as replayed whole");
+  static PixelArray serial(ClientWidth, ClientHeight);
+  serial.Fill(White);
+  DrawingSurface surface(serial);
+  PictureReplay replay({surface, fuzz::SharedDiscs(), fuzz::CanvasRows});
+  replay.ReplayPicture(picture);
+
+  static PixelArray banded(ClientWidth, ClientHeight);
+  banded.Fill(White);
+  ReplayControl control;
+  control.threads = BandThreads;
+  const ReplayEnd end = ReplayInBands(banded, fuzz::SharedDiscs(), fuzz::CanvasRows, picture, 0, {}, control);
+  fuzz::Require(end.completed, "a banded replay that nobody cancels completes");
+  fuzz::Require(fuzz::SameRows(serial, banded, ClientHeight), "the banded replay paints as the serial one");
+  fuzz::Require(end.history == replay.History() && end.strokeJoined == replay.StrokeJoined() && end.delta == replay.Delta(),
+                "the banded replay leaves the serial one's history, StrokeJoined and delta");
+
+  if (picture.Count() < 2) return 0;  // one record: the same replay again
+  static PixelArray byRecord(ClientWidth, ClientHeight);
+  byRecord.Fill(White);
+  DrawingSurface recordSurface(byRecord);
+  PictureReplay recordReplay({recordSurface, fuzz::SharedDiscs(), fuzz::CanvasRows});
+  recordReplay.StartPicture();
+  picture.ForEach([&](const StrokeRecord& record) { recordReplay.ReplayRecord(record); });
+  fuzz::Require(fuzz::SameRows(serial, byRecord, ClientHeight), "a picture replayed record by record paints as replayed whole");
   return 0;
 }

@@ -24,8 +24,7 @@ inline const DiscTable& SharedDiscs() {
 inline void ReplayOnWhite(const PictureDocument& picture, PixelArray& pixels) {
   pixels.Fill(White);
   DrawingSurface surface(pixels);
-  PaintMixMemo memo;
-  PictureReplay replay({surface, SharedDiscs(), CanvasRows}, memo);
+  PictureReplay replay({surface, SharedDiscs(), CanvasRows});
   replay.ReplayPicture(picture);
 }
 

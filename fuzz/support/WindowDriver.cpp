@@ -63,8 +63,6 @@ std::string CommandLine(const Message& m) {
 
 // PELLUMA_FUZZ_TOLERATE names known faults (comma-separated) that the checks should step past
 // while they are being mended, so that a campaign can look for others:
-//   takeback: a take-back (a right press in the strip) leaves the taken-back stroke on the
-//             canvas until the next repaint.
 //   savedrag: a save while a button is held splits the stroke into two records without the
 //             continue code, so the replay loses the step that joins them.
 bool Tolerated(std::string_view fault) {
@@ -217,8 +215,6 @@ void WindowDriver::Mouse(std::uint16_t id, int x, int y) {
   const int repaints = host_->Repaints();
   Trace(MouseLine(id, x, y));
   host_->Deliver(MouseMessage(id, x, y, keys_));
-  if (id == WM_RBUTTONDOWN && y >= CanvasRows && host_->Repaints() == repaints && Tolerated("takeback"))
-    exactBaseline_ = false;
   AfterDelivery(repaints);
 }
 

@@ -6,13 +6,13 @@ namespace pelluma {
 namespace {
 
 LiveCanvas LiveCanvasOf(ScribbleWindow& w) {
-  return {*w.LiveSurface, w.Discs, std::int16_t(w.Layout.StripTop), w.MixMemo};
+  return {*w.LiveSurface, w.Discs, std::int16_t(w.Layout.StripTop)};
 }
 
 }  // namespace
 
 void ScribbleWindow::PaintSegment(std::uint8_t slot, std::int16_t X, std::int16_t Y) {
-  pelluma::PaintSegment(LiveCanvasOf(*this), slot, Slots[slot], {StripDirty, StrokeJoined, History}, X, Y, Segment);
+  PaintLiveStep(LiveCanvasOf(*this), Slots[slot], {StripDirty, StrokeJoined, History}, X, Y, Segment);
 }
 
 void ScribbleWindow::StartCanvasStroke(std::uint8_t slot, bool fromLeft, std::int16_t x, std::int16_t y) {
@@ -20,7 +20,7 @@ void ScribbleWindow::StartCanvasStroke(std::uint8_t slot, bool fromLeft, std::in
   // recorded, so that the replay puts it in the same place.
   x = LimitStartX(x);
   StrokeJoined = JoinMode;
-  PaintFirstDab(LiveCanvasOf(*this), slot, Slots[slot], x, y);
+  PaintFirstDab(LiveCanvasOf(*this), Slots[slot], x, y);
   History.Restart({x, y});
   BeginStroke(Slots[slot], fromLeft, x, y);
 }

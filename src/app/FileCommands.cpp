@@ -1,15 +1,17 @@
-// The File menu: New, Open, Save and SaveAs, and the question before unsaved work is thrown
-// away (also asked before Quit and before a close from the system menu).
+// The File menu: New, Open, Save, SaveAs and Export Image, and the question before unsaved work
+// is thrown away (also asked before Quit and before a close from the system menu).
 #include <filesystem>
 
 #include "app/ScribbleWindow.h"
 #include "document/PictureFile.h"
+#include "image/ImageWriter.h"
 
 namespace pelluma {
 namespace {
 
 constexpr const char* PictureFilter = "*.qfo";
 constexpr const char* PictureExtension = ".qfo";
+constexpr const char* ImageExtension = ".png";
 
 // The chosen name as the file dialog hands it back, with the default extension added to a name
 // that has none; the case is kept, as Linux file names are case-sensitive.
@@ -51,24 +53,34 @@ void ScribbleWindow::CmFileOpen(const Message&) {
   if (!AskToSave()) return;
   PreviousFileName = FileName;
   FileName = PictureFilter;
-  if (auto chosen = Host().RunFileDialog(FileDialogKind::Open, FileName)) {
-    PictureReadResult read = ReadPicture(*chosen);
-    if (read.picture) {
-      FileName = *chosen;
-      ReplacePicture(std::move(read.picture));
-      Modified = false;
-      Untitled = false;
-    } else {
-      // A file that is not a picture is refused; the current picture keeps its name and state.
-      FileName = PreviousFileName;
-      Host().MessageBox(read.error, "File not opened", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
-    }
-  } else {
-    FileName = PreviousFileName;
-  }
+  const auto chosen = Host().RunFileDialog(FileDialogKind::Open, FileName);
+  FileName = PreviousFileName;
+  if (chosen) OpenPicture(*chosen);
   StripDirty = true;
   JoinMode = false;
   UndoShown = false;
+}
+
+void ScribbleWindow::OpenPicture(const std::string& path) {
+  PictureReadResult read = ReadPicture(path);
+  if (!read.picture) {
+    // A file that is not a picture is refused; the current picture keeps its name and state.
+    Host().MessageBox(read.error, "File not opened", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+    return;
+  }
+  FileName = path;
+  ReplacePicture(std::move(read.picture));
+  Modified = false;
+  Untitled = false;
+}
+
+void ScribbleWindow::OpenAtStart(const std::string& path) {
+  // What Open does once its dialog has chosen the path.
+  OpenPicture(path);
+  StripDirty = true;
+  JoinMode = false;
+  UndoShown = false;
+  UpdateTitle();  // outside a message, so the title does not follow by itself
 }
 
 void ScribbleWindow::CmFileSave(const Message&) {
@@ -80,12 +92,47 @@ void ScribbleWindow::CmFileSave(const Message&) {
 
 void ScribbleWindow::CmFileSaveAs(const Message&) { SaveAs(); }
 
+std::optional<std::string> ScribbleWindow::ChooseSavePath(const std::string& dialogText) {
+  for (;;) {
+    const auto chosen = Host().RunFileDialog(FileDialogKind::SaveAs, dialogText);
+    if (!chosen) return std::nullopt;
+    std::string path = WithDefaultExtension(*chosen, dialogText);
+    if (MayReplace(path)) return path;  // No: back to the dialog
+  }
+}
+
 bool ScribbleWindow::SaveAs() {
-  if (Untitled) FileName = PictureExtension;  // an empty name whose extension is the default
-  const auto chosen = Host().RunFileDialog(FileDialogKind::SaveAs, FileName);
-  if (!chosen) return false;
-  FileName = WithDefaultExtension(*chosen, FileName);
-  return WriteFile();
+  // An untitled picture offers an empty name whose extension is the default.
+  const auto path = ChooseSavePath(Untitled ? PictureExtension : FileName);
+  if (!path) return false;
+  const std::string previous = FileName;
+  FileName = *path;
+  if (WriteFile()) return true;
+  FileName = previous;  // the next Save must not try the failed name again
+  return false;
+}
+
+void ScribbleWindow::CmFileExport(const Message&) {
+  // The picture's own name with the image's extension, or only the extension.
+  std::string dialogText = ImageExtension;
+  if (!Untitled) dialogText = std::filesystem::path(FileName).replace_extension(ImageExtension).string();
+  const auto path = ChooseSavePath(dialogText);
+  if (!path) return;
+  const Status written = WriteImage(*path, Host().ClientPixels(), Layout.StripTop);
+  if (!written.Ok())
+    Host().MessageBox(written.Error(), "Image not exported", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+}
+
+bool ScribbleWindow::MayReplace(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status there = fs::symlink_status(path, ec);
+  // A folder is not offered for replacing: its write fails with the reason.
+  if (!fs::exists(there) || fs::is_directory(there)) return true;
+  if (!Untitled && (path == FileName || fs::equivalent(path, FileName, ec))) return true;  // its own file
+  const std::string text = fs::path(path).filename().string() + " already exists. Do you want to replace it?";
+  return Host().MessageBox(text, "File exists", {MessageBoxIcon::Question, MessageBoxButtons::YesNo}) ==
+         MessageBoxResult::Yes;
 }
 
 bool ScribbleWindow::WriteFile() {
@@ -104,6 +151,7 @@ bool ScribbleWindow::WriteFile() {
 
 void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture) {
   Picture = std::move(picture);
+  if (Recorded) Recorded->Forget();
   Recorder.ClearBuffer();
   PictureFullReported = false;
   Host().InvalidateClient(true);

@@ -5,12 +5,17 @@
 
 namespace pelluma {
 
-PaintApplication::PaintApplication() : Application("pelluma 5.9") {}
+PaintApplication::PaintApplication(std::optional<std::string> picture)
+    : Application("pelluma 5.9"), picture_(std::move(picture)) {}
 
 std::unique_ptr<FrameWindow> PaintApplication::InitMainWindow() {
-  return std::make_unique<ScribbleWindow>(LoadString(CaptionString, 127));
+  auto window = std::make_unique<ScribbleWindow>(LoadString(CaptionString, 127));
+  window_ = window.get();
+  return window;
 }
 
-void PaintApplication::InitInstance() { Accelerators = LoadAccelerators(AcceleratorTable); }
+void PaintApplication::InitInstance() {
+  if (picture_ && window_) window_->OpenAtStart(*picture_);
+}
 
 }  // namespace pelluma

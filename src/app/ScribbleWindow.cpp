@@ -4,12 +4,13 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/PalettePlace.h"
 #include "palette/PaletteFile.h"
 #include "resources/Resources.h"
 
 namespace pelluma {
 
-const std::array<MessageMapEntry<ScribbleWindow>, 11> ScribbleWindow::MessageMap = {{
+const std::array<MessageMapEntry<ScribbleWindow>, 12> ScribbleWindow::MessageMap = {{
     {MapKind::WindowMessage, WM_LBUTTONDOWN, &ScribbleWindow::EvLButtonDown},
     {MapKind::WindowMessage, WM_LBUTTONUP, &ScribbleWindow::EvLButtonUp},
     {MapKind::WindowMessage, WM_MOUSEMOVE, &ScribbleWindow::EvMouseMove},
@@ -20,16 +21,21 @@ const std::array<MessageMapEntry<ScribbleWindow>, 11> ScribbleWindow::MessageMap
     {MapKind::MenuCommand, CM_FILEOPEN, &ScribbleWindow::CmFileOpen},
     {MapKind::MenuCommand, CM_FILESAVE, &ScribbleWindow::CmFileSave},
     {MapKind::MenuCommand, CM_FILESAVEAS, &ScribbleWindow::CmFileSaveAs},
+    {MapKind::MenuCommand, CM_FILEEXPORT, &ScribbleWindow::CmFileExport},
     {MapKind::MenuCommand, CM_EXIT, &ScribbleWindow::CmExit},
     // WM_PAINT reaches Paint through the framework's default handling.
 }};
 
 bool ScribbleWindow::DispatchMapped(const Message& m) {
-  return DispatchThroughMap<ScribbleWindow>(*this, MessageMap, m);
+  const bool handled = DispatchThroughMap<ScribbleWindow>(*this, MessageMap, m);
+  // A handler that ends the window may leave it without a host to show a title on.
+  if (handled && HasHost()) UpdateTitle();
+  return handled;
 }
 
 ScribbleWindow::ScribbleWindow(std::string caption) : FrameWindow(std::move(caption)) {
   Attr.menu = FileMenu;
+  Attr.accelerators = AcceleratorTable;
   Attr.width = WindowWidth;
   Attr.height = WindowHeight;
   // The disc table is built by the Discs member before this body runs.
@@ -66,6 +72,7 @@ void ScribbleWindow::ComputeLayout() {
 
 void ScribbleWindow::SetupWindow() {
   TimerRunning = false;
+  UpdateTitle();
   if (!Host().SetTimer(PaletteTimerId, 50)) {
     Host().MessageBox("必要なタイマ－が確保できないので終了します。", "タイマ－不足",
                       {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
@@ -86,10 +93,11 @@ ScribbleWindow::~ScribbleWindow() {
 }
 
 void ScribbleWindow::ReadPalette() {
-  auto contents = ReadPaletteFile(PaletteFileName, TubeLimit);
+  PalettePath = ChoosePalettePath();
+  auto contents = ReadPaletteFile(PalettePath, TubeLimit);
   // A palette file that is there but refused (damaged, a FIFO, unreadable) is said, not only skipped.
-  if (!contents && std::filesystem::exists(std::filesystem::symlink_status(PaletteFileName)))
-    std::cerr << "pelluma: the palette file " << PaletteFileName << " is not used: " << contents.Error() << '\n';
+  if (!contents && std::filesystem::exists(std::filesystem::symlink_status(PalettePath)))
+    std::cerr << "pelluma: the palette file " << PalettePath.string() << " is not used: " << contents.Error() << '\n';
   if (contents) {
     Slots = contents->Slots;
     CurrentSlot = contents->CurrentSlot;
@@ -98,8 +106,18 @@ void ScribbleWindow::ReadPalette() {
 }
 
 void ScribbleWindow::WritePalette() {
-  if (const Status written = WritePaletteFile(PaletteFileName, {Slots, CurrentSlot, TubeCount}); !written.Ok())
-    std::cerr << "pelluma: cannot write the palette file " << PaletteFileName << ": " << written.Error() << '\n';
+  Status written = Status::Success();
+  std::error_code ec;
+  // The user's palette folder is made at the first end of the program.
+  if (PalettePath.has_parent_path() && !std::filesystem::create_directories(PalettePath.parent_path(), ec) && ec)
+    written = Status::Failure("Cannot make the folder " + PalettePath.parent_path().string() + ": " + ec.message());
+  else
+    written = WritePaletteFile(PalettePath, {Slots, CurrentSlot, TubeCount});
+  if (written.Ok()) return;
+  std::cerr << "pelluma: cannot write the palette file " << PalettePath.string() << ": " << written.Error() << '\n';
+  if (HasHost())
+    Host().MessageBox("The palette could not be saved to " + PalettePath.string() + ". " + written.Error(),
+                      "Palette not saved", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
 }
 
 }  // namespace pelluma

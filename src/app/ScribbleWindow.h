@@ -6,16 +6,18 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "app/RecordedCanvas.h"
 #include "document/PictureDocument.h"
 #include "document/PointRecorder.h"
 #include "framework/FrameWindow.h"
 #include "framework/MessageMap.h"
 #include "painting/DiscTable.h"
-#include "painting/MixMemo.h"
 #include "painting/StrokeHistory.h"
 #include "palette/PaintSlot.h"
 #include "palette/StripInk.h"
@@ -57,9 +59,14 @@ class ScribbleWindow : public FrameWindow {
   void CmFileOpen(const Message& m);
   void CmFileSave(const Message& m);
   void CmFileSaveAs(const Message& m);
+  void CmFileExport(const Message& m);  // the canvas rows as a PNG image
   void CmExit(const Message& m);
 
-  static const std::array<MessageMapEntry<ScribbleWindow>, 11> MessageMap;
+  static const std::array<MessageMapEntry<ScribbleWindow>, 12> MessageMap;
+
+  // The picture named on the command line, opened once the window is shown as Open would open
+  // it: a file that is missing or not a picture is refused with the same box.
+  void OpenAtStart(const std::string& path);
 
   // The pending block of the point buffer stored as a record, as a save does first.
   void StoreBuffer();
@@ -69,7 +76,8 @@ class ScribbleWindow : public FrameWindow {
   StripLayout Layout;
   std::int16_t TubeLimit = 0;
 
-  // Palette.
+  // Palette, and the file it was read from and is written back to.
+  std::filesystem::path PalettePath;
   SlotArray Slots{};
   std::uint8_t TubeCount = DefaultTubeCount;
   std::uint8_t ScratchIndex = DefaultTubeCount + 1;
@@ -99,12 +107,12 @@ class ScribbleWindow : public FrameWindow {
   StrokeHistory History;  // Prev1 to Prev3
   SegmentDelta Segment;   // SegmentDx and SegmentDy
   const DiscTable Discs;  // the DiscTable and its SmallDiscRows, built with the window
-  SlotMixMemo MixMemo;         // the live memo; MixMemoHead is MixMemo.Head()
-  PaintMixMemo ReplayMixMemo;  // the repaint's memo; ReplayMixMemoHead is ReplayMixMemo.Head()
 
   // Recording: PointBuffer, PointCount, LoadedPaint, BufferFromLeft, Recording.
   PointRecorder Recorder;
   bool PictureFullReported = false;
+  // The canvas of the picture as recorded, made at the first take-back.
+  std::unique_ptr<RecordedCanvas> Recorded;
 
   // Document.
   std::unique_ptr<PictureDocument> Picture;
@@ -112,6 +120,10 @@ class ScribbleWindow : public FrameWindow {
   std::string PreviousFileName;
   bool Modified = false;
   bool Untitled = true;
+
+  // The title as last handed to the host: text with its "[*]" placeholder, and the mark.
+  std::optional<std::pair<std::string, bool>> ShownTitle;
+  std::string TitleText() const;
 
   // Timer and strip.
   bool TimerRunning = false;
@@ -122,6 +134,8 @@ class ScribbleWindow : public FrameWindow {
 
  private:
   void ComputeLayout();
+  // Follows FileName, Untitled and Modified after every message the window handles.
+  void UpdateTitle();
   void ReadPalette();
   void WritePalette();
 
@@ -157,7 +171,13 @@ class ScribbleWindow : public FrameWindow {
   // each gives whether it went through.
   bool AskToSave();
   bool SaveAs();
+  // The save dialog from `dialogText` until a path is chosen that may be written, or nothing.
+  std::optional<std::string> ChooseSavePath(const std::string& dialogText);
+  // Whether the save may go to `path`: asks before replacing a file other than the picture's own.
+  bool MayReplace(const std::string& path);
   bool WriteFile();
+  // Open's step after its dialog: the file read, or refused with a box.
+  void OpenPicture(const std::string& path);
   // New and Open: the picture replaced, the buffer emptied, a repaint with erase requested.
   void ReplacePicture(std::unique_ptr<PictureDocument> picture);
 
@@ -176,6 +196,8 @@ class ScribbleWindow : public FrameWindow {
   // Slot `slot`'s level becomes `level`, on screen too; the mixture follows the tubes and water.
   void ChangeLevel(int slot, std::uint8_t level);
   void PlaceTube(int col);  // the tube step of a right press in the strip
+  // After a take-back: the canvas rows show the picture as now recorded; the strip stays.
+  void ShowRecordedPicture();
   void ReplaceTube(int slot);
   // The surface the press holds; strip presses always come with one.
   DrawingSurface& HeldSurface();

@@ -21,11 +21,17 @@ void ScribbleWindow::StripRightPress(int col) {
   LeftPainting = false;
   if (Recorder.PointCount() != 0) {
     UndoShown = true;
-    Recorder.RemoveLastStroke();  // the stroke stays on the canvas until the next repaint
+    Recorder.RemoveLastStroke();
+    ShowRecordedPicture();
   }
   DrawPanelIndicators(dc);
   MarkedSlot = CurrentSlot;
   DrawSelectionMarkOn(dc, CurrentSlot);
+}
+
+void ScribbleWindow::ShowRecordedPicture() {
+  if (!Recorded) Recorded = std::make_unique<RecordedCanvas>(Discs, Layout.StripTop, ClientWidth, ClientHeight);
+  Recorded->Show(*Picture, Recorder, Host().ClientPixels());
 }
 
 void ScribbleWindow::PlaceTube(int col) {

@@ -8,7 +8,7 @@ void ScribbleWindow::Paint(DrawingSurface& surface, const PaintInfo&) {
   ComputeLayout();
   // The replay keeps its own history; the window's Prev1 to Prev3 and the point buffer are
   // left to a stroke that may be in progress.
-  PictureReplay replay({surface, Discs, std::int16_t(Layout.StripTop)}, ReplayMixMemo, StrokeJoined, Segment);
+  PictureReplay replay({surface, Discs, std::int16_t(Layout.StripTop)}, StrokeJoined, Segment);
   replay.ReplayPicture(*Picture);
   StrokeJoined = replay.StrokeJoined() != 0;
   Segment = replay.Delta();

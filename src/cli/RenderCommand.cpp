@@ -5,8 +5,9 @@
 #include <optional>
 
 #include "app/ScribbleWindow.h"
-#include "cli/ImageWriter.h"
+#include "image/ImageWriter.h"
 #include "document/PictureFile.h"
+#include "painting/BandedReplay.h"
 #include "timelapse/NumberText.h"
 #include "timelapse/ReplayCanvas.h"
 #include "timelapse/StrokeCursor.h"
@@ -20,14 +21,19 @@ constexpr const char* Usage = "usage: pelluma-cli render PICTURE.qfo OUT.png|OUT
 
 const int CanvasRows = WindowHeight - 260;  // StripTop
 
+// The whole picture, replayed on every core.
 PixelArray RenderPicture(const PictureDocument& picture) {
   PixelArray pixels(ClientWidth, ClientHeight);  // white, the window colour
-  DrawingSurface surface(pixels);
   const DiscTable discs;
-  PaintMixMemo memo;
-  PictureReplay replay({surface, discs, std::int16_t(CanvasRows)}, memo);
-  replay.ReplayPicture(picture);
+  ReplayInBands(pixels, discs, std::int16_t(CanvasRows), picture);
   return pixels;
+}
+
+// A moment of the making: replayed stroke by stroke, on one core.
+PixelArray RenderFirstStrokes(const PictureDocument& picture, std::int64_t strokes) {
+  ReplayCanvas canvas(ClientWidth, ClientHeight, std::int16_t(CanvasRows));
+  StrokeCursor(picture, canvas.Replay()).AdvanceTo(strokes);
+  return canvas.Pixels();
 }
 
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
@@ -56,12 +62,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream&, std::o
     err << "pelluma-cli render: " << files[0] << ": " << read.error << "\n";
     return 1;
   }
-  ReplayCanvas canvas(ClientWidth, ClientHeight, std::int16_t(CanvasRows));
-  if (strokes)
-    StrokeCursor(*read.picture, canvas.Replay()).AdvanceTo(*strokes);
-  else
-    canvas.Replay().ReplayPicture(*read.picture);
-  const PixelArray& pixels = canvas.Pixels();
+  const PixelArray pixels = strokes ? RenderFirstStrokes(*read.picture, *strokes) : RenderPicture(*read.picture);
   if (const Status written = WriteImage(files[1], pixels, full ? pixels.Height() : CanvasRows); !written.Ok()) {
     err << "pelluma-cli render: " << files[1] << ": " << written.Error() << "\n";
     return 1;

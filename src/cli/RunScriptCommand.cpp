@@ -6,7 +6,7 @@
 
 #include "app/PaintApplication.h"
 #include "app/ScribbleWindow.h"
-#include "cli/ImageWriter.h"
+#include "image/ImageWriter.h"
 #include "cli/ScriptLine.h"
 #include "headless/HeadlessHost.h"
 
@@ -31,7 +31,10 @@ class ScriptPlatform : public WindowPlatform {
       first = 1;
     }
     host_.Create(std::move(window));
-    shown();
+    if (host_.Alive()) {
+      shown();
+      host_.Flush();
+    }
     for (std::size_t i = first; i < lines_.size(); ++i) Carry(lines_[i]);
     atEnd_ = true;
     if (host_.Alive()) host_.Close();

@@ -91,12 +91,13 @@ std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number) {
     expect(1, "fail-timer");
     line.kind = ScriptLine::Kind::FailTimer;
   } else if (verb == "menu") {
-    expect(2, "menu new|open|save|saveas|quit");
+    expect(2, "menu new|open|save|saveas|export|quit");
     line.kind = ScriptLine::Kind::Menu;
     if (w[1] == "new") line.command = CM_FILENEW;
     else if (w[1] == "open") line.command = CM_FILEOPEN;
     else if (w[1] == "save") line.command = CM_FILESAVE;
     else if (w[1] == "saveas") line.command = CM_FILESAVEAS;
+    else if (w[1] == "export") line.command = CM_FILEEXPORT;
     else if (w[1] == "quit") line.command = CM_EXIT;
     else throw std::invalid_argument("unknown menu command " + Quoted(w[1]));
   } else if (verb == "answer") {

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <charconv>
 
-#include "cli/ImageWriter.h"
+#include "image/ImageWriter.h"
 #include "cli/RenderCommand.h"
 #include "document/PictureFile.h"
 

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "app/ScribbleWindow.h"
-#include "cli/ImageWriter.h"
+#include "image/ImageWriter.h"
 #include "document/PictureFile.h"
 #include "timelapse/Film.h"
 #include "timelapse/FrameFolderWriter.h"

@@ -1,12 +1,12 @@
-// The engines' private copy of one disc-table row and the two ways of reading a dab's extent on
-// one of its lines from it: the odd dab (2r + 1 lines) and the even dab (2r + 2 lines).
+// One row of the disc table (the half-widths of one dab, see painting/DiscTable.h) and the two
+// ways of reading a dab's extent on one of its lines from it: the odd dab (2r + 1 lines) and the
+// even dab (2r + 2 lines).
 #pragma once
 #include <array>
 #include <cstdint>
 
 namespace pelluma {
 
-// The same type as a row of the DiscTable, so a dispatcher copies a row by plain assignment.
 using DiscRow = std::array<std::int16_t, 128>;
 
 inline constexpr int NoPoint = 9999;      // a history coordinate with no point behind it

@@ -1,10 +1,11 @@
 // What a segment engine tells its caller about the current point.
 #pragma once
-#include <cstdint>
 
 namespace pelluma {
 
-// 1: the caller stamps the full dab at the current point; any other value: nothing more to do.
-using EngineResult = std::int16_t;
+enum class EngineResult {
+  Done,      // the step is painted; after a short step the current dab is complete
+  StampDab,  // a long step: the caller stamps the full dab at the current point
+};
 
 }  // namespace pelluma

@@ -11,7 +11,8 @@
 namespace pelluma {
 
 // The lines each pass of the even engine visits, per heading, in main-axis coordinates, and the
-// passes that read a dab with the odd shape (Lookup::Odd for pe°/ce°, OddBefore for pe′/ce′).
+// passes that read Prev1's or the current dab with the odd shape (Lookup::Odd) or with the odd
+// shape one line back (Lookup::OddBefore).
 struct EvenLines {
   static constexpr int Far = 1;
   using L = LineRange;
@@ -97,11 +98,10 @@ struct EvenLines {
 };
 
 template <class Runs>
-EngineResult EvenSegmentEngine(Runs& runs, std::int16_t X, std::int16_t Y, std::int16_t X1, std::int16_t Y1,
-                               std::int16_t X2, std::int16_t Y2, std::int16_t X3, std::int16_t Y3,
-                               std::int16_t& Size, std::int16_t StripTop, DiscRow& discRow) {
-  if (Size % 2 == 1) return 0;
-  return PaintStep<EvenLines>(runs, {X, Y, X1, Y1, X2, Y2, X3, Y3}, Size, StripTop, discRow);
+EngineResult EvenSegmentEngine(Runs& runs, const StepPoints& step, std::int16_t& Size, std::int16_t StripTop,
+                               const DiscRow& discRow) {
+  if (Size % 2 == 1) return EngineResult::Done;
+  return PaintEngineStep<EvenLines>(runs, step, Size, StripTop, discRow);
 }
 
 }  // namespace pelluma

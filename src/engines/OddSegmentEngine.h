@@ -82,11 +82,10 @@ struct OddLines {
 };
 
 template <class Runs>
-EngineResult OddSegmentEngine(Runs& runs, std::int16_t X, std::int16_t Y, std::int16_t X1, std::int16_t Y1,
-                              std::int16_t X2, std::int16_t Y2, std::int16_t X3, std::int16_t Y3,
-                              std::int16_t& Size, std::int16_t StripTop, DiscRow& discRow) {
-  if (Size % 2 != 1) return 0;
-  return PaintStep<OddLines>(runs, {X, Y, X1, Y1, X2, Y2, X3, Y3}, Size, StripTop, discRow);
+EngineResult OddSegmentEngine(Runs& runs, const StepPoints& step, std::int16_t& Size, std::int16_t StripTop,
+                              const DiscRow& discRow) {
+  if (Size % 2 != 1) return EngineResult::Done;
+  return PaintEngineStep<OddLines>(runs, step, Size, StripTop, discRow);
 }
 
 }  // namespace pelluma

@@ -2,6 +2,7 @@
 // side passes of a short step and the runs of a long step, painted through a family's runs.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +25,8 @@ struct LineRange {
   static LineRange Up(int first, int last) { return {first, last, false}; }
   static LineRange Down(int first, int last) { return {first, last, true}; }
   LineRange Within(int low, int high) const { return {first, last, down, low, high}; }
+  // The same lines, further limited to [low, high].
+  LineRange Clip(int low, int high) const { return {first, last, down, std::max(lo, low), std::min(hi, high)}; }
 
   template <class F>
   void ForEach(F&& f) const {
@@ -36,7 +39,7 @@ struct LineRange {
 };
 
 // How a pass reads a dab on its line: with the engine's own dab shape, or (the even engine only)
-// with the odd shape, as is (pe°, ce°) or one line back (pe′, ce′).
+// with the odd shape, on the same line or one line back.
 enum class Lookup { Own, Odd, OddBefore };
 
 enum class Side { E1, E2 };
@@ -60,18 +63,41 @@ struct LongRuns {
         l5(g.CrossPositive() ? LongRun::E2FromCurrent : LongRun::E1FromCurrent) {}
 };
 
+// The columns and rows a family's runs can paint, inclusive; a line outside them gets no pixel.
+struct VisibleLines {
+  int columnLo = INT_MIN, columnHi = INT_MAX;
+  int rowLo = INT_MIN, rowHi = INT_MAX;
+};
+
 // Far is 0 for the odd dab and 1 for the even dab. Runs is the family's pair of operations:
 // Column(x, yFrom, yTo), which stops at StripTop by itself, and Row(xFrom, xTo, y). A Runs
-// type may also take BeginPass(Pass), which is told the start of every pass that runs.
+// type may also take BeginPass(Pass), which is told the start of every pass that runs, and
+// may give Visible(), the lines it can paint: the passes then skip every other line before
+// they compute anything for it.
 template <class Runs, int Far>
-class SegmentPainter {
+class SegmentPasses {
  public:
   // No dab reaches further than 127 lines from its centre, so the limit rejects exactly the span
   // ends computed from a line outside a dab.
   static constexpr int Reach = 149;
 
-  SegmentPainter(Runs& runs, const StepGeometry& g, const DiscRow& row, int stripTop)
-      : runs_(runs), g_(g), row_(row), stripTop_(stripTop) {}
+  SegmentPasses(Runs& runs, const StepGeometry& g, const DiscRow& row, int stripTop)
+      : runs_(runs), g_(g), stripTop_(stripTop) {
+    // Every pass reads the dab's extent on several lines per line it visits: read the row
+    // once into the extents of all lines, with the lines just outside the dab on either side.
+    const int r = g.r;
+    for (int j = -1; j <= 2 * r + 1; ++j) odd_[std::size_t(j + 1)] = std::int16_t(DiscExtent(row, r, j));
+    if constexpr (Far == 1)
+      for (int j = -1; j <= 2 * r + 2; ++j) even_[std::size_t(j + 1)] = std::int16_t(EvenExtent(row, r, j));
+    VisibleLines v;
+    if constexpr (requires { runs_.Visible(); }) v = runs_.Visible();
+    // Rows at or below StripTop take no main-axis run.
+    if (g.xMajor) {
+      mainLo_ = v.columnLo, mainHi_ = v.columnHi, crossLo_ = v.rowLo, crossHi_ = std::min(v.rowHi, stripTop - 1);
+    } else {
+      mainLo_ = v.rowLo, mainHi_ = std::min(v.rowHi, stripTop - 1), crossLo_ = v.columnLo, crossHi_ = v.columnHi;
+    }
+  }
 
   void Begin(Pass pass) {
     if constexpr (requires { runs_.BeginPass(pass); }) runs_.BeginPass(pass);
@@ -86,10 +112,14 @@ class SegmentPainter {
     const bool agree1 = std::int64_t(g.dm) * g.dm1 >= 0;
     const bool agree2 = std::int64_t(g.dm) * g.dm2 >= 0;
     const bool crossAgrees = std::int64_t(g.dc) * g.dc1 >= 0 && std::int64_t(g.dc) * g.dc2 >= 0;
-    for (int k = 0; k <= 2 * r + Far; ++k) {
+    const std::int64_t top = g.c - r;
+    const int kFirst = int(std::max<std::int64_t>(0, crossLo_ - top));
+    const int kLast = int(std::min<std::int64_t>(2 * r + Far, crossHi_ - top));
+    for (int k = kFirst; k <= kLast; ++k) {
       const int u = g.c - r + k;
-      if (g.xMajor && u >= stripTop_) break;
       const int e = Own(k);
+      // Every span of this line lies within the current dab's extent on it.
+      if (g.m + Far + e < mainLo_ || g.m - e > mainHi_) continue;
       const int e1 = Own(u - g.c1 + r), e2 = Own(u - g.c2 + r), e3 = Own(u - g.c3 + r);
       const bool p1 = e1 != OutsideDab;
       const bool p2 = g.m2 != NoPoint && agree1 && e2 != OutsideDab;
@@ -129,7 +159,7 @@ class SegmentPainter {
   void WaistPass(Pass pass, LineRange lines, Lookup pe = Lookup::Own, Lookup ce = Lookup::Own) {
     Begin(pass);
     const StepGeometry& g = g_;
-    lines.ForEach([&](int t) {
+    lines.Clip(mainLo_, mainHi_).ForEach([&](int t) {
       const int p = Prev(pe, t), q = Current(ce, t);
       const int a = pass == Pass::J1 ? g.c1 + p + 1 + Far : g.c1 - p - 1;
       const int b = pass == Pass::J1 ? g.c - q - 1 : g.c + q + 1 + Far;
@@ -144,7 +174,7 @@ class SegmentPainter {
   void SidePass(Pass pass, Side side, LineRange lines, bool leftwardException = false) {
     Begin(pass);
     const StepGeometry& g = g_;
-    lines.ForEach([&](int t) {
+    lines.Clip(mainLo_, mainHi_).ForEach([&](int t) {
       const int p = Prev(Lookup::Own, t), q = Current(Lookup::Own, t);
       if (side == Side::E1) {
         const int a = g.c1 - p - 1, b = g.c - q - 1;
@@ -168,7 +198,7 @@ class SegmentPainter {
   void LongPass(Pass pass, LongRun kind, LineRange lines, Lookup pe = Lookup::Own) {
     Begin(pass);
     const StepGeometry& g = g_;
-    lines.ForEach([&](int t) {
+    lines.Clip(mainLo_, mainHi_).ForEach([&](int t) {
       switch (kind) {
         case LongRun::E1FromPrev: MainRun(t, g.E1(t), g.c1 - Prev(pe, t) - 1); break;
         case LongRun::E2FromPrev: MainRun(t, g.c1 + Prev(pe, t) + 1 + Far, g.E2(t)); break;
@@ -180,11 +210,16 @@ class SegmentPainter {
   }
 
  private:
-  int Own(int j) const { return Far ? EvenExtent(row_, g_.r, j) : DiscExtent(row_, g_.r, j); }
+  // Line j of the odd or the even dab; every line beyond the first outside one is outside too.
+  int OddExtent(int j) const { return odd_[std::size_t(std::clamp(j, -1, 2 * g_.r + 1) + 1)]; }
+  int Own(int j) const {
+    if constexpr (Far == 1) return even_[std::size_t(std::clamp(j, -1, 2 * g_.r + 2) + 1)];
+    return OddExtent(j);
+  }
   int Read(Lookup how, int j) const {
     switch (how) {
-      case Lookup::Odd: return DiscExtent(row_, g_.r, j);
-      case Lookup::OddBefore: return DiscExtent(row_, g_.r, j - 1);
+      case Lookup::Odd: return OddExtent(j);
+      case Lookup::OddBefore: return OddExtent(j - 1);
       case Lookup::Own: break;
     }
     return Own(j);
@@ -223,27 +258,29 @@ class SegmentPainter {
 
   Runs& runs_;
   const StepGeometry& g_;
-  const DiscRow& row_;
+  // Extents of lines -1 .. 2r + 1 (odd) and -1 .. 2r + 2 (even), a row holding at most 128.
+  std::array<std::int16_t, 2 * 127 + 4> odd_{}, even_{};
   int stripTop_;
+  int mainLo_, mainHi_, crossLo_, crossHi_;  // the visible main-axis and cross-axis lines
 };
 
 // One step of either engine after its parity test. Lines holds the engine's dab (Far) and the
 // lines of its waist, side and long-step passes; the order of the passes is common to both.
 template <class Lines, class Runs>
-EngineResult PaintStep(Runs& runs, const StepPoints& points, std::int16_t& size, std::int16_t stripTop,
-                       const DiscRow& row) {
+EngineResult PaintEngineStep(Runs& runs, const StepPoints& points, std::int16_t& size, std::int16_t stripTop,
+                             const DiscRow& row) {
   StepGeometry g;
   const StepKind kind = PrepareStep(g, Lines::Far, points, size, row);
-  if (kind == StepKind::Nothing) return 0;
-  SegmentPainter<Runs, Lines::Far> paint(runs, g, row, stripTop);
+  if (kind == StepKind::Nothing) return EngineResult::Done;
+  SegmentPasses<Runs, Lines::Far> paint(runs, g, row, stripTop);
   if (kind == StepKind::Short) {
     if (!g.unitStep) Lines::Waist(paint, g);
     paint.CapPass();
     if (!g.unitStep) Lines::Sides(paint, g);
-    return 0;
+    return EngineResult::Done;
   }
   Lines::Long(paint, g, LongRuns(g));
-  return 1;
+  return EngineResult::StampDab;
 }
 
 }  // namespace pelluma

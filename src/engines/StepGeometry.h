@@ -49,8 +49,8 @@ struct StepGeometry {
 
  private:
   int EdgeAt(int main, int cross, int t) const {
-    // The original formed this product with 32 bits; 64 keeps it defined for any 16-bit input
-    // and gives the same value wherever 32 bits did not overflow.
+    // 64 bits keep the product exact for any 16-bit input: with points far apart a 32-bit
+    // product could overflow.
     return cross + int((std::int64_t(t - main) * dc) / dm);
   }
 };

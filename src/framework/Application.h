@@ -13,7 +13,8 @@ class WindowPlatform {
  public:
   virtual ~WindowPlatform() = default;
   // Takes the window, attaches itself as the window's host, creates and shows it (set-up runs
-  // here), calls `shown`, then delivers messages one at a time until the window is destroyed.
+  // here), calls `shown` if the window is still alive, then delivers messages one at a time
+  // until the window is destroyed.
   virtual int RunMainWindow(std::unique_ptr<FrameWindow> window, const std::function<void()>& shown) = 0;
 };
 
@@ -30,7 +31,8 @@ class Application {
  protected:
   // Constructs the main window; the platform creates and shows it.
   virtual std::unique_ptr<FrameWindow> InitMainWindow() = 0;
-  // Runs once the main window is shown, before the first message.
+  // Runs once the main window is shown, before the first message; not when the window ended
+  // in its own set-up.
   virtual void InitInstance() {}
 
  private:

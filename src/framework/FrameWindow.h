@@ -10,12 +10,13 @@
 namespace pelluma {
 
 // What the host needs to create the window: the caption, the outer size the layout is
-// computed from, and the menu. The host always makes a fixed-size frame with a caption bar and
+// computed from, the menu and its keyboard shortcuts. The host always makes a fixed-size frame with a caption bar and
 // a system menu.
 struct CreationAttributes {
   std::string caption;
   int width = 0, height = 0;  // outer size of the window
   int menu = 0;               // menu resource id, 0 for none
+  int accelerators = 0;       // accelerator table bound to the menu's commands, 0 for none
 };
 
 // The window's kind as the host shows it: its name, and the icon and cursor resources.

@@ -28,6 +28,7 @@ inline constexpr std::uint16_t CM_FILENEW = 101;
 inline constexpr std::uint16_t CM_FILEOPEN = 102;
 inline constexpr std::uint16_t CM_FILESAVE = 103;
 inline constexpr std::uint16_t CM_FILESAVEAS = 104;
+inline constexpr std::uint16_t CM_FILEEXPORT = 105;
 inline constexpr std::uint16_t CM_EXIT = 112;
 
 inline constexpr int PaletteTimerId = 1;

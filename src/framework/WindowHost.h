@@ -1,5 +1,5 @@
 // What a window needs from the platform that shows it: the client's pixels, the timer, the mouse
-// capture, message boxes, file dialogs, invalidation and destruction. The Qt host and the
+// capture, message boxes, file dialogs, invalidation, the title and destruction. The Qt host and the
 // headless host implement it; neither the window nor the painting core sees anything else.
 #pragma once
 #include <optional>
@@ -45,6 +45,10 @@ class WindowHost {
   // Asks for a repaint of the whole client area; with erase, it is cleared to white first.
   // The repaint arrives as WM_PAINT once the current message is handled.
   virtual void InvalidateClient(bool erase) = 0;
+
+  // The frame's title. `title` holds the placeholder "[*]" where the modified mark goes, shown
+  // (as the desktop's usual "*") only while `modified`.
+  virtual void SetTitle(std::string_view title, bool modified) = 0;
 
   // Destroys the window once the current message (or set-up) is done: its destructor runs and
   // the message loop ends.

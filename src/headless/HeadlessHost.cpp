@@ -78,4 +78,19 @@ void HeadlessHost::InvalidateClient(bool erase) {
   erasePending_ = erasePending_ || erase;
 }
 
+void HeadlessHost::SetTitle(std::string_view title, bool modified) {
+  title_ = title;
+  modified_ = modified;
+}
+
+std::string HeadlessHost::Title() const {
+  const std::size_t at = title_.find("[*]");
+  if (at == std::string::npos) return title_;
+  // Built piece by piece: GCC 12 warns for nothing (-Wrestrict) on replace with a literal.
+  std::string shown = title_.substr(0, at);
+  if (modified_) shown += '*';
+  shown += title_.substr(at + 3);
+  return shown;
+}
+
 }  // namespace pelluma

@@ -36,6 +36,8 @@ class HeadlessHost : public WindowHost {
   void Deliver(const Message& message);
   // An invalidation of the whole client area from outside: erase, then the window's repaint.
   void Repaint();
+  // After the window was called outside a message: the repaint and destruction it asked for.
+  void Flush() { AfterMessage(); }
   // A close from the system menu.
   void Close() { Deliver(Message{WM_CLOSE, 0, 0}); }
 
@@ -45,6 +47,8 @@ class HeadlessHost : public WindowHost {
   int TimerPeriod() const { return timerPeriod_; }
   bool Captured() const { return captureDepth_ > 0; }
   int Repaints() const { return repaints_; }
+  // The title as a desktop shows it: the placeholder "[*]" is "*" while modified, else nothing.
+  std::string Title() const;
 
   // WindowHost
   PixelArray& ClientPixels() override { return pixels_; }
@@ -55,6 +59,7 @@ class HeadlessHost : public WindowHost {
   MessageBoxResult MessageBox(std::string_view text, std::string_view caption, MessageBoxStyle style) override;
   std::optional<std::string> RunFileDialog(FileDialogKind kind, std::string_view initialText) override;
   void InvalidateClient(bool erase) override;
+  void SetTitle(std::string_view title, bool modified) override;
   void DestroyWindow() override { destroyRequested_ = true; }
 
  private:
@@ -73,6 +78,8 @@ class HeadlessHost : public WindowHost {
   bool erasePending_ = false;
   bool destroyRequested_ = false;
   int repaints_ = 0;
+  std::string title_;
+  bool modified_ = false;
 };
 
 }  // namespace pelluma

@@ -12,7 +12,6 @@ namespace pelluma {
 namespace {
 
 constexpr std::size_t PayloadPrefix = 5;  // kind and serial
-constexpr std::size_t RecordPayload = PayloadPrefix + 2 + 6 + 4 * PointBufferSize;
 
 std::uint32_t Crc(std::span<const std::uint8_t> bytes) {
   return static_cast<std::uint32_t>(::crc32(::crc32(0L, Z_NULL, 0), bytes.data(), static_cast<uInt>(bytes.size())));

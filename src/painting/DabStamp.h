@@ -12,7 +12,7 @@ namespace pelluma {
 // pixels and one row and one column more. Rows at or below stripTop are skipped; the rest is
 // clipped only by the client area. Coordinates wrap as the 16-bit client coordinates they are.
 template <class Op>
-void StampDisc(PixelArray& pixels, const DiscTableRow& row, const DabShape& shape, std::int16_t X, std::int16_t Y,
+void StampDisc(PixelArray& pixels, const DiscRow& row, const DabShape& shape, std::int16_t X, std::int16_t Y,
                std::int16_t stripTop, const Op& op) {
   const int half = shape.Half;
   const int extra = shape.Odd ? 0 : 1;

@@ -5,11 +5,12 @@
 #include <array>
 #include <cstdint>
 
+#include "engines/DiscRow.h"
+
 namespace pelluma {
 
 inline constexpr int DiscTableSize = 128;
 inline constexpr int LargestDiscRadius = 126;  // (253 - 1) div 2
-using DiscTableRow = std::array<std::int16_t, DiscTableSize>;
 
 class DiscTable {
  public:
@@ -19,12 +20,12 @@ class DiscTable {
 
   DiscTable();  // fills rows 0 to 126
 
-  const DiscTableRow& operator[](int r) const { return rows_[r]; }
+  const DiscRow& operator[](int r) const { return rows_[r]; }
   const SmallRows& SmallDiscRows() const { return small_; }
 
  private:
   SmallRows small_{};
-  std::array<DiscTableRow, DiscTableSize> rows_{};
+  std::array<DiscRow, DiscTableSize> rows_{};
 };
 
 }  // namespace pelluma

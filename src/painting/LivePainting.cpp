@@ -7,30 +7,25 @@ namespace {
 
 StrokePaint PaintOf(const PaintSlot& s) { return {s.Dilution, s.Red, s.Green, s.Blue, s.BrushSize}; }
 
-MemoMix<SlotPaintKey> SlotMix(const LiveCanvas& canvas, std::uint8_t slotIndex, const PaintSlot& slot) {
-  const MixPaint paint{slot.Dilution, slot.Red, slot.Green, slot.Blue};
-  return {canvas.Memo, SlotPaintKey{slotIndex, paint}, paint};
-}
+WateryMix SlotMix(const PaintSlot& slot) { return WateryMix({slot.Dilution, slot.Red, slot.Green, slot.Blue}); }
 
 PaintTarget TargetOf(const LiveCanvas& canvas) { return {canvas.Surface, canvas.Discs, canvas.StripTop}; }
 
 }  // namespace
 
-void MixPixel(const LiveCanvas& canvas, std::int16_t X, std::int16_t Y, std::uint8_t slotIndex, const PaintSlot& slot) {
-  ApplyPixel(canvas.Surface.Pixels(), X, Y, SlotMix(canvas, slotIndex, slot));
+void MixPixel(const LiveCanvas& canvas, std::int16_t X, std::int16_t Y, const PaintSlot& slot) {
+  ApplyPixel(canvas.Surface.Pixels(), X, Y, SlotMix(slot));
 }
 
-void PaintFirstDab(const LiveCanvas& canvas, std::uint8_t slotIndex, const PaintSlot& slot, std::int16_t X,
-                   std::int16_t Y) {
-  PaintStartDab(TargetOf(canvas), PaintOf(slot), SlotMix(canvas, slotIndex, slot), X, Y);
+void PaintFirstDab(const LiveCanvas& canvas, const PaintSlot& slot, std::int16_t X, std::int16_t Y) {
+  PaintStartDab(TargetOf(canvas), PaintOf(slot), SlotMix(slot), X, Y);
 }
 
-void PaintSegment(const LiveCanvas& canvas, std::uint8_t slotIndex, const PaintSlot& slot, const LiveStep& step,
-                  std::int16_t X, std::int16_t Y, SegmentDelta& delta) {
+void PaintLiveStep(const LiveCanvas& canvas, const PaintSlot& slot, const LiveStep& step, std::int16_t X,
+                   std::int16_t Y, SegmentDelta& delta) {
   // The strip redraw is due; opaque paint waits for it, watery paint does not.
   if (slot.Dilution == 0 && step.StripDirty != 0) return;
-  PaintStep(TargetOf(canvas), PaintOf(slot), SlotMix(canvas, slotIndex, slot), step.StrokeJoined == 1, step.History, X,
-            Y, delta);
+  PaintStep(TargetOf(canvas), PaintOf(slot), SlotMix(slot), step.StrokeJoined == 1, step.History, X, Y, delta);
 }
 
 }  // namespace pelluma

@@ -3,19 +3,17 @@
 #pragma once
 #include <cstdint>
 
-#include "painting/MixMemo.h"
-#include "painting/SegmentPainter.h"
+#include "painting/PaintStep.h"
 #include "painting/StrokeHistory.h"
 #include "palette/PaintSlot.h"
 
 namespace pelluma {
 
-// The window's side of a live stroke: the surface the press holds and the live memo.
+// The window's side of a live stroke: the surface the press holds.
 struct LiveCanvas {
   DrawingSurface& Surface;
   const DiscTable& Discs;
   std::int16_t StripTop;
-  SlotMixMemo& Memo;
 };
 
 // The window fields one step reads besides the paint.
@@ -25,16 +23,15 @@ struct LiveStep {
   StrokeHistory History;
 };
 
-// Mixes slot `slotIndex`'s paint into the pixel (X, Y).
-void MixPixel(const LiveCanvas& canvas, std::int16_t X, std::int16_t Y, std::uint8_t slotIndex, const PaintSlot& slot);
+// Mixes the slot's paint into the pixel (X, Y).
+void MixPixel(const LiveCanvas& canvas, std::int16_t X, std::int16_t Y, const PaintSlot& slot);
 
 // The dab a press paints at once, even while the strip is waiting to be redrawn.
-void PaintFirstDab(const LiveCanvas& canvas, std::uint8_t slotIndex, const PaintSlot& slot, std::int16_t X,
-                   std::int16_t Y);
+void PaintFirstDab(const LiveCanvas& canvas, const PaintSlot& slot, std::int16_t X, std::int16_t Y);
 
 // One step of a drag to (X, Y). Opaque paint lays nothing down while StripDirty is set; the
 // caller still records the point. delta is SegmentDx and SegmentDy.
-void PaintSegment(const LiveCanvas& canvas, std::uint8_t slotIndex, const PaintSlot& slot, const LiveStep& step,
-                  std::int16_t X, std::int16_t Y, SegmentDelta& delta);
+void PaintLiveStep(const LiveCanvas& canvas, const PaintSlot& slot, const LiveStep& step, std::int16_t X,
+                   std::int16_t Y, SegmentDelta& delta);
 
 }  // namespace pelluma

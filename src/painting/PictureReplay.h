@@ -4,22 +4,53 @@
 #include <cstdint>
 
 #include "document/PictureDocument.h"
-#include "painting/MixMemo.h"
-#include "painting/SegmentPainter.h"
+#include "painting/PixelOps.h"
+#include "painting/PaintStep.h"
 #include "painting/StrokeHistory.h"
 
 namespace pelluma {
+
+// The walk through one record's entries that every replay shares: a start code sets
+// StrokeJoined, calls onStart(X, Y) and restarts the history; a point calls onStep(index, X, Y)
+// with the history as it was before it, then moves the history on. A record that does not end
+// with the continue code leaves an empty history.
+template <class OnStart, class OnStep>
+void WalkRecord(const StrokeRecord& record, StrokeHistory& history, std::int16_t& strokeJoined, OnStart&& onStart,
+                OnStep&& onStep) {
+  for (int i = 0; i < PointBufferSize; ++i) {
+    const PointEntry entry = record.Points[std::size_t(i)];
+    const EntryKind kind = ClassifyEntry(entry);
+    if (kind == EntryKind::Empty) break;
+    if (kind == EntryKind::DabStart || kind == EntryKind::JoinedStart) {
+      const std::int16_t offset = kind == EntryKind::DabStart ? DabStartOffset : JoinedStartOffset;
+      const std::int16_t X = std::int16_t(entry.x - offset), Y = std::int16_t(entry.y - offset);
+      strokeJoined = kind == EntryKind::JoinedStart ? 1 : 0;
+      onStart(X, Y);
+      history.Restart({X, Y});
+    } else if (kind == EntryKind::Point) {
+      onStep(i, entry.x, entry.y);
+      history.MoveOn({entry.x, entry.y});
+    }  // continue and end codes carry no point
+  }
+  if (record.Points[LastPointIndex].x != ContinueCode) history = {};
+}
 
 class PictureReplay {
  public:
   // strokeJoined and delta start as the window's StrokeJoined, SegmentDx and SegmentDy, which
   // a repaint overwrites: a record that opens without a start code paints with what is left.
-  PictureReplay(const PaintTarget& target, PaintMixMemo& memo, std::int16_t strokeJoined = 0, SegmentDelta delta = {});
+  PictureReplay(const PaintTarget& target, std::int16_t strokeJoined = 0, SegmentDelta delta = {});
 
   // The whole picture, first record to last, from an empty history.
   void ReplayPicture(const PictureDocument& picture);
+  // The start of a picture replayed record by record: the history is emptied.
+  void StartPicture() { history_ = {}; }
   // One record. A record whose last entry is the continue code leaves the history for the next.
   void ReplayRecord(const StrokeRecord& record);
+  // The same, leaving out the steps (entry indices) for which skip(index) is true: the caller
+  // knows that they paint no pixel this replay can write.
+  template <class Skip>
+  void ReplayRecord(const StrokeRecord& record, Skip&& skip);
   void ReplayMixPixel(std::int16_t X, std::int16_t Y, std::uint8_t W, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
   const StrokeHistory& History() const { return history_; }  // ReplayPrev1 to ReplayPrev3
@@ -27,13 +58,23 @@ class PictureReplay {
   SegmentDelta Delta() const { return delta_; }
 
  private:
-  void StartStroke(const StrokeRecord& record, PointEntry entry, std::int16_t offset, std::int16_t joined);
 
   PaintTarget target_;
-  PaintMixMemo& memo_;
   std::int16_t strokeJoined_;
   SegmentDelta delta_;
   StrokeHistory history_;
 };
+
+template <class Skip>
+void PictureReplay::ReplayRecord(const StrokeRecord& record, Skip&& skip) {
+  const WateryMix mix(MixPaintOf(record.Paint));
+  WalkRecord(
+      record, history_, strokeJoined_,
+      [&](std::int16_t X, std::int16_t Y) { PaintStartDab(target_, record.Paint, mix, X, Y); },
+      [&](int index, std::int16_t X, std::int16_t Y) {
+        // Unlike a live step, an opaque step is painted whatever the strip's state.
+        if (!skip(index)) PaintStep(target_, record.Paint, mix, strokeJoined_ == 1, history_, X, Y, delta_);
+      });
+}
 
 }  // namespace pelluma

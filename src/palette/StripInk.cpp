@@ -1,5 +1,7 @@
 #include "palette/StripInk.h"
 
+#include "surface/MixRule.h"
+
 namespace pelluma {
 
 Colour OutlineColour(RgbBytes c) {
@@ -19,10 +21,8 @@ int BarExtraFor(int slot, const PaintSlot& paint) {
 
 RgbBytes ThinnedColour(const PaintSlot& paint, Colour ground) {
   const unsigned w = paint.Dilution;
-  auto thin = [w](std::uint8_t groundPart, std::uint8_t paintPart) {
-    return std::uint8_t((w * groundPart + 8u * paintPart) / (w + 8u));
-  };
-  return {thin(RedOf(ground), paint.Red), thin(GreenOf(ground), paint.Green), thin(BlueOf(ground), paint.Blue)};
+  return {MixChannel(w, RedOf(ground), paint.Red), MixChannel(w, GreenOf(ground), paint.Green),
+          MixChannel(w, BlueOf(ground), paint.Blue)};
 }
 
 }  // namespace pelluma

@@ -9,8 +9,8 @@ namespace pelluma {
 ClientView::ClientView(PixelArray& pixels, std::function<void(const Message&)> deliver, QWidget* parent)
     : QWidget(parent),
       pixels_(pixels),
-      image_(reinterpret_cast<uchar*>(pixels.Data()), pixels.Width(), pixels.Height(),
-             qsizetype(pixels.Width()) * 4, QImage::Format_RGBX8888),
+      image_(reinterpret_cast<uchar*>(pixels.Row(0)), pixels.Width(), pixels.Height(),
+             qsizetype(pixels.Stride()) * qsizetype(sizeof(PixelArray::Word)), QImage::Format_RGBX8888),
       deliver_(std::move(deliver)) {
   setFixedSize(pixels.Width(), pixels.Height());
   setAttribute(Qt::WA_OpaquePaintEvent);

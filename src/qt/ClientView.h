@@ -29,7 +29,7 @@ class ClientView : public QWidget {
   void DeliverLostReleases(QMouseEvent* event);
 
   PixelArray& pixels_;
-  QImage image_;  // a view of the pixel array's memory
+  QImage image_;  // a view of the pixel array's memory, with its row stride as bytes per line
   std::function<void(const Message&)> deliver_;
   Qt::MouseButtons held_;  // the buttons whose press the window was sent and not yet the release
 };

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -55,12 +56,16 @@ void QtHost::BuildFrame() {
     icon.addPixmap(art.scaled(art.size() * (256 / art.width()), Qt::IgnoreAspectRatio, Qt::FastTransformation));
     frame_->setWindowIcon(icon);
   }
+  const std::vector<Accelerator> accelerators = LoadAccelerators(window_->Attr.accelerators);
   for (const MenuPopup& popup : LoadMenu(window_->Attr.menu)) {
     QMenu* menu = frame_->menuBar()->addMenu(QString::fromUtf8(popup.text.data(), qsizetype(popup.text.size())));
     for (const MenuItem& item : popup.items) {
-      // The text after the tab shows in the shortcut column; no shortcut is bound.
+      // The text after the tab shows in the shortcut column; the accelerator table binds the keys.
       QAction* action = menu->addAction(QString::fromUtf8(item.text.data(), qsizetype(item.text.size())));
       const std::uint16_t command = item.command;
+      for (const Accelerator& key : accelerators)
+        if (key.command == command)
+          action->setShortcut(QKeySequence(QString::fromUtf8(key.keys.data(), qsizetype(key.keys.size()))));
       QObject::connect(action, &QAction::triggered, [this, command] { Deliver(CommandMessage(command)); });
     }
   }
@@ -165,6 +170,11 @@ void QtHost::InvalidateClient(bool erase) {
   if (repaintPending_) return;
   repaintPending_ = true;
   QTimer::singleShot(0, [this] { RunRepaint(); });
+}
+
+void QtHost::SetTitle(std::string_view title, bool modified) {
+  frame_->setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
+  frame_->setWindowModified(modified);
 }
 
 void QtHost::DestroyWindow() { destroyRequested_ = true; }

@@ -57,6 +57,7 @@ class QtHost : public WindowHost, public WindowPlatform {
   MessageBoxResult MessageBox(std::string_view text, std::string_view caption, MessageBoxStyle style) override;
   std::optional<std::string> RunFileDialog(FileDialogKind kind, std::string_view initialText) override;
   void InvalidateClient(bool erase) override;
+  void SetTitle(std::string_view title, bool modified) override;
   void DestroyWindow() override;
 
  private:

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   QTranslator translator;
   if (translator.load(QLocale(QLocale::Japanese), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&translator);
-  pelluma::PaintApplication application;
+  pelluma::PaintApplication application(arguments.picture);
   pelluma::QtHost host(pelluma::ClientWidth, pelluma::ClientHeight);
   return application.Run(host);
 }

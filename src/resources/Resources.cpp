@@ -18,8 +18,15 @@ std::vector<MenuPopup> LoadMenu(int id) {
                         {102, "&Open\tCtrl+O"},
                         {103, "&Save\tCtrl+S"},
                         {104, "Save&As\tCtrl+A"},
+                        {105, "&Export Image…"},
                         {112, "&Quit\tCtrl+Q"},
                     }}};
+}
+
+std::vector<Accelerator> LoadAccelerators(int id) {
+  if (id != AcceleratorTable) return {};
+  // The keys the File menu's hints show.
+  return {{"Ctrl+N", 101}, {"Ctrl+O", 102}, {"Ctrl+S", 103}, {"Ctrl+A", 104}, {"Ctrl+Q", 112}};
 }
 
 std::optional<DialogTemplate> LoadDialog(int id) {

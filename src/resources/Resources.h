@@ -24,7 +24,7 @@ std::string LoadString(int id, std::size_t maxLength = 127);
 
 struct MenuItem {
   std::uint16_t command;
-  std::string_view text;  // "&" marks the mnemonic; the hint after the tab is shown, not bound
+  std::string_view text;  // "&" marks the mnemonic; the hint after the tab is the item's shortcut
 };
 struct MenuPopup {
   std::string_view text;
@@ -33,8 +33,14 @@ struct MenuPopup {
 // The menu bar of a menu resource; empty when there is none.
 std::vector<MenuPopup> LoadMenu(int id);
 
-// There are no accelerator tables: the request yields nothing.
-inline std::optional<int> LoadAccelerators(int) { return std::nullopt; }
+// One key of an accelerator table: the keys as the menu hints write them ("Ctrl+N") and the
+// command they send.
+struct Accelerator {
+  std::string_view keys;
+  std::uint16_t command;
+};
+// The keys of an accelerator table; empty when there is none.
+std::vector<Accelerator> LoadAccelerators(int id);
 
 enum class ControlKind { Label, Edit, Text, ListBox, Button, DefaultButton };
 struct DialogControl {

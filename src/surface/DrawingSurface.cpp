@@ -7,10 +7,7 @@
 namespace pelluma {
 
 void DrawingSurface::FillRow(int x0, int x1, int y, Colour c) {
-  if (y < 0 || y >= pixels_->Height()) return;
-  x0 = std::max(x0, 0);
-  x1 = std::min(x1, pixels_->Width() - 1);
-  if (x0 > x1) return;
+  if (!pixels_->ClipRowSpan(y, x0, x1)) return;
   std::fill(pixels_->Row(y) + x0, pixels_->Row(y) + x1 + 1, PixelArray::ToWord(c));
   pixels_->MarkDirty(x0, y, x1, y);
 }

@@ -2,6 +2,7 @@
 // pushed it to the screen.
 #pragma once
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,36 +12,96 @@ namespace pelluma {
 
 // Pixels are stored as the bytes red, green, blue, 255 (a 32-bit little-endian word 0xFFBBGGRR),
 // which Qt shows directly as QImage::Format_RGBX8888; GetPixel hands back the colour without the
-// top byte, as the platform did.
+// top byte.
+//
+// Rows lie Stride() words apart, a little more than the width: with rows of exactly 1,024
+// words (4 KB) every pixel of a column would fall into the same cache set, and the engines'
+// column runs would miss the cache on nearly every pixel. Only Row(y) knows where a row is.
+//
+// A band (Band()) is a view of some rows of another array: it reads every pixel of that array
+// but writes only its own rows, and keeps its own changed rectangle, so that one thread per
+// band can paint the same picture into one array at once.
 class PixelArray {
  public:
   using Word = std::uint32_t;
   static constexpr Word Opaque = 0xFF000000u;
 
-  PixelArray(int width, int height) : width_(width), height_(height), words_(std::size_t(width) * height, White | Opaque) {}
+  PixelArray(int width, int height)
+      : width_(width), height_(height), stride_(StrideFor(width)), writeTop_(0), writeBottom_(height),
+        storage_(std::size_t(stride_) * std::size_t(height), White | Opaque), base_(storage_.data()) {}
+
+  PixelArray(const PixelArray& other) { *this = other; }
+  // A moved vector keeps its buffer, so base_ stays right for an owner and for a band.
+  PixelArray(PixelArray&&) noexcept = default;
+  PixelArray& operator=(PixelArray&&) noexcept = default;
+  PixelArray& operator=(const PixelArray& other) {
+    if (this == &other) return *this;
+    width_ = other.width_, height_ = other.height_, stride_ = other.stride_;
+    writeTop_ = other.writeTop_, writeBottom_ = other.writeBottom_;
+    storage_ = other.storage_;
+    base_ = storage_.empty() ? other.base_ : storage_.data();
+    dirty_ = other.dirty_;
+    return *this;
+  }
+
+  // Rows top .. bottom - 1 of `whole` (clamped to it) as a band that shares its pixels.
+  static PixelArray Band(PixelArray& whole, int top, int bottom) {
+    PixelArray band(whole, std::max(top, whole.writeTop_), std::min(bottom, whole.writeBottom_));
+    return band;
+  }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  Word* Data() { return words_.data(); }
-  const Word* Data() const { return words_.data(); }
-  Word* Row(int y) { return words_.data() + std::size_t(y) * width_; }
-  const Word* Row(int y) const { return words_.data() + std::size_t(y) * width_; }
+  int Stride() const { return stride_; }  // words from one row to the next
+  Word* Row(int y) { return base_ + std::size_t(y) * std::size_t(stride_); }
+  const Word* Row(int y) const { return base_ + std::size_t(y) * std::size_t(stride_); }
+
+  // The rows this array may write: all of them, or a band's.
+  int WriteTop() const { return writeTop_; }
+  int WriteBottom() const { return writeBottom_; }  // one past the last
 
   bool Contains(int x, int y) const { return unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_); }
+  bool Writable(int x, int y) const { return unsigned(x) < unsigned(width_) && y >= writeTop_ && y < writeBottom_; }
+
+  // Clips the span x0 .. x1 of row y, or y0 .. y1 of column x, to the writable pixels; false
+  // when nothing is left. Every painter clips through these two.
+  bool ClipRowSpan(int y, int& x0, int& x1) const {
+    if (y < writeTop_ || y >= writeBottom_) return false;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, width_ - 1);
+    return x0 <= x1;
+  }
+  bool ClipColumnSpan(int x, int& y0, int& y1) const {
+    if (unsigned(x) >= unsigned(width_)) return false;
+    y0 = std::max(y0, writeTop_);
+    y1 = std::min(y1, writeBottom_ - 1);
+    return y0 <= y1;
+  }
 
   static constexpr Word ToWord(Colour c) { return (c & 0x00FFFFFFu) | Opaque; }
   static constexpr Colour FromWord(Word w) { return w & 0x00FFFFFFu; }
 
   void Set(int x, int y, Colour c) {
-    if (!Contains(x, y)) return;
+    if (!Writable(x, y)) return;
     Row(y)[x] = ToWord(c);
     MarkDirty(x, y, x, y);
   }
   Colour Get(int x, int y) const { return Contains(x, y) ? FromWord(Row(y)[x]) : InvalidColour; }
 
   void Fill(Colour c) {
-    std::fill(words_.begin(), words_.end(), ToWord(c));
-    MarkDirty(0, 0, width_ - 1, height_ - 1);
+    for (int y = writeTop_; y < writeBottom_; ++y) std::fill(Row(y), Row(y) + width_, ToWord(c));
+    MarkDirty(0, writeTop_, width_ - 1, writeBottom_ - 1);
+  }
+
+  // Equal sizes and equal pixels, row by row; the padding and the changed rectangles do not count.
+  friend bool SamePixels(const PixelArray& a, const PixelArray& b, int rows) {
+    if (a.width_ != b.width_ || rows > a.height_ || rows > b.height_) return false;
+    for (int y = 0; y < rows; ++y)
+      if (!std::equal(a.Row(y), a.Row(y) + a.width_, b.Row(y))) return false;
+    return true;
+  }
+  friend bool SamePixels(const PixelArray& a, const PixelArray& b) {
+    return a.height_ == b.height_ && SamePixels(a, b, a.height_);
   }
 
   // The changed rectangle, inclusive; empty when left > right.
@@ -58,6 +119,9 @@ class PixelArray {
     dirty_.right = std::max(dirty_.right, right);
     dirty_.bottom = std::max(dirty_.bottom, bottom);
   }
+  void MarkDirty(const Rect& r) {
+    if (!r.Empty()) MarkDirty(r.left, r.top, r.right, r.bottom);
+  }
   Rect TakeDirty() {
     Rect r = dirty_;
     dirty_ = {};
@@ -66,9 +130,24 @@ class PixelArray {
   const Rect& Dirty() const { return dirty_; }
 
  private:
-  int width_;
-  int height_;
-  std::vector<Word> words_;
+  PixelArray(PixelArray& whole, int top, int bottom)
+      : width_(whole.width_), height_(whole.height_), stride_(whole.stride_), writeTop_(top),
+        writeBottom_(std::max(top, bottom)), base_(whole.base_) {}
+
+  // The width rounded up to whole cache lines (16 words), plus one line more when that would
+  // make the rows a multiple of 1 KB apart.
+  static int StrideFor(int width) {
+    const int lines = (std::max(width, 1) + 15) / 16 * 16;
+    return lines % 256 == 0 ? lines + 16 : lines;
+  }
+
+  int width_ = 0;
+  int height_ = 0;
+  int stride_ = 0;
+  int writeTop_ = 0;
+  int writeBottom_ = 0;
+  std::vector<Word> storage_;  // empty in a band
+  Word* base_ = nullptr;
   Rect dirty_;
 };
 

@@ -24,7 +24,6 @@ class ReplayCanvas {
   PixelArray pixels_;
   DrawingSurface surface_;
   DiscTable discs_;
-  PaintMixMemo memo_;
   std::int16_t stripTop_;
   PictureReplay replay_;
 };

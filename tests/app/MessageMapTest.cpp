@@ -20,7 +20,7 @@ TEST(MessageMap, MapsEachMessageAndCommandToItsHandler) {
       {MapKind::WindowMessage, WM_RBUTTONUP, &W::EvRButtonUp},     {MapKind::WindowMessage, WM_TIMER, &W::EvTimer},
       {MapKind::MenuCommand, 101, &W::CmFileNew},                  {MapKind::MenuCommand, 102, &W::CmFileOpen},
       {MapKind::MenuCommand, 103, &W::CmFileSave},                 {MapKind::MenuCommand, 104, &W::CmFileSaveAs},
-      {MapKind::MenuCommand, 112, &W::CmExit},
+      {MapKind::MenuCommand, 105, &W::CmFileExport},               {MapKind::MenuCommand, 112, &W::CmExit},
   };
   ASSERT_EQ(W::MessageMap.size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {

@@ -1,8 +1,10 @@
 // Start-up, set-up, Quit and the destructor of the main window on the headless host.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
+#include "app/PalettePlace.h"
 #include "palette/PaletteFile.h"
 #include "support/WindowHarness.h"
 
@@ -60,7 +62,8 @@ TEST(WindowLifecycle, QuitWritesThe490BytePaletteFileWithoutAsking) {
   EXPECT_FALSE(h.Alive());
   EXPECT_FALSE(h.Host().TimerActive());
   EXPECT_EQ(h.Log(), "");
-  const auto bytes = FileContents("palette.pen");
+  EXPECT_FALSE(std::filesystem::exists("palette.pen"));  // the user's own, not beside the pictures
+  const auto bytes = FileContents(folder.UserPalette());
   ASSERT_EQ(bytes.size(), 490u);
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.end() - 5, bytes.end()), std::vector<std::uint8_t>(5, 255));
   EXPECT_EQ(bytes[483], 6);   // CurrentSlot
@@ -72,7 +75,7 @@ TEST(WindowLifecycle, ClosingFromTheSystemMenuEndsTheProgramLikeQuit) {
   WindowHarness h;
   h.Host().Close();
   EXPECT_FALSE(h.Alive());
-  EXPECT_EQ(FileContents("palette.pen").size(), 490u);
+  EXPECT_EQ(FileContents(folder.UserPalette()).size(), 490u);
 }
 
 TEST(WindowLifecycle, ARefusedTimerShowsTheBoxThenEndsAndStillWritesThePalette) {
@@ -81,7 +84,7 @@ TEST(WindowLifecycle, ARefusedTimerShowsTheBoxThenEndsAndStillWritesThePalette) 
   EXPECT_FALSE(h.Alive());
   EXPECT_EQ(h.Log(), "message: タイマ－不足: 必要なタイマ－が確保できないので終了します。\n");
   EXPECT_EQ(h.Host().Repaints(), 0);
-  EXPECT_EQ(FileContents("palette.pen").size(), 490u);
+  EXPECT_EQ(FileContents(folder.UserPalette()).size(), 490u);
 }
 
 TEST(WindowLifecycle, APaletteFileIsReadAtStartAndWrittenBackAtTheEnd) {
@@ -108,16 +111,95 @@ TEST(WindowLifecycle, APaletteFileIsReadAtStartAndWrittenBackAtTheEnd) {
   EXPECT_EQ(bytes, std::vector<std::uint8_t>(encoded.begin(), encoded.end()));
 }
 
-TEST(WindowLifecycle, AFailedPaletteWriteIsReportedAndTheShutdownGoesOn) {
+TEST(WindowLifecycle, AFailedPaletteWriteIsReportedInABoxAndTheShutdownGoesOn) {
   ScratchFolder folder;
-  WindowHarness h;
-  std::filesystem::create_directory("palette.pen");  // nothing can be renamed over a folder
+  std::filesystem::create_directory("palette.pen");  // the palette here, but nothing can be renamed over a folder
   ::testing::internal::CaptureStderr();
+  WindowHarness h;
   h.Menu(CM_EXIT);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(h.Alive());
   EXPECT_FALSE(h.Host().TimerActive());  // the timer was still stopped after the failure
   EXPECT_NE(err.find("cannot write the palette file palette.pen"), std::string::npos) << err;
+  EXPECT_NE(h.Log().find("message: Palette not saved: The palette could not be saved to palette.pen. "), std::string::npos)
+      << h.Log();
+  EXPECT_FALSE(std::filesystem::exists(folder.UserPalette()));
+}
+
+TEST(WindowLifecycle, AUserPaletteFolderThatCannotBeMadeIsReportedInABox) {
+  ScratchFolder folder;
+  testing::PutFile("not-a-folder", {1});
+  ::setenv("XDG_CONFIG_HOME", (folder / "not-a-folder").c_str(), 1);  // the folder restores it
+  ::testing::internal::CaptureStderr();
+  {
+    WindowHarness h;
+    h.Menu(CM_EXIT);
+    EXPECT_NE(h.Log().find("message: Palette not saved: The palette could not be saved to "), std::string::npos)
+        << h.Log();
+  }
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(std::filesystem::exists("palette.pen"));
+}
+
+// Which file is the palette: the one in the current directory when there is one, else the user's.
+TEST(WindowLifecycle, ThePaletteHereWinsOverTheUsersOwnAndEachIsWrittenBackWhereItWasRead) {
+  ScratchFolder folder;
+  PaletteContents users{DefaultPalette, 2, 20};
+  PaletteContents here{DefaultPalette, 3, 25};
+  const auto put = [](const std::filesystem::path& p, const PaletteContents& c) {
+    std::filesystem::create_directories(p.parent_path().empty() ? "." : p.parent_path());
+    const auto bytes = EncodePalette(c);
+    testing::PutFile(p, testing::Bytes(bytes.begin(), bytes.end()));
+  };
+  put(folder.UserPalette(), users);
+  {
+    WindowHarness h;
+    EXPECT_EQ(h.Window().TubeCount, 20);  // the user's
+    h.Window().CurrentSlot = 4;
+    h.Menu(CM_EXIT);
+  }
+  EXPECT_FALSE(std::filesystem::exists("palette.pen"));
+  EXPECT_EQ(FileContents(folder.UserPalette())[483], 4);
+  put("palette.pen", here);
+  {
+    WindowHarness h;
+    EXPECT_EQ(h.Window().TubeCount, 25);  // the one here
+    h.Window().CurrentSlot = 5;
+    h.Menu(CM_EXIT);
+  }
+  EXPECT_EQ(FileContents("palette.pen")[483], 5);
+  EXPECT_EQ(FileContents(folder.UserPalette())[483], 4);  // left alone
+}
+
+TEST(PalettePlace, TheUsersPaletteFollowsTheBaseDirectoryVariables) {
+  ScratchFolder folder;
+  struct Case {
+    const char* config;  // nullptr: unset
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/cfg", "/home/u", "/cfg/pelluma/palette.pen"},
+      {nullptr, "/home/u", "/home/u/.config/pelluma/palette.pen"},
+      {"", "/home/u", "/home/u/.config/pelluma/palette.pen"},
+      {"relative/cfg", "/home/u", "/home/u/.config/pelluma/palette.pen"},  // not absolute: ignored
+      {nullptr, nullptr, ""},
+  };
+  const char* oldHome = ::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  for (const Case& c : cases) {
+    if (c.config)
+      ::setenv("XDG_CONFIG_HOME", c.config, 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
+    if (c.home)
+      ::setenv("HOME", c.home, 1);
+    else
+      ::unsetenv("HOME");
+    EXPECT_EQ(UserPalettePath().string(), c.expected) << (c.config ? c.config : "(unset)");
+  }
+  EXPECT_EQ(ChoosePalettePath(), std::filesystem::path("palette.pen"));  // with neither, nowhere else to go
+  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(RunScript, PrintsEveryMessageBoxAndFailsOnAQuestionWithoutAnAnswer) {
   const auto refused = RunScript("fail-timer\n");
   EXPECT_EQ(refused.exitCode, 0) << refused.err;
   EXPECT_EQ(refused.out, "message: タイマ－不足: 必要なタイマ－が確保できないので終了します。\n");
-  EXPECT_TRUE(std::filesystem::exists("palette.pen"));
+  EXPECT_TRUE(std::filesystem::exists(folder.UserPalette()));
   const auto unanswered = RunScript("menu saveas\n");
   EXPECT_NE(unanswered.exitCode, 0);
   EXPECT_NE(unanswered.err.find("script.txt:1: a file dialog is shown and no choice is queued"), std::string::npos)

@@ -82,21 +82,19 @@ EngineResult CallEngine(PixelArray& pixels, const Stroke& s, bool mixing, int* s
   DrawingSurface surface(pixels);
   const Step& t = s.step;
   std::int16_t sz = std::int16_t(t.size);
-  DiscRow row = RowFor(t.size);
+  const DiscRow row = RowFor(t.size);
   const auto i = [](int v) { return std::int16_t(v); };
+  const StepPoints step{t.X, t.Y, t.X1, t.Y1, t.X2, t.Y2, t.X3, t.Y3};
+  const MixPaint mix{s.dilution, s.red, s.green, s.blue};
+  const Colour colour = PaletteRgb(s.red, s.green, s.blue);
   EngineResult r;
   if (IsOdd(t.size)) {
-    r = mixing ? MixingSegmentOdd(surface, i(t.X), i(t.Y), i(t.X1), i(t.Y1), i(t.X2), i(t.Y2), i(t.X3), i(t.Y3), sz,
-                                  s.dilution, s.red, s.green, s.blue, i(t.stripTop), row)
-               : OpaqueSegmentOdd(surface, i(t.X), i(t.Y), i(t.X1), i(t.Y1), i(t.X2), i(t.Y2), i(t.X3), i(t.Y3), sz,
-                                  s.red, s.green, s.blue, i(t.stripTop), row);
+    r = mixing ? MixingSegmentOdd(surface, step, sz, mix, i(t.stripTop), row)
+               : OpaqueSegmentOdd(surface, step, sz, colour, i(t.stripTop), row);
   } else {
-    r = mixing ? MixingSegmentEven(surface, i(t.X), i(t.Y), i(t.X1), i(t.Y1), i(t.X2), i(t.Y2), i(t.X3), i(t.Y3), sz,
-                                   s.dilution, s.red, s.green, s.blue, i(t.stripTop), row)
-               : OpaqueSegmentEven(surface, i(t.X), i(t.Y), i(t.X1), i(t.Y1), i(t.X2), i(t.Y2), i(t.X3), i(t.Y3), sz,
-                                   s.red, s.green, s.blue, i(t.stripTop), row);
+    r = mixing ? MixingSegmentEven(surface, step, sz, mix, i(t.stripTop), row)
+               : OpaqueSegmentEven(surface, step, sz, colour, i(t.stripTop), row);
   }
-  EXPECT_EQ(row, RowFor(t.size));  // this build uses no working storage in the row
   *size = sz;
   return r;
 }
@@ -142,7 +140,7 @@ TEST(EngineProperties, FamiliesPaintExactlyTheVisitsOfTheGeometry) {
         }
       }
       touched = plain.TakeDirty();
-      ASSERT_EQ(std::memcmp(fast.Data(), plain.Data(), sizeof(PixelArray::Word) * Width * Height), 0)
+      ASSERT_TRUE(SamePixels(fast, plain))
           << n << " mixing " << mixing << ", " << Describe(s.step);
       const PixelArray::Rect dirty = fast.TakeDirty();
       ASSERT_EQ(dirty.Empty(), touched.Empty()) << n;
@@ -234,7 +232,7 @@ TEST(EngineProperties, ShortStepsCompleteTheDabWithoutTouchingPrev1) {
     if (KindOf(t) != StepKind::Short) continue;
     ++shortSteps;
     const Visits v = Record(t);
-    ASSERT_EQ(v.result, 0);
+    ASSERT_EQ(v.result, EngineResult::Done);
     DabWindow prev1(t.X1, t.Y1), covered(t.X, t.Y);
     for (const Pixel& p : DabPixels(t.size, t.X1, t.Y1, t.stripTop)) prev1.Add(p);
     for (const Pixel& p : v.pixels) {

@@ -108,13 +108,11 @@ inline bool IsOdd(int size) { return size % 2 == 1; }
 template <class Runs>
 EngineResult RunEngine(Runs& runs, const Step& s, int* size = nullptr) {
   std::int16_t sz = std::int16_t(s.size);
-  DiscRow row = RowFor(s.size);
+  const DiscRow row = RowFor(s.size);
   const auto i16 = [](int v) { return std::int16_t(v); };
-  const EngineResult result =
-      IsOdd(s.size) ? OddSegmentEngine(runs, i16(s.X), i16(s.Y), i16(s.X1), i16(s.Y1), i16(s.X2), i16(s.Y2),
-                                       i16(s.X3), i16(s.Y3), sz, i16(s.stripTop), row)
-                    : EvenSegmentEngine(runs, i16(s.X), i16(s.Y), i16(s.X1), i16(s.Y1), i16(s.X2), i16(s.Y2),
-                                        i16(s.X3), i16(s.Y3), sz, i16(s.stripTop), row);
+  const StepPoints step{i16(s.X), i16(s.Y), i16(s.X1), i16(s.Y1), i16(s.X2), i16(s.Y2), i16(s.X3), i16(s.Y3)};
+  const EngineResult result = IsOdd(s.size) ? OddSegmentEngine(runs, step, sz, i16(s.stripTop), row)
+                                            : EvenSegmentEngine(runs, step, sz, i16(s.stripTop), row);
   if (size) *size = sz;
   return result;
 }

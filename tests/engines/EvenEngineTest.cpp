@@ -15,7 +15,7 @@ using Pixels = std::vector<Pixel>;
 TEST(EvenEngine, Size2UnitStepPaintsTheNewColumnOfTheSquare) {
   int size = 0;
   RecordingRuns runs(508);
-  EXPECT_EQ(RunEngine(runs, {.X = 101, .Y = 100, .X1 = 100, .Y1 = 100, .size = 2}, &size), 0);
+  EXPECT_EQ(RunEngine(runs, {.X = 101, .Y = 100, .X1 = 100, .Y1 = 100, .size = 2}, &size), EngineResult::Done);
   EXPECT_EQ(size, 1);
   EXPECT_EQ(runs.pixels, (Pixels{{102, 100}, {102, 101}}));
   EXPECT_EQ(runs.passes, std::vector<Pass>{Pass::Cap});
@@ -39,15 +39,15 @@ TEST(EvenEngine, Size0PaintsTheBandFromPrev1UpToTheCurrentPoint) {
   for (const Case& c : cases) {
     int size = 7;
     RecordingRuns runs(508);
-    EXPECT_EQ(RunEngine(runs, {.X = 100 + c.dx, .Y = 100 + c.dy, .X1 = 100, .Y1 = 100, .size = 0}, &size), 1);
+    EXPECT_EQ(RunEngine(runs, {.X = 100 + c.dx, .Y = 100 + c.dy, .X1 = 100, .Y1 = 100, .size = 0}, &size), EngineResult::StampDab);
     EXPECT_EQ(size, -1);
     EXPECT_EQ(runs.pixels.size(), 10u) << c.dx << "," << c.dy;
     EXPECT_EQ(AsSet(runs.pixels), c.expected) << c.dx << "," << c.dy;
     EXPECT_EQ(runs.passes, std::vector<Pass>{Pass::L4});
   }
   // Every step that is not zero is long.
-  EXPECT_EQ(Record({.X = 101, .Y = 101, .X1 = 100, .Y1 = 100, .size = 0}).result, 1);
-  EXPECT_EQ(Record({.X = 100, .Y = 100, .X1 = 100, .Y1 = 100, .size = 0}).result, 0);
+  EXPECT_EQ(Record({.X = 101, .Y = 101, .X1 = 100, .Y1 = 100, .size = 0}).result, EngineResult::StampDab);
+  EXPECT_EQ(Record({.X = 100, .Y = 100, .X1 = 100, .Y1 = 100, .size = 0}).result, EngineResult::Done);
 }
 
 TEST(EvenEngine, PassesOfUnitAndShortSteps) {
@@ -66,7 +66,7 @@ TEST(EvenEngine, ZeroAndVeryLongYMajorStepsPaintNothing) {
                        Step{.X = 10, .Y = -4100, .X1 = 0, .Y1 = 0, .size = 0}}) {
     int size = 0;
     RecordingRuns runs(508);
-    EXPECT_EQ(RunEngine(runs, s, &size), 0);
+    EXPECT_EQ(RunEngine(runs, s, &size), EngineResult::Done);
     EXPECT_EQ(size, s.size - 1);
     EXPECT_TRUE(runs.pixels.empty());
   }

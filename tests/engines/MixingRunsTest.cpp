@@ -54,13 +54,27 @@ TEST(MixPixelDirect, OutsideTheClientAreaNothingChanges) {
     for (int x = 0; x < 4; ++x) EXPECT_EQ(surface.GetPixel(x, y), White);
 }
 
-TEST(PaintMix, ReciprocalDivisionIsExactForEveryNumeratorOfTheRule) {
-  for (int dilution = 0; dilution <= 255; ++dilution) {
-    const PaintMix mix(std::uint8_t(dilution), 0, 0, 0);
-    const unsigned divisor = unsigned(dilution) + 8;
-    for (unsigned n = 0; n <= 255 * divisor; ++n)
-      if (mix.Divide(n) != n / divisor) FAIL() << n << " / " << divisor;
-  }
+TEST(MixTable, EqualsTheMixRuleForEveryCanvasColourOfEveryPaint) {
+  for (int dilution = 0; dilution <= 255; dilution += 3)
+    for (const int paint : {0, 1, 127, 254, 255}) {
+      const MixPaint p{std::uint8_t(dilution), std::uint8_t(paint), std::uint8_t(255 - paint), std::uint8_t(paint / 2)};
+      const MixTable table(p);
+      for (unsigned c = 0; c < 256; ++c) {
+        const Colour canvas = Rgb(std::uint8_t(c), std::uint8_t(255 - c), std::uint8_t(c * 7));
+        const Colour expected = Rgb(std::uint8_t((dilution * c + 8 * p.Red) / (dilution + 8)),
+                                    std::uint8_t((dilution * (255 - c) + 8 * p.Green) / (dilution + 8)),
+                                    std::uint8_t((dilution * std::uint8_t(c * 7) + 8 * p.Blue) / (dilution + 8)));
+        ASSERT_EQ(PixelArray::FromWord(table.Mix(PixelArray::ToWord(canvas))), expected) << dilution << " " << c;
+      }
+    }
+}
+
+TEST(MixTableFor, HandsBackTheTableOfThePaintAskedFor) {
+  const MixPaint a{8, 1, 2, 3}, b{9, 1, 2, 3};
+  EXPECT_EQ(MixTableFor(a).Paint(), a);
+  EXPECT_EQ(MixTableFor(b).Paint(), b);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(MixTableFor(MixPaint{std::uint8_t(i), 0, 0, 0}).Paint().Dilution, i);
+  EXPECT_EQ(MixTableFor(a).Paint(), a);
 }
 
 // Runs over a random canvas, then the same runs done pixel by pixel, compared word for word; the
@@ -120,28 +134,28 @@ class RunsAgainstReference : public ::testing::Test {
 };
 
 TEST_F(RunsAgainstReference, OpaqueRuns) {
-  OpaqueRuns fast(fastSurface_, 12, 200, 7, StripTop);
+  OpaqueRuns fast(fastSurface_, PaletteRgb(12, 200, 7), StripTop);
   ReferenceOpaqueRuns plain{plainSurface_, PaletteRgb(12, 200, 7), StripTop};
   Compare(fast, plain);
 }
 
 TEST_F(RunsAgainstReference, MixingRuns) {
   for (const std::uint8_t dilution : {1, 8, 77, 255}) {
-    MixingRuns fast(fastSurface_, dilution, 250, 3, 128, StripTop);
+    MixingRuns fast(fastSurface_, {dilution, 250, 3, 128}, StripTop);
     ReferenceMixingRuns plain{plainSurface_, dilution, 250, 3, 128, StripTop};
     Compare(fast, plain);
   }
 }
 
 TEST_F(RunsAgainstReference, ColumnRunsStopAtStripTop) {
-  MixingRuns mixing(fastSurface_, 8, 0, 0, 0, StripTop);
+  MixingRuns mixing(fastSurface_, {8, 0, 0, 0}, StripTop);
   mixing.Column(3, StripTop, Height - 1);  // starts in the strip: nothing
   EXPECT_TRUE(fast_.TakeDirty().Empty());
   mixing.Column(3, StripTop - 4, Height + 5);  // from above the strip into it
   for (int y = StripTop - 4; y < StripTop; ++y) MixPixelDirect(plainSurface_, 3, y, 8, 0, 0, 0);
   for (int y = 0; y < Height; ++y) EXPECT_EQ(fast_.Get(3, y), plain_.Get(3, y)) << y;
   // Row runs leave the strip to the engine.
-  OpaqueRuns opaque(fastSurface_, 1, 2, 3, StripTop);
+  OpaqueRuns opaque(fastSurface_, PaletteRgb(1, 2, 3), StripTop);
   opaque.Row(0, 2, StripTop + 1);
   EXPECT_EQ(fast_.Get(1, StripTop + 1), Rgb(1, 2, 3));
 }

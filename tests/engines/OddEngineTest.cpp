@@ -16,7 +16,7 @@ TEST(OddEngine, Size3UnitStepPaintsOnlyTheNewPartOfThePlus) {
   int size = 0;
   RecordingRuns runs(508);
   const EngineResult result = RunEngine(runs, {.X = 101, .Y = 100, .X1 = 100, .Y1 = 100, .size = 3}, &size);
-  EXPECT_EQ(result, 0);
+  EXPECT_EQ(result, EngineResult::Done);
   EXPECT_EQ(size, 2);
   EXPECT_EQ(runs.pixels, (Pixels{{101, 99}, {102, 100}, {101, 101}}));
   EXPECT_EQ(runs.passes, std::vector<Pass>{Pass::Cap});
@@ -24,7 +24,7 @@ TEST(OddEngine, Size3UnitStepPaintsOnlyTheNewPartOfThePlus) {
 
 TEST(OddEngine, Size3LongStepPaintsTheBandBetweenTheDabs) {
   const Visits v = Record({.X = 110, .Y = 100, .X1 = 100, .Y1 = 100, .size = 3});
-  EXPECT_EQ(v.result, 1);
+  EXPECT_EQ(v.result, EngineResult::StampDab);
   std::set<Pixel> expected{{101, 99}, {101, 101}, {109, 99}, {109, 101}};
   for (int x = 102; x <= 108; ++x)
     for (int y = 99; y <= 101; ++y) expected.emplace(x, y);
@@ -36,7 +36,7 @@ TEST(OddEngine, Size3LongStepPaintsTheBandBetweenTheDabs) {
 TEST(OddEngine, ZeroStepPaintsNothingButLowersSize) {
   int size = 0;
   RecordingRuns runs(508);
-  EXPECT_EQ(RunEngine(runs, {.X = 100, .Y = 100, .X1 = 100, .Y1 = 100, .size = 7}, &size), 0);
+  EXPECT_EQ(RunEngine(runs, {.X = 100, .Y = 100, .X1 = 100, .Y1 = 100, .size = 7}, &size), EngineResult::Done);
   EXPECT_EQ(size, 6);
   EXPECT_TRUE(runs.pixels.empty());
   EXPECT_TRUE(runs.passes.empty());
@@ -45,14 +45,14 @@ TEST(OddEngine, ZeroStepPaintsNothingButLowersSize) {
 TEST(OddEngine, Size5VeryLongSteps) {
   // y-major steps of 4000 rows or more are not painted at all.
   const Visits tooLong = Record({.X = 0, .Y = 4000, .X1 = 0, .Y1 = 0, .size = 5});
-  EXPECT_EQ(tooLong.result, 0);
+  EXPECT_EQ(tooLong.result, EngineResult::Done);
   EXPECT_TRUE(tooLong.pixels.empty());
   const Visits tooLongUp = Record({.X = 0, .Y = -4000, .X1 = 0, .Y1 = 0, .size = 5});
-  EXPECT_EQ(tooLongUp.result, 0);
+  EXPECT_EQ(tooLongUp.result, EngineResult::Done);
   EXPECT_TRUE(tooLongUp.pixels.empty());
 
   const Visits down = Record({.X = 0, .Y = 3999, .X1 = 0, .Y1 = 0, .size = 5, .stripTop = 508});
-  EXPECT_EQ(down.result, 1);
+  EXPECT_EQ(down.result, EngineResult::StampDab);
   EXPECT_EQ(down.pixels.size(), 2527u);
   const auto [top, bottom] = std::minmax_element(down.pixels.begin(), down.pixels.end(),
                                                  [](const Pixel& a, const Pixel& b) { return a.second < b.second; });
@@ -61,7 +61,7 @@ TEST(OddEngine, Size5VeryLongSteps) {
 
   // x-major steps have no length limit.
   const Visits across = Record({.X = 4000, .Y = 100, .X1 = 0, .Y1 = 100, .size = 5});
-  EXPECT_EQ(across.result, 1);
+  EXPECT_EQ(across.result, EngineResult::StampDab);
   EXPECT_EQ(across.pixels.size(), 19979u);
 }
 
@@ -69,7 +69,7 @@ TEST(OddEngine, NothingAtOrBelowStripTop) {
   // A long downward step into the strip paints its rows up to 109 only.
   Step down{.X = 100, .Y = 120, .X1 = 100, .Y1 = 100, .size = 5, .stripTop = 110};
   const Visits v = Record(down);
-  EXPECT_EQ(v.result, 1);
+  EXPECT_EQ(v.result, EngineResult::StampDab);
   ASSERT_FALSE(v.pixels.empty());
   int lowest = 0;
   for (const Pixel& p : v.pixels) lowest = std::max(lowest, p.second);
@@ -101,7 +101,7 @@ TEST(OddEngine, UnitStepsRunOnlyTheCapPass) {
         Step s{.X = 200 + dx, .Y = 200 + dy, .X1 = 200, .Y1 = 200, .size = 11};
         if (hx != 9999) s.X2 = 200 + hx, s.Y2 = 200 + hy, s.X3 = 200 + 2 * hx, s.Y3 = 200 + 2 * hy;
         const Visits v = Record(s);
-        EXPECT_EQ(v.result, 0);
+        EXPECT_EQ(v.result, EngineResult::Done);
         EXPECT_EQ(v.passes, std::vector<Pass>{Pass::Cap}) << dx << "," << dy;
       }
     }

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/ImageWriter.h"
+#include "image/ImageWriter.h"
 #include "document/PictureFile.h"
 #include "palette/PaletteFile.h"
 

@@ -1,50 +1,17 @@
 // The image writer: PNG through libpng, compressed, decoding back to exactly the pixels; and
 // binary PPM beside it.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include "FileTestSupport.h"
+#include "support/PngFiles.h"
 #include "support/WindowHarness.h"
 
 namespace pelluma::fileio {
 namespace {
 
+using testing::DecodePng;
+using testing::ExpectedRgb;
 using testing::ScratchFolder;
-
-struct Decoded {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;
-  std::string error;
-};
-
-Decoded DecodePng(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Decoded d;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    d.error = image.message;
-    return d;
-  }
-  image.format = PNG_FORMAT_RGB;
-  d.width = int(image.width);
-  d.height = int(image.height);
-  d.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, d.rgb.data(), 0, nullptr)) d.error = image.message;
-  png_image_free(&image);
-  return d;
-}
-
-// The first `rows` rows of the pixels as packed RGB, read pixel by pixel.
-std::vector<std::uint8_t> ExpectedRgb(const PixelArray& pixels, int rows) {
-  std::vector<std::uint8_t> rgb;
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < pixels.Width(); ++x) {
-      const Colour c = pixels.Get(x, y);
-      rgb.insert(rgb.end(), {RedOf(c), GreenOf(c), BlueOf(c)});
-    }
-  return rgb;
-}
 
 // A painted canvas: a few real strokes on the window's white client area.
 PixelArray PaintedClientArea() {
@@ -62,7 +29,7 @@ TEST(ImageWriter, PngDecodesToExactlyThePixelsItWasWrittenFrom) {
   for (int rows : {508, pixels.Height(), 1}) {
     SCOPED_TRACE(rows);
     ASSERT_TRUE(WriteImage("out.png", pixels, rows).Ok());
-    const Decoded d = DecodePng("out.png");
+    const testing::DecodedPng d = DecodePng("out.png");
     ASSERT_TRUE(d.error.empty()) << d.error;
     EXPECT_EQ(d.width, pixels.Width());
     EXPECT_EQ(d.height, rows);

@@ -73,6 +73,7 @@ TEST(StaleTemporaries, ThePaletteAndTheWindowsSaveClearThemAsWell) {
   const std::string gone = std::to_string(GonePid());
   Put(".palette.pen.tmp-" + gone + "-0", {1});
   Put(".w.qfo.tmp-" + gone + "-4", {1});
+  testing::PutPaletteFile({DefaultPalette, DefaultCurrentSlot, DefaultTubeCount});  // the palette is this folder's
   {
     testing::WindowHarness h;
     h.LeftClick(100, 100);

@@ -14,19 +14,10 @@ namespace {
 using testing::Bytes;
 using testing::FileContents;
 using testing::MouseX;
+using testing::RecordStroke;
 using testing::ScratchFolder;
 using testing::SwatchRowY;
 using testing::WindowHarness;
-
-// A joined stroke in slot `slot`'s paint, chosen in the strip first: the start at (x0, 10) and
-// three points to the right of it.
-void RecordStroke(WindowHarness& h, int slot, int x0) {
-  h.LeftClick(MouseX(slot), SwatchRowY);
-  if (!h.Window().JoinMode) h.LeftClick(MouseX(WaterSlot), SwatchRowY);
-  h.LeftDown(x0 - 1, 9);
-  for (int i = 1; i <= 3; ++i) h.Move(x0 - 1 + i, 9);
-  h.LeftUp(x0 + 2, 9);
-}
 
 struct FileFixture : ::testing::Test {
   ScratchFolder folder;

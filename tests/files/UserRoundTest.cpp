@@ -77,11 +77,11 @@ TEST(UserRound, PaintSaveQuitStartAgainAndOpenGiveTheSamePictureAndPalette) {
   ScratchFolder folder;
   const auto first = RunScript(FirstSession);
   ASSERT_EQ(first.exitCode, 0) << first.err;
-  const Bytes palette = FileContents("palette.pen");
+  const Bytes palette = FileContents(folder.UserPalette());
   ASSERT_EQ(palette.size(), 490u);
   const auto second = RunScript(SecondSession);
   ASSERT_EQ(second.exitCode, 0) << second.err;
-  EXPECT_EQ(FileContents("palette.pen"), palette);
+  EXPECT_EQ(FileContents(folder.UserPalette()), palette);
   const auto live = ReadPpm("live.ppm");
   const auto saved = ReadPpm("saved.ppm");
   const auto opened = ReadPpm("opened.ppm");

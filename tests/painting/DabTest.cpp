@@ -5,7 +5,7 @@
 #include <random>
 
 #include "painting/PixelOps.h"
-#include "painting/SegmentPainter.h"
+#include "painting/PaintStep.h"
 #include "painting/PaintingTestSupport.h"
 
 namespace pelluma {
@@ -14,9 +14,8 @@ namespace {
 using namespace pelluma::test;
 
 void PaintDab(Client& c, std::uint8_t brushSize, std::int16_t X, std::int16_t Y, std::int16_t stripTop = Strip) {
-  PaintMixMemo memo;
   const StrokePaint paint{0, 10, 20, 30, brushSize};
-  PaintStartDab(c.Target(stripTop), paint, MemoMix<MixPaint>(memo, {}, {}), X, Y);
+  PaintStartDab(c.Target(stripTop), paint, WateryMix({}), X, Y);
 }
 
 PixelSet StartDab(std::uint8_t brushSize, std::int16_t X, std::int16_t Y, std::int16_t stripTop = Strip) {
@@ -95,14 +94,13 @@ TEST(StampDisc, RowLoopsEqualThePlainVersionOnRandomInput) {
   // A small client: the dabs overlap all four of its edges.
   constexpr int W = 320, H = 240;
   Client fast(W, H), plain(W, H);
-  // A canvas of a few colours, so the memo both hits and misses.
+  // A canvas of a few colours, in runs and changing within rows.
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
       const Colour c = Rgb(std::uint8_t(40 * ((x / 7 + y / 5) % 4)), std::uint8_t(x), std::uint8_t(y));
       fast.pixels.Set(x, y, c);
       plain.pixels.Set(x, y, c);
     }
-  PaintMixMemo memo;
   for (int n = 0; n < 300; ++n) {
     const std::uint8_t size = std::uint8_t(n < 256 ? n : pick(0, 255));
     const std::int16_t X = std::int16_t(pick(-140, W + 140)), Y = std::int16_t(pick(-140, H + 140));
@@ -113,7 +111,7 @@ TEST(StampDisc, RowLoopsEqualThePlainVersionOnRandomInput) {
     const MixPaint mix = MixPaintOf(paint);
     const PixelArray before = fast.pixels;
     fast.pixels.TakeDirty();
-    PaintStartDab(fast.Target(stripTop), paint, MemoMix<MixPaint>(memo, mix, mix), X, Y);
+    PaintStartDab(fast.Target(stripTop), paint, WateryMix(mix), X, Y);
     ReferenceDab(plain.surface, size, X, Y, stripTop, PaletteRgb(paint.Red, paint.Green, paint.Blue),
                  watery ? &mix : nullptr);
     ASSERT_TRUE(SamePixels(fast.pixels, plain.pixels, H)) << "size " << int{size} << " at " << X << "," << Y;

@@ -8,8 +8,8 @@
 
 #include "painting/BrushShape.h"
 #include "painting/DiscTable.h"
-#include "painting/MixMemo.h"
-#include "painting/SegmentPainter.h"
+#include "surface/MixRule.h"
+#include "painting/PaintStep.h"
 #include "surface/DrawingSurface.h"
 
 namespace pelluma::test {
@@ -49,10 +49,6 @@ inline PixelSet Shifted(const PixelSet& s, int dx, int dy) {
   return out;
 }
 
-inline bool SamePixels(const PixelArray& a, const PixelArray& b, int rows) {
-  return std::equal(a.Data(), a.Data() + std::size_t(rows) * a.Width(), b.Data());
-}
-
 // True when every pixel that differs between before and after lies in the dirty rectangle.
 inline bool DirtyCovers(const PixelArray& before, const PixelArray& after) {
   const PixelArray::Rect& d = after.Dirty();
@@ -84,7 +80,7 @@ inline void ReferenceDab(DrawingSurface& s, std::uint8_t brushSize, int X, int Y
     return;
   }
   const DabShape shape = ShapeOf(brushSize);
-  const DiscTableRow& row = Discs()[shape.Half];
+  const DiscRow& row = Discs()[shape.Half];
   const int half = shape.Half, extra = shape.Odd ? 0 : 1;
   const auto line = [&](int y, int w) {
     if (y >= stripTop) return;

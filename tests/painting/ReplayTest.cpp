@@ -30,9 +30,8 @@ std::unique_ptr<StrokeRecord> Record(const StrokePaint& paint, const std::vector
 
 struct Replayed {
   Client c;
-  PaintMixMemo memo;
   PictureReplay replay;
-  explicit Replayed(std::int16_t strokeJoined = 0) : replay(c.Target(), memo, strokeJoined) {}
+  explicit Replayed(std::int16_t strokeJoined = 0) : replay(c.Target(), strokeJoined) {}
   Replayed& Run(const PictureDocument& picture) {
     replay.ReplayPicture(picture);
     return *this;
@@ -140,9 +139,7 @@ struct LongStroke {
 
   PixelArray PaintedLive() const {
     Client c;
-    PaintMixMemo memo;
-    const MixPaint mix = MixPaintOf(paint);
-    const MemoMix<MixPaint> op(memo, mix, mix);
+    const WateryMix op(MixPaintOf(paint));
     PaintStartDab(c.Target(), paint, op, points[0].x, points[0].y);
     StrokeHistory h;
     h.Restart({points[0].x, points[0].y});

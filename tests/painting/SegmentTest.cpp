@@ -13,11 +13,9 @@ using namespace pelluma::test;
 
 struct Step {
   Client c;
-  PaintMixMemo memo;
   SegmentDelta delta;
   void Run(const StrokePaint& paint, StrokeHistory h, std::int16_t X, std::int16_t Y, bool joined = true) {
-    const MixPaint mix = MixPaintOf(paint);
-    PaintStep(c.Target(), paint, MemoMix<MixPaint>(memo, mix, mix), joined, h, X, Y, delta);
+    PaintStep(c.Target(), paint, WateryMix(MixPaintOf(paint)), joined, h, X, Y, delta);
   }
   PixelSet Paint(const StrokePaint& paint, StrokeHistory h, std::int16_t X, std::int16_t Y, bool joined = true) {
     Run(paint, h, X, Y, joined);
@@ -47,8 +45,7 @@ TEST(PaintSegment, WithoutJoiningEachPointGetsItsFullDabAndNoEngineRuns) {
   Step joined, dabs, single;
   const StrokeHistory h = From({100, 100});
   const PixelSet dab = dabs.Paint({0, 0, 0, 0, 9}, h, 130, 104, false);
-  PaintMixMemo memo;
-  PaintStartDab(single.c.Target(), StrokePaint{0, 0, 0, 0, 9}, MemoMix<MixPaint>(memo, {}, {}), 130, 104);
+  PaintStartDab(single.c.Target(), StrokePaint{0, 0, 0, 0, 9}, WateryMix({}), 130, 104);
   EXPECT_EQ(dab, single.c.Painted());
   EXPECT_NE(joined.Paint({0, 0, 0, 0, 9}, h, 130, 104), dab);  // the band between is painted too
 }
@@ -58,19 +55,18 @@ TEST(PaintSegment, WithoutJoiningEachPointGetsItsFullDabAndNoEngineRuns) {
 PixelArray ByContract(const StrokePaint& p, const StrokeHistory& h, std::int16_t X, std::int16_t Y) {
   Client c;
   const DabShape shape = ShapeOf(p.BrushSize);
-  DiscRow row = Discs()[shape.Half];
+  const DiscRow& row = Discs()[shape.Half];
   std::int16_t size = shape.Size;
-  const HistoryPoint a = h.Prev1, b = h.Prev2, d = h.Prev3;
+  const StepPoints step = StepOf(h, X, Y);
+  const Colour colour = PaletteRgb(p.Red, p.Green, p.Blue);
   EngineResult r;
   if (p.Dilution == 0)
-    r = size % 2 ? OpaqueSegmentOdd(c.surface, X, Y, a.x, a.y, b.x, b.y, d.x, d.y, size, p.Red, p.Green, p.Blue, Strip, row)
-                 : OpaqueSegmentEven(c.surface, X, Y, a.x, a.y, b.x, b.y, d.x, d.y, size, p.Red, p.Green, p.Blue, Strip, row);
+    r = size % 2 ? OpaqueSegmentOdd(c.surface, step, size, colour, Strip, row)
+                 : OpaqueSegmentEven(c.surface, step, size, colour, Strip, row);
   else
-    r = size % 2 ? MixingSegmentOdd(c.surface, X, Y, a.x, a.y, b.x, b.y, d.x, d.y, size, p.Dilution, p.Red, p.Green,
-                                    p.Blue, Strip, row)
-                 : MixingSegmentEven(c.surface, X, Y, a.x, a.y, b.x, b.y, d.x, d.y, size, p.Dilution, p.Red, p.Green,
-                                     p.Blue, Strip, row);
-  if (r == 1) {
+    r = size % 2 ? MixingSegmentOdd(c.surface, step, size, MixPaintOf(p), Strip, row)
+                 : MixingSegmentEven(c.surface, step, size, MixPaintOf(p), Strip, row);
+  if (r == EngineResult::StampDab) {
     const MixPaint mix = MixPaintOf(p);
     ReferenceDab(c.surface, p.BrushSize, X, Y, Strip, PaletteRgb(p.Red, p.Green, p.Blue), p.Dilution ? &mix : nullptr);
   }
@@ -97,11 +93,10 @@ TEST(PaintSegment, CallsTheEngineOfTheClampedSizesParityAndStampsByTheBytesParit
 
 struct LiveStepFixture : ::testing::Test {
   Client c;
-  SlotMixMemo memo;
   SegmentDelta delta;
   PixelSet Step(const PaintSlot& slot, std::int16_t stripDirty, std::int16_t joined) {
-    const LiveCanvas canvas{c.surface, Discs(), Strip, memo};
-    PaintSegment(canvas, 12, slot, {stripDirty, joined, From({100, 100})}, 140, 110, delta);
+    const LiveCanvas canvas{c.surface, Discs(), Strip};
+    PaintLiveStep(canvas, slot, {stripDirty, joined, From({100, 100})}, 140, 110, delta);
     return c.Painted();
   }
 };

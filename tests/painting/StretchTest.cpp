@@ -17,10 +17,9 @@ struct StretchStep {
   Client c;
   SegmentDelta delta{77, 77};
   PixelSet Step(HistoryPoint prev1, std::int16_t X, std::int16_t Y, bool joined = true) {
-    PaintMixMemo memo;
     StrokeHistory h;
     h.Restart(prev1);
-    PaintStep(c.Target(), StrokePaint{0, 0, 0, 0, 1}, MemoMix<MixPaint>(memo, {}, {}), joined, h, X, Y, delta);
+    PaintStep(c.Target(), StrokePaint{0, 0, 0, 0, 1}, WateryMix({}), joined, h, X, Y, delta);
     return c.Painted();
   }
 };

@@ -18,10 +18,12 @@
 
 #include <vector>
 
+#include "app/ScribbleWindow.h"
 #include "framework/Messages.h"
 #include "qt/QtHost.h"
 #include "qt/ResourceFileDialog.h"
 #include "resources/Resources.h"
+#include "support/TestFiles.h"
 
 namespace pelluma {
 namespace {
@@ -31,6 +33,7 @@ class ProbeWindow : public FrameWindow {
  public:
   explicit ProbeWindow(std::vector<Message>& log, bool* destroyed) : FrameWindow("pelluma 5.9"), log_(log), destroyed_(destroyed) {
     Attr.menu = FileMenu;
+    Attr.accelerators = AcceleratorTable;
     Attr.width = 1024;
     Attr.height = 768;
   }
@@ -85,24 +88,85 @@ TEST_F(HostFixture, TheFrameHasTheCaptionTheFileMenuAndAFixedClientArea) {
   ASSERT_EQ(menus.size(), 1);
   EXPECT_EQ(menus[0]->text().toStdString(), "&File");
   const auto items = menus[0]->menu()->actions();
-  const char* texts[] = {"&New\tCtrl+N", "&Open\tCtrl+O", "&Save\tCtrl+S", "Save&As\tCtrl+A", "&Quit\tCtrl+Q"};
-  ASSERT_EQ(items.size(), 5);
-  for (int i = 0; i < 5; ++i) {
+  const char* texts[] = {"&New\tCtrl+N", "&Open\tCtrl+O",     "&Save\tCtrl+S",
+                         "Save&As\tCtrl+A", "&Export Image…", "&Quit\tCtrl+Q"};
+  const char* shortcuts[] = {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+A", "", "Ctrl+Q"};
+  ASSERT_EQ(items.size(), 6);
+  for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(items[i]->text().toStdString(), texts[i]);
-    EXPECT_TRUE(items[i]->shortcut().isEmpty()) << texts[i];
+    EXPECT_EQ(items[i]->shortcut().toString().toStdString(), shortcuts[i]) << texts[i];
   }
   items[3]->trigger();
-  EXPECT_EQ(Ids(WM_COMMAND), (std::vector<std::uint16_t>{104}));
+  items[4]->trigger();
+  EXPECT_EQ(Ids(WM_COMMAND), (std::vector<std::uint16_t>{104, 105}));
 }
 
-TEST_F(HostFixture, TheShortcutHintsBindNoKeys) {
-  for (Qt::Key key : {Qt::Key_N, Qt::Key_O, Qt::Key_S, Qt::Key_A, Qt::Key_Q}) {
-    QTest::keyClick(host.Frame(), key, Qt::ControlModifier);
-    QTest::keyClick(host.View(), key, Qt::ControlModifier);
-  }
+TEST_F(HostFixture, TheShortcutHintsSendTheirItemsCommands) {
+  host.Frame()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host.Frame()));
+  for (Qt::Key key : {Qt::Key_N, Qt::Key_O, Qt::Key_S, Qt::Key_A}) QTest::keyClick(host.View(), key, Qt::ControlModifier);
   QApplication::processEvents();
-  EXPECT_TRUE(Ids(WM_COMMAND).empty());
+  EXPECT_EQ(Ids(WM_COMMAND), (std::vector<std::uint16_t>{101, 102, 103, 104}));
   EXPECT_FALSE(destroyed);
+  QTest::keyClick(host.View(), Qt::Key_Q, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(destroyed);
+}
+
+// A window that ends in its own set-up, as the main window does when it gets no timer.
+class EndsInSetUp : public FrameWindow {
+ public:
+  EndsInSetUp() : FrameWindow("pelluma 5.9") {}
+  void SetupWindow() override { Host().DestroyWindow(); }
+};
+
+TEST(QtHostRun, AWindowThatEndsInItsSetUpEndsTheProgramWithAFailureStatus) {
+  QtHost host{1024, 728};
+  bool shown = false;
+  EXPECT_EQ(host.RunMainWindow(std::make_unique<EndsInSetUp>(), [&] { shown = true; }), 1);
+  EXPECT_FALSE(shown);
+  EXPECT_FALSE(host.Alive());
+}
+
+// The paint box itself on the Qt host: its title follows the picture, Ctrl+N does what New does.
+TEST(QtHostWithThePaintBox, TheTitleFollowsThePictureAndCtrlNAsksAndEmptiesIt) {
+  testing::ScratchFolder folder;
+  QtHost host{1024, 728};
+  host.Create(std::make_unique<ScribbleWindow>("pelluma 5.9"));
+  QApplication::processEvents();
+  HostFrame* frame = host.Frame();
+  EXPECT_EQ(frame->windowTitle().toStdString(), "Untitled[*] — pelluma 5.9");
+  EXPECT_FALSE(frame->isWindowModified());
+  QTest::mousePress(host.View(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+  QTest::mouseMove(host.View(), QPoint(140, 120));
+  QTest::mouseRelease(host.View(), Qt::LeftButton, Qt::NoModifier, QPoint(140, 120));
+  QApplication::processEvents();
+  EXPECT_TRUE(frame->isWindowModified());
+  auto* w = static_cast<ScribbleWindow*>(host.Window());
+  ASSERT_GT(w->Recorder.PointCount(), 0);
+  std::string asked;
+  QTimer::singleShot(100, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    asked = box->text().toStdString();
+    box->button(QMessageBox::No)->click();
+  });
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  QTest::keyClick(host.View(), Qt::Key_N, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(asked, "Do you want to save?");
+  EXPECT_EQ(w->Recorder.PointCount(), 0);
+  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(frame->isWindowModified());
+}
+
+TEST_F(HostFixture, TheTitleShowsTheModifiedMarkTheDesktopsWay) {
+  host.SetTitle("a.qfo[*] — pelluma 5.9", true);
+  EXPECT_EQ(host.Frame()->windowTitle().toStdString(), "a.qfo[*] — pelluma 5.9");
+  EXPECT_TRUE(host.Frame()->isWindowModified());
+  host.SetTitle("Untitled[*] — pelluma 5.9", false);
+  EXPECT_FALSE(host.Frame()->isWindowModified());
 }
 
 TEST_F(HostFixture, MouseEventsArriveAsMessagesWithClientPositionsAlsoOutside) {

@@ -34,6 +34,14 @@ void WindowHarness::RightUp(int x, int y) {
   keys_ &= std::uint16_t(~MK_RBUTTON);
   host_.Deliver(MouseMessage(WM_RBUTTONUP, x, y, keys_));
 }
+void RecordStroke(WindowHarness& h, int slot, int x0) {
+  h.LeftClick(MouseX(slot), SwatchRowY);
+  if (!h.Window().JoinMode) h.LeftClick(MouseX(WaterSlot), SwatchRowY);
+  h.LeftDown(x0 - 1, 9);
+  for (int i = 1; i <= 3; ++i) h.Move(x0 - 1 + i, 9);
+  h.LeftUp(x0 + 2, 9);
+}
+
 void WindowHarness::Move(int x, int y) { host_.Deliver(MouseMessage(WM_MOUSEMOVE, x, y, keys_)); }
 void WindowHarness::LeftClick(int x, int y) {
   LeftDown(x, y);

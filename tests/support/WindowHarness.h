@@ -52,6 +52,10 @@ class WindowHarness {
   std::uint16_t keys_ = 0;
 };
 
+// A joined stroke in slot `slot`'s paint, chosen in the strip first: the start at (x0, 10) and
+// three points to the right of it.
+void RecordStroke(WindowHarness& h, int slot, int x0);
+
 struct ScriptResult {
   int exitCode = 0;
   std::string out;

@@ -1,6 +1,6 @@
 // Image files out of the pixel array. Pixels are read row by row through Row(), since a row's
 // pitch in the array may be wider than the image.
-#include "cli/ImageWriter.h"
+#include "image/ImageWriter.h"
 
 #include <png.h>
 

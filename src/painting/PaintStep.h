@@ -1,6 +1,6 @@
-// The painter shared by live painting and replay: one step of a stroke (PaintSegment's work)
-// and the dab at a stroke's start, for any paint, with the mixing pixel operation supplied by
-// the caller (the live memo keyed by slot and paint, or the replay's keyed by paint).
+// PaintStep, shared by live painting and replay: one step of a stroke (the work of the window's
+// PaintSegment), and PaintStartDab, the dab at a stroke's start; for any paint, with the mixing
+// pixel operation supplied by the caller.
 #pragma once
 #include <cstdint>
 
@@ -12,6 +12,8 @@
 #include "painting/StrokeHistory.h"
 
 namespace pelluma {
+
+inline MixPaint MixPaintOf(const StrokePaint& p) { return {p.Dilution, p.Red, p.Green, p.Blue}; }
 
 // Where a painter's pixels go and what bounds them.
 struct PaintTarget {
@@ -43,11 +45,16 @@ void PaintStepWith(const PaintTarget& t, std::uint8_t brushSize, const Op& op, b
     if (joined) FillStretch(t.Surface.Pixels(), prev1, X, Y, delta, op);
     return;
   }
-  const EngineResult result = joined ? engine() : EngineResult{1};
-  if (result == 1) PaintDab(t, brushSize, op, X, Y);
+  const EngineResult result = joined ? engine() : EngineResult::StampDab;
+  if (result == EngineResult::StampDab) PaintDab(t, brushSize, op, X, Y);
 }
 
 }  // namespace detail
+
+// The step as the engines take it: the current point and the history, newest first.
+inline StepPoints StepOf(const StrokeHistory& h, std::int16_t X, std::int16_t Y) {
+  return {X, Y, h.Prev1.x, h.Prev1.y, h.Prev2.x, h.Prev2.y, h.Prev3.x, h.Prev3.y};
+}
 
 // One step of a stroke from history.Prev1 to (X, Y). The history is read, never moved on here:
 // the engines must see the earlier points as they were before this step.
@@ -55,17 +62,15 @@ template <class MixOp>
 void PaintStep(const PaintTarget& t, const StrokePaint& paint, const MixOp& mix, bool joined,
                const StrokeHistory& h, std::int16_t X, std::int16_t Y, SegmentDelta& delta) {
   const std::int16_t size = ShapeOf(paint.BrushSize).Size;
+  const StepPoints step = StepOf(h, X, Y);
   if (paint.Dilution == 0) {
-    detail::PaintStepWith(t, paint.BrushSize, OpaqueSet(paint.Red, paint.Green, paint.Blue), joined, h.Prev1, X, Y,
-                          delta, [&] {
-                            return OpaqueSegment(t.Surface, X, Y, h.Prev1.x, h.Prev1.y, h.Prev2.x, h.Prev2.y,
-                                                 h.Prev3.x, h.Prev3.y, size, paint.Red, paint.Green, paint.Blue,
-                                                 t.StripTop, t.Discs);
-                          });
+    const OpaqueSet op(paint.Red, paint.Green, paint.Blue);
+    detail::PaintStepWith(t, paint.BrushSize, op, joined, h.Prev1, X, Y, delta, [&] {
+      return OpaqueSegment(t.Surface, step, size, PaletteRgb(paint.Red, paint.Green, paint.Blue), t.StripTop, t.Discs);
+    });
   } else {
     detail::PaintStepWith(t, paint.BrushSize, mix, joined, h.Prev1, X, Y, delta, [&] {
-      return MixingSegment(t.Surface, X, Y, h.Prev1.x, h.Prev1.y, h.Prev2.x, h.Prev2.y, h.Prev3.x, h.Prev3.y, size,
-                           paint.Dilution, paint.Red, paint.Green, paint.Blue, t.StripTop, t.Discs);
+      return MixingSegment(t.Surface, step, size, MixPaintOf(paint), t.StripTop, t.Discs);
     });
   }
 }
@@ -80,6 +85,5 @@ void PaintStartDab(const PaintTarget& t, const StrokePaint& paint, const MixOp& 
     detail::PaintDab(t, paint.BrushSize, mix, X, Y);
 }
 
-inline MixPaint MixPaintOf(const StrokePaint& p) { return {p.Dilution, p.Red, p.Green, p.Blue}; }
 
 }  // namespace pelluma

@@ -1,0 +1,301 @@
+// The picture kinds replay is measured on, each against Qt's raster painter drawing the same
+// strokes (round caps and joins, no antialiasing): straight opaque and watery strokes of 3,
+// 33, 99 and 253 pixels in 1-, 4- and 16-pixel steps; a mixed picture with most points off
+// the window; strokes like a person's drags; the worst live step; and the random walks of a
+// picture at the record limit. Every replay kind reports serial and banded (all cores) time
+// over QPainter's time for the same strokes, measured in the same iteration.
+// A short smoke run: painting_bench --benchmark_filter=Kind --benchmark_min_time=0.01
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "document/PointRecorder.h"
+#include "painting/PictureReplay.h"
+#include "painting/PaintStep.h"
+
+#if __has_include("painting/BandedReplay.h")
+#include "painting/BandedReplay.h"
+#define PELLUMA_BENCH_BANDED 1
+#endif
+
+#ifdef PELLUMA_BENCH_WITH_QT
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+#endif
+
+namespace pelluma {
+namespace {
+
+constexpr int Width = 1024, Height = 728;
+constexpr std::int16_t StripTop = 508;
+
+struct Stroke {
+  StrokePaint paint;
+  bool joined = true;
+  std::vector<PointEntry> points;
+};
+
+struct Random {
+  std::uint64_t state;
+  explicit Random(std::uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 7) {}
+  int In(int lo, int hi) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return lo + int((state >> 33) % std::uint64_t(hi - lo + 1));
+  }
+};
+
+StrokePaint Paint(Random& r, bool watery, int size, int dilutionLo = 1, int dilutionHi = 40) {
+  return {std::uint8_t(watery ? r.In(dilutionLo, dilutionHi) : 0), std::uint8_t(r.In(0, 180)),
+          std::uint8_t(r.In(0, 180)), std::uint8_t(r.In(0, 180)), std::uint8_t(size)};
+}
+
+// Eight straight strokes across the canvas at different slopes, points `step` pixels apart.
+std::vector<Stroke> StraightStrokes(bool watery, int size, int step) {
+  Random r(std::uint64_t(size * 131 + step * 7 + watery));
+  std::vector<Stroke> strokes;
+  for (int s = 0; s < 8; ++s) {
+    Stroke k;
+    k.paint = Paint(r, watery, size);
+    const double angle = -0.6 + 0.17 * s;
+    const double dx = std::cos(angle), dy = std::sin(angle);
+    const double x0 = 60 + 20 * s, y0 = 250 - 200 * dy;
+    for (int i = 0; i * step <= 800; ++i)
+      k.points.push_back({std::int16_t(std::lround(x0 + dx * i * step)), std::int16_t(std::lround(y0 + dy * i * step))});
+    strokes.push_back(std::move(k));
+  }
+  return strokes;
+}
+
+// Strokes of every kind: zero, unit, short and long steps, sizes 0 to 255, 28 % watery, and
+// about three points in four off the window.
+std::vector<Stroke> MixedStrokes() {
+  Random r(2024);
+  std::vector<Stroke> strokes;
+  for (int s = 0; s < 200; ++s) {
+    Stroke k;
+    const int size = r.In(0, 99) < 60 ? r.In(0, 20) : r.In(0, 255);
+    k.paint = Paint(r, r.In(0, 99) < 28, size);
+    k.joined = r.In(0, 9) != 0;
+    int x = r.In(-1500, 2500), y = r.In(-1200, 1800);
+    const int count = size > 60 ? r.In(5, 40) : r.In(20, 200);
+    for (int i = 0; i < count; ++i) {
+      k.points.push_back({std::int16_t(x), std::int16_t(y)});
+      switch (r.In(0, 9)) {
+        case 0: break;
+        case 1: case 2: x += r.In(-1, 1), y += r.In(-1, 1); break;
+        case 3: x = r.In(-1500, 2500), y = r.In(-1200, 1800); break;
+        default: x += r.In(-size - 2, size + 2), y += r.In(-size - 2, size + 2);
+      }
+      x = std::clamp(x, -256, 4094), y = std::clamp(y, -4000, 4000);
+    }
+    strokes.push_back(std::move(k));
+  }
+  return strokes;
+}
+
+// Drags as a person makes them: smooth curves in steps of 1 to 20 pixels, the palette's brush
+// sizes, opaque tubes and mixtures of dilution 3 to 98.
+std::vector<Stroke> DragStrokes() {
+  static constexpr int sizes[] = {3, 5, 7, 10, 11, 13, 17, 25, 41, 73, 98, 253};
+  Random r(77);
+  std::vector<Stroke> strokes;
+  for (int s = 0; s < 120; ++s) {
+    Stroke k;
+    const int size = sizes[r.In(0, int(std::size(sizes)) - 1)];
+    k.paint = Paint(r, r.In(0, 1) == 1, size, 3, 98);
+    double x = r.In(50, 970), y = r.In(30, 480), heading = r.In(0, 628) / 100.0;
+    const double turn = (r.In(0, 200) - 100) / 2000.0, speed = r.In(1, 20);
+    const int count = r.In(20, 120);
+    for (int i = 0; i < count; ++i) {
+      k.points.push_back({std::int16_t(std::lround(x)), std::int16_t(std::lround(y))});
+      heading += turn + 0.15 * std::sin(i / 9.0);
+      const double v = std::clamp(speed + 6 * std::sin(i / 13.0 + s), 1.0, 20.0);
+      x += v * std::cos(heading), y += v * std::sin(heading);
+    }
+    strokes.push_back(std::move(k));
+  }
+  return strokes;
+}
+
+// Random walks filling every record of a picture at the record limit, half of them watery.
+std::vector<Stroke> RandomWalkStrokes(int records) {
+  Random r(16380);
+  std::vector<Stroke> strokes;
+  for (int s = 0; s < records; ++s) {
+    Stroke k;
+    k.paint = Paint(r, s % 2 == 1, r.In(1, 99));
+    int x = r.In(0, Width - 1), y = r.In(0, StripTop - 1);
+    for (int i = 0; i < PointBufferSize - 3; ++i) {  // a start, the points and the end fill the block
+      k.points.push_back({std::int16_t(x), std::int16_t(y)});
+      x = std::clamp(x + r.In(-6, 6), -50, Width + 50), y = std::clamp(y + r.In(-6, 6), -50, StripTop + 50);
+    }
+    strokes.push_back(std::move(k));
+  }
+  return strokes;
+}
+
+PictureDocument Record(const std::vector<Stroke>& strokes) {
+  PictureDocument picture(LargestPictureCapacity, 50);
+  PointRecorder recorder;
+  for (const Stroke& s : strokes) {
+    recorder.BeginStroke(picture, s.paint, true, s.points[0].x, s.points[0].y, s.joined);
+    for (std::size_t i = 1; i < s.points.size(); ++i) recorder.AppendPoint(picture, s.points[i].x, s.points[i].y);
+    recorder.CloseStroke(picture);
+  }
+  recorder.StoreBuffer(picture);
+  return picture;
+}
+
+const DiscTable& Discs() {
+  static const DiscTable discs;
+  return discs;
+}
+
+void SerialReplay(const PictureDocument& picture, PixelArray& pixels) {
+  DrawingSurface surface(pixels);
+  PictureReplay replay({surface, Discs(), StripTop});
+  replay.ReplayPicture(picture);
+}
+
+#ifdef PELLUMA_BENCH_WITH_QT
+void DrawWithQPainter(const std::vector<Stroke>& strokes, QImage& image) {
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setClipRect(0, 0, Width, StripTop);
+  for (const Stroke& s : strokes) {
+    QColor colour(s.paint.Red, s.paint.Green, s.paint.Blue);
+    if (s.paint.Dilution != 0) colour.setAlpha(255 * 8 / (s.paint.Dilution + 8));
+    painter.setPen(QPen(colour, std::max<int>(1, s.paint.BrushSize), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPolygon polygon;
+    for (const PointEntry& p : s.points) polygon << QPoint(p.x, p.y);
+    if (s.joined)
+      painter.drawPolyline(polygon);
+    else
+      painter.drawPoints(polygon);
+  }
+}
+#endif
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Serial replay (the iteration time), banded replay and QPainter on the same strokes.
+void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, bool serial = true, bool qpainter = true) {
+  const PictureDocument picture = Record(strokes);
+  const PixelArray white(Width, Height);
+  PixelArray pixels = white;
+  double serialTime = 0, bandedTime = 0, qtTime = 0;
+#ifdef PELLUMA_BENCH_WITH_QT
+  QImage image(Width, Height, QImage::Format_RGB32);
+#endif
+  for (auto _ : state) {
+    double t = 0;
+    if (serial) {
+      pixels = white;
+      const auto t0 = Clock::now();
+      SerialReplay(picture, pixels);
+      benchmark::DoNotOptimize(pixels.Row(0));
+      serialTime += t = Seconds(t0);
+    }
+#ifdef PELLUMA_BENCH_BANDED
+    pixels = white;
+    const auto t1 = Clock::now();
+    ReplayInBands(pixels, Discs(), StripTop, picture);
+    benchmark::DoNotOptimize(pixels.Row(0));
+    bandedTime += Seconds(t1);
+    if (!serial) t = Seconds(t1);
+#endif
+#ifdef PELLUMA_BENCH_WITH_QT
+    if (qpainter) {
+      image.fill(Qt::white);
+      const auto t2 = Clock::now();
+      DrawWithQPainter(strokes, image);
+      benchmark::DoNotOptimize(image.constBits());
+      qtTime += Seconds(t2);
+    }
+#endif
+    state.SetIterationTime(t);
+  }
+  const double n = double(state.iterations());
+  state.counters["records"] = picture.Count();
+  if (serial) state.counters["serial_ms"] = 1e3 * serialTime / n;
+  if (bandedTime > 0) state.counters["banded_ms"] = 1e3 * bandedTime / n;
+  if (qtTime > 0) {
+    state.counters["qpainter_ms"] = 1e3 * qtTime / n;
+    if (serial) state.counters["serial_over_qpainter"] = serialTime / qtTime;
+    if (bandedTime > 0) state.counters["banded_over_qpainter"] = bandedTime / qtTime;
+  }
+}
+
+void BM_KindStraight(benchmark::State& state) {
+  ReplayKind(state, StraightStrokes(state.range(0) != 0, int(state.range(1)), int(state.range(2))));
+}
+BENCHMARK(BM_KindStraight)
+    ->ArgNames({"watery", "size", "step"})
+    ->ArgsProduct({{0, 1}, {3, 33, 99, 253}, {1, 4, 16}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_KindMixed(benchmark::State& state) { ReplayKind(state, MixedStrokes()); }
+BENCHMARK(BM_KindMixed)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_KindDrags(benchmark::State& state) { ReplayKind(state, DragStrokes()); }
+BENCHMARK(BM_KindDrags)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+#ifdef PELLUMA_BENCH_BANDED
+// How the banded replay scales with its threads on the drag picture.
+void BM_KindDragsBandedThreads(benchmark::State& state) {
+  const PictureDocument picture = Record(DragStrokes());
+  const PixelArray white(Width, Height);
+  PixelArray pixels = white;
+  ReplayControl control;
+  control.threads = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    pixels = white;
+    state.ResumeTiming();
+    ReplayInBands(pixels, Discs(), StripTop, picture, 0, {}, control);
+    benchmark::DoNotOptimize(pixels.Row(0));
+  }
+}
+BENCHMARK(BM_KindDragsBandedThreads)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(15)->UseRealTime()->Unit(benchmark::kMillisecond);
+#endif
+
+// The whole record-limit picture once, banded only (the serial replay and QPainter take
+// minutes); their figures come from its first 256 records.
+void BM_KindRandomWalk16380(benchmark::State& state) {
+  const bool part = state.range(0) <= 256;
+  ReplayKind(state, RandomWalkStrokes(int(state.range(0))), part, part);
+}
+BENCHMARK(BM_KindRandomWalk16380)->Arg(256)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+#ifdef PELLUMA_BENCH_BANDED
+BENCHMARK(BM_KindRandomWalk16380)->Arg(16380)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
+
+// The worst live step: a 253-pixel brush along the long diagonal of the canvas, opaque and
+// mixing, with the full dab the long step ends with.
+void BM_WorstLiveStep(benchmark::State& state) {
+  const bool mixing = state.range(0) != 0;
+  PixelArray pixels(Width, Height);
+  DrawingSurface surface(pixels);
+  const PaintTarget target{surface, Discs(), StripTop};
+  const StrokePaint paint{std::uint8_t(mixing ? 8 : 0), 30, 60, 200, 253};
+  const WateryMix mix(MixPaintOf(paint));
+  StrokeHistory history;
+  history.Restart({1, 1});
+  SegmentDelta delta;
+  for (auto _ : state) {
+    PaintStep(target, paint, mix, true, history, 1023, 507, delta);
+    benchmark::DoNotOptimize(pixels.Row(0));
+  }
+}
+BENCHMARK(BM_WorstLiveStep)->ArgName("mixing")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace pelluma

@@ -1,0 +1,48 @@
+// The replay of a whole picture on all cores: the canvas is cut into horizontal bands, one
+// thread each, and every band replays every record, painting only its own rows and leaving
+// out the steps that cannot reach them (the rows of each step are worked out once, by all
+// threads together, a chunk of records ahead; see StepRows.h). A pixel sees exactly the
+// operations of the serial replay in the same order (each one depends only on the pixel and
+// on the stroke's geometry, which every band computes alike), so the result is the serial
+// replay's, pixel for pixel, and so is the state the replay leaves.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "document/PictureDocument.h"
+#include "painting/DiscTable.h"
+#include "painting/StrokeHistory.h"
+#include "surface/PixelArray.h"
+
+namespace pelluma {
+
+// What a caller off the GUI thread hands the replay: a report of the records every band has
+// replayed (called on the calling thread, about every 10 ms and once at the end) and a flag
+// that stops the replay between two records.
+struct ReplayControl {
+  std::function<void(int done, int total)> progress;
+  const std::atomic<bool>* cancel = nullptr;
+  int threads = 0;  // 0: one per core, fewer for a small picture; else exactly this many
+};
+
+// The state the replay leaves for the window to carry on from: ReplayPrev1 .. ReplayPrev3,
+// StrokeJoined, SegmentDx and SegmentDy.
+struct ReplayEnd {
+  bool completed = false;  // false when cancelled: the pixels are then partly painted
+  StrokeHistory history;
+  std::int16_t strokeJoined = 0;
+  SegmentDelta delta;
+};
+
+// Replays `picture` into `pixels` (which the caller has erased) as PictureReplay::ReplayPicture
+// does; strokeJoined and delta are the window's values before the repaint. The changed
+// rectangle of `pixels` grows by what the bands painted.
+ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t stripTop,
+                        const PictureDocument& picture, std::int16_t strokeJoined = 0, SegmentDelta delta = {},
+                        const ReplayControl& control = {});
+
+// The number of threads a replay uses when not told: the machine's cores, at least one.
+int ReplayThreadCount();
+
+}  // namespace pelluma

@@ -1,0 +1,77 @@
+// Export Image: the canvas rows as PNG through the save dialog, with ".png" as the default
+// extension, the question before replacing a file, and a box with the reason on failure.
+#include <gtest/gtest.h>
+
+#include "support/PngFiles.h"
+#include "support/WindowHarness.h"
+
+namespace pelluma {
+namespace {
+
+using testing::DecodePng;
+using testing::ExpectedRgb;
+using testing::RecordStroke;
+using testing::ScratchFolder;
+using testing::WindowHarness;
+
+struct ExportFixture : ::testing::Test {
+  ScratchFolder folder;
+  WindowHarness h;
+  void Choose(std::optional<std::string> path) { h.Host().QueueChoice(std::move(path)); }
+};
+
+TEST_F(ExportFixture, WritesTheCanvasRowsAsPngWithTheDefaultExtension) {
+  RecordStroke(h, 6, 10);
+  RecordStroke(h, 12, 300);
+  h.Timer();  // the strip is drawn: it must not be in the image
+  Choose("picture");
+  h.Menu(CM_FILEEXPORT);
+  EXPECT_EQ(h.Log(), "dialog: saveas: .png\n");
+  const auto d = DecodePng("picture.png");
+  ASSERT_EQ(d.error, "");
+  EXPECT_EQ(d.width, 1024);
+  EXPECT_EQ(d.height, 508);
+  EXPECT_TRUE(d.rgb == ExpectedRgb(h.Pixels(), 508));
+  EXPECT_TRUE(h.Window().Modified);  // an export is not a save
+  EXPECT_TRUE(h.Window().Untitled);
+}
+
+TEST_F(ExportFixture, OffersThePicturesNameAndAsksBeforeReplacing) {
+  RecordStroke(h, 6, 10);
+  Choose("Bild.qfo");
+  h.Menu(CM_FILESAVEAS);
+  Choose("Bild.png");
+  h.Menu(CM_FILEEXPORT);
+  Choose("Bild.png");
+  h.Host().QueueAnswer(MessageBoxResult::No);
+  Choose(std::nullopt);
+  h.Menu(CM_FILEEXPORT);
+  EXPECT_EQ(h.Log(),
+            "dialog: saveas: .qfo\ndialog: saveas: Bild.png\ndialog: saveas: Bild.png\n"
+            "message: File exists: Bild.png already exists. Do you want to replace it?\ndialog: saveas: Bild.png\n");
+  EXPECT_EQ(h.Window().FileName, "Bild.qfo");
+}
+
+TEST_F(ExportFixture, AFailureShowsABoxWithTheReasonAndWritesNothing) {
+  Choose("missing/folder/x.png");
+  h.Menu(CM_FILEEXPORT);
+  Choose("image.gif");
+  h.Menu(CM_FILEEXPORT);
+  const std::string log = h.Log();
+  EXPECT_NE(log.find("dialog: saveas: .png\nmessage: Image not exported: "), std::string::npos) << log;
+  EXPECT_NE(log.find("dialog: saveas: .png\nmessage: Image not exported: ", log.find("x.png")), std::string::npos)
+      << log;
+  EXPECT_FALSE(std::filesystem::exists("image.gif"));
+  EXPECT_TRUE(h.Alive());
+}
+
+TEST(ExportScript, MenuExportRunsTheCommand) {
+  ScratchFolder folder;
+  const auto result = testing::RunScript("down left 99 99\nmove 120 110\nup left 120 110\nchoose out.png\nmenu export\nanswer no\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "dialog: saveas: .png\nmessage: File has changed: Do you want to save?\n");
+  EXPECT_EQ(DecodePng("out.png").height, 508);
+}
+
+}  // namespace
+}  // namespace pelluma

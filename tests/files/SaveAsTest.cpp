@@ -1,0 +1,127 @@
+// Save As onto a file that is there, the name a failed Save As leaves, and the title that
+// follows the picture's name and its modified mark.
+#include <gtest/gtest.h>
+
+#include "document/PictureFile.h"
+#include "support/WindowHarness.h"
+
+namespace pelluma {
+namespace {
+
+using testing::Bytes;
+using testing::FileContents;
+using testing::PutFile;
+using testing::RecordStroke;
+using testing::ScratchFolder;
+using testing::WindowHarness;
+
+struct SaveAsFixture : ::testing::Test {
+  ScratchFolder folder;
+  WindowHarness h;
+  ScribbleWindow& w() { return h.Window(); }
+  void Choose(std::optional<std::string> path) { h.Host().QueueChoice(std::move(path)); }
+  void Answer(bool yes) { h.Host().QueueAnswer(yes ? MessageBoxResult::Yes : MessageBoxResult::No); }
+};
+
+constexpr const char* ReplaceQuestion = "message: File exists: other.qfo already exists. Do you want to replace it?\n";
+
+TEST_F(SaveAsFixture, OntoAnotherFileAsksAndNoGoesBackToTheDialog) {
+  const Bytes kept{1, 2, 3};
+  PutFile("other.qfo", kept);
+  RecordStroke(h, 6, 10);
+  Choose("other");  // the default extension makes it the file that is there
+  Answer(false);
+  Choose("mine.qfo");
+  h.Menu(CM_FILESAVEAS);
+  EXPECT_EQ(h.Log(), std::string("dialog: saveas: .qfo\n") + ReplaceQuestion + "dialog: saveas: .qfo\n");
+  EXPECT_EQ(FileContents("other.qfo"), kept);
+  EXPECT_EQ(w().FileName, "mine.qfo");
+  EXPECT_FALSE(w().Modified);
+}
+
+TEST_F(SaveAsFixture, YesReplacesTheFile) {
+  PutFile("other.qfo", Bytes{1, 2, 3});
+  RecordStroke(h, 6, 10);
+  Choose("other.qfo");
+  Answer(true);
+  h.Menu(CM_FILESAVEAS);
+  EXPECT_EQ(h.Log(), std::string("dialog: saveas: .qfo\n") + ReplaceQuestion);
+  EXPECT_EQ(FileContents("other.qfo").size(), PictureFileSize(1));
+  EXPECT_EQ(w().FileName, "other.qfo");
+}
+
+TEST_F(SaveAsFixture, NoThenCancelSavesNothingAndKeepsTheName) {
+  PutFile("other.qfo", Bytes{1, 2, 3});
+  RecordStroke(h, 6, 10);
+  Choose("other.qfo");
+  Answer(false);
+  Choose(std::nullopt);
+  h.Menu(CM_FILESAVEAS);
+  EXPECT_EQ(FileContents("other.qfo"), (Bytes{1, 2, 3}));
+  EXPECT_TRUE(w().Untitled);
+  EXPECT_TRUE(w().Modified);
+}
+
+TEST_F(SaveAsFixture, ThePicturesOwnFileIsNotAskedAbout) {
+  RecordStroke(h, 6, 10);
+  Choose("mine.qfo");
+  h.Menu(CM_FILESAVEAS);
+  RecordStroke(h, 6, 20);
+  h.Menu(CM_FILESAVE);
+  Choose("mine.qfo");
+  h.Menu(CM_FILESAVEAS);
+  Choose((folder / "mine.qfo").string());  // the same file by another name
+  h.Menu(CM_FILESAVEAS);
+  EXPECT_EQ(h.Log(), "dialog: saveas: .qfo\ndialog: saveas: mine.qfo\ndialog: saveas: mine.qfo\n");
+  EXPECT_EQ(FileContents("mine.qfo").size(), PictureFileSize(2));
+}
+
+TEST_F(SaveAsFixture, AFailedSaveAsLeavesTheNameAndTheNextSaveUsesIt) {
+  RecordStroke(h, 6, 10);
+  Choose("good.qfo");
+  h.Menu(CM_FILESAVEAS);
+  RecordStroke(h, 6, 20);
+  std::filesystem::create_directory("folder.qfo");
+  Choose("folder.qfo");  // a folder is not asked about: its write fails with the reason
+  h.Menu(CM_FILESAVEAS);
+  EXPECT_NE(h.Log().find("message: File not saved: "), std::string::npos) << h.Log();
+  EXPECT_EQ(h.Log().find("File exists"), std::string::npos) << h.Log();
+  EXPECT_EQ(w().FileName, "good.qfo");
+  h.Menu(CM_FILESAVE);
+  EXPECT_FALSE(w().Modified);
+  EXPECT_EQ(FileContents("good.qfo").size(), PictureFileSize(2));
+}
+
+TEST_F(SaveAsFixture, AFailedSaveAsOfAnUntitledPictureLeavesItUntitled) {
+  RecordStroke(h, 6, 10);
+  Choose("missing/x.qfo");
+  h.Menu(CM_FILESAVEAS);
+  EXPECT_TRUE(w().Untitled);
+  Choose("later.qfo");
+  h.Menu(CM_FILESAVE);  // still untitled: Save goes through the dialog again
+  EXPECT_EQ(w().FileName, "later.qfo");
+}
+
+TEST_F(SaveAsFixture, TheTitleFollowsTheNameAndTheModifiedMark) {
+  EXPECT_EQ(h.Host().Title(), "Untitled — pelluma 5.9");
+  RecordStroke(h, 6, 10);
+  EXPECT_EQ(h.Host().Title(), "Untitled* — pelluma 5.9");
+  std::filesystem::create_directory("sub");
+  Choose("sub/Bild");
+  h.Menu(CM_FILESAVE);
+  EXPECT_EQ(h.Host().Title(), "Bild.qfo — pelluma 5.9");
+  RecordStroke(h, 6, 20);
+  EXPECT_EQ(h.Host().Title(), "Bild.qfo* — pelluma 5.9");
+  Choose("missing/x.qfo");
+  h.Menu(CM_FILESAVEAS);
+  EXPECT_EQ(h.Host().Title(), "Bild.qfo* — pelluma 5.9");
+  Answer(false);
+  h.Menu(CM_FILENEW);
+  EXPECT_EQ(h.Host().Title(), "Untitled — pelluma 5.9");
+  Choose("sub/Bild.qfo");
+  h.Menu(CM_FILEOPEN);
+  EXPECT_EQ(h.Host().Title(), "Bild.qfo — pelluma 5.9");
+}
+
+}  // namespace
+}  // namespace pelluma

@@ -1,0 +1,99 @@
+// The replay against a golden table: 1,200 seeded random pictures (RandomPictures.h), each
+// replayed on a fresh white client area; the hash of every canvas row and of the state the
+// replay leaves (history, StrokeJoined, SegmentDx/Dy) must equal the value recorded in
+// ReplayGolden.inc, written by the replay before the padded rows, the clipped passes and the
+// parallel replay came in. Set PELLUMA_WRITE_REPLAY_GOLDEN=FILE to write the table anew.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "painting/BandedReplay.h"
+#include "painting/PaintingTestSupport.h"
+#include "painting/PictureReplay.h"
+#include "painting/RandomPictures.h"
+
+namespace pelluma {
+namespace {
+
+using namespace pelluma::test;
+
+constexpr std::uint64_t GoldenReplay[] = {
+#include "painting/ReplayGolden.inc"
+};
+constexpr int PictureCount = int(std::size(GoldenReplay));
+
+struct Hash {
+  std::uint64_t h = 0xCBF29CE484222325ull;
+  void Add(std::uint64_t v) {
+    h ^= v;
+    h *= 0x100000001B3ull;
+    h ^= h >> 29;
+  }
+};
+
+std::uint64_t CanvasHash(const PixelArray& pixels) {
+  Hash hash;
+  for (int y = 0; y < pixels.Height(); ++y) {
+    const PixelArray::Word* row = pixels.Row(y);
+    for (int x = 0; x < pixels.Width(); x += 2) hash.Add(row[x] | std::uint64_t(row[x + 1]) << 32);
+  }
+  return hash.h;
+}
+
+std::uint64_t StateHash(const StrokeHistory& h, std::int16_t strokeJoined, SegmentDelta delta) {
+  Hash hash;
+  for (const HistoryPoint& p : {h.Prev1, h.Prev2, h.Prev3}) hash.Add(std::uint16_t(p.x) | std::uint32_t(std::uint16_t(p.y)) << 16);
+  hash.Add(std::uint16_t(strokeJoined));
+  hash.Add(std::uint16_t(delta.Dx) | std::uint32_t(std::uint16_t(delta.Dy)) << 16);
+  return hash.h;
+}
+
+std::uint64_t SerialReplayHash(int seed) {
+  const RandomPicture p = MakeRandomPicture(std::uint64_t(seed));
+  Client c;
+  PictureReplay replay(c.Target(), p.strokeJoined, {p.segmentDx, p.segmentDy});
+  replay.ReplayPicture(p.picture);
+  return CanvasHash(c.pixels) ^ (StateHash(replay.History(), replay.StrokeJoined(), replay.Delta()) * 3);
+}
+
+// The same picture in bands; the band count varies so that the band edges fall on many rows.
+std::uint64_t BandedReplayHash(int seed) {
+  static constexpr int threadCounts[] = {2, 3, 7, 15, 0};
+  const RandomPicture p = MakeRandomPicture(std::uint64_t(seed));
+  Client c;
+  ReplayControl control;
+  control.threads = threadCounts[seed % int(std::size(threadCounts))];
+  const ReplayEnd end = ReplayInBands(c.pixels, Discs(), Strip, p.picture, p.strokeJoined, {p.segmentDx, p.segmentDy}, control);
+  EXPECT_TRUE(end.completed);
+  return CanvasHash(c.pixels) ^ (StateHash(end.history, end.strokeJoined, end.delta) * 3);
+}
+
+TEST(ReplayGolden, SerialReplayPaintsEveryRandomPictureAsRecorded) {
+  if (const char* out = std::getenv("PELLUMA_WRITE_REPLAY_GOLDEN")) {
+    std::ofstream file(out);
+    for (int i = 0; i < 1200; ++i) file << "0x" << std::hex << SerialReplayHash(i) << "ull,\n";
+    GTEST_SKIP() << "wrote " << out;
+  }
+  ASSERT_GE(PictureCount, 1000);
+  int failures = 0;
+  for (int i = 0; i < PictureCount && failures < 10; ++i) {
+    const std::uint64_t h = SerialReplayHash(i);
+    EXPECT_EQ(h, GoldenReplay[i]) << "random picture " << i;
+    failures += h != GoldenReplay[i];
+  }
+}
+
+TEST(ReplayGolden, BandedReplayPaintsEveryRandomPictureAsTheSerialReplay) {
+  int failures = 0;
+  for (int i = 0; i < PictureCount && failures < 10; ++i) {
+    const std::uint64_t h = BandedReplayHash(i);
+    EXPECT_EQ(h, GoldenReplay[i]) << "random picture " << i;
+    failures += h != GoldenReplay[i];
+  }
+}
+
+}  // namespace
+}  // namespace pelluma

@@ -1,0 +1,64 @@
+// The pixel array's padded rows, its bands and its row-wise comparison.
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "surface/PixelArray.h"
+
+namespace pelluma {
+namespace {
+
+TEST(PixelArray, RowsOfTheClientAreaAreNotAMultipleOfOneKilobyteApart) {
+  for (const int width : {1, 8, 255, 256, 1000, 1024, 2048}) {
+    const PixelArray p(width, 3);
+    EXPECT_GE(p.Stride(), width);
+    EXPECT_NE(p.Stride() % 256, 0) << width;
+    EXPECT_EQ(p.Row(2) - p.Row(0), 2 * p.Stride());
+  }
+  EXPECT_EQ(PixelArray(1024, 728).Stride(), 1040);
+}
+
+TEST(PixelArray, ComparesRowsNotPadding) {
+  PixelArray a(20, 4), b(20, 4);
+  EXPECT_TRUE(SamePixels(a, b));
+  b.Set(19, 3, Rgb(1, 2, 3));
+  EXPECT_FALSE(SamePixels(a, b));
+  EXPECT_TRUE(SamePixels(a, b, 3));
+  // The words past the end of a row are no pixels.
+  a.Row(0)[20] = 12345;
+  EXPECT_TRUE(SamePixels(a, b, 3));
+  const PixelArray copy = b;
+  EXPECT_TRUE(SamePixels(copy, b));
+  EXPECT_NE(copy.Row(0), b.Row(0));
+  PixelArray moved = std::move(b);
+  EXPECT_TRUE(SamePixels(copy, moved));
+  moved.Set(0, 0, Rgb(4, 5, 6));
+  EXPECT_EQ(moved.Get(0, 0), Rgb(4, 5, 6));
+}
+
+TEST(PixelArray, ABandWritesOnlyItsRowsAndKeepsItsOwnChangedRectangle) {
+  PixelArray whole(10, 8);
+  whole.TakeDirty();
+  PixelArray band = PixelArray::Band(whole, 3, 5);
+  EXPECT_EQ(band.Row(4), whole.Row(4));
+  for (int y = 0; y < 8; ++y) band.Set(2, y, Rgb(9, 9, 9));
+  band.Fill(Rgb(1, 1, 1));
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(whole.Get(2, y), y == 3 || y == 4 ? Rgb(1, 1, 1) : White) << y;
+  EXPECT_EQ(band.Get(0, 0), White);  // reads reach every row
+  EXPECT_TRUE(whole.Dirty().Empty());
+  EXPECT_EQ(band.Dirty().top, 3);
+  EXPECT_EQ(band.Dirty().bottom, 4);
+  int x0 = -5, x1 = 50;
+  EXPECT_FALSE(band.ClipRowSpan(5, x0, x1));
+  EXPECT_TRUE(band.ClipRowSpan(4, x0, x1));
+  EXPECT_EQ(x0, 0);
+  EXPECT_EQ(x1, 9);
+  int y0 = -5, y1 = 50;
+  EXPECT_TRUE(band.ClipColumnSpan(9, y0, y1));
+  EXPECT_EQ(y0, 3);
+  EXPECT_EQ(y1, 4);
+  EXPECT_FALSE(band.ClipColumnSpan(10, y0, y1));
+}
+
+}  // namespace
+}  // namespace pelluma
