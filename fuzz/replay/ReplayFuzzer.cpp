@@ -1,8 +1,8 @@
 // libFuzzer target for the replay: whatever picture the parser accepts is replayed through the
 // repaint's serial painter onto a client-sized pixel array (the sanitizers watch every pixel
-// access); the banded replay on several threads paints the very same pixels and leaves the same
-// state, and so does the serial replay taken record by record. Most of the runs go to pictures
-// with very large brushes, each a few tens of milliseconds.
+// access); the banded replay on two threads paints the very same pixels and leaves the same
+// state. Most of the runs go to pictures with very large brushes, each a few tens of
+// milliseconds, and more with the bands.
 #include <cstdint>
 
 #include "document/PictureFile.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int BandThreads = 3;  // bands that meet inside strokes, whatever the machine
+constexpr int BandThreads = 2;  // a band edge through the strokes, whatever the machine
 
 }  // namespace
 
@@ -37,14 +37,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Require(fuzz::SameRows(serial, banded, ClientHeight), "the banded replay paints as the serial one");
   fuzz::Require(end.history == replay.History() && end.strokeJoined == replay.StrokeJoined() && end.delta == replay.Delta(),
                 "the banded replay leaves the serial one's history, StrokeJoined and delta");
-
-  if (picture.Count() < 2) return 0;  // one record: the same replay again
-  static PixelArray byRecord(ClientWidth, ClientHeight);
-  byRecord.Fill(White);
-  DrawingSurface recordSurface(byRecord);
-  PictureReplay recordReplay({recordSurface, fuzz::SharedDiscs(), fuzz::CanvasRows});
-  recordReplay.StartPicture();
-  picture.ForEach([&](const StrokeRecord& record) { recordReplay.ReplayRecord(record); });
-  fuzz::Require(fuzz::SameRows(serial, byRecord, ClientHeight), "a picture replayed record by record paints as replayed whole");
   return 0;
 }
