@@ -24,21 +24,45 @@ std::vector<std::string_view> Words(std::string_view text) {
   return words;
 }
 
+// A bad word in a message: quoted, cut short and with its unprintable bytes escaped, so that a
+// huge or binary script line gives a short, readable message.
+std::string Quoted(std::string_view word) { return "\"" + EchoWord(word) + "\""; }
+
 int Coordinate(std::string_view word) {
   int value = 0;
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
   if (ec != std::errc() || end != word.data() + word.size() || value < -32768 || value > 32767)
-    throw std::invalid_argument("\"" + std::string(word) + "\" is not a coordinate");
+    throw std::invalid_argument(Quoted(word) + " is not a coordinate");
   return value;
 }
 
 bool Button(std::string_view word) {
   if (word == "left") return false;
   if (word == "right") return true;
-  throw std::invalid_argument("the button must be left or right, not \"" + std::string(word) + "\"");
+  throw std::invalid_argument("the button must be left or right, not " + Quoted(word));
 }
 
 }  // namespace
+
+std::string EchoWord(std::string_view word) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  std::string echo;
+  const std::string_view shown = word.substr(0, EchoWordLimit);
+  for (const char c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\\') {
+      echo += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      echo += c;
+    } else {
+      echo += "\\x";
+      echo += Hex[byte >> 4];
+      echo += Hex[byte & 0xF];
+    }
+  }
+  if (word.size() > shown.size()) echo += "…";
+  return echo;
+}
 
 std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number) {
   const auto w = Words(text);
@@ -85,7 +109,7 @@ std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number) {
     else if (w[1] == "saveas") line.command = CM_FILESAVEAS;
     else if (w[1] == "export") line.command = CM_FILEEXPORT;
     else if (w[1] == "quit") line.command = CM_EXIT;
-    else throw std::invalid_argument("unknown menu command \"" + std::string(w[1]) + "\"");
+    else throw std::invalid_argument("unknown menu command " + Quoted(w[1]));
   } else if (verb == "answer") {
     expect(2, "answer yes|no");
     line.kind = ScriptLine::Kind::Answer;
@@ -104,7 +128,7 @@ std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number) {
       throw std::invalid_argument(std::string("expected \"") + std::string(verb) + (line.kind == ScriptLine::Kind::Echo ? " TEXT\"" : " PATH\""));
     if (!(line.kind == ScriptLine::Kind::Choose && rest == "cancel")) line.path = std::string(rest);
   } else {
-    throw std::invalid_argument("unknown line \"" + std::string(verb) + "\"");
+    throw std::invalid_argument("unknown line " + Quoted(verb));
   }
   return line;
 }

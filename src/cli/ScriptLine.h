@@ -18,6 +18,11 @@ struct ScriptLine {
   std::optional<std::string> path;  // choose (nothing for cancel), snapshot; echo: the text
 };
 
+// How much of a bad word a message shows: at most this many bytes of it, then "…"; bytes
+// outside printable ASCII (and the backslash) are shown as \xNN (\\).
+inline constexpr std::size_t EchoWordLimit = 40;
+std::string EchoWord(std::string_view word);
+
 // Parses one line; nothing for a blank or comment line; throws std::invalid_argument with a
 // message for a line that is not understood.
 std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number);
