@@ -43,9 +43,7 @@ smoke="$(mktemp -d)"
 findings="$root/build/fuzz/smoke-findings"
 mkdir -p "$findings"
 python3 scripts/make_fuzz_corpus.py "$smoke/seeds" >/dev/null
-# A fault the window fuzzer has found and that is being mended (fuzz/support/WindowDriver.cpp
-# names them); a name goes once its fix is in.
-export PELLUMA_FUZZ_TOLERATE="${PELLUMA_FUZZ_TOLERATE-savedrag}"
+build/fuzz/fuzz/journal/make_journal_seeds "$smoke/seeds/journal" >/dev/null
 for fuzzer in $fuzzers; do
   name="$(basename "$fuzzer" _fuzzer)"
   mkdir -p "$smoke/$name"

@@ -19,8 +19,8 @@ constexpr int BandThreads = 2;  // a band edge through the strokes, whatever the
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelluma;
   const PictureReadResult read = ParsePicture({data, size});
-  if (!read.picture) return 0;
-  const PictureDocument& picture = *read.picture;
+  if (!read.Ok()) return 0;
+  const PictureDocument& picture = **read;
 
   static PixelArray serial(ClientWidth, ClientHeight);
   serial.Fill(White);

@@ -61,18 +61,6 @@ std::string CommandLine(const Message& m) {
   }
 }
 
-// PELLUMA_FUZZ_TOLERATE names known faults (comma-separated) that the checks should step past
-// while they are being mended, so that a campaign can look for others:
-//   savedrag: a save while a button is held splits the stroke into two records without the
-//             continue code, so the replay loses the step that joins them.
-bool Tolerated(std::string_view fault) {
-  static const std::string names = [] {
-    const char* value = std::getenv("PELLUMA_FUZZ_TOLERATE");
-    return "," + std::string(value ? value : "") + ",";
-  }();
-  return names.find("," + std::string(fault) + ",") != std::string::npos;
-}
-
 // The palette the window left at exit: in the current directory, or in the user's own.
 std::filesystem::path LeftPalette() {
   if (std::filesystem::exists(PaletteFileName)) return PaletteFileName;
@@ -274,10 +262,9 @@ void WindowDriver::FileCommand(const Message& message) {
     const auto old = before.find(name);
     if (old != before.end() && old->second == stamp) continue;
     PictureReadResult read = ReadPicture(name);
-    Require(read.picture != nullptr, "every picture the window saves is accepted by the reader");
-    written.push_back(std::move(read.picture));
+    Require(read.Ok(), "every picture the window saves is accepted by the reader");
+    written.push_back(std::move(*read));
   }
-  if (!written.empty() && keys_ != 0 && Tolerated("savedrag")) exactBaseline_ = false;
   // A save stores the point buffer; New and Open empty it before they repaint. Open leaves
   // the strip to be redrawn even when it opens nothing.
   if (!written.empty() || repainted) pending_ = false;

@@ -24,6 +24,7 @@ RecordOutcome PointRecorder::StoreBuffer(PictureDocument& picture, std::optional
     return RecordOutcome::PictureFull;  // the buffer stays as it is
   }
   auto record = std::make_unique<StrokeRecord>(paint_, paint_.BrushSize, buffer_);
+  if (!code && StrokeInProgress()) code = ContinueCode;
   if (code) {
     // The last record the picture takes ends its stroke: there is no next record to go on in.
     const bool last = picture.Count() == LargestPictureCapacity - 1;
@@ -33,6 +34,10 @@ RecordOutcome PointRecorder::StoreBuffer(PictureDocument& picture, std::optional
   ClearBuffer();
   if (picture.IsFull()) recording_ = 0;
   return RecordOutcome::Ok;
+}
+
+bool PointRecorder::StrokeInProgress() const {
+  return recording_ == 1 && count_ > 0 && buffer_[static_cast<std::size_t>(count_ - 1)].x != EndCode;
 }
 
 RecordOutcome PointRecorder::AppendPoint(PictureDocument& picture, int x, int y) {

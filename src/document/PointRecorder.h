@@ -30,8 +30,12 @@ class PointRecorder {
 
   void ClearBuffer();
   // The picture is the window's current one; it is passed in so that New and Open can
-  // replace it without leaving the recorder pointing at a freed picture.
+  // replace it without leaving the recorder pointing at a freed picture. Without a code, a
+  // buffer whose stroke is still going on (a save during a drag) ends with the continue code,
+  // so that the replay carries the stroke into the next record as the drag does.
   RecordOutcome StoreBuffer(PictureDocument& picture, std::optional<std::int16_t> code = std::nullopt);
+  // A stroke has begun and not yet been closed.
+  bool StrokeInProgress() const;
   // x is kept inside the ranges of PointCodes.h so that no point reads back as a code.
   RecordOutcome AppendPoint(PictureDocument& picture, int x, int y);
   RecordOutcome BeginStroke(PictureDocument& picture, const StrokePaint& paint, bool fromLeft, int x, int y,

@@ -112,6 +112,30 @@ TEST_F(FileFixture, SavingAgainAddsOnlyTheNewBlock) {
   EXPECT_EQ((*read)->Record(2).Points[0], (PointEntry{30 + JoinedStartOffset, 10 + JoinedStartOffset}));
 }
 
+// A save (Ctrl+S) while the button is still held stores the stroke's points so far; the record
+// ends with the continue code, so the repaint carries the stroke on where the drag went on.
+TEST_F(FileFixture, ASaveDuringADragKeepsTheStrokeJoinedAcrossTheRecords) {
+  h.Timer();
+  h.LeftClick(MouseX(WaterSlot), SwatchRowY);  // joined strokes
+  h.Timer();
+  h.LeftDown(100, 100);
+  for (int i = 1; i <= 20; ++i) h.Move(100 + 12 * i, 100 + 5 * i);
+  Choose("drag.qfo");
+  h.Menu(CM_FILESAVEAS);
+  for (int i = 21; i <= 40; ++i) h.Move(100 + 12 * i, 200 - 3 * (i - 20));
+  h.LeftUp(580, 140);
+  h.Menu(CM_FILESAVE);
+  const auto read = ReadPicture("drag.qfo");
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  ASSERT_EQ((*read)->Count(), 2);
+  EXPECT_EQ((*read)->Record(0).Points[LastPointIndex].x, ContinueCode);
+  EXPECT_NE((*read)->Record(1).Points[LastPointIndex].x, ContinueCode);
+  const PixelArray live = h.Pixels();
+  h.Repaint();
+  for (int y = 0; y < w().Layout.StripTop; ++y)
+    for (int x = 0; x < live.Width(); ++x) ASSERT_EQ(h.Pixels().Get(x, y), live.Get(x, y)) << x << "," << y;
+}
+
 TEST_F(FileFixture, ACancelledOpenRestoresTheNameAndStillRedrawsTheStrip) {
   Choose("earlier.qfo");
   h.Menu(CM_FILESAVEAS);
