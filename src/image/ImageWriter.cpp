@@ -29,25 +29,51 @@ std::vector<std::uint8_t> RgbRows(const PixelArray& pixels, int rows) {
   return out;
 }
 
+// libpng reports errors through a jump: setjmp stays in this one plain function.
+bool WritePngRows(png_structp png, png_infop info, const PixelArray& pixels, int rows,
+                  std::vector<std::uint8_t>& rgb) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_IHDR(png, info, png_uint_32(pixels.Width()), png_uint_32(rows), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // A painting is mostly runs of one colour, which zlib's quickest level already packs tight;
+  // the higher levels cost several times the time for a few per cent (a film writes hundreds).
+  png_set_compression_level(png, 1);
+  png_write_info(png, info);
+  const std::size_t stride = std::size_t(pixels.Width()) * 3;
+  for (int y = 0; y < rows; ++y) png_write_row(png, rgb.data() + std::size_t(y) * stride);
+  png_write_end(png, info);
+  return true;
+}
+
 Expected<std::vector<std::uint8_t>> EncodePng(const PixelArray& pixels, int rows) {
-  const std::vector<std::uint8_t> rgb = RgbRows(pixels, rows);
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = png_uint_32(pixels.Width());
-  image.height = png_uint_32(rows);
-  image.format = PNG_FORMAT_RGB;
-  // The first call asks for the size, the second writes; libpng compresses with zlib.
-  png_alloc_size_t size = 0;
-  if (png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr)) {
-    std::vector<std::uint8_t> out(size);
-    if (png_image_write_to_memory(&image, out.data(), &size, 0, rgb.data(), 0, nullptr)) {
-      out.resize(size);
-      return out;
-    }
+  std::vector<std::uint8_t> rgb = RgbRows(pixels, rows);
+  struct Sink {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+  } sink;
+  png_structp png = png_create_write_struct(
+      PNG_LIBPNG_VER_STRING, &sink,
+      [](png_structp p, png_const_charp message) {
+        static_cast<Sink*>(png_get_error_ptr(p))->error = message;
+        png_longjmp(p, 1);
+      },
+      nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return Status::Failure("The PNG image cannot be made: out of memory.");
   }
-  const std::string reason = image.message;
-  png_image_free(&image);
-  return Status::Failure("The PNG image cannot be made: " + reason + ".");
+  png_set_write_fn(
+      png, &sink,
+      [](png_structp p, png_bytep data, png_size_t size) {
+        auto& bytes = static_cast<Sink*>(png_get_io_ptr(p))->bytes;
+        bytes.insert(bytes.end(), data, data + size);
+      },
+      nullptr);
+  const bool written = WritePngRows(png, info, pixels, rows, rgb);
+  png_destroy_write_struct(&png, &info);
+  if (!written) return Status::Failure("The PNG image cannot be made: " + sink.error + ".");
+  return std::move(sink.bytes);
 }
 
 std::vector<std::uint8_t> EncodePpm(const PixelArray& pixels, int rows) {
