@@ -29,7 +29,8 @@ struct Lcg {
 // One stroke of 20 to 60 points in a random paint, opaque or watery, brushes 1 to 40.
 void RecordStroke(PictureDocument& picture, PointRecorder& recorder, Lcg& rng) {
   const StrokePaint paint{std::uint8_t(rng.Next(0, 1) ? 0 : rng.Next(1, 12)), std::uint8_t(rng.Next(0, 255)),
-                          std::uint8_t(rng.Next(0, 255)), std::uint8_t(rng.Next(0, 255)), std::uint8_t(rng.Next(1, 40))};
+                          std::uint8_t(rng.Next(0, 255)), std::uint8_t(rng.Next(0, 255)),
+                          std::uint8_t(rng.Next(1, 40))};
   int x = rng.Next(0, Width - 1), y = rng.Next(0, StripTop - 1);
   recorder.BeginStroke(picture, paint, true, x, y, true);
   for (int n = rng.Next(20, 60); n > 0; --n) {

@@ -123,7 +123,8 @@ BENCHMARK(BM_FilmFramesOnly)->Unit(benchmark::kMillisecond);
 // spent painting and the part spent in the encoder, and the film against one whole replay.
 void BM_WebPFilm(benchmark::State& state) {
   const auto plan = PlanFrames(Picture(), Frames);
-  const auto path = std::filesystem::temp_directory_path() / ("timelapse-bench-" + std::to_string(::getpid()) + ".webp");
+  const auto path =
+      std::filesystem::temp_directory_path() / ("timelapse-bench-" + std::to_string(::getpid()) + ".webp");
   double film = 0, encode = 0, replay = 0;
   std::uintmax_t bytes = 0;
   for (auto _ : state) {

@@ -20,8 +20,9 @@ void CheckDecoder(const std::uint8_t* data, std::size_t size) {
   const auto decoded = DecodePalette(data, size, MostTubes);
   if (!decoded) return;
   fuzz::Require(decoded->TubeCount >= 1 && decoded->TubeCount <= MostTubes, "a decoded tube count is 1 to 32");
-  fuzz::Require(decoded->CurrentSlot == MixtureSlot || (decoded->CurrentSlot >= 2 && decoded->CurrentSlot <= decoded->TubeCount),
-                "a decoded selection is the mixture or a tube");
+  fuzz::Require(
+      decoded->CurrentSlot == MixtureSlot || (decoded->CurrentSlot >= 2 && decoded->CurrentSlot <= decoded->TubeCount),
+      "a decoded selection is the mixture or a tube");
   const auto encoded = EncodePalette(*decoded);
   constexpr std::size_t Meaningful = 7 * SlotCount + 2;  // the slots, CurrentSlot and TubeCount
   fuzz::Require(std::memcmp(encoded.data(), data, Meaningful) == 0, "a decoded palette encodes to its own bytes");
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t paletteSize = size < PaletteFileSize ? size : PaletteFileSize;
   CheckDecoder(data, paletteSize);
   const fuzz::ScratchInput scratch;
-  std::ofstream(PaletteFileName, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(paletteSize));
+  std::ofstream(PaletteFileName, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), std::streamsize(paletteSize));
   fuzz::FuzzInput actions(data + paletteSize, size - paletteSize);
   fuzz::WindowDriver driver(actions);
   for (int i = 0; i < MostActions && driver.Step(); ++i) {

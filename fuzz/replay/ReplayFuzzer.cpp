@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ReplayEnd end = ReplayInBands(banded, fuzz::SharedDiscs(), fuzz::CanvasRows, picture, 0, {}, control);
   fuzz::Require(end.completed, "a banded replay that nobody cancels completes");
   fuzz::Require(fuzz::SameRows(serial, banded, ClientHeight), "the banded replay paints as the serial one");
-  fuzz::Require(end.history == replay.History() && end.strokeJoined == replay.StrokeJoined() && end.delta == replay.Delta(),
-                "the banded replay leaves the serial one's history, StrokeJoined and delta");
+  fuzz::Require(
+      end.history == replay.History() && end.strokeJoined == replay.StrokeJoined() && end.delta == replay.Delta(),
+      "the banded replay leaves the serial one's history, StrokeJoined and delta");
   return 0;
 }

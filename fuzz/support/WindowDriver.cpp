@@ -42,22 +42,32 @@ void Trace(const std::string& line) {
 std::string MouseLine(std::uint16_t id, int x, int y) {
   const auto point = " " + std::to_string(x) + " " + std::to_string(y);
   switch (id) {
-    case WM_LBUTTONDOWN: return "down left" + point;
-    case WM_LBUTTONUP: return "up left" + point;
-    case WM_RBUTTONDOWN: return "down right" + point;
-    case WM_RBUTTONUP: return "up right" + point;
-    default: return "move" + point;
+    case WM_LBUTTONDOWN:
+      return "down left" + point;
+    case WM_LBUTTONUP:
+      return "up left" + point;
+    case WM_RBUTTONDOWN:
+      return "down right" + point;
+    case WM_RBUTTONUP:
+      return "up right" + point;
+    default:
+      return "move" + point;
   }
 }
 
 std::string CommandLine(const Message& m) {
   if (m.id != WM_COMMAND) return "# a close from the system menu";
   switch (m.wParam) {
-    case CM_FILENEW: return "menu new";
-    case CM_FILEOPEN: return "menu open";
-    case CM_FILESAVE: return "menu save";
-    case CM_FILESAVEAS: return "menu saveas";
-    default: return "menu quit";
+    case CM_FILENEW:
+      return "menu new";
+    case CM_FILEOPEN:
+      return "menu open";
+    case CM_FILESAVE:
+      return "menu save";
+    case CM_FILESAVEAS:
+      return "menu saveas";
+    default:
+      return "menu quit";
   }
 }
 
@@ -96,7 +106,8 @@ class WindowDriver::Host : public HeadlessHost {
   }
 
   std::optional<std::string> RunFileDialog(FileDialogKind, std::string_view) override {
-    const std::size_t pick = declineAll || input_->Empty() ? DialogNames.size() : input_->Byte() % (DialogNames.size() + 2);
+    const std::size_t pick =
+        declineAll || input_->Empty() ? DialogNames.size() : input_->Byte() % (DialogNames.size() + 2);
     if (pick >= DialogNames.size()) {
       answers_ += "choose cancel\n";
       return std::nullopt;
@@ -110,7 +121,22 @@ class WindowDriver::Host : public HeadlessHost {
   std::string answers_;
 };
 
-enum class WindowDriver::Action { LeftDown, LeftUp, RightDown, RightUp, Move, Drag, Timer, Repaint, New, Open, Save, SaveAs, Quit, Close };
+enum class WindowDriver::Action {
+  LeftDown,
+  LeftUp,
+  RightDown,
+  RightUp,
+  Move,
+  Drag,
+  Timer,
+  Repaint,
+  New,
+  Open,
+  Save,
+  SaveAs,
+  Quit,
+  Close
+};
 
 WindowDriver::WindowDriver(FuzzInput& input) : input_(input), host_(&Host::ForInput(input)) { Start(); }
 
@@ -141,25 +167,51 @@ bool WindowDriver::Step() {
                                                      A::Drag,     A::Timer,  A::Timer,     A::Repaint, A::New,  A::Open,
                                                      A::Save,     A::SaveAs, A::Quit,      A::Close};
   switch (Actions[input_.Byte() % Actions.size()]) {
-    case A::LeftDown: Button(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, true); break;
-    case A::LeftUp: Button(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, false); break;
-    case A::RightDown: Button(WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, true); break;
-    case A::RightUp: Button(WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, false); break;
+    case A::LeftDown:
+      Button(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, true);
+      break;
+    case A::LeftUp:
+      Button(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, false);
+      break;
+    case A::RightDown:
+      Button(WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, true);
+      break;
+    case A::RightUp:
+      Button(WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, false);
+      break;
     case A::Move: {
       int x = 0, y = 0;
       ReadNextPoint(x, y);
       Mouse(WM_MOUSEMOVE, x, y);
       break;
     }
-    case A::Drag: Drag(); break;
-    case A::Timer: Timer(); break;
-    case A::Repaint: CheckedRepaint(); break;
-    case A::New: FileCommand(CommandMessage(CM_FILENEW)); break;
-    case A::Open: FileCommand(CommandMessage(CM_FILEOPEN)); break;
-    case A::Save: FileCommand(CommandMessage(CM_FILESAVE)); break;
-    case A::SaveAs: FileCommand(CommandMessage(CM_FILESAVEAS)); break;
-    case A::Quit: FileCommand(CommandMessage(CM_EXIT)); break;
-    case A::Close: FileCommand(Message{WM_CLOSE, 0, 0}); break;  // from the system menu
+    case A::Drag:
+      Drag();
+      break;
+    case A::Timer:
+      Timer();
+      break;
+    case A::Repaint:
+      CheckedRepaint();
+      break;
+    case A::New:
+      FileCommand(CommandMessage(CM_FILENEW));
+      break;
+    case A::Open:
+      FileCommand(CommandMessage(CM_FILEOPEN));
+      break;
+    case A::Save:
+      FileCommand(CommandMessage(CM_FILESAVE));
+      break;
+    case A::SaveAs:
+      FileCommand(CommandMessage(CM_FILESAVEAS));
+      break;
+    case A::Quit:
+      FileCommand(CommandMessage(CM_EXIT));
+      break;
+    case A::Close:
+      FileCommand(Message{WM_CLOSE, 0, 0});
+      break;  // from the system menu
   }
   return true;
 }
@@ -180,9 +232,15 @@ void WindowDriver::ReadNextPoint(int& x, int& y) {
   const std::uint8_t row = input_.Byte();
   switch (where >> 6) {
     case 0:
-    case 1: x = column, y = (row * 2 + (where >> 2 & 1)) % CanvasRows; break;
-    case 2: x = column, y = CanvasRows + row % StripRows; break;
-    default: x = std::int8_t(column) * 64, y = std::int8_t(row) * 64; break;
+    case 1:
+      x = column, y = (row * 2 + (where >> 2 & 1)) % CanvasRows;
+      break;
+    case 2:
+      x = column, y = CanvasRows + row % StripRows;
+      break;
+    default:
+      x = std::int8_t(column) * 64, y = std::int8_t(row) * 64;
+      break;
   }
 }
 
@@ -305,7 +363,8 @@ std::map<std::string, WindowDriver::FileStamp> WindowDriver::PictureFiles() cons
   for (const auto& entry : std::filesystem::directory_iterator(".", ignored)) {
     const std::string name = entry.path().filename().string();
     struct stat st {};
-    if (name.starts_with('.') || name == PaletteFileName || ::stat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (name.starts_with('.') || name == PaletteFileName || ::stat(entry.path().c_str(), &st) != 0 ||
+        !S_ISREG(st.st_mode))
       continue;
     files[name] = {std::uintmax_t(st.st_size), std::uint64_t(st.st_ino),
                    std::int64_t(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec};

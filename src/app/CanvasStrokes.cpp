@@ -5,9 +5,7 @@
 namespace pelluma {
 namespace {
 
-LiveCanvas LiveCanvasOf(ScribbleWindow& w) {
-  return {*w.LiveSurface, w.Discs, std::int16_t(w.Layout.StripTop)};
-}
+LiveCanvas LiveCanvasOf(ScribbleWindow& w) { return {*w.LiveSurface, w.Discs, std::int16_t(w.Layout.StripTop)}; }
 
 }  // namespace
 

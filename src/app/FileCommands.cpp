@@ -29,8 +29,8 @@ std::string WithDefaultExtension(std::string path, const std::string& dialogText
 
 bool ScribbleWindow::AskToSave() {
   if (!Modified) return true;
-  const MessageBoxResult answer =
-      Host().MessageBox("Do you want to save?", "File has changed", {MessageBoxIcon::Question, MessageBoxButtons::YesNo});
+  const MessageBoxResult answer = Host().MessageBox("Do you want to save?", "File has changed",
+                                                    {MessageBoxIcon::Question, MessageBoxButtons::YesNo});
   // A cancelled or failed save stops the command that asked: nothing is thrown away unsaved.
   if (answer == MessageBoxResult::Yes) return SaveAs();
   return true;
@@ -146,8 +146,7 @@ bool ScribbleWindow::WriteFile() {
   const Status written = WritePicture(*Picture, FileName);
   if (!written.Ok()) {
     // The old file is intact and the picture still counts as changed.
-    Host().MessageBox(written.Error(), "File not saved",
-                      {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+    Host().MessageBox(written.Error(), "File not saved", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
     return false;
   }
   Untitled = false;

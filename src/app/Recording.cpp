@@ -9,7 +9,9 @@ void ScribbleWindow::BeginStroke(const PaintSlot& paint, bool fromLeft, std::int
   ReportPictureFull(Recorder.BeginStroke(*Picture, bytes, fromLeft, x, y, StrokeJoined));
 }
 
-void ScribbleWindow::AppendPoint(std::int16_t x, std::int16_t y) { ReportPictureFull(Recorder.AppendPoint(*Picture, x, y)); }
+void ScribbleWindow::AppendPoint(std::int16_t x, std::int16_t y) {
+  ReportPictureFull(Recorder.AppendPoint(*Picture, x, y));
+}
 
 void ScribbleWindow::CloseStroke() { ReportPictureFull(Recorder.CloseStroke(*Picture)); }
 

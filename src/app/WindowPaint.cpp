@@ -1,9 +1,9 @@
 // The window's repaint: the layout recomputed and the picture replayed on the client, on every
 // core. The replay is a job, so that a host may run it away from the window's thread.
+#include <utility>
+
 #include "app/ScribbleWindow.h"
 #include "painting/BandedReplay.h"
-
-#include <utility>
 
 namespace pelluma {
 namespace {
@@ -61,7 +61,8 @@ class PictureRepaint : public RepaintJob {
     const bool nothingToKeep = window_.Picture->Count() == 0;
     if (withBuffer_ || !erased_ || !freshStart || !(end_.history == StrokeHistory{}) || nothingToKeep) return;
     if (!window_.Recorded)
-      window_.Recorded = std::make_unique<RecordedCanvas>(window_.Discs, window_.Layout.StripTop, ClientWidth, ClientHeight);
+      window_.Recorded =
+          std::make_unique<RecordedCanvas>(window_.Discs, window_.Layout.StripTop, ClientWidth, ClientHeight);
     window_.Recorded->Prime(*window_.Picture, client_, end_.strokeJoined, end_.delta);
   }
 

@@ -14,8 +14,8 @@ std::string Counted(int n, const char* one, const char* many) {
 void DescribeRecord(std::ostream& out, int index, const StrokeRecord& r) {
   const RecordSummary s = SummarizeRecord(r);
   const StrokePaint& p = r.Paint;
-  out << "record " << index + 1 << ": dilution " << int{p.Dilution} << ", colour " << int{p.Red} << " "
-      << int{p.Green} << " " << int{p.Blue} << ", brush size " << int{p.BrushSize};
+  out << "record " << index + 1 << ": dilution " << int{p.Dilution} << ", colour " << int{p.Red} << " " << int{p.Green}
+      << " " << int{p.Blue} << ", brush size " << int{p.BrushSize};
   if (r.SecondSize != p.BrushSize) out << " (second size byte " << int{r.SecondSize} << ")";
   out << "; " << Counted(s.points, "point", "points") << ", "
       << Counted(s.strokeStarts + (s.continuesStroke ? 1 : 0), "stroke", "strokes");

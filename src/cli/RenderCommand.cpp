@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "app/ScribbleWindow.h"
-#include "image/ImageWriter.h"
 #include "document/PictureFile.h"
+#include "image/ImageWriter.h"
 #include "timelapse/NumberText.h"
 #include "timelapse/StrokeCursor.h"
 
@@ -57,8 +57,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream&, std::o
     err << "pelluma-cli render: " << files[0] << ": " << read.Error() << "\n";
     return 1;
   }
-  const PixelArray pixels =
-      strokes ? ReplayFirstStrokes(**read, *strokes) : ReplayWholePicture(**read, WindowCanvas);
+  const PixelArray pixels = strokes ? ReplayFirstStrokes(**read, *strokes) : ReplayWholePicture(**read, WindowCanvas);
   if (const Status written = WriteImage(files[1], pixels, full ? pixels.Height() : WindowCanvas.stripTop);
       !written.Ok()) {
     err << "pelluma-cli render: " << files[1] << ": " << written.Error() << "\n";

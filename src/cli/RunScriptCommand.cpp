@@ -11,9 +11,9 @@
 
 #include "app/PaintApplication.h"
 #include "app/ScribbleWindow.h"
-#include "image/ImageWriter.h"
 #include "cli/ScriptLine.h"
 #include "headless/HeadlessHost.h"
+#include "image/ImageWriter.h"
 
 namespace pelluma {
 namespace {
@@ -74,7 +74,8 @@ class ScriptPlatform : public WindowPlatform {
         const std::uint16_t bit = line.right ? MK_RBUTTON : MK_LBUTTON;
         const bool down = line.kind == Kind::Down;
         keys_ = down ? std::uint16_t(keys_ | bit) : std::uint16_t(keys_ & ~bit);
-        const std::uint16_t id = line.right ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP) : (down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
+        const std::uint16_t id =
+            line.right ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP) : (down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
         host_.Deliver(MouseMessage(id, line.x, line.y, keys_));
         break;
       }

@@ -103,20 +103,27 @@ std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number) {
   } else if (verb == "menu") {
     expect(2, "menu new|open|save|saveas|export|quit");
     line.kind = ScriptLine::Kind::Menu;
-    if (w[1] == "new") line.command = CM_FILENEW;
-    else if (w[1] == "open") line.command = CM_FILEOPEN;
-    else if (w[1] == "save") line.command = CM_FILESAVE;
-    else if (w[1] == "saveas") line.command = CM_FILESAVEAS;
-    else if (w[1] == "export") line.command = CM_FILEEXPORT;
-    else if (w[1] == "quit") line.command = CM_EXIT;
-    else throw std::invalid_argument("unknown menu command " + Quoted(w[1]));
+    if (w[1] == "new")
+      line.command = CM_FILENEW;
+    else if (w[1] == "open")
+      line.command = CM_FILEOPEN;
+    else if (w[1] == "save")
+      line.command = CM_FILESAVE;
+    else if (w[1] == "saveas")
+      line.command = CM_FILESAVEAS;
+    else if (w[1] == "export")
+      line.command = CM_FILEEXPORT;
+    else if (w[1] == "quit")
+      line.command = CM_EXIT;
+    else
+      throw std::invalid_argument("unknown menu command " + Quoted(w[1]));
   } else if (verb == "answer") {
     expect(2, "answer yes|no");
     line.kind = ScriptLine::Kind::Answer;
     if (w[1] != "yes" && w[1] != "no") throw std::invalid_argument("the answer must be yes or no");
     line.yes = w[1] == "yes";
   } else if (verb == "choose" || verb == "snapshot" || verb == "echo") {
-    line.kind = verb == "choose" ? ScriptLine::Kind::Choose
+    line.kind = verb == "choose"     ? ScriptLine::Kind::Choose
                 : verb == "snapshot" ? ScriptLine::Kind::Snapshot
                                      : ScriptLine::Kind::Echo;
     // The rest of the line is the path, spaces included.
@@ -125,7 +132,8 @@ std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number) {
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
     while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.remove_suffix(1);
     if (rest.empty())
-      throw std::invalid_argument(std::string("expected \"") + std::string(verb) + (line.kind == ScriptLine::Kind::Echo ? " TEXT\"" : " PATH\""));
+      throw std::invalid_argument(std::string("expected \"") + std::string(verb) +
+                                  (line.kind == ScriptLine::Kind::Echo ? " TEXT\"" : " PATH\""));
     if (!(line.kind == ScriptLine::Kind::Choose && rest == "cancel")) line.path = std::string(rest);
   } else {
     throw std::invalid_argument("unknown line " + Quoted(verb));

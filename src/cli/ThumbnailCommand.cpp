@@ -34,7 +34,8 @@ PixelArray ToPixelArray(const QImage& image) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     PixelArray::Word* row = pixels.Row(y);
     for (int x = 0; x < image.width(); ++x)
-      row[x] = PixelArray::ToWord(Rgb(std::uint8_t(qRed(line[x])), std::uint8_t(qGreen(line[x])), std::uint8_t(qBlue(line[x]))));
+      row[x] = PixelArray::ToWord(
+          Rgb(std::uint8_t(qRed(line[x])), std::uint8_t(qGreen(line[x])), std::uint8_t(qBlue(line[x]))));
   }
   return pixels;
 }
@@ -54,7 +55,8 @@ int RunThumbnailCommand(const std::vector<std::string>& args, std::ostream&, std
   }
   QImage canvas = CanvasImage(ReplayWholePicture(**read, WindowCanvas));
   if (canvas.width() > *size || canvas.height() > *size)
-    canvas = canvas.scaled(int(*size), int(*size), Qt::KeepAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    canvas = canvas.scaled(int(*size), int(*size), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                 .convertToFormat(QImage::Format_RGB32);
   const PixelArray thumbnail = ToPixelArray(canvas);
   if (const Status written = WriteImage(args[1], thumbnail, thumbnail.Height()); !written.Ok()) {
     err << "pelluma-cli thumbnail: " << args[1] << ": " << written.Error() << "\n";

@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "cli/RenderCommand.h"
-#include "image/ImageWriter.h"
 #include "document/PictureFile.h"
+#include "image/ImageWriter.h"
 #include "timelapse/Film.h"
 #include "timelapse/FrameFolderWriter.h"
 #include "timelapse/FramePlan.h"
@@ -123,8 +123,7 @@ Expected<std::unique_ptr<FrameSink>> OpenFilm(const FilmRequest& request, FilmKi
   const int scale = int(request.scale);
   if (kind == FilmKind::WebP) {
     auto webp = std::make_unique<WebPFilmWriter>(request.out, WindowCanvas.width * scale, WindowCanvas.stripTop * scale,
-                                                 int(request.fps),
-                                                 int(std::llround(request.hold * 1000)));
+                                                 int(request.fps), int(std::llround(request.hold * 1000)));
     if (Status started = webp->Start(); !started.Ok()) return started;
     return std::unique_ptr<FrameSink>(std::move(webp));
   }
@@ -146,7 +145,8 @@ class StopOnSignals {
  public:
   StopOnSignals() {
     StopSignal = 0;
-    for (std::size_t i = 0; i < std::size(Signals); ++i) previous_[i] = std::signal(Signals[i], [](int s) { StopSignal = s; });
+    for (std::size_t i = 0; i < std::size(Signals); ++i)
+      previous_[i] = std::signal(Signals[i], [](int s) { StopSignal = s; });
   }
   ~StopOnSignals() {
     for (std::size_t i = 0; i < std::size(Signals); ++i) std::signal(Signals[i], previous_[i]);
@@ -190,11 +190,10 @@ int RunTimelapseCommand(const std::vector<std::string>& args, std::ostream&, std
   Status painted = Status::Success();
   {
     const StopOnSignals stop;
-    painted = PaintFilm(picture, plan, canvas, int(request.scale), *sink,
-                        [&](std::int64_t done, std::int64_t total) {
-                          progress.Show(done, total);
-                          return StopSignal == 0;
-                        });
+    painted = PaintFilm(picture, plan, canvas, int(request.scale), *sink, [&](std::int64_t done, std::int64_t total) {
+      progress.Show(done, total);
+      return StopSignal == 0;
+    });
   }
   progress.End();
   if (const int signal = StopSignal; !painted.Ok() && signal != 0) {

@@ -9,9 +9,9 @@
 #include "cli/InfoCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/RunScriptCommand.h"
-#include "files/ProcessSetup.h"
 #include "cli/ThumbnailCommand.h"
 #include "cli/TimelapseCommand.h"
+#include "files/ProcessSetup.h"
 
 namespace {
 

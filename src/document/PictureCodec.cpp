@@ -34,7 +34,8 @@ std::vector<std::uint8_t> SerializePicture(const PictureDocument& picture) {
   PutWord(out, static_cast<std::int16_t>(picture.GrowthStep()));
   picture.ForEach([&](const StrokeRecord& r) {
     PutWord(out, StrokeRecordType);
-    out.insert(out.end(), {r.Paint.Dilution, r.Paint.Red, r.Paint.Green, r.Paint.Blue, r.Paint.BrushSize, r.SecondSize});
+    out.insert(out.end(),
+               {r.Paint.Dilution, r.Paint.Red, r.Paint.Green, r.Paint.Blue, r.Paint.BrushSize, r.SecondSize});
     for (const PointEntry& p : r.Points) {
       PutWord(out, p.x);
       PutWord(out, p.y);
@@ -50,14 +51,14 @@ PictureReadResult ParsePicture(std::span<const std::uint8_t> bytes) {
     return Refuse(PictureFault::NotAPicture, "The file is not a picture: it begins with type number " +
                                                  std::to_string(WordAt(bytes, 0)) + " where 50 was expected.");
   if (size < PictureHeaderSize)
-    return Refuse(PictureFault::Truncated, "The file is too short for a picture: " + length +
-                                               ", and the picture header alone takes 8 bytes.");
+    return Refuse(PictureFault::Truncated,
+                  "The file is too short for a picture: " + length + ", and the picture header alone takes 8 bytes.");
   const int count = WordAt(bytes, 2);
   const int capacity = WordAt(bytes, 4);
   const int growthStep = WordAt(bytes, 6);
   if (count < 0 || count > LargestPictureCapacity)
-    return Refuse(PictureFault::BadCount, "The picture claims " + std::to_string(count) +
-                                              " records; a picture holds from 0 to 16380.");
+    return Refuse(PictureFault::BadCount,
+                  "The picture claims " + std::to_string(count) + " records; a picture holds from 0 to 16380.");
   if (growthStep < 1)
     return Refuse(PictureFault::BadGrowthStep,
                   "The picture's growth step is " + std::to_string(growthStep) + "; it must be at least 1.");
@@ -66,9 +67,8 @@ PictureReadResult ParsePicture(std::span<const std::uint8_t> bytes) {
   for (int i = 0; i < count; ++i) {
     const std::size_t at = PictureFileSize(i);
     if (size >= at + 2 && WordAt(bytes, at) != StrokeRecordType)
-      return Refuse(PictureFault::BadItemType, "The picture is damaged: " + RecordName(i, count) +
-                                                   " has type number " + std::to_string(WordAt(bytes, at)) +
-                                                   " where 200 was expected.");
+      return Refuse(PictureFault::BadItemType, "The picture is damaged: " + RecordName(i, count) + " has type number " +
+                                                   std::to_string(WordAt(bytes, at)) + " where 200 was expected.");
     if (size < at + StrokeItemSize)
       return Refuse(PictureFault::Truncated, "The picture is cut short: " + length + ", and it ends inside " +
                                                  RecordName(i, count) + " (" + std::to_string(PictureFileSize(count)) +

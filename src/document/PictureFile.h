@@ -40,7 +40,8 @@ class [[nodiscard]] PictureReadResult : public Expected<std::unique_ptr<PictureD
  public:
   PictureReadResult(std::unique_ptr<PictureDocument> picture)  // NOLINT: a picture converts to its success
       : Expected(std::move(picture)) {}
-  PictureReadResult(PictureFault fault, std::string reason) : Expected(Status::Failure(std::move(reason))), fault_(fault) {}
+  PictureReadResult(PictureFault fault, std::string reason)
+      : Expected(Status::Failure(std::move(reason))), fault_(fault) {}
 
   PictureFault Fault() const { return fault_; }  // None on success
 

@@ -60,7 +60,8 @@ void HeadlessHost::KillTimer(int) { timerActive_ = false; }
 MessageBoxResult HeadlessHost::MessageBox(std::string_view text, std::string_view caption, MessageBoxStyle style) {
   log_ << "message: " << caption << ": " << text << '\n';
   if (style.buttons == MessageBoxButtons::Ok) return MessageBoxResult::Ok;
-  if (answers_.empty()) throw UnansweredPrompt("a message box asks \"" + std::string(text) + "\" and no answer is queued");
+  if (answers_.empty())
+    throw UnansweredPrompt("a message box asks \"" + std::string(text) + "\" and no answer is queued");
   const MessageBoxResult answer = answers_.front();
   answers_.pop_front();
   return answer;

@@ -30,8 +30,7 @@ std::vector<std::uint8_t> RgbRows(const PixelArray& pixels, int rows) {
 }
 
 // libpng reports errors through a jump: setjmp stays in this one plain function.
-bool WritePngRows(png_structp png, png_infop info, const PixelArray& pixels, int rows,
-                  std::vector<std::uint8_t>& rgb) {
+bool WritePngRows(png_structp png, png_infop info, const PixelArray& pixels, int rows, std::vector<std::uint8_t>& rgb) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_IHDR(png, info, png_uint_32(pixels.Width()), png_uint_32(rows), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -29,7 +29,8 @@ void RecomputeMixture(SlotArray& slots, int tubeCount, int tubeLimit, RgbBytes p
   // The water counts towards how watery the mixture is, never towards its colour.
   std::int32_t weightedDilution = 0;
   for (int k = 1; k <= tubeCount; ++k)
-    if (slots[k].Level != 0 && slots[k].Dilution != 0) weightedDilution += std::int32_t(slots[k].Dilution) * slots[k].Level;
+    if (slots[k].Level != 0 && slots[k].Dilution != 0)
+      weightedDilution += std::int32_t(slots[k].Dilution) * slots[k].Level;
   const std::int32_t t = total + slots[WaterSlot].Level;
   if (t <= 0)
     scratch.Dilution = 0;

@@ -89,7 +89,8 @@ void ShowSlotLevel(DrawingSurface& dc, const StripLayout& l, int slot, const Pai
   const int x0 = ColumnLeft(slot);
   const int firstRow = slot == MixtureSlot ? l.LevelBase : l.LevelBase + 1;
   // The widest bar (BarExtra 4) ends at x0 + 28; the size bar begins at x0 + 30.
-  if (l.LevelBase + shownLevel > firstRow) Box(dc, paperPen, paperBrush, x0 + 7, firstRow, x0 + 29, l.LevelBase + shownLevel);
+  if (l.LevelBase + shownLevel > firstRow)
+    Box(dc, paperPen, paperBrush, x0 + 7, firstRow, x0 + 29, l.LevelBase + shownLevel);
   DrawSlotLevel(dc, l, slot, paint, ink);
 }
 

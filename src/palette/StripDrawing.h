@@ -29,24 +29,27 @@ void DrawJoinIndicator(DrawingSurface& dc, const StripLayout& layout, const Stri
 void DrawTube(DrawingSurface& dc, const StripLayout& layout, int column, const StripInk& ink, const Pen& paperPen);
 
 // The level bar hangs `level` rows down from LevelBase; `barExtra` widens it (BarExtraFor).
-void DrawLevelBar(DrawingSurface& dc, const StripLayout& layout, int column, const StripInk& ink, int barExtra, int level);
+void DrawLevelBar(DrawingSurface& dc, const StripLayout& layout, int column, const StripInk& ink, int barExtra,
+                  int level);
 // The line where an opaque paint's bar would end.
 void DrawLevelDivider(DrawingSurface& dc, const StripLayout& layout, int column, const StripInk& ink, int barExtra,
                       int level);
 // Slot `slot`'s bar at its Level, with the divider for every slot but the mixture.
-void DrawSlotLevel(DrawingSurface& dc, const StripLayout& layout, int slot, const PaintSlot& paint, const StripInk& ink);
+void DrawSlotLevel(DrawingSurface& dc, const StripLayout& layout, int slot, const PaintSlot& paint,
+                   const StripInk& ink);
 // Puts slot `slot`'s bar from `shownLevel` rows, as it is on screen, to its Level: the old rows
 // go back to paper, then the bar is drawn. A tube's bar shares its top row with the tube's
 // bottom line, so that row is left standing for tubes.
-void ShowSlotLevel(DrawingSurface& dc, const StripLayout& layout, int slot, const PaintSlot& paint,
-                   const StripInk& ink, int shownLevel, const Pen& paperPen, const Brush& paperBrush);
+void ShowSlotLevel(DrawingSurface& dc, const StripLayout& layout, int slot, const PaintSlot& paint, const StripInk& ink,
+                   int shownLevel, const Pen& paperPen, const Brush& paperBrush);
 // The inside of the mixture's bar in the mixture's present colour, pixel by pixel: its brush
 // keeps the colour it was made with until it is remade.
 void PaintMixtureBarInside(DrawingSurface& dc, const StripLayout& layout, const PaintSlot& mixture);
 
 // The brush-size bar in the first pixels of the next column: five pixels wide for opaque
 // paint, three for watery paint, BrushSize rows down from LevelBase.
-void DrawSizeBar(DrawingSurface& dc, const StripLayout& layout, int column, const StripInk& ink, const PaintSlot& paint);
+void DrawSizeBar(DrawingSurface& dc, const StripLayout& layout, int column, const StripInk& ink,
+                 const PaintSlot& paint);
 
 // A frame five pixels thick in the outline colour around three by three of the slot's colour.
 void DrawSelectionMark(DrawingSurface& dc, const StripLayout& layout, int column, const StripInk& ink);

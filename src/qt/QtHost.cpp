@@ -80,7 +80,8 @@ void QtHost::BuildFrame() {
       QObject::connect(action, &QAction::triggered, [this, command] { Deliver(CommandMessage(command)); });
     }
   }
-  view_ = new ClientView(pixels_, [this](const Message& m) { return Deliver(m); }, frame_);
+  view_ = new ClientView(
+      pixels_, [this](const Message& m) { return Deliver(m); }, frame_);
   if (wc.cursor) view_->setCursor(CursorFromResource(LoadCursor(wc.cursor)));
   frame_->setCentralWidget(view_);
   // The creation position (0, 0) is left to the window manager, which places the frame on a
@@ -173,7 +174,8 @@ void QtHost::StartRepaintJob(std::unique_ptr<RepaintJob> job) {
   // the job (the job is always stopped first).
   HostFrame* frame = frame_.data();
   repaint_ = std::make_unique<BackgroundRepaint>(std::move(job), pixels_, [this, frame] {
-    QMetaObject::invokeMethod(frame, [this] { FinishRepaintJob(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        frame, [this] { FinishRepaintJob(); }, Qt::QueuedConnection);
   });
   repaintProgress_.start(40);
   EnableCommands();
@@ -183,7 +185,8 @@ void QtHost::StartRepaintJob(std::unique_ptr<RepaintJob> job) {
 void QtHost::EnableCommands() {
   for (QAction* popup : frame_->menuBar()->actions())
     for (QAction* action : popup->menu()->actions())
-      action->setEnabled(!repaint_ || window_->TakesDuringRepaint(CommandMessage(std::uint16_t(action->data().toUInt()))));
+      action->setEnabled(!repaint_ ||
+                         window_->TakesDuringRepaint(CommandMessage(std::uint16_t(action->data().toUInt()))));
 }
 
 void QtHost::ShowRepaintProgress() {
@@ -204,7 +207,8 @@ void QtHost::FinishRepaintJob() {
   EnableCommands();
   if (ended->Wait()) {
     const PixelArray& painted = ended->Pixels();
-    for (int y = 0; y < pixels_.Height(); ++y) std::copy(painted.Row(y), painted.Row(y) + pixels_.Width(), pixels_.Row(y));
+    for (int y = 0; y < pixels_.Height(); ++y)
+      std::copy(painted.Row(y), painted.Row(y) + pixels_.Width(), pixels_.Row(y));
     pixels_.MarkDirty(0, 0, pixels_.Width() - 1, pixels_.Height() - 1);
     busy_ = true;
     ended->Job().Finish();
@@ -231,8 +235,8 @@ MessageBoxResult QtHost::MessageBox(std::string_view text, std::string_view capt
                   frame_);
   // Wide enough that the window manager shows the whole caption.
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-    grid->addItem(new QSpacerItem(box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160, 0), grid->rowCount(), 0, 1,
-                  grid->columnCount());
+    grid->addItem(new QSpacerItem(box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160, 0), grid->rowCount(), 0,
+                  1, grid->columnCount());
   const bool wasBusy = busy_;
   busy_ = true;
   const int answer = box.exec();

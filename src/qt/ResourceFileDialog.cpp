@@ -86,14 +86,16 @@ ResourceFileDialog::ResourceFileDialog(QWidget* owner, FileDialogKind kind, cons
   }
   if (fileName_) fileName_->setText(initialText);
   if (files_) {
-    connect(files_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { fileName_->setText(item->text()); });
+    connect(files_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { fileName_->setText(item->text()); });
     connect(files_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
       fileName_->setText(item->text());
       accept();
     });
   }
   if (directories_)
-    connect(directories_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { EnterDirectory(item->text()); });
+    connect(directories_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { EnterDirectory(item->text()); });
   Refresh();
 }
 

@@ -34,19 +34,18 @@ std::optional<DialogTemplate> LoadDialog(int id) {
   // The texts are pinned by QtHostTest (ResourceFileDialog.IsBuiltFromItsResourceWithTheJapaneseTexts).
   static constexpr std::string_view fileNameLabel = "ファイル名(\x1EN\x1Fﾅ):";
   static constexpr std::string_view directoryText = "ディレクトリ:";
-  static constexpr std::string_view filesLabel = "ファイル(\x1E" "F\x1Fﾌ):";
-  static constexpr std::string_view directoriesLabel = "ディレクトリ(\x1E" "D\x1Fﾃ):";
+  static constexpr std::string_view filesLabel =
+      "ファイル(\x1E"
+      "F\x1Fﾌ):";
+  static constexpr std::string_view directoriesLabel =
+      "ディレクトリ(\x1E"
+      "D\x1Fﾃ):";
   const std::vector<DialogControl> openControls = {
-      {-1, ControlKind::Label, fileNameLabel},
-      {100, ControlKind::Edit, ""},
-      {-1, ControlKind::Label, directoryText},
-      {101, ControlKind::Text, ""},
-      {-1, ControlKind::Label, filesLabel},
-      {102, ControlKind::ListBox, ""},
-      {-1, ControlKind::Label, directoriesLabel},
-      {103, ControlKind::ListBox, ""},
-      {1, ControlKind::DefaultButton, "了解"},
-      {2, ControlKind::Button, "取消"},
+      {-1, ControlKind::Label, fileNameLabel},    {100, ControlKind::Edit, ""},
+      {-1, ControlKind::Label, directoryText},    {101, ControlKind::Text, ""},
+      {-1, ControlKind::Label, filesLabel},       {102, ControlKind::ListBox, ""},
+      {-1, ControlKind::Label, directoriesLabel}, {103, ControlKind::ListBox, ""},
+      {1, ControlKind::DefaultButton, "了解"},    {2, ControlKind::Button, "取消"},
   };
   switch (id) {
     case OpenDialog:
@@ -87,7 +86,10 @@ std::array<std::uint32_t, 64> LoadPatternBitmap() {
 
 ResourcePicture LoadIcon(int) {
   // A brush over three dabs of paint.
-  return {16, 16, 0, 0,
+  return {16,
+          16,
+          0,
+          0,
           {
               "..............##",
               ".............#+#",
@@ -110,7 +112,10 @@ ResourcePicture LoadIcon(int) {
 
 ResourcePicture LoadCursor(int) {
   // A thin cross with a one-pixel gap at its hot spot.
-  return {15, 15, 7, 7,
+  return {15,
+          15,
+          7,
+          7,
           {
               ".......#.......",
               ".......#.......",

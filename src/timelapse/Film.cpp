@@ -17,8 +17,8 @@ void EnlargeNearest(const PixelArray& from, int rows, int scale, PixelArray& to)
   }
 }
 
-Status PaintFilm(const PictureDocument& picture, const std::vector<std::int64_t>& plan, ReplayCanvas& canvas,
-                 int scale, FrameSink& sink, const FilmProgress& progress) {
+Status PaintFilm(const PictureDocument& picture, const std::vector<std::int64_t>& plan, ReplayCanvas& canvas, int scale,
+                 FrameSink& sink, const FilmProgress& progress) {
   const int rows = canvas.StripTop();
   std::optional<PixelArray> enlarged;
   if (scale > 1) enlarged.emplace(canvas.Pixels().Width() * scale, rows * scale);

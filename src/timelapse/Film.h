@@ -20,7 +20,7 @@ using FilmProgress = std::function<bool(std::int64_t framesDone, std::int64_t fr
 // Paints the frames of `plan` (from PlanFrames) on a fresh canvas and gives each, enlarged by
 // `scale`, to the sink; fails with the sink's reason, or with "stopped" when the progress said
 // so. The sink is not finished.
-Status PaintFilm(const PictureDocument& picture, const std::vector<std::int64_t>& plan, ReplayCanvas& canvas,
-                 int scale, FrameSink& sink, const FilmProgress& progress);
+Status PaintFilm(const PictureDocument& picture, const std::vector<std::int64_t>& plan, ReplayCanvas& canvas, int scale,
+                 FrameSink& sink, const FilmProgress& progress);
 
 }  // namespace pelluma

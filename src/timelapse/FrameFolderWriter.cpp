@@ -72,7 +72,9 @@ Status FrameFolderWriter::Start() {
   return Status::Failure(std::string("cannot make a folder beside it: ") + std::strerror(errno));
 }
 
-Status FrameFolderWriter::AddFrame(const PixelArray& pixels, int rows) { return write_(FramePath(++written_), pixels, rows); }
+Status FrameFolderWriter::AddFrame(const PixelArray& pixels, int rows) {
+  return write_(FramePath(++written_), pixels, rows);
+}
 
 Status FrameFolderWriter::Finish() {
   std::error_code ec;

@@ -19,8 +19,8 @@ class FrameFolderWriter : public FrameSink {
  public:
   // `extension` names the image kind (".png"); holdFrames repeats of the last frame end the film;
   // `frames` (the planned ones and the hold) sets how many digits the numbers need, at least 5.
-  FrameFolderWriter(std::filesystem::path folder, std::string extension, ImageFileWriter write,
-                    std::int64_t holdFrames, std::int64_t frames);
+  FrameFolderWriter(std::filesystem::path folder, std::string extension, ImageFileWriter write, std::int64_t holdFrames,
+                    std::int64_t frames);
   ~FrameFolderWriter() override;  // removes an unfinished film
   FrameFolderWriter(const FrameFolderWriter&) = delete;
   FrameFolderWriter& operator=(const FrameFolderWriter&) = delete;

@@ -10,7 +10,8 @@ int ReplayedEntries(const StrokeRecord& record) {
              p.begin());
 }
 
-StrokeCursor::StrokeCursor(const PictureDocument& picture, PictureReplay& replay) : picture_(picture), replay_(replay) {}
+StrokeCursor::StrokeCursor(const PictureDocument& picture, PictureReplay& replay)
+    : picture_(picture), replay_(replay) {}
 
 void StrokeCursor::AdvanceTo(std::int64_t strokes) {
   if (strokes < strokes_) return;

@@ -15,12 +15,18 @@ TEST(MessageMap, MapsEachMessageAndCommandToItsHandler) {
     std::uint16_t number;
     void (W::*handler)(const Message&);
   } expected[] = {
-      {MapKind::WindowMessage, WM_LBUTTONDOWN, &W::EvLButtonDown}, {MapKind::WindowMessage, WM_LBUTTONUP, &W::EvLButtonUp},
-      {MapKind::WindowMessage, WM_MOUSEMOVE, &W::EvMouseMove},     {MapKind::WindowMessage, WM_RBUTTONDOWN, &W::EvRButtonDown},
-      {MapKind::WindowMessage, WM_RBUTTONUP, &W::EvRButtonUp},     {MapKind::WindowMessage, WM_TIMER, &W::EvTimer},
-      {MapKind::MenuCommand, 101, &W::CmFileNew},                  {MapKind::MenuCommand, 102, &W::CmFileOpen},
-      {MapKind::MenuCommand, 103, &W::CmFileSave},                 {MapKind::MenuCommand, 104, &W::CmFileSaveAs},
-      {MapKind::MenuCommand, 105, &W::CmFileExport},               {MapKind::MenuCommand, 112, &W::CmExit},
+      {MapKind::WindowMessage, WM_LBUTTONDOWN, &W::EvLButtonDown},
+      {MapKind::WindowMessage, WM_LBUTTONUP, &W::EvLButtonUp},
+      {MapKind::WindowMessage, WM_MOUSEMOVE, &W::EvMouseMove},
+      {MapKind::WindowMessage, WM_RBUTTONDOWN, &W::EvRButtonDown},
+      {MapKind::WindowMessage, WM_RBUTTONUP, &W::EvRButtonUp},
+      {MapKind::WindowMessage, WM_TIMER, &W::EvTimer},
+      {MapKind::MenuCommand, 101, &W::CmFileNew},
+      {MapKind::MenuCommand, 102, &W::CmFileOpen},
+      {MapKind::MenuCommand, 103, &W::CmFileSave},
+      {MapKind::MenuCommand, 104, &W::CmFileSaveAs},
+      {MapKind::MenuCommand, 105, &W::CmFileExport},
+      {MapKind::MenuCommand, 112, &W::CmExit},
   };
   ASSERT_EQ(W::MessageMap.size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -38,7 +44,8 @@ struct Probe {
 };
 
 TEST(MessageMap, DispatchTellsCommandsFromMessagesAndLeavesTheRestToTheFramework) {
-  const MessageMapEntry<Probe> map[] = {{MapKind::WindowMessage, WM_TIMER, &Probe::A}, {MapKind::MenuCommand, 112, &Probe::B}};
+  const MessageMapEntry<Probe> map[] = {{MapKind::WindowMessage, WM_TIMER, &Probe::A},
+                                        {MapKind::MenuCommand, 112, &Probe::B}};
   Probe p;
   EXPECT_TRUE(DispatchThroughMap<Probe>(p, map, TimerMessage(1)));
   EXPECT_EQ(p.ran, (std::set<int>{1}));

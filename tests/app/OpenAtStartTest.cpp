@@ -18,7 +18,9 @@ using testing::WindowHarness;
 // The application run on the headless host, as the desktop program runs it on Qt.
 class StartPlatform : public WindowPlatform {
  public:
-  explicit StartPlatform(bool refuseTimer = false) : host(ClientWidth, ClientHeight, log) { host.RefuseTimer(refuseTimer); }
+  explicit StartPlatform(bool refuseTimer = false) : host(ClientWidth, ClientHeight, log) {
+    host.RefuseTimer(refuseTimer);
+  }
   int RunMainWindow(std::unique_ptr<FrameWindow> window, const std::function<void()>& shown) override {
     host.Create(std::move(window));
     if (!host.Alive()) return 1;

@@ -121,7 +121,8 @@ TEST(WindowLifecycle, AFailedPaletteWriteIsReportedInABoxAndTheShutdownGoesOn) {
   EXPECT_FALSE(h.Alive());
   EXPECT_FALSE(h.Host().TimerActive());  // the timer was still stopped after the failure
   EXPECT_NE(err.find("cannot write the palette file palette.pen"), std::string::npos) << err;
-  EXPECT_NE(h.Log().find("message: Palette not saved: The palette could not be saved to palette.pen. "), std::string::npos)
+  EXPECT_NE(h.Log().find("message: Palette not saved: The palette could not be saved to palette.pen. "),
+            std::string::npos)
       << h.Log();
   EXPECT_FALSE(std::filesystem::exists(folder.UserPalette()));
 }

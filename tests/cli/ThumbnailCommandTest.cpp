@@ -43,7 +43,8 @@ TEST(ThumbnailCommand, FitsTheCanvasIntoTheSizeKeepingItsShape) {
   testing::ScratchFolder folder;
   ASSERT_TRUE(WritePicture(RedDabPicture(), "dab.qfo").Ok());
   // The canvas is 1024 x 508; the short side follows the long one, rounded down.
-  for (const SizeCase c : {SizeCase{128, 128, 63}, SizeCase{256, 256, 127}, SizeCase{1, 1, 1}, SizeCase{1023, 1023, 507}}) {
+  for (const SizeCase c :
+       {SizeCase{128, 128, 63}, SizeCase{256, 256, 127}, SizeCase{1, 1, 1}, SizeCase{1023, 1023, 507}}) {
     SCOPED_TRACE(c.size);
     ASSERT_EQ(Thumbnail({"dab.qfo", "thumb.png", std::to_string(c.size)}), 0);
     const QImage image("thumb.png");

@@ -31,7 +31,7 @@ class HandBytes {
     for (int b : six) Byte(b);
     for (int i = 0; i < 2046; ++i) {
       const auto [x, y] = i < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(i)]
-                                                                : std::pair<int, int>{0xFEFF, 0xFEFF};
+                                                               : std::pair<int, int>{0xFEFF, 0xFEFF};
       Word(x).Word(y);
     }
     return *this;

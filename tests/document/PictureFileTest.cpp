@@ -45,10 +45,14 @@ TEST(PictureLayout, ItemIsTypeSixBytesAndEveryEntryLittleEndian) {
   rec.CloseStroke(picture);
   rec.StoreBuffer(picture);
   const Bytes bytes = SerializePicture(picture);
-  const Bytes expected = HandBytes{}
-                             .Word(50).Word(1).Word(50).Word(50)
-                             .Item(200, {7, 200, 100, 50, 9, 9}, {{300 + 0x2000, 2 + 0x2000}, {-256, 508}, {0x4100, 0x4100}})
-                             .Take();
+  const Bytes expected =
+      HandBytes{}
+          .Word(50)
+          .Word(1)
+          .Word(50)
+          .Word(50)
+          .Item(200, {7, 200, 100, 50, 9, 9}, {{300 + 0x2000, 2 + 0x2000}, {-256, 508}, {0x4100, 0x4100}})
+          .Take();
   EXPECT_EQ(bytes, expected);
   EXPECT_EQ(Bytes(bytes.begin() + 16, bytes.begin() + 24), (Bytes{0x2C, 0x21, 0x02, 0x20, 0x00, 0xFF, 0xFC, 0x01}));
   EXPECT_EQ(Bytes(bytes.end() - 4, bytes.end()), (Bytes{0xFF, 0xFE, 0xFF, 0xFE}));
@@ -85,7 +89,10 @@ TEST(PictureRoundTrip, WrittenReadAndWrittenAgainGivesTheSameBytes) {
 TEST(PictureRoundTrip, HandBuiltFileReadsBackAsItsPointsAndPaints) {
   testing::ScratchFolder folder;
   const Bytes file = HandBytes{}
-                         .Word(50).Word(2).Word(120).Word(7)
+                         .Word(50)
+                         .Word(2)
+                         .Word(120)
+                         .Word(7)
                          .Item(200, {0, 255, 128, 1, 5, 11}, {{0x1000 + 10, 0x1000 + 20}, {11, 21}, {-256, 0}})
                          .Item(200, {20, 3, 4, 5, 0, 0}, {{12, 22}, {0x4100, 0x4100}, {0x2000 + 4094, 0x2000 + 508}})
                          .Take();

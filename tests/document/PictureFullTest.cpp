@@ -20,8 +20,8 @@ class FullPicture : public ::testing::Test {
   }
   void ExpectEarlierRecordsUntouched() const {
     for (int i : {0, 1, 8000, LargestPictureCapacity - 2})
-      EXPECT_EQ(picture.Record(i).Points[0], (PointEntry{static_cast<std::int16_t>(i % 4000),
-                                                         static_cast<std::int16_t>(i / 4000)}));
+      EXPECT_EQ(picture.Record(i).Points[0],
+                (PointEntry{static_cast<std::int16_t>(i % 4000), static_cast<std::int16_t>(i / 4000)}));
   }
   void ExpectRecordingStopped() {
     EXPECT_EQ(rec.Recording(), 0);

@@ -153,15 +153,15 @@ TEST_P(PressAfterAStroke, StoresTheBufferFirstOnlyWhenPaintOrButtonDiffers) {
   EXPECT_EQ(rec.BufferFromLeft(), c.fromLeft ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, PressAfterAStroke,
-    ::testing::Values(PressChange{"Same", Red, true, false}, PressChange{"Dilution", {1, 255, 0, 0, 5}, true, true},
-                      PressChange{"Red", {0, 254, 0, 0, 5}, true, true},
-                      PressChange{"Green", {0, 255, 1, 0, 5}, true, true},
-                      PressChange{"Blue", {0, 255, 0, 1, 5}, true, true},
-                      PressChange{"BrushSize", {0, 255, 0, 0, 6}, true, true},
-                      PressChange{"RightButton", Red, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, PressAfterAStroke,
+                         ::testing::Values(PressChange{"Same", Red, true, false},
+                                           PressChange{"Dilution", {1, 255, 0, 0, 5}, true, true},
+                                           PressChange{"Red", {0, 254, 0, 0, 5}, true, true},
+                                           PressChange{"Green", {0, 255, 1, 0, 5}, true, true},
+                                           PressChange{"Blue", {0, 255, 0, 1, 5}, true, true},
+                                           PressChange{"BrushSize", {0, 255, 0, 0, 6}, true, true},
+                                           PressChange{"RightButton", Red, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Recorder, PointsFarOutsideTheWindowAreKeptClearOfTheCodes) {
   Stroke(0, Red, true, -40, 20, true);
@@ -222,16 +222,13 @@ const PointEntry DabAt30{30 + 0x2000, 5 + 0x2000};
 INSTANTIATE_TEST_SUITE_P(
     Cases, RemoveLastStroke,
     ::testing::Values(
-        UndoCase{"LastOfTwoStrokes",
-                 false,
-                 {JoinedAt10, {11, 10}, End, DabAt30, {31, 5}, End},
-                 {JoinedAt10, {11, 10}, End}},
+        UndoCase{
+            "LastOfTwoStrokes", false, {JoinedAt10, {11, 10}, End, DabAt30, {31, 5}, End}, {JoinedAt10, {11, 10}, End}},
         UndoCase{"UnfinishedStroke", false, {JoinedAt10, {11, 10}, End, DabAt30, {31, 5}}, {JoinedAt10, {11, 10}, End}},
         UndoCase{"OnlyStroke", false, {DabAt30, {31, 5}, End}, {}},
         UndoCase{"StrokeAfterATail", true, {{40, 40}, End, DabAt30}, {{40, 40}, End}},
         UndoCase{"OnlyATail", true, {{40, 40}, {41, 40}, {42, 41}, End}, {End}},
-        UndoCase{"SingleEntry", true, {{40, 40}}, {{40, 40}}},
-        UndoCase{"Empty", false, {}, {}},
+        UndoCase{"SingleEntry", true, {{40, 40}}, {{40, 40}}}, UndoCase{"Empty", false, {}, {}},
         // A point dragged far to the right of the window is not a stroke start.
         UndoCase{"PointNearTheCodeLimit", false, {JoinedAt10, {4050, 10}, {4094, 10}}, {}},
         UndoCase{"StartAtTheLeftEdge", false, {JoinedAt10, End, {-1 + 0x1000, 3 + 0x1000}, {2, 3}}, {JoinedAt10, End}}),

@@ -67,7 +67,8 @@ TEST_F(ExportFixture, AFailureShowsABoxWithTheReasonAndWritesNothing) {
 
 TEST(ExportScript, MenuExportRunsTheCommand) {
   ScratchFolder folder;
-  const auto result = testing::RunScript("down left 99 99\nmove 120 110\nup left 120 110\nchoose out.png\nmenu export\nanswer no\n");
+  const auto result =
+      testing::RunScript("down left 99 99\nmove 120 110\nup left 120 110\nchoose out.png\nmenu export\nanswer no\n");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "dialog: saveas: .png\nmessage: File has changed: Do you want to save?\n");
   EXPECT_EQ(DecodePng("out.png").height, 508);

@@ -64,10 +64,9 @@ TEST_F(FileFixture, YesShowsTheSaveDialogAndACancelStopsTheCommandThatAsked) {
     EXPECT_TRUE(w().Modified) << command;
     EXPECT_EQ(w().Recorder.PointCount(), 5) << command;  // start, three points, end
   }
-  EXPECT_EQ(h.Log(), std::string(
-                         "message: File has changed: Do you want to save?\ndialog: saveas: .qfo\n"
-                         "message: File has changed: Do you want to save?\ndialog: saveas: .qfo\n"
-                         "message: File has changed: Do you want to save?\ndialog: saveas: .qfo\n"));
+  EXPECT_EQ(h.Log(), std::string("message: File has changed: Do you want to save?\ndialog: saveas: .qfo\n"
+                                 "message: File has changed: Do you want to save?\ndialog: saveas: .qfo\n"
+                                 "message: File has changed: Do you want to save?\ndialog: saveas: .qfo\n"));
 }
 
 TEST_F(FileFixture, QuitAndCloseAskFirstWhenThePictureIsModified) {
@@ -191,7 +190,8 @@ TEST_F(FileFixture, AFailedSaveIsReportedKeepsThePictureModifiedAndTheOldFileInt
   h.Menu(CM_FILESAVEAS);
   EXPECT_FALSE(w().Modified);
   EXPECT_EQ(std::filesystem::file_size("new.qfo"), PictureFileSize(2));
-  EXPECT_EQ((*ReadPicture("new.qfo"))->Record(1).Points[0], (PointEntry{20 + JoinedStartOffset, 10 + JoinedStartOffset}));
+  EXPECT_EQ((*ReadPicture("new.qfo"))->Record(1).Points[0],
+            (PointEntry{20 + JoinedStartOffset, 10 + JoinedStartOffset}));
 }
 
 TEST_F(FileFixture, AnUnreadableOrMalformedFileIsRefusedAndNothingElseChanges) {

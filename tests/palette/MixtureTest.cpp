@@ -13,7 +13,7 @@ constexpr RgbBytes Paper{220, 255, 255};
 struct LevelCase {
   const char* name;
   std::vector<std::pair<int, std::uint8_t>> levels;  // slot, level
-  PaintSlot expected;                                 // bytes 0 to 3 matter
+  PaintSlot expected;                                // bytes 0 to 3 matter
 };
 
 TEST(Mixture, FollowsTheLevelsOfTheWaterAndTheTubes) {

@@ -28,15 +28,19 @@ TEST(PaletteFile, LayoutIsSeventyRecordsOfSevenBytes) {
   c.Slots[68] = {1, 2, 3, 4, 5, 6, 7};
   const auto bytes = EncodePalette(c);
   EXPECT_EQ(bytes.size(), 490u);
-  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 7), (std::vector<std::uint8_t>{0, 220, 255, 255, 98, 98, 98}));
-  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 476, bytes.begin() + 483), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7}));
-  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 483, bytes.end()), (std::vector<std::uint8_t>{9, 21, 255, 255, 255, 255, 255}));
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 7),
+            (std::vector<std::uint8_t>{0, 220, 255, 255, 98, 98, 98}));
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 476, bytes.begin() + 483),
+            (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 483, bytes.end()),
+            (std::vector<std::uint8_t>{9, 21, 255, 255, 255, 255, 255}));
 }
 
 TEST(PaletteFile, RoundTripsThroughTheFile) {
   ScratchFolder folder;
   PaletteContents c{DefaultPalette, 0, 32};
-  for (int k = 0; k < SlotCount; ++k) c.Slots[k] = {std::uint8_t(k), std::uint8_t(k * 3), 7, 8, 9, std::uint8_t(k + 1), 11};
+  for (int k = 0; k < SlotCount; ++k)
+    c.Slots[k] = {std::uint8_t(k), std::uint8_t(k * 3), 7, 8, 9, std::uint8_t(k + 1), 11};
   const Status written = WritePaletteFile(PaletteFileName, c);
   ASSERT_TRUE(written.Ok()) << written.Error();
   const auto read = ReadPaletteFile(PaletteFileName, 32);
@@ -55,8 +59,18 @@ TEST(PaletteFile, BadFilesReadAsMissingAndTheWindowStartsWithTheDefaults) {
     std::vector<std::uint8_t> bytes;
   } cases[] = {
       {"empty", {}},
-      {"one byte short", [] { auto b = ValidBytes(6, 17); b.pop_back(); return b; }()},
-      {"one byte long", [] { auto b = ValidBytes(6, 17); b.push_back(0); return b; }()},
+      {"one byte short",
+       [] {
+         auto b = ValidBytes(6, 17);
+         b.pop_back();
+         return b;
+       }()},
+      {"one byte long",
+       [] {
+         auto b = ValidBytes(6, 17);
+         b.push_back(0);
+         return b;
+       }()},
       {"tube count 0", ValidBytes(0, 0)},
       {"tube count 33", ValidBytes(6, 33)},
       {"selected slot 1, the water", ValidBytes(1, 17)},
@@ -68,7 +82,12 @@ TEST(PaletteFile, BadFilesReadAsMissingAndTheWindowStartsWithTheDefaults) {
     WriteBytes(c.bytes);
     EXPECT_FALSE(ReadPaletteFile(PaletteFileName, 32).has_value());
     testing::WindowHarness h;
-    EXPECT_EQ(h.Window().Slots, [] { auto s = DefaultPalette; CopyPaint(s[0], s[18]); CopyPaint(s[0], s[33]); return s; }());
+    EXPECT_EQ(h.Window().Slots, [] {
+      auto s = DefaultPalette;
+      CopyPaint(s[0], s[18]);
+      CopyPaint(s[0], s[33]);
+      return s;
+    }());
     EXPECT_EQ(h.Window().TubeCount, 17);
     EXPECT_EQ(h.Window().CurrentSlot, 6);
   }

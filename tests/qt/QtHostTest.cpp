@@ -1,5 +1,7 @@
 // The Qt host: the frame built from the window's attributes and resources, messages delivered
 // one at a time, the timer, mouse positions, modal boxes and destruction.
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -8,14 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
-
 #include <vector>
 
 #include "app/ScribbleWindow.h"
@@ -31,7 +31,8 @@ namespace {
 // A window that notes every message it gets and ends on command 112.
 class ProbeWindow : public FrameWindow {
  public:
-  explicit ProbeWindow(std::vector<Message>& log, bool* destroyed) : FrameWindow("pelluma 5.9"), log_(log), destroyed_(destroyed) {
+  explicit ProbeWindow(std::vector<Message>& log, bool* destroyed)
+      : FrameWindow("pelluma 5.9"), log_(log), destroyed_(destroyed) {
     Attr.menu = FileMenu;
     Attr.accelerators = AcceleratorTable;
     Attr.width = 1024;
@@ -88,7 +89,7 @@ TEST_F(HostFixture, TheFrameHasTheCaptionTheFileMenuAndAFixedClientArea) {
   ASSERT_EQ(menus.size(), 1);
   EXPECT_EQ(menus[0]->text().toStdString(), "&File");
   const auto items = menus[0]->menu()->actions();
-  const char* texts[] = {"&New\tCtrl+N", "&Open\tCtrl+O",     "&Save\tCtrl+S",
+  const char* texts[] = {"&New\tCtrl+N",    "&Open\tCtrl+O",  "&Save\tCtrl+S",
                          "Save&As\tCtrl+A", "&Export Image…", "&Quit\tCtrl+Q"};
   const char* shortcuts[] = {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+A", "", "Ctrl+Q"};
   ASSERT_EQ(items.size(), 6);
@@ -104,7 +105,8 @@ TEST_F(HostFixture, TheFrameHasTheCaptionTheFileMenuAndAFixedClientArea) {
 TEST_F(HostFixture, TheShortcutHintsSendTheirItemsCommands) {
   host.Frame()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(host.Frame()));
-  for (Qt::Key key : {Qt::Key_N, Qt::Key_O, Qt::Key_S, Qt::Key_A}) QTest::keyClick(host.View(), key, Qt::ControlModifier);
+  for (Qt::Key key : {Qt::Key_N, Qt::Key_O, Qt::Key_S, Qt::Key_A})
+    QTest::keyClick(host.View(), key, Qt::ControlModifier);
   QApplication::processEvents();
   EXPECT_EQ(Ids(WM_COMMAND), (std::vector<std::uint16_t>{101, 102, 103, 104}));
   EXPECT_FALSE(destroyed);
@@ -183,7 +185,8 @@ TEST_F(HostFixture, MouseEventsArriveAsMessagesWithClientPositionsAlsoOutside) {
 }
 
 TEST_F(HostFixture, AReleaseLostWhileAModalBoxHeldTheInputIsDeliveredFirst) {
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 60), QPointF(50, 60), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 60), QPointF(50, 60), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QApplication::sendEvent(host.View(), &press);
   // The release went to a modal box; the next move comes with no button held.
   QMouseEvent move(QEvent::MouseMove, QPointF(70, 80), QPointF(70, 80), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -232,7 +235,8 @@ TEST_F(HostFixture, TheClientViewShowsThePixelArrayExactly) {
 std::vector<std::string> Texts(QWidget* dialog) {
   std::vector<std::string> texts;
   for (QObject* child : dialog->findChildren<QObject*>()) {
-    if (auto* label = qobject_cast<QLabel*>(child); label && label->objectName() != "101") texts.push_back(label->text().toStdString());
+    if (auto* label = qobject_cast<QLabel*>(child); label && label->objectName() != "101")
+      texts.push_back(label->text().toStdString());
     if (auto* button = qobject_cast<QPushButton*>(child)) texts.push_back(button->text().toStdString());
   }
   return texts;
@@ -241,12 +245,14 @@ std::vector<std::string> Texts(QWidget* dialog) {
 TEST(ResourceFileDialog, IsBuiltFromItsResourceWithTheJapaneseTexts) {
   ResourceFileDialog open(nullptr, FileDialogKind::Open, "*.qfo");
   EXPECT_EQ(open.windowTitle().toStdString(), "オープン");
-  EXPECT_EQ(Texts(&open), (std::vector<std::string>{"ファイル名(&N):", "ディレクトリ:", "ファイル(&F):", "ディレクトリ(&D):", "了解", "取消"}));
+  EXPECT_EQ(Texts(&open), (std::vector<std::string>{"ファイル名(&N):", "ディレクトリ:", "ファイル(&F):",
+                                                    "ディレクトリ(&D):", "了解", "取消"}));
   EXPECT_NE(open.findChild<QListWidget*>("102"), nullptr);
   EXPECT_EQ(open.FileNameEdit()->text().toStdString(), "*.qfo");
   ResourceFileDialog save(nullptr, FileDialogKind::SaveAs, ".qfo");
   EXPECT_EQ(save.windowTitle().toStdString(), "新規保管");
-  EXPECT_EQ(Texts(&save), (std::vector<std::string>{"ファイル名(&N):", "ディレクトリ:", "ディレクトリ(&D):", "了解", "取消"}));
+  EXPECT_EQ(Texts(&save),
+            (std::vector<std::string>{"ファイル名(&N):", "ディレクトリ:", "ディレクトリ(&D):", "了解", "取消"}));
   EXPECT_EQ(save.findChild<QListWidget*>("102"), nullptr);
   EXPECT_EQ(save.FileNameEdit()->text().toStdString(), ".qfo");
 }

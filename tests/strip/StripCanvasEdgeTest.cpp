@@ -27,7 +27,8 @@ TEST(StripCanvasEdge, ALeftPressRightOfTheLastTubeStartsAStrokeOnRowStripTop) {
     EXPECT_EQ(s.w.LevelColumn, LevelColumnPainting);
     EXPECT_EQ(s.w.Recorder.Recording(), 1);
     ASSERT_EQ(s.w.Recorder.PointCount(), 1);
-    EXPECT_EQ(s.w.Recorder.PointBuffer()[0], (PointEntry{std::int16_t(x + DabStartOffset), std::int16_t(T + DabStartOffset)}));
+    EXPECT_EQ(s.w.Recorder.PointBuffer()[0],
+              (PointEntry{std::int16_t(x + DabStartOffset), std::int16_t(T + DabStartOffset)}));
     EXPECT_EQ(s.At(x, T - 1), Rgb(0, 255, 0));
     EXPECT_EQ(s.At(x, T - 8), Rgb(0, 255, 0));
     EXPECT_EQ(s.At(x, T - 9), White);

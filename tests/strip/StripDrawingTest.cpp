@@ -76,28 +76,15 @@ TEST(StripDrawing, TubeIsFarCapBodyNearCapThenBottomLinePaperPixelAndMergedEdge)
   BareStrip s;
   s.pixels.Fill(White);
   DrawTube(s.dc, SmallStrip, 1, GreenInk, CreatePen(Paper));
-  const std::map<Colour, char> legend{
-      {White, '.'}, {GreenOutline, 'o'}, {Plain(Green), '#'}, {Paper, 'p'}};
+  const std::map<Colour, char> legend{{White, '.'}, {GreenOutline, 'o'}, {Plain(Green), '#'}, {Paper, 'p'}};
   // Columns x0 + 7 .. x0 + 34 of column 1 (x0 = 30), rows TubeTop .. TubeBottom.
   const std::vector<std::string> expected{
-      "...oooooooooooooooooooooo...",
-      "..o####o#################o..",
-      "..o####o#################o..",
-      ".o######o#################o.",
-      ".o######o#################o.",
-      ".o######o#################o.",
-      "o########o#################o",
-      "o########o#################o",
-      "o########o#################o",
-      "o########o#################o",
-      "o########o#################o",
-      "o########o#################o",
-      "o########o#################o",
-      "o########o#################o",
-      ".o######o#################o.",
-      ".o######o#################o.",
-      ".o######o#################o.",
-      "..o####o#################o..",
+      "...oooooooooooooooooooooo...", "..o####o#################o..", "..o####o#################o..",
+      ".o######o#################o.", ".o######o#################o.", ".o######o#################o.",
+      "o########o#################o", "o########o#################o", "o########o#################o",
+      "o########o#################o", "o########o#################o", "o########o#################o",
+      "o########o#################o", "o########o#################o", ".o######o#################o.",
+      ".o######o#################o.", ".o######o#################o.", "..o####o#################o..",
       "..o####o##############o##o..",  // the merged edge stops short of TubeBottom - 2
       "ooooooooooooooooooooooooo...",  // LevelBase: the bottom line closed under the near cap
       ".....p......................",  // (x0 + 12, TubeBottom) in the paper pen
@@ -180,8 +167,8 @@ TEST(StripDrawing, TheLastOfThirtyTwoTubesStartsAtX960WithItsSizeBarAt990To994) 
   for (int y = 0; y < s.pixels.Height(); ++y)
     for (int x = 0; x < 1024; ++x)
       if (s.pixels.Get(x, y) != White) leftmost = std::min(leftmost, x), rightmost = std::max(rightmost, x);
-  EXPECT_EQ(leftmost, 967);   // the near cap at x0 + 7
-  EXPECT_EQ(rightmost, 994);  // the far cap and the size bar end at x0 + 34
+  EXPECT_EQ(leftmost, 967);                        // the near cap at x0 + 7
+  EXPECT_EQ(rightmost, 994);                       // the far cap and the size bar end at x0 + 34
   EXPECT_EQ(s.pixels.Get(970, T + 5), GreenFill);  // the swatch from x0 + 10
   EXPECT_EQ(s.pixels.Get(969, T + 5), White);
   for (int x = 990; x <= 994; ++x) EXPECT_EQ(s.pixels.Get(x, Base + 2), GreenOutline) << x;  // bottom of the size bar
@@ -253,7 +240,7 @@ TEST(StripDrawing, WaterColumnShowsThePanelInsteadOfASwatchAndNoSizeBar) {
   EXPECT_EQ(s.pixels.Get(61, T + 25), Paper);
   EXPECT_EQ(s.pixels.Get(41, Base + 5), outline);  // the divider at x0 + 7 + 4
   EXPECT_EQ(s.pixels.Get(58, Base + 5), outline);  // the bar's right edge at x0 + 28
-  EXPECT_EQ(s.pixels.Get(61, Base + 2), Paper);  // no size bar
+  EXPECT_EQ(s.pixels.Get(61, Base + 2), Paper);    // no size bar
 }
 
 // Drawn from any level to any other, a bar ends up as if drawn fresh at the new one; the
@@ -266,8 +253,8 @@ TEST(StripDrawing, ShowSlotLevelEndsAsAFreshBarAtTheNewLevel) {
     std::uint8_t dilution;
     int from, to;
   } cases[] = {
-      {3, 0, 0, 10}, {3, 0, 10, 0}, {3, 0, 10, 1}, {3, 0, 1, 2}, {3, 0, 40, 39}, {3, 0, 2, 90},
-      {12, 1, 30, 5}, {20, 200, 5, 60}, {0, 0, 98, 1}, {0, 0, 1, 98}, {0, 0, 50, 0}, {1, 255, 20, 3},
+      {3, 0, 0, 10},  {3, 0, 10, 0},    {3, 0, 10, 1}, {3, 0, 1, 2},  {3, 0, 40, 39}, {3, 0, 2, 90},
+      {12, 1, 30, 5}, {20, 200, 5, 60}, {0, 0, 98, 1}, {0, 0, 1, 98}, {0, 0, 50, 0},  {1, 255, 20, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "slot " << c.slot << " from " << c.from << " to " << c.to);

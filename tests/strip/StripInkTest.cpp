@@ -11,12 +11,8 @@ TEST(StripInk, OutlineShiftsEveryComponentBy128Modulo256) {
     RgbBytes paint;
     Colour outline;
   } cases[] = {
-      {{128, 128, 128}, Rgb(0, 0, 0)},
-      {{255, 255, 255}, Rgb(127, 127, 127)},
-      {{0, 0, 0}, Rgb(128, 128, 128)},
-      {{0, 255, 0}, Rgb(128, 127, 128)},
-      {{220, 255, 255}, Rgb(92, 127, 127)},
-      {{127, 129, 1}, Rgb(255, 1, 129)},
+      {{128, 128, 128}, Rgb(0, 0, 0)},   {{255, 255, 255}, Rgb(127, 127, 127)}, {{0, 0, 0}, Rgb(128, 128, 128)},
+      {{0, 255, 0}, Rgb(128, 127, 128)}, {{220, 255, 255}, Rgb(92, 127, 127)},  {{127, 129, 1}, Rgb(255, 1, 129)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << int(c.paint.Red) << "," << int(c.paint.Green) << "," << int(c.paint.Blue));
@@ -34,8 +30,8 @@ TEST(StripInk, BarExtraIsFourForTheMixtureAndGrowsWithDilution) {
     std::uint8_t dilution;
     int extra;
   } cases[] = {
-      {0, 0, 4}, {0, 255, 4}, {5, 0, 0}, {1, 255, 4}, {12, 1, 2}, {20, 89, 2},
-      {20, 90, 3}, {20, 179, 3}, {20, 180, 4}, {20, 255, 4},
+      {0, 0, 4},   {0, 255, 4}, {5, 0, 0},    {1, 255, 4},  {12, 1, 2},
+      {20, 89, 2}, {20, 90, 3}, {20, 179, 3}, {20, 180, 4}, {20, 255, 4},
   };
   for (const auto& c : cases) {
     PaintSlot paint;
@@ -50,10 +46,10 @@ TEST(StripInk, ThinnedColourWeighsTheGroundByDilutionAgainstThePaintsEight) {
     Colour ground;
     RgbBytes expected;
   } cases[] = {
-      {{0, 10, 20, 30}, Rgb(220, 255, 255), {10, 20, 30}},      // opaque: the paint itself
-      {{8, 100, 0, 255}, Rgb(200, 255, 0), {150, 127, 127}},    // equal weights, rounded down
+      {{0, 10, 20, 30}, Rgb(220, 255, 255), {10, 20, 30}},        // opaque: the paint itself
+      {{8, 100, 0, 255}, Rgb(200, 255, 0), {150, 127, 127}},      // equal weights, rounded down
       {{1, 255, 255, 255}, Rgb(220, 255, 255), {251, 255, 255}},  // (220 + 2040) div 9
-      {{255, 0, 0, 0}, Rgb(220, 255, 255), {213, 247, 247}},    // 56100 div 263, 65025 div 263
+      {{255, 0, 0, 0}, Rgb(220, 255, 255), {213, 247, 247}},      // 56100 div 263, 65025 div 263
       // Outside the client area the surface reads 0xFFFFFFFF: every component 255.
       {{8, 0, 0, 0}, InvalidColour, {127, 127, 127}},
   };

@@ -13,8 +13,8 @@ using namespace pelluma::testing;
 TEST(StripSwatchPress, HitColumnsAreShiftedFivePixelsRight) {
   const struct {
     int mouseX;
-    int selected;     // CurrentSlot afterwards
-    int joinMode;     // the water panel toggles
+    int selected;  // CurrentSlot afterwards
+    int joinMode;  // the water panel toggles
   } cases[] = {
       {0, 0, 0}, {4, 0, 0}, {32, 0, 0}, {34, 0, 0}, {35, 6, 1}, {64, 6, 1}, {65, 2, 0}, {539, 17, 0},
   };
@@ -76,16 +76,10 @@ TEST(StripBarPress, TheLevelFollowsTheRowAndABodyPressEmptiesATube) {
     int mouseY;
     int level;
   } cases[] = {
-      {5, T + 25, 0},   // the top of the bar area: the tube's cap
-      {5, Base - 1, 0},  // Y = LevelBase, the tube's bottom line
-      {5, Base, 1},
-      {5, Base + 9, 10},
-      {5, 727, 174},
-      {0, T + 25, 1},   // the mixture's brush is at least one pixel
-      {0, Base, 1},
-      {0, Base + 1, 2},
-      {0, 700, 147},
-      {1, Base + 19, 20},
+      {5, T + 25, 0},                                                      // the top of the bar area: the tube's cap
+      {5, Base - 1, 0},                                                    // Y = LevelBase, the tube's bottom line
+      {5, Base, 1},     {5, Base + 9, 10}, {5, 727, 174}, {0, T + 25, 1},  // the mixture's brush is at least one pixel
+      {0, Base, 1},     {0, Base + 1, 2},  {0, 700, 147}, {1, Base + 19, 20},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "column " << c.column << " y " << c.mouseY);
@@ -126,11 +120,11 @@ TEST(StripBarPress, OneTubeMakesTheMixtureItsColourAndWaterThenOnlyThinsIt) {
   const PaintSlot& mixture = s.w.Slots[0];
   EXPECT_EQ(ColourOf(mixture), (RgbBytes{255, 0, 0}));
   EXPECT_EQ(mixture.Dilution, 0);
-  EXPECT_EQ(s.At(10, T + 5), Rgb(255, 0, 0));   // the mixture's swatch
-  EXPECT_EQ(s.At(12, T + 26), Rgb(255, 0, 0));  // its pure swatch
+  EXPECT_EQ(s.At(10, T + 5), Rgb(255, 0, 0));    // the mixture's swatch
+  EXPECT_EQ(s.At(12, T + 26), Rgb(255, 0, 0));   // its pure swatch
   EXPECT_EQ(s.At(8, Base + 1), Rgb(255, 0, 0));  // the inside of its bar, x 8 to 27
   EXPECT_EQ(s.At(27, Base + 96), Rgb(255, 0, 0));
-  EXPECT_EQ(s.At(7, Base + 1), PaperOutline);    // its outline keeps the colour it was made with
+  EXPECT_EQ(s.At(7, Base + 1), PaperOutline);  // its outline keeps the colour it was made with
   EXPECT_EQ(s.At(8, Base + 97), PaperOutline);
 
   s.SetLevel(1, 20);  // the water: T 40, W 5100

@@ -59,9 +59,9 @@ TEST(StripRedraw, SwatchesOfWateryPaintAreThinnedOverThePaper) {
     int slot;
     Colour swatch;
   } cases[] = {
-      {2, Rgb(255, 255, 255)}, {9, Rgb(0, 0, 0)},          // opaque: the paint itself
-      {10, Rgb(251, 255, 255)}, {17, Rgb(24, 28, 28)},     // dilution 1 over (220, 255, 255)
-      {12, Rgb(24, 255, 255)}, {14, Rgb(24, 255, 28)}, {16, Rgb(251, 28, 28)},
+      {2, Rgb(255, 255, 255)},  {9, Rgb(0, 0, 0)},      // opaque: the paint itself
+      {10, Rgb(251, 255, 255)}, {17, Rgb(24, 28, 28)},  // dilution 1 over (220, 255, 255)
+      {12, Rgb(24, 255, 255)},  {14, Rgb(24, 255, 28)}, {16, Rgb(251, 28, 28)},
   };
   for (const auto& c : cases) {
     for (auto [dx, dy] : {std::pair{10, 5}, {29, 24}, {10, 24}})
@@ -113,7 +113,7 @@ TEST(StripRedraw, ARedrawInsideADragLeavesItsSurfaceAndCaptureButStopsItsPaintin
   EXPECT_TRUE(s.h.Host().Captured());
   ASSERT_TRUE(s.w.LiveSurface.has_value());
   s.h.Move(150, 100);
-  EXPECT_EQ(s.At(151, 101), White);  // it paints no more
+  EXPECT_EQ(s.At(151, 101), White);         // it paints no more
   EXPECT_EQ(s.w.Recorder.PointCount(), 1);  // only its start
   s.h.LeftUp(150, 100);
 

@@ -137,13 +137,13 @@ TEST(StripRightPress, WithAnEmptyBufferNothingIsTakenBackAndNoIndicatorShows) {
 
 TEST(StripRightPress, RedrawsTheWholeStripWithTheIndicatorsAndTheMark) {
   RedMixture s;
-  s.h.LeftClick(45, T + 10);  // joined strokes on
+  s.h.LeftClick(45, T + 10);        // joined strokes on
   s.p.Set(700, 650, Rgb(1, 2, 3));  // something on the strip that the background covers
   s.p.Set(5, 600, Rgb(1, 2, 3));
   s.RightClick(MouseX(4), StripY);
   EXPECT_EQ(s.At(700, 650), Paper);
   EXPECT_EQ(s.At(5, 600), Paper);
-  EXPECT_EQ(s.At(46, T + 11), PaperOutline);  // the join indicator
+  EXPECT_EQ(s.At(46, T + 11), PaperOutline);        // the join indicator
   EXPECT_EQ(s.At(193, T + 8), Rgb(128, 127, 128));  // the mark on slot 6
   EXPECT_EQ(s.w.MarkedSlot, 6);
   // Slot 0's objects are remade from the mixture: its bar is red now.

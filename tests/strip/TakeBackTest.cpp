@@ -83,8 +83,8 @@ TEST(TakeBackShows, TheLastBufferedStrokeOverStoredRecordsOfOtherPaints) {
   s.Zigzag(14, true, 70, 60, 30, 2);
   ASSERT_EQ(s.w.Picture->Count(), 2);
   s.TakeBackAndCompare("a.qfo");
-  s.TakeBackAndCompare("b.qfo");  // again, from what the first one kept
-  EXPECT_TRUE(s.w.JoinMode);      // the join indicator stays
+  s.TakeBackAndCompare("b.qfo");             // again, from what the first one kept
+  EXPECT_TRUE(s.w.JoinMode);                 // the join indicator stays
   EXPECT_EQ(s.At(43, T + 8), PaperOutline);  // the undo indicator's rings
   EXPECT_EQ(s.At(45, T + 10), Paper);
 }

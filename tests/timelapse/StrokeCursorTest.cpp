@@ -97,7 +97,7 @@ TEST(StrokeCursor, AStrokeCarriedIntoTheNextRecordStopsAtItsEndNotAtTheRecordsEn
   StrokeCursor cursor(picture, canvas.Replay());
   cursor.AdvanceTo(1);
   EXPECT_EQ(canvas.Pixels().Get(110, 60), Rgb(0, 0, 255));  // the carried-over step, in blue
-  EXPECT_EQ(canvas.Pixels().Get(40, 90), White);              // not the dab of stroke 2
+  EXPECT_EQ(canvas.Pixels().Get(40, 90), White);            // not the dab of stroke 2
   cursor.AdvanceTo(2);
   EXPECT_EQ(canvas.Pixels().Get(40, 90), Rgb(0, 0, 255));
   EXPECT_TRUE(cursor.AtEnd());

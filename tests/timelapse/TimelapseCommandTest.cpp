@@ -51,8 +51,7 @@ PpmImage Rendered(const std::string& picture, std::int64_t strokes = -1) {
 PpmImage Enlarged(const PpmImage& image, int k) {
   PpmImage big{image.width * k, image.height * k, {}};
   for (int y = 0; y < big.height; ++y)
-    for (int x = 0; x < big.width; ++x)
-      big.rgb.append(image.rgb, (std::size_t(y / k) * image.width + x / k) * 3, 3);
+    for (int x = 0; x < big.width; ++x) big.rgb.append(image.rgb, (std::size_t(y / k) * image.width + x / k) * 3, 3);
   return big;
 }
 
@@ -94,7 +93,8 @@ TEST(Timelapse, TheWebPShowsTheSameFramesAtThePlannedTimes) {
   ASSERT_FALSE(film.empty());
   for (std::size_t k = 0; k < plan.size(); ++k) {
     const int at = int((k * 1000 + 6) / 12);
-    const auto shown = std::find_if(film.begin(), film.end(), [&](const auto& f) { return f.startMs <= at && at < f.endMs; });
+    const auto shown =
+        std::find_if(film.begin(), film.end(), [&](const auto& f) { return f.startMs <= at && at < f.endMs; });
     ASSERT_NE(shown, film.end()) << at << " ms";
     EXPECT_EQ(shown->image, Rendered("picture.qfo", plan[k])) << "frame " << k + 1;
   }
@@ -108,7 +108,8 @@ TEST(Timelapse, ScaleEnlargesEveryPixelToASquareBlock) {
   testing::ScratchFolder scratch;
   WritePictureFile(testing::RecordedPicture(3, 6), "picture.qfo");
   const PpmImage whole = Rendered("picture.qfo");
-  ASSERT_EQ(Timelapse({"picture.qfo", "big", "--scale", "2", "--seconds", "0.1", "--fps", "10", "--hold", "0"}).status, 0);
+  ASSERT_EQ(Timelapse({"picture.qfo", "big", "--scale", "2", "--seconds", "0.1", "--fps", "10", "--hold", "0"}).status,
+            0);
   EXPECT_EQ(SortedNames("big"), std::vector<std::string>{"frame-00001.png"});
   EXPECT_EQ(ReadPng("big/frame-00001.png"), Enlarged(whole, 2));
   ASSERT_EQ(Timelapse({"picture.qfo", "big.WEBP", "--scale", "4", "--seconds", "0.1", "--fps", "10"}).status, 0);
@@ -122,7 +123,7 @@ TEST(Timelapse, FewStrokesGiveAFramePerStrokeAndTheDefaultHold) {
   WritePictureFile(testing::RecordedPicture(5, 3), "picture.qfo");
   std::filesystem::create_directory("empty");
   ASSERT_EQ(Timelapse({"picture.qfo", "empty/"}).status, 0);  // an empty folder is taken
-  EXPECT_EQ(SortedNames("empty").size(), 3u + 50u);                 // 2 s at 25 frames a second
+  EXPECT_EQ(SortedNames("empty").size(), 3u + 50u);           // 2 s at 25 frames a second
   EXPECT_EQ(ReadPng(FrameFile("empty", 1)), Rendered("picture.qfo", 1));
   EXPECT_EQ(ReadPng(FrameFile("empty", 53)), Rendered("picture.qfo"));
 }
@@ -198,13 +199,14 @@ TEST(Timelapse, AFolderFilmThatFailsHalfWayLeavesNothing) {
   testing::ScratchFolder scratch;
   {
     int calls = 0;
-    FrameFolderWriter writer("film", ".png",
-                             [&](const std::filesystem::path& path, const PixelArray&, int) {
-                               if (++calls == 3) return Status::Failure("disk full");
-                               std::ofstream(path) << "frame";
-                               return Status::Success();
-                             },
-                             0, 5);
+    FrameFolderWriter writer(
+        "film", ".png",
+        [&](const std::filesystem::path& path, const PixelArray&, int) {
+          if (++calls == 3) return Status::Failure("disk full");
+          std::ofstream(path) << "frame";
+          return Status::Success();
+        },
+        0, 5);
     const Status started = writer.Start();
     ASSERT_TRUE(started.Ok()) << started.Error();
     const PixelArray frame(4, 4);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "document/PictureDocument.h"
-#include "surface/PixelArray.h"
 #include "support/TestFiles.h"
 #include "support/WindowHarness.h"
+#include "surface/PixelArray.h"
 
 namespace pelluma::testing {
 
