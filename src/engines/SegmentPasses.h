@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engines/DabOutline.h"
 #include "engines/DiscRow.h"
 #include "engines/EngineResult.h"
 #include "engines/StepGeometry.h"
@@ -81,14 +82,10 @@ class SegmentPasses {
   // ends computed from a line outside a dab.
   static constexpr int Reach = 149;
 
-  SegmentPasses(Runs& runs, const StepGeometry& g, const DiscRow& row, int stripTop)
-      : runs_(runs), g_(g), stripTop_(stripTop) {
-    // Every pass reads the dab's extent on several lines per line it visits: read the row
-    // once into the extents of all lines, with the lines just outside the dab on either side.
-    const int r = g.r;
-    for (int j = -1; j <= 2 * r + 1; ++j) odd_[std::size_t(j + 1)] = std::int16_t(DiscExtent(row, r, j));
-    if constexpr (Far == 1)
-      for (int j = -1; j <= 2 * r + 2; ++j) even_[std::size_t(j + 1)] = std::int16_t(EvenExtent(row, r, j));
+  // Every pass reads the dab's extent on several lines per line it visits: `outline` holds the
+  // extents of all lines, worked out once per shape.
+  SegmentPasses(Runs& runs, const StepGeometry& g, const DabOutline& outline, int stripTop)
+      : runs_(runs), g_(g), outline_(outline), stripTop_(stripTop) {
     VisibleLines v;
     if constexpr (requires { runs_.Visible(); }) v = runs_.Visible();
     // Rows at or below StripTop take no main-axis run.
@@ -211,9 +208,9 @@ class SegmentPasses {
 
  private:
   // Line j of the odd or the even dab; every line beyond the first outside one is outside too.
-  int OddExtent(int j) const { return odd_[std::size_t(std::clamp(j, -1, 2 * g_.r + 1) + 1)]; }
+  int OddExtent(int j) const { return outline_.Odd(j); }
   int Own(int j) const {
-    if constexpr (Far == 1) return even_[std::size_t(std::clamp(j, -1, 2 * g_.r + 2) + 1)];
+    if constexpr (Far == 1) return outline_.Even(j);
     return OddExtent(j);
   }
   int Read(Lookup how, int j) const {
@@ -258,8 +255,7 @@ class SegmentPasses {
 
   Runs& runs_;
   const StepGeometry& g_;
-  // Extents of lines -1 .. 2r + 1 (odd) and -1 .. 2r + 2 (even), a row holding at most 128.
-  std::array<std::int16_t, 2 * 127 + 4> odd_{}, even_{};
+  const DabOutline& outline_;
   int stripTop_;
   int mainLo_, mainHi_, crossLo_, crossHi_;  // the visible main-axis and cross-axis lines
 };
@@ -270,9 +266,10 @@ template <class Lines, class Runs>
 EngineResult PaintEngineStep(Runs& runs, const StepPoints& points, std::int16_t& size, std::int16_t stripTop,
                              const DiscRow& row) {
   StepGeometry g;
-  const StepKind kind = PrepareStep(g, Lines::Far, points, size, row);
+  const DabOutline& outline = DabOutline::For(row, (size - 1) / 2);
+  const StepKind kind = PrepareStep(g, Lines::Far, points, size, outline);
   if (kind == StepKind::Nothing) return EngineResult::Done;
-  SegmentPasses<Runs, Lines::Far> paint(runs, g, row, stripTop);
+  SegmentPasses<Runs, Lines::Far> paint(runs, g, outline, stripTop);
   if (kind == StepKind::Short) {
     if (!g.unitStep) Lines::Waist(paint, g);
     paint.CapPass();
