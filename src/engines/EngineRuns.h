@@ -28,6 +28,10 @@ const MixTable& MixTableFor(const MixPaint& paint);
 // a column run nothing at or below StripTop. The rectangle the runs wrote is gathered here and
 // marked dirty on the pixel array once, by Flush() or at the end of the runs' life.
 class PixelRuns {
+  // Bounds are kept in 64-bit integers, which the 32-bit pixel stores cannot alias, so that the
+  // compiler need not read them again after every run.
+  using Bound = std::int64_t;
+
  protected:
   PixelRuns(DrawingSurface& surface, int stripTop)
       : pixels_(surface.Pixels()), base_(pixels_.Row(0)), stride_(std::size_t(pixels_.Stride())),
@@ -38,26 +42,26 @@ class PixelRuns {
   PixelRuns& operator=(const PixelRuns&) = delete;
 
  public:
-  VisibleLines Visible() const { return {0, width_ - 1, writeTop_, columnBottom_}; }
+  VisibleLines Visible() const { return {0, int(width_ - 1), int(writeTop_), int(columnBottom_)}; }
   void Flush() {
-    if (left_ <= right_) pixels_.MarkDirty(left_, top_, right_, bottom_);
+    if (left_ <= right_) pixels_.MarkDirty(int(left_), int(top_), int(right_), int(bottom_));
     left_ = top_ = INT_MAX, right_ = bottom_ = INT_MIN;
   }
 
  protected:
   template <class Op>
   void ColumnRun(int x, int yFrom, int yTo, Op op) {
-    const int first = std::max(yFrom, writeTop_), last = std::min(yTo, columnBottom_);
-    if (unsigned(x) >= unsigned(width_) || first > last) return;
+    const Bound first = std::max<Bound>(yFrom, writeTop_), last = std::min<Bound>(yTo, columnBottom_);
+    if (x < 0 || x >= width_ || first > last) return;
     PixelArray::Word* p = base_ + std::size_t(first) * stride_ + std::size_t(x);
     const std::size_t stride = stride_;
-    for (int n = last - first + 1; n > 0; --n, p += stride) op(*p);
+    for (Bound n = last - first + 1; n > 0; --n, p += stride) op(*p);
     Note(x, first, x, last);
   }
 
   template <class Op>
   void RowRun(int xFrom, int xTo, int y, Op op) {
-    const int first = std::max(xFrom, 0), last = std::min(xTo, width_ - 1);
+    const Bound first = std::max<Bound>(xFrom, 0), last = std::min<Bound>(xTo, width_ - 1);
     if (y < writeTop_ || y > rowBottom_ || first > last) return;
     PixelArray::Word* row = base_ + std::size_t(y) * stride_;
     op(row + first, row + last + 1);
@@ -65,7 +69,7 @@ class PixelRuns {
   }
 
  private:
-  void Note(int left, int top, int right, int bottom) {
+  void Note(Bound left, Bound top, Bound right, Bound bottom) {
     left_ = std::min(left_, left), top_ = std::min(top_, top);
     right_ = std::max(right_, right), bottom_ = std::max(bottom_, bottom);
   }
@@ -73,10 +77,10 @@ class PixelRuns {
   PixelArray& pixels_;
   PixelArray::Word* base_;
   std::size_t stride_;
-  int width_, writeTop_;
-  int columnBottom_;  // the last row a column run may write: above StripTop and in the array
-  int rowBottom_;
-  int left_ = INT_MAX, top_ = INT_MAX, right_ = INT_MIN, bottom_ = INT_MIN;
+  Bound width_, writeTop_;
+  Bound columnBottom_;  // the last row a column run may write: above StripTop and in the array
+  Bound rowBottom_;
+  Bound left_ = INT_MAX, top_ = INT_MAX, right_ = INT_MIN, bottom_ = INT_MIN;
 };
 
 // OpaqueColumn and OpaqueRow: every visited pixel becomes the paint colour.
@@ -91,7 +95,7 @@ class OpaqueRuns : PixelRuns {
     ColumnRun(x, yFrom, yTo, [w = word_](PixelArray::Word& p) { p = w; });
   }
   void Row(int xFrom, int xTo, int y) {
-    RowRun(xFrom, xTo, y, [w = word_](PixelArray::Word* p, PixelArray::Word* end) { std::fill(p, end, w); });
+    RowRun(xFrom, xTo, y, [w = word_](PixelArray::Word* p, PixelArray::Word* end) { PixelArray::FillRun(p, end, w); });
   }
 
  private:

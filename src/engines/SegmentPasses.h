@@ -104,48 +104,65 @@ class SegmentPasses {
   // earlier points cover.
   void CapPass() {
     Begin(Pass::Cap);
+    // Everything the lines read is copied here first: the pixel stores of the runs could
+    // otherwise alias the geometry's ints, which would then be read again after every run.
     const StepGeometry& g = g_;
-    const int r = g.r;
-    const bool agree1 = std::int64_t(g.dm) * g.dm1 >= 0;
-    const bool agree2 = std::int64_t(g.dm) * g.dm2 >= 0;
+    const int r = g.r, m = g.m, c = g.c, dm = g.dm;
+    const int m1 = g.m1, m2 = g.m2, m3 = g.m3;
+    const long d1 = long{c} - g.c1, d2 = long{c} - g.c2, d3 = long{c} - g.c3;  // line offsets to each dab
+    const int mainLo = mainLo_, mainHi = mainHi_;
+    const bool xMajor = g.xMajor;
+    const auto cross = [this, xMajor](int u, int from, int to) {
+      if (xMajor) {
+        runs_.Row(from, to, u);
+      } else {
+        runs_.Column(u, from, to);
+      }
+    };
+    const std::int16_t* const lines = Far == 1 ? outline_.EvenLines() : outline_.OddLines();
+    const long lastLine = 2 * r + Far + 1;  // the first line past the dab: outside, as is line -1
+    const auto own = [lines, lastLine](long j) { return int(lines[j < -1 ? -1 : (j > lastLine ? lastLine : j)]); };
+    const bool agree1 = std::int64_t(dm) * g.dm1 >= 0;
+    const bool agree2 = std::int64_t(dm) * g.dm2 >= 0;
     const bool crossAgrees = std::int64_t(g.dc) * g.dc1 >= 0 && std::int64_t(g.dc) * g.dc2 >= 0;
-    const std::int64_t top = g.c - r;
+    const bool use2 = m2 != NoPoint && agree1, use3 = m3 != NoPoint && agree1 && agree2;
+    const std::int64_t top = c - r;
     const int kFirst = int(std::max<std::int64_t>(0, crossLo_ - top));
     const int kLast = int(std::min<std::int64_t>(2 * r + Far, crossHi_ - top));
     for (int k = kFirst; k <= kLast; ++k) {
-      const int u = g.c - r + k;
-      const int e = Own(k);
+      const int u = c - r + k;
+      const int e = lines[k];
       // Every span of this line lies within the current dab's extent on it.
-      if (g.m + Far + e < mainLo_ || g.m - e > mainHi_) continue;
-      const int e1 = Own(u - g.c1 + r), e2 = Own(u - g.c2 + r), e3 = Own(u - g.c3 + r);
+      if (m + Far + e < mainLo || m - e > mainHi) continue;
+      const int e1 = own(k + d1), e2 = own(k + d2), e3 = own(k + d3);
       const bool p1 = e1 != OutsideDab;
-      const bool p2 = g.m2 != NoPoint && agree1 && e2 != OutsideDab;
-      const bool p3 = g.m3 != NoPoint && agree1 && agree2 && e3 != OutsideDab;
+      const bool p2 = use2 && e2 != OutsideDab;
+      const bool p3 = use3 && e3 != OutsideDab;
       const bool p3Trailing = p3 && crossAgrees;
-      const int left = g.m - e, right = g.m + Far + e;
-      if (g.dm > 0) {
+      const int left = m - e, right = m + Far + e;
+      if (dm > 0) {
         int lo = left;
-        if (p1) lo = std::max(lo, g.m1 + e1 + 1 + Far);
-        if (p2) lo = std::max(lo, g.m2 + e2 + 1 + Far);
-        if (p3) lo = std::max(lo, g.m3 + e3 + 1 + Far);
-        CrossRun(u, lo, right);
-        if (p1 && left <= g.m1 - e1 - 1) {
-          int hi = g.m1 - e1 - 1;
-          if (p2) hi = std::min(hi, g.m2 - e2 - 1);
-          if (p3Trailing) hi = std::min(hi, g.m3 - e3 - 1);
-          CrossRun(u, left, hi);
+        if (p1) lo = std::max(lo, m1 + e1 + 1 + Far);
+        if (p2) lo = std::max(lo, m2 + e2 + 1 + Far);
+        if (p3) lo = std::max(lo, m3 + e3 + 1 + Far);
+        cross(u, lo, right);
+        if (p1 && left <= m1 - e1 - 1) {
+          int hi = m1 - e1 - 1;
+          if (p2) hi = std::min(hi, m2 - e2 - 1);
+          if (p3Trailing) hi = std::min(hi, m3 - e3 - 1);
+          cross(u, left, hi);
         }
       } else {
         int hi = right;
-        if (p1) hi = std::min(hi, g.m1 - e1 - 1);
-        if (p2) hi = std::min(hi, g.m2 - e2 - 1);
-        if (p3) hi = std::min(hi, g.m3 - e3 - 1);
-        CrossRun(u, left, hi);
-        if (p1 && right >= g.m1 + e1 + 1 + Far) {
-          int lo = g.m1 + e1 + 1 + Far;
-          if (p2) lo = std::max(lo, g.m2 + e2 + 1 + Far);
-          if (p3Trailing) lo = std::max(lo, g.m3 + e3 + 1 + Far);
-          CrossRun(u, lo, right);
+        if (p1) hi = std::min(hi, m1 - e1 - 1);
+        if (p2) hi = std::min(hi, m2 - e2 - 1);
+        if (p3) hi = std::min(hi, m3 - e3 - 1);
+        cross(u, left, hi);
+        if (p1 && right >= m1 + e1 + 1 + Far) {
+          int lo = m1 + e1 + 1 + Far;
+          if (p2) lo = std::max(lo, m2 + e2 + 1 + Far);
+          if (p3Trailing) lo = std::max(lo, m3 + e3 + 1 + Far);
+          cross(u, lo, right);
         }
       }
     }
@@ -244,15 +261,6 @@ class SegmentPasses {
       runs_.Row(from, to, t);
     }
   }
-  // A span on a cross line (the cap pass): a row in the x-major cases, a column otherwise.
-  void CrossRun(int u, int from, int to) {
-    if (g_.xMajor) {
-      runs_.Row(from, to, u);
-    } else {
-      runs_.Column(u, from, to);
-    }
-  }
-
   Runs& runs_;
   const StepGeometry& g_;
   const DabOutline& outline_;
