@@ -1,7 +1,8 @@
 // The runs of a record's engine steps worked out once and handed to the bands they fall in: the
-// banded replay computes every step's geometry on one thread, and each band then applies only
-// its own share, in the order the engine made the runs.
+// banded replay computes every step's geometry once, on whichever thread is free, and each band
+// then applies only its own share, in the order the engine made the runs.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
