@@ -3,6 +3,7 @@
 // colour; mixing runs mix each pixel with the paint, reading it afresh on every visit.
 #pragma once
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "engines/SegmentPasses.h"
@@ -24,44 +25,68 @@ void MixPixelDirect(DrawingSurface& surface, int x, int y, std::uint8_t W, std::
 const MixTable& MixTableFor(const MixPaint& paint);
 
 // The clipping both families share: a run on the pixel array touches only its client pixels, and
-// a column run nothing at or below StripTop. Each run marks the rectangle it wrote as dirty.
+// a column run nothing at or below StripTop. The rectangle the runs wrote is gathered here and
+// marked dirty on the pixel array once, by Flush() or at the end of the runs' life.
 class PixelRuns {
+  // Bounds are kept in 64-bit integers, which the 32-bit pixel stores cannot alias, so that the
+  // compiler need not read them again after every run.
+  using Bound = std::int64_t;
+
  protected:
-  PixelRuns(DrawingSurface& surface, int stripTop) : pixels_(surface.Pixels()), stripTop_(stripTop) {}
+  PixelRuns(DrawingSurface& surface, int stripTop)
+      : pixels_(surface.Pixels()), base_(pixels_.Row(0)), stride_(std::size_t(pixels_.Stride())),
+        width_(pixels_.Width()), writeTop_(pixels_.WriteTop()),
+        columnBottom_(std::min(pixels_.WriteBottom(), stripTop) - 1), rowBottom_(pixels_.WriteBottom() - 1) {}
+  ~PixelRuns() { Flush(); }
+  PixelRuns(const PixelRuns&) = delete;
+  PixelRuns& operator=(const PixelRuns&) = delete;
 
  public:
-  VisibleLines Visible() const {
-    return {0, pixels_.Width() - 1, pixels_.WriteTop(), std::min(pixels_.WriteBottom(), stripTop_) - 1};
+  VisibleLines Visible() const { return {0, int(width_ - 1), int(writeTop_), int(columnBottom_)}; }
+  void Flush() {
+    if (left_ <= right_) pixels_.MarkDirty(int(left_), int(top_), int(right_), int(bottom_));
+    left_ = top_ = INT_MAX, right_ = bottom_ = INT_MIN;
   }
 
  protected:
   template <class Op>
   void ColumnRun(int x, int yFrom, int yTo, Op op) {
-    int first = yFrom, last = std::min(yTo, stripTop_ - 1);
-    if (!pixels_.ClipColumnSpan(x, first, last)) return;
-    const std::size_t stride = std::size_t(pixels_.Stride());
-    PixelArray::Word* p = pixels_.Row(first) + x;
-    for (int n = last - first + 1; n > 0; --n, p += stride) op(*p);
-    pixels_.MarkDirty(x, first, x, last);
+    const Bound first = std::max<Bound>(yFrom, writeTop_), last = std::min<Bound>(yTo, columnBottom_);
+    if (x < 0 || x >= width_ || first > last) return;
+    PixelArray::Word* p = base_ + std::size_t(first) * stride_ + std::size_t(x);
+    const std::size_t stride = stride_;
+    for (Bound n = last - first + 1; n > 0; --n, p += stride) op(*p);
+    Note(x, first, x, last);
   }
 
   template <class Op>
   void RowRun(int xFrom, int xTo, int y, Op op) {
-    int first = xFrom, last = xTo;
-    if (!pixels_.ClipRowSpan(y, first, last)) return;
-    PixelArray::Word* row = pixels_.Row(y);
-    for (int x = first; x <= last; ++x) op(row[x]);
-    pixels_.MarkDirty(first, y, last, y);
+    const Bound first = std::max<Bound>(xFrom, 0), last = std::min<Bound>(xTo, width_ - 1);
+    if (y < writeTop_ || y > rowBottom_ || first > last) return;
+    PixelArray::Word* row = base_ + std::size_t(y) * stride_;
+    op(row + first, row + last + 1);
+    Note(first, y, last, y);
   }
 
  private:
+  void Note(Bound left, Bound top, Bound right, Bound bottom) {
+    left_ = std::min(left_, left), top_ = std::min(top_, top);
+    right_ = std::max(right_, right), bottom_ = std::max(bottom_, bottom);
+  }
+
   PixelArray& pixels_;
-  int stripTop_;
+  PixelArray::Word* base_;
+  std::size_t stride_;
+  Bound width_, writeTop_;
+  Bound columnBottom_;  // the last row a column run may write: above StripTop and in the array
+  Bound rowBottom_;
+  Bound left_ = INT_MAX, top_ = INT_MAX, right_ = INT_MIN, bottom_ = INT_MIN;
 };
 
 // OpaqueColumn and OpaqueRow: every visited pixel becomes the paint colour.
 class OpaqueRuns : PixelRuns {
  public:
+  using PixelRuns::Flush;
   using PixelRuns::Visible;
   OpaqueRuns(DrawingSurface& surface, Colour paint, int stripTop)
       : PixelRuns(surface, stripTop), word_(PixelArray::ToWord(paint)) {}
@@ -70,7 +95,7 @@ class OpaqueRuns : PixelRuns {
     ColumnRun(x, yFrom, yTo, [w = word_](PixelArray::Word& p) { p = w; });
   }
   void Row(int xFrom, int xTo, int y) {
-    RowRun(xFrom, xTo, y, [w = word_](PixelArray::Word& p) { p = w; });
+    RowRun(xFrom, xTo, y, [w = word_](PixelArray::Word* p, PixelArray::Word* end) { PixelArray::FillRun(p, end, w); });
   }
 
  private:
@@ -80,15 +105,18 @@ class OpaqueRuns : PixelRuns {
 // MixColumn and MixRow: every visited pixel is mixed with the paint, as MixPixelDirect does.
 class MixingRuns : PixelRuns {
  public:
+  using PixelRuns::Flush;
   using PixelRuns::Visible;
   MixingRuns(DrawingSurface& surface, const MixPaint& paint, int stripTop)
       : PixelRuns(surface, stripTop), mix_(MixTableFor(paint)) {}
 
   void Column(int x, int yFrom, int yTo) {
-    ColumnRun(x, yFrom, yTo, [this](PixelArray::Word& p) { p = mix_.Mix(p); });
+    ColumnRun(x, yFrom, yTo, [&mix = mix_](PixelArray::Word& p) { p = mix.Mix(p); });
   }
   void Row(int xFrom, int xTo, int y) {
-    RowRun(xFrom, xTo, y, [this](PixelArray::Word& p) { p = mix_.Mix(p); });
+    RowRun(xFrom, xTo, y, [&mix = mix_](PixelArray::Word* p, PixelArray::Word* end) {
+      for (; p != end; ++p) *p = mix.Mix(*p);
+    });
   }
 
  private:

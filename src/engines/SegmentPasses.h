@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engines/DabOutline.h"
 #include "engines/DiscRow.h"
 #include "engines/EngineResult.h"
 #include "engines/StepGeometry.h"
@@ -81,14 +82,10 @@ class SegmentPasses {
   // ends computed from a line outside a dab.
   static constexpr int Reach = 149;
 
-  SegmentPasses(Runs& runs, const StepGeometry& g, const DiscRow& row, int stripTop)
-      : runs_(runs), g_(g), stripTop_(stripTop) {
-    // Every pass reads the dab's extent on several lines per line it visits: read the row
-    // once into the extents of all lines, with the lines just outside the dab on either side.
-    const int r = g.r;
-    for (int j = -1; j <= 2 * r + 1; ++j) odd_[std::size_t(j + 1)] = std::int16_t(DiscExtent(row, r, j));
-    if constexpr (Far == 1)
-      for (int j = -1; j <= 2 * r + 2; ++j) even_[std::size_t(j + 1)] = std::int16_t(EvenExtent(row, r, j));
+  // Every pass reads the dab's extent on several lines per line it visits: `outline` holds the
+  // extents of all lines, worked out once per shape.
+  SegmentPasses(Runs& runs, const StepGeometry& g, const DabOutline& outline, int stripTop)
+      : runs_(runs), g_(g), outline_(outline), stripTop_(stripTop) {
     VisibleLines v;
     if constexpr (requires { runs_.Visible(); }) v = runs_.Visible();
     // Rows at or below StripTop take no main-axis run.
@@ -107,48 +104,65 @@ class SegmentPasses {
   // earlier points cover.
   void CapPass() {
     Begin(Pass::Cap);
+    // Everything the lines read is copied here first: the pixel stores of the runs could
+    // otherwise alias the geometry's ints, which would then be read again after every run.
     const StepGeometry& g = g_;
-    const int r = g.r;
-    const bool agree1 = std::int64_t(g.dm) * g.dm1 >= 0;
-    const bool agree2 = std::int64_t(g.dm) * g.dm2 >= 0;
+    const int r = g.r, m = g.m, c = g.c, dm = g.dm;
+    const int m1 = g.m1, m2 = g.m2, m3 = g.m3;
+    const long d1 = long{c} - g.c1, d2 = long{c} - g.c2, d3 = long{c} - g.c3;  // line offsets to each dab
+    const int mainLo = mainLo_, mainHi = mainHi_;
+    const bool xMajor = g.xMajor;
+    const auto cross = [this, xMajor](int u, int from, int to) {
+      if (xMajor) {
+        runs_.Row(from, to, u);
+      } else {
+        runs_.Column(u, from, to);
+      }
+    };
+    const std::int16_t* const lines = Far == 1 ? outline_.EvenLines() : outline_.OddLines();
+    const long lastLine = 2 * r + Far + 1;  // the first line past the dab: outside, as is line -1
+    const auto own = [lines, lastLine](long j) { return int(lines[j < -1 ? -1 : (j > lastLine ? lastLine : j)]); };
+    const bool agree1 = std::int64_t(dm) * g.dm1 >= 0;
+    const bool agree2 = std::int64_t(dm) * g.dm2 >= 0;
     const bool crossAgrees = std::int64_t(g.dc) * g.dc1 >= 0 && std::int64_t(g.dc) * g.dc2 >= 0;
-    const std::int64_t top = g.c - r;
+    const bool use2 = m2 != NoPoint && agree1, use3 = m3 != NoPoint && agree1 && agree2;
+    const std::int64_t top = c - r;
     const int kFirst = int(std::max<std::int64_t>(0, crossLo_ - top));
     const int kLast = int(std::min<std::int64_t>(2 * r + Far, crossHi_ - top));
     for (int k = kFirst; k <= kLast; ++k) {
-      const int u = g.c - r + k;
-      const int e = Own(k);
+      const int u = c - r + k;
+      const int e = lines[k];
       // Every span of this line lies within the current dab's extent on it.
-      if (g.m + Far + e < mainLo_ || g.m - e > mainHi_) continue;
-      const int e1 = Own(u - g.c1 + r), e2 = Own(u - g.c2 + r), e3 = Own(u - g.c3 + r);
+      if (m + Far + e < mainLo || m - e > mainHi) continue;
+      const int e1 = own(k + d1), e2 = own(k + d2), e3 = own(k + d3);
       const bool p1 = e1 != OutsideDab;
-      const bool p2 = g.m2 != NoPoint && agree1 && e2 != OutsideDab;
-      const bool p3 = g.m3 != NoPoint && agree1 && agree2 && e3 != OutsideDab;
+      const bool p2 = use2 && e2 != OutsideDab;
+      const bool p3 = use3 && e3 != OutsideDab;
       const bool p3Trailing = p3 && crossAgrees;
-      const int left = g.m - e, right = g.m + Far + e;
-      if (g.dm > 0) {
+      const int left = m - e, right = m + Far + e;
+      if (dm > 0) {
         int lo = left;
-        if (p1) lo = std::max(lo, g.m1 + e1 + 1 + Far);
-        if (p2) lo = std::max(lo, g.m2 + e2 + 1 + Far);
-        if (p3) lo = std::max(lo, g.m3 + e3 + 1 + Far);
-        CrossRun(u, lo, right);
-        if (p1 && left <= g.m1 - e1 - 1) {
-          int hi = g.m1 - e1 - 1;
-          if (p2) hi = std::min(hi, g.m2 - e2 - 1);
-          if (p3Trailing) hi = std::min(hi, g.m3 - e3 - 1);
-          CrossRun(u, left, hi);
+        if (p1) lo = std::max(lo, m1 + e1 + 1 + Far);
+        if (p2) lo = std::max(lo, m2 + e2 + 1 + Far);
+        if (p3) lo = std::max(lo, m3 + e3 + 1 + Far);
+        cross(u, lo, right);
+        if (p1 && left <= m1 - e1 - 1) {
+          int hi = m1 - e1 - 1;
+          if (p2) hi = std::min(hi, m2 - e2 - 1);
+          if (p3Trailing) hi = std::min(hi, m3 - e3 - 1);
+          cross(u, left, hi);
         }
       } else {
         int hi = right;
-        if (p1) hi = std::min(hi, g.m1 - e1 - 1);
-        if (p2) hi = std::min(hi, g.m2 - e2 - 1);
-        if (p3) hi = std::min(hi, g.m3 - e3 - 1);
-        CrossRun(u, left, hi);
-        if (p1 && right >= g.m1 + e1 + 1 + Far) {
-          int lo = g.m1 + e1 + 1 + Far;
-          if (p2) lo = std::max(lo, g.m2 + e2 + 1 + Far);
-          if (p3Trailing) lo = std::max(lo, g.m3 + e3 + 1 + Far);
-          CrossRun(u, lo, right);
+        if (p1) hi = std::min(hi, m1 - e1 - 1);
+        if (p2) hi = std::min(hi, m2 - e2 - 1);
+        if (p3) hi = std::min(hi, m3 - e3 - 1);
+        cross(u, left, hi);
+        if (p1 && right >= m1 + e1 + 1 + Far) {
+          int lo = m1 + e1 + 1 + Far;
+          if (p2) lo = std::max(lo, m2 + e2 + 1 + Far);
+          if (p3Trailing) lo = std::max(lo, m3 + e3 + 1 + Far);
+          cross(u, lo, right);
         }
       }
     }
@@ -211,9 +225,9 @@ class SegmentPasses {
 
  private:
   // Line j of the odd or the even dab; every line beyond the first outside one is outside too.
-  int OddExtent(int j) const { return odd_[std::size_t(std::clamp(j, -1, 2 * g_.r + 1) + 1)]; }
+  int OddExtent(int j) const { return outline_.Odd(j); }
   int Own(int j) const {
-    if constexpr (Far == 1) return even_[std::size_t(std::clamp(j, -1, 2 * g_.r + 2) + 1)];
+    if constexpr (Far == 1) return outline_.Even(j);
     return OddExtent(j);
   }
   int Read(Lookup how, int j) const {
@@ -247,19 +261,9 @@ class SegmentPasses {
       runs_.Row(from, to, t);
     }
   }
-  // A span on a cross line (the cap pass): a row in the x-major cases, a column otherwise.
-  void CrossRun(int u, int from, int to) {
-    if (g_.xMajor) {
-      runs_.Row(from, to, u);
-    } else {
-      runs_.Column(u, from, to);
-    }
-  }
-
   Runs& runs_;
   const StepGeometry& g_;
-  // Extents of lines -1 .. 2r + 1 (odd) and -1 .. 2r + 2 (even), a row holding at most 128.
-  std::array<std::int16_t, 2 * 127 + 4> odd_{}, even_{};
+  const DabOutline& outline_;
   int stripTop_;
   int mainLo_, mainHi_, crossLo_, crossHi_;  // the visible main-axis and cross-axis lines
 };
@@ -270,9 +274,10 @@ template <class Lines, class Runs>
 EngineResult PaintEngineStep(Runs& runs, const StepPoints& points, std::int16_t& size, std::int16_t stripTop,
                              const DiscRow& row) {
   StepGeometry g;
-  const StepKind kind = PrepareStep(g, Lines::Far, points, size, row);
+  const DabOutline& outline = DabOutline::For(row, (size - 1) / 2);
+  const StepKind kind = PrepareStep(g, Lines::Far, points, size, outline);
   if (kind == StepKind::Nothing) return EngineResult::Done;
-  SegmentPasses<Runs, Lines::Far> paint(runs, g, row, stripTop);
+  SegmentPasses<Runs, Lines::Far> paint(runs, g, outline, stripTop);
   if (kind == StepKind::Short) {
     if (!g.unitStep) Lines::Waist(paint, g);
     paint.CapPass();

@@ -1,5 +1,7 @@
 #include "engines/StepGeometry.h"
 
+#include "engines/DabOutline.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -58,6 +60,10 @@ int HistoryStep(int newer, int older) { return older == NoPoint ? 0 : newer - ol
 }  // namespace
 
 StepKind PrepareStep(StepGeometry& g, int far, const StepPoints& p, std::int16_t& size, const DiscRow& row) {
+  return PrepareStep(g, far, p, size, DabOutline::For(row, (size - 1) / 2));
+}
+
+StepKind PrepareStep(StepGeometry& g, int far, const StepPoints& p, std::int16_t& size, const DabOutline& outline) {
   g.r = (size - 1) / 2;
   size = std::int16_t(size - 1);
   g.D = size;
@@ -83,7 +89,7 @@ StepKind PrepareStep(StepGeometry& g, int far, const StepPoints& p, std::int16_t
   if (far == 1 && g.r == 0) {
     g.TA = g.TB = 0;
   } else {
-    const TangentCorner t = FindTangentCorner(row, g.r, g.slope);
+    const TangentCorner t = outline.Tangent(g.slope);
     g.TA = t.TA, g.TB = t.TB;
   }
 

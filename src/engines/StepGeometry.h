@@ -68,8 +68,12 @@ struct TangentCorner {
 };
 TangentCorner FindTangentCorner(const DiscRow& row, int r, double slope);
 
+class DabOutline;
+
 // Everything after the engine's parity test: lowers Size by one and fills the geometry. `far`
 // is 0 for the odd engine and 1 for the even engine (which has no tangent search for r = 0).
+// `outline` is the shape of row (Size - 1) div 2.
+StepKind PrepareStep(StepGeometry& g, int far, const StepPoints& p, std::int16_t& size, const DabOutline& outline);
 StepKind PrepareStep(StepGeometry& g, int far, const StepPoints& p, std::int16_t& size, const DiscRow& row);
 
 }  // namespace pelluma

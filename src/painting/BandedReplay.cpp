@@ -2,24 +2,27 @@
 
 #include <algorithm>
 #include <array>
-#include <barrier>
+#include <climits>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "engines/EngineRuns.h"
+#include "engines/EvenSegmentEngine.h"
+#include "engines/OddSegmentEngine.h"
+#include "painting/BandRuns.h"
 #include "painting/PictureReplay.h"
-#include "painting/StepRows.h"
 
 namespace pelluma {
 namespace {
 
-// Records go through the bands in chunks: first every thread computes the rows of the steps
-// of some records of the chunk, then every thread replays the whole chunk in its own band,
-// leaving out the steps that cannot reach it.
-constexpr int ChunkRecords = 32;
-using ChunkRows = std::vector<std::array<RowSpan, PointBufferSize>>;
+// Every thread replays all records in its own band, applying its share of the records' engine
+// runs in place of the engine calls. The runs are worked out piece by piece (a piece is part of
+// one record) by whichever thread has nothing to paint, at most this many records ahead of the
+// slowest band, which also bounds the memory they take.
+constexpr int RecordsAhead = 24;
 
 struct RecordStart {
   StrokeHistory history;
@@ -73,46 +76,100 @@ struct Job {
   const std::atomic<bool>* cancel;
   std::vector<Band>& bands;
   std::vector<RecordStart> starts;
-  std::array<ChunkRows, 2> rows;  // two chunks: one being computed while the other is replayed
-  bool stop = false;
+  std::vector<RecordRuns> slots;  // record r's runs are in slot r mod RecordsAhead
+  // Per slot, the pieces worked out in it so far, over all the records it has held.
+  std::array<std::atomic<int>, RecordsAhead> piecesDone{};
+  std::atomic<int> nextTask{0};  // piece p of record r is task r x Pieces + p, handed out in order
+  BandRows bandRows;
 
   bool Cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 
-  void NoteRows(int record, ChunkRows& out, int first) {
+  // The engine steps of one piece of a record, run once with runs that go to the bands' lists.
+  void RecordEngineRuns(int record, int piece, RecordRuns& out) {
     RecordStart s = starts[std::size_t(record)];
     const StrokeRecord& r = picture.Record(record);
-    auto& rowsOf = out[std::size_t(record - first)];
-    WalkRecord(
-        r, s.history, s.strokeJoined, [](std::int16_t, std::int16_t) {},
+    const int lo = piece * RecordRuns::PieceEntries, hi = lo + RecordRuns::PieceEntries;
+    BandRunRecorder recorder(pixels.Width(), pixels.Height(), stripTop, bandRows, out.pieces[std::size_t(piece)]);
+    const DabShape shape = ShapeOf(r.Paint.BrushSize);
+    const DiscRow& row = discs[(shape.Size - 1) / 2];
+    if (r.Paint.BrushSize == 1) return;
+    WalkEntries(
+        r, std::min(hi, PointBufferSize), s.history, s.strokeJoined, [](std::int16_t, std::int16_t) {},
         [&](int index, std::int16_t X, std::int16_t Y) {
-          rowsOf[std::size_t(index)] = StepRows(pixels.Width(), pixels.Height(), stripTop, discs, r.Paint.BrushSize,
-                                                s.strokeJoined == 1, s.history, X, Y);
+          if (index < lo || s.strokeJoined != 1) return;
+          recorder.BeginStep(index);
+          std::int16_t size = shape.Size;
+          const StepPoints step = StepOf(s.history, X, Y);
+          const EngineResult result = shape.Size % 2 == 1 ? OddSegmentEngine(recorder, step, size, stripTop, row)
+                                                          : EvenSegmentEngine(recorder, step, size, stripTop, row);
+          out.stampDab[std::size_t(index)] = result == EngineResult::StampDab ? 1 : 0;
         });
   }
 
-  template <class Barrier>
-  void Run(int worker, Barrier& sync) {
+  // One record in one band: the steps' engine runs come from the record's lists.
+  template <class Runs>
+  void ReplayInBand(PictureReplay& replay, const StrokeRecord& record, const RecordRuns& runs, int band,
+                    Runs& pixelRuns) {
+    BandRunReader reader(runs, band);
+    replay.ReplayRecord(
+        record, [](int) { return false; },
+        [&](int index) {
+          reader.Apply(index, pixelRuns);
+          return runs.stampDab[std::size_t(index)] ? EngineResult::StampDab : EngineResult::Done;
+        });
+  }
+
+  int SlowestBand() const {
+    int done = INT_MAX;
+    for (const Band& b : bands) done = std::min(done, b.done.load(std::memory_order_acquire));
+    return done;
+  }
+
+  // Works out the next piece if its record may take its slot (every band is past the record
+  // that held it before); false when there is nothing to do now.
+  bool WorkOutPiece() {
+    int task = nextTask.load(std::memory_order_relaxed);
+    const int record = task / RecordRuns::Pieces;
+    if (record >= picture.Count() || record - RecordsAhead >= SlowestBand()) return false;
+    if (!nextTask.compare_exchange_weak(task, task + 1, std::memory_order_relaxed)) return true;
+    const std::size_t slot = std::size_t(record % RecordsAhead);
+    RecordEngineRuns(record, task % RecordRuns::Pieces, slots[slot]);
+    piecesDone[slot].fetch_add(1, std::memory_order_release);
+    return true;
+  }
+
+  bool Ready(int record) const {
+    const int uses = record / RecordsAhead + 1;
+    return piecesDone[std::size_t(record % RecordsAhead)].load(std::memory_order_acquire) == uses * RecordRuns::Pieces;
+  }
+
+  void Run(int worker) {
     const int n = int(bands.size()), total = picture.Count();
     Band& band = bands[std::size_t(worker)];
     PixelArray bandPixels = PixelArray::Band(pixels, band.top, band.bottom);
     DrawingSurface surface(bandPixels);
     PictureReplay replay({surface, discs, stripTop}, strokeJoined, delta);
     replay.StartPicture();
-    for (int first = 0, chunk = 0; first < total; first += ChunkRecords, ++chunk) {
-      const int last = std::min(total, first + ChunkRecords);
-      ChunkRows& chunkRows = rows[std::size_t(chunk % 2)];
-      // One band paints every step: it needs no rows.
-      if (n > 1)
-        for (int r = first + worker; r < last; r += n) NoteRows(r, chunkRows, first);
-      sync.arrive_and_wait();  // the chunk's rows are known, and the chunk before is replayed
-      if (stop) break;
-      for (int r = first; r < last && !Cancelled(); ++r) {
-        const auto& rowsOf = chunkRows[std::size_t(r - first)];
-        replay.ReplayRecord(picture.Record(r), [&](int index) {
-          return n > 1 && !rowsOf[std::size_t(index)].Meets(band.top, band.bottom);
-        });
-        band.done.store(r + 1, std::memory_order_relaxed);
+    for (int r = 0; r < total && !Cancelled(); ++r) {
+      const StrokeRecord& record = picture.Record(r);
+      // One band paints every step itself.
+      if (n == 1) {
+        replay.ReplayRecord(record);
+        band.done.store(r + 1, std::memory_order_release);
+        continue;
       }
+      while (!Ready(r) && !Cancelled())
+        if (!WorkOutPiece()) std::this_thread::yield();
+      if (!Ready(r)) break;
+      const RecordRuns& runs = slots[std::size_t(r % RecordsAhead)];
+      if (record.Paint.Dilution == 0) {
+        OpaqueRuns pixelRuns(surface, PaletteRgb(record.Paint.Red, record.Paint.Green, record.Paint.Blue), stripTop);
+        ReplayInBand(replay, record, runs, worker, pixelRuns);
+      } else {
+        MixingRuns pixelRuns(surface, MixPaintOf(record.Paint), stripTop);
+        ReplayInBand(replay, record, runs, worker, pixelRuns);
+      }
+      band.done.store(r + 1, std::memory_order_release);
     }
     band.end.completed = band.done.load() == total;
     band.end.history = replay.History();
@@ -138,11 +195,14 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   std::vector<Band> bands(static_cast<std::size_t>(n));
   CutBands(bands, stripTop, pixels.Height());
 
-  Job job{pixels, discs, stripTop, picture, strokeJoined, delta, control.cancel, bands, std::move(starts), {}};
-  for (ChunkRows& r : job.rows) r.resize(std::size_t(std::min(ChunkRecords, picture.Count())));
-  // Run by the last thread to arrive, while the others wait: one decision for all of them.
-  const auto decide = [&job]() noexcept { job.stop = job.stop || job.Cancelled(); };
-  std::barrier sync(n, decide);
+  Job job{pixels, discs, stripTop, picture, strokeJoined, delta, control.cancel, bands, std::move(starts), {}, {}, {}, {}};
+  if (n > 1) job.slots.resize(std::size_t(std::min(RecordsAhead, picture.Count())));
+  job.bandRows.bandOf.resize(std::size_t(std::max(0, pixels.Height())));
+  for (int b = 0; b < n; ++b) {
+    job.bandRows.top.push_back(bands[std::size_t(b)].top);
+    for (int y = bands[std::size_t(b)].top; y < bands[std::size_t(b)].bottom; ++y) job.bandRows.bandOf[std::size_t(y)] = b;
+  }
+  job.bandRows.top.push_back(pixels.Height());
 
   std::mutex mutex;
   std::condition_variable finished;
@@ -151,7 +211,7 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   threads.reserve(std::size_t(n));
   for (int w = 0; w < n; ++w) {
     threads.emplace_back([&, w] {
-      job.Run(w, sync);
+      job.Run(w);
       const std::lock_guard lock(mutex);
       if (--running == 0) finished.notify_all();
     });

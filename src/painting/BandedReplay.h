@@ -1,9 +1,9 @@
 // The replay of a whole picture on all cores: the canvas is cut into horizontal bands, one
-// thread each, and every band replays every record, painting only its own rows and leaving
-// out the steps that cannot reach them (the rows of each step are worked out once, by all
-// threads together, a chunk of records ahead; see StepRows.h). A pixel sees exactly the
-// operations of the serial replay in the same order (each one depends only on the pixel and
-// on the stroke's geometry, which every band computes alike), so the result is the serial
+// thread each, and every band replays every record, painting only its own rows. The engine
+// steps' geometry is worked out once, a few records ahead, by whichever threads are free (see
+// BandRuns.h); each band applies its share of the runs in the engine's order in place of the
+// engine call. A pixel sees exactly the operations of the serial replay in the same order (each
+// one depends only on the pixel and on the record's paint), so the result is the serial
 // replay's, pixel for pixel, and so is the state the replay leaves.
 #pragma once
 #include <atomic>

@@ -39,7 +39,7 @@ void PaintDab(const PaintTarget& t, std::uint8_t brushSize, const Op& op, std::i
 // the full dab.
 template <class Op, class Engine>
 void PaintStepWith(const PaintTarget& t, std::uint8_t brushSize, const Op& op, bool joined, HistoryPoint prev1,
-                   std::int16_t X, std::int16_t Y, SegmentDelta& delta, Engine engine) {
+                   std::int16_t X, std::int16_t Y, SegmentDelta& delta, Engine& engine) {
   if (brushSize == 1) {
     PaintDab(t, brushSize, op, X, Y);
     if (joined) FillStretch(t.Surface.Pixels(), prev1, X, Y, delta, op);
@@ -57,22 +57,29 @@ inline StepPoints StepOf(const StrokeHistory& h, std::int16_t X, std::int16_t Y)
 }
 
 // One step of a stroke from history.Prev1 to (X, Y). The history is read, never moved on here:
-// the engines must see the earlier points as they were before this step.
+// the engines must see the earlier points as they were before this step. `engine`, when given,
+// stands in for the family's engine call (the banded replay hands over runs worked out once).
+template <class MixOp, class Engine>
+void PaintStep(const PaintTarget& t, const StrokePaint& paint, const MixOp& mix, bool joined,
+               const StrokeHistory& h, std::int16_t X, std::int16_t Y, SegmentDelta& delta, Engine&& engine) {
+  if (paint.Dilution == 0) {
+    detail::PaintStepWith(t, paint.BrushSize, OpaqueSet(paint.Red, paint.Green, paint.Blue), joined, h.Prev1, X, Y,
+                          delta, engine);
+  } else {
+    detail::PaintStepWith(t, paint.BrushSize, mix, joined, h.Prev1, X, Y, delta, engine);
+  }
+}
+
 template <class MixOp>
 void PaintStep(const PaintTarget& t, const StrokePaint& paint, const MixOp& mix, bool joined,
                const StrokeHistory& h, std::int16_t X, std::int16_t Y, SegmentDelta& delta) {
   const std::int16_t size = ShapeOf(paint.BrushSize).Size;
   const StepPoints step = StepOf(h, X, Y);
-  if (paint.Dilution == 0) {
-    const OpaqueSet op(paint.Red, paint.Green, paint.Blue);
-    detail::PaintStepWith(t, paint.BrushSize, op, joined, h.Prev1, X, Y, delta, [&] {
+  PaintStep(t, paint, mix, joined, h, X, Y, delta, [&] {
+    if (paint.Dilution == 0)
       return OpaqueSegment(t.Surface, step, size, PaletteRgb(paint.Red, paint.Green, paint.Blue), t.StripTop, t.Discs);
-    });
-  } else {
-    detail::PaintStepWith(t, paint.BrushSize, mix, joined, h.Prev1, X, Y, delta, [&] {
-      return MixingSegment(t.Surface, step, size, MixPaintOf(paint), t.StripTop, t.Discs);
-    });
-  }
+    return MixingSegment(t.Surface, step, size, MixPaintOf(paint), t.StripTop, t.Discs);
+  });
 }
 
 // The first dab of a stroke: one pixel for brush size 1, else the full dab; no engine, no

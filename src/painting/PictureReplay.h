@@ -13,11 +13,12 @@ namespace pelluma {
 // The walk through one record's entries that every replay shares: a start code sets
 // StrokeJoined, calls onStart(X, Y) and restarts the history; a point calls onStep(index, X, Y)
 // with the history as it was before it, then moves the history on. A record that does not end
-// with the continue code leaves an empty history.
+// with the continue code leaves an empty history. WalkEntries walks entries 0 .. end - 1 only
+// and leaves the history as it is after them.
 template <class OnStart, class OnStep>
-void WalkRecord(const StrokeRecord& record, StrokeHistory& history, std::int16_t& strokeJoined, OnStart&& onStart,
-                OnStep&& onStep) {
-  for (int i = 0; i < PointBufferSize; ++i) {
+void WalkEntries(const StrokeRecord& record, int end, StrokeHistory& history, std::int16_t& strokeJoined,
+                 OnStart&& onStart, OnStep&& onStep) {
+  for (int i = 0; i < end; ++i) {
     const PointEntry entry = record.Points[std::size_t(i)];
     const EntryKind kind = ClassifyEntry(entry);
     if (kind == EntryKind::Empty) break;
@@ -32,6 +33,12 @@ void WalkRecord(const StrokeRecord& record, StrokeHistory& history, std::int16_t
       history.MoveOn({entry.x, entry.y});
     }  // continue and end codes carry no point
   }
+}
+
+template <class OnStart, class OnStep>
+void WalkRecord(const StrokeRecord& record, StrokeHistory& history, std::int16_t& strokeJoined, OnStart&& onStart,
+                OnStep&& onStep) {
+  WalkEntries(record, PointBufferSize, history, strokeJoined, onStart, onStep);
   if (record.Points[LastPointIndex].x != ContinueCode) history = {};
 }
 
@@ -51,6 +58,10 @@ class PictureReplay {
   // knows that they paint no pixel this replay can write.
   template <class Skip>
   void ReplayRecord(const StrokeRecord& record, Skip&& skip);
+  // The same, with engine(index) standing in for the engine call of every joined step that is
+  // not left out (see PaintStep).
+  template <class Skip, class Engine>
+  void ReplayRecord(const StrokeRecord& record, Skip&& skip, Engine&& engine);
   void ReplayMixPixel(std::int16_t X, std::int16_t Y, std::uint8_t W, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
   const StrokeHistory& History() const { return history_; }  // ReplayPrev1 to ReplayPrev3
@@ -74,6 +85,18 @@ void PictureReplay::ReplayRecord(const StrokeRecord& record, Skip&& skip) {
       [&](int index, std::int16_t X, std::int16_t Y) {
         // Unlike a live step, an opaque step is painted whatever the strip's state.
         if (!skip(index)) PaintStep(target_, record.Paint, mix, strokeJoined_ == 1, history_, X, Y, delta_);
+      });
+}
+
+template <class Skip, class Engine>
+void PictureReplay::ReplayRecord(const StrokeRecord& record, Skip&& skip, Engine&& engine) {
+  const WateryMix mix(MixPaintOf(record.Paint));
+  WalkRecord(
+      record, history_, strokeJoined_,
+      [&](std::int16_t X, std::int16_t Y) { PaintStartDab(target_, record.Paint, mix, X, Y); },
+      [&](int index, std::int16_t X, std::int16_t Y) {
+        if (skip(index)) return;
+        PaintStep(target_, record.Paint, mix, strokeJoined_ == 1, history_, X, Y, delta_, [&] { return engine(index); });
       });
 }
 

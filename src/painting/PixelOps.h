@@ -16,7 +16,7 @@ class OpaqueSet {
   OpaqueSet(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
       : word_(PixelArray::ToWord(PaletteRgb(red, green, blue))) {}
   void operator()(PixelArray::Word& w) const { w = word_; }
-  void Run(PixelArray::Word* first, PixelArray::Word* last) const { std::fill(first, last, word_); }
+  void Run(PixelArray::Word* first, PixelArray::Word* last) const { PixelArray::FillRun(first, last, word_); }
 
  private:
   PixelArray::Word word_;

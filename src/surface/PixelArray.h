@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "surface/Colour.h"
@@ -79,6 +80,24 @@ class PixelArray {
   }
 
   static constexpr Word ToWord(Colour c) { return (c & 0x00FFFFFFu) | Opaque; }
+
+  // Sets first .. last - 1 to w, four words a store, the last four ending at `last` (they may
+  // overlap the ones before): the painters' fills are short runs of one row, which std::fill
+  // leaves to a word-by-word loop.
+  static void FillRun(Word* first, Word* last, Word w) {
+    using Four = Word __attribute__((vector_size(16)));
+    const Four four = {w, w, w, w};
+    if (last - first < 4) {
+      for (; first != last; ++first) *first = w;
+      return;
+    }
+    for (; last - first > 8; first += 8) {
+      std::memcpy(first, &four, sizeof four);
+      std::memcpy(first + 4, &four, sizeof four);
+    }
+    if (last - first > 4) std::memcpy(first, &four, sizeof four);
+    std::memcpy(last - 4, &four, sizeof four);
+  }
   static constexpr Colour FromWord(Word w) { return w & 0x00FFFFFFu; }
 
   void Set(int x, int y, Colour c) {
@@ -89,7 +108,7 @@ class PixelArray {
   Colour Get(int x, int y) const { return Contains(x, y) ? FromWord(Row(y)[x]) : InvalidColour; }
 
   void Fill(Colour c) {
-    for (int y = writeTop_; y < writeBottom_; ++y) std::fill(Row(y), Row(y) + width_, ToWord(c));
+    for (int y = writeTop_; y < writeBottom_; ++y) FillRun(Row(y), Row(y) + width_, ToWord(c));
     MarkDirty(0, writeTop_, width_ - 1, writeBottom_ - 1);
   }
 

@@ -116,6 +116,7 @@ class RunsAgainstReference : public ::testing::Test {
       const int across = column ? Width : Height;
       if (first <= last && line >= 0 && line < across)
         wrote = column ? PixelArray::Rect{line, first, line, last} : PixelArray::Rect{first, line, last, line};
+      fast.Flush();
       const PixelArray::Rect dirty = fast_.TakeDirty();
       ASSERT_EQ(dirty.Empty(), wrote.Empty()) << i;
       if (!wrote.Empty()) {
@@ -150,6 +151,7 @@ TEST_F(RunsAgainstReference, MixingRuns) {
 TEST_F(RunsAgainstReference, ColumnRunsStopAtStripTop) {
   MixingRuns mixing(fastSurface_, {8, 0, 0, 0}, StripTop);
   mixing.Column(3, StripTop, Height - 1);  // starts in the strip: nothing
+  mixing.Flush();
   EXPECT_TRUE(fast_.TakeDirty().Empty());
   mixing.Column(3, StripTop - 4, Height + 5);  // from above the strip into it
   for (int y = StripTop - 4; y < StripTop; ++y) MixPixelDirect(plainSurface_, 3, y, 8, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "EngineTestSupport.h"
+#include "engines/DabOutline.h"
 
 namespace pelluma::test {
 namespace {
@@ -82,6 +83,31 @@ TEST(TangentCorner, EqualQuotientsReachTheSlope) {
     EXPECT_GE(t.TA, 0) << r;
     EXPECT_LE(t.TB, r) << r;
   }
+}
+
+// The outline kept per shape answers as the plain search does, for every radius and for the
+// slopes of every step of up to 130 lines, the quotients of the corners themselves included; its
+// extents are DiscExtent's and EvenExtent's on every line.
+TEST(DabOutline, MatchesThePlainTangentSearchAndExtents) {
+  for (int r = 0; r <= 126; ++r) {
+    const DabOutline& o = DabOutline::For(Table()[r], r);
+    for (int main = 1; main <= 130; ++main)
+      for (int cross = -main; cross <= main; ++cross) {
+        const double slope = double(cross) / main;
+        const TangentCorner fast = o.Tangent(slope), plain = FindTangentCorner(Table()[r], r, slope);
+        ASSERT_EQ(fast.TA, plain.TA) << r << " " << cross << "/" << main;
+        ASSERT_EQ(fast.TB, plain.TB) << r << " " << cross << "/" << main;
+      }
+    for (int j = -300; j <= 300; ++j) {
+      ASSERT_EQ(o.Odd(j), DiscExtent(Table()[r], r, j)) << r << " " << j;
+      ASSERT_EQ(o.Even(j), EvenExtent(Table()[r], r, j)) << r << " " << j;
+    }
+  }
+  // A row that changes is never answered from the shape kept for the old one.
+  DiscRow changed = Table()[9];
+  changed[0] = 3;
+  EXPECT_EQ(DabOutline::For(changed, 9).Odd(0), 3);
+  EXPECT_EQ(DabOutline::For(Table()[9], 9).Odd(0), Table()[9][0]);
 }
 
 TEST(StepGeometry, AxisStepsHaveEdgeLinesRLinesOffTheCentres) {

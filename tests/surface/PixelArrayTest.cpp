@@ -1,7 +1,9 @@
 // The pixel array's padded rows, its bands and its row-wise comparison.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "surface/PixelArray.h"
 
@@ -58,6 +60,24 @@ TEST(PixelArray, ABandWritesOnlyItsRowsAndKeepsItsOwnChangedRectangle) {
   EXPECT_EQ(y0, 3);
   EXPECT_EQ(y1, 4);
   EXPECT_FALSE(band.ClipColumnSpan(10, y0, y1));
+}
+
+}  // namespace
+}  // namespace pelluma
+
+namespace pelluma {
+namespace {
+
+// The fill of the opaque runs, against std::fill on every length and offset up to 40 words:
+// exactly the run's words change.
+TEST(PixelArrayFillRun, SetsExactlyTheRunLikeStdFill) {
+  for (int start = 0; start < 8; ++start)
+    for (int length = 0; length <= 40; ++length) {
+      std::vector<PixelArray::Word> fast(64, 7u), plain(64, 7u);
+      PixelArray::FillRun(fast.data() + start, fast.data() + start + length, 0xFF123456u);
+      std::fill(plain.begin() + start, plain.begin() + start + length, 0xFF123456u);
+      ASSERT_EQ(fast, plain) << start << " " << length;
+    }
 }
 
 }  // namespace

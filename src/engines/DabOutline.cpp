@@ -1,0 +1,58 @@
+#include "engines/DabOutline.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+namespace pelluma {
+
+DabOutline::DabOutline(const DiscRow& row, int r) : r_(r), row_{} {
+  for (int j = 0; j <= r; ++j) row_[std::size_t(j)] = row[std::size_t(j)];
+  for (int j = -1; j <= 2 * r + 1; ++j) odd_[std::size_t(j + 1)] = std::int16_t(DiscExtent(row, r, j));
+  for (int j = -1; j <= 2 * r + 2; ++j) even_[std::size_t(j + 1)] = std::int16_t(EvenExtent(row, r, j));
+  // The corners exactly as FindTangentCorner builds them.
+  int count = 0;
+  if (r > 1) {
+    corners_[std::size_t(count++)] = {r, 0};
+    for (int j = r; j >= 0; --j)
+      if (row[std::size_t(j)] < corners_[std::size_t(count - 1)].A) corners_[std::size_t(count++)] = {row[std::size_t(j)], r - j};
+    corners_[std::size_t(count++)] = {-1, r};
+  } else {
+    corners_[std::size_t(count++)] = {1, 0};
+    corners_[std::size_t(count++)] = {0, 1};
+  }
+  terminator_ = count - 1;
+  double most = 0;
+  for (int i = 0; i < terminator_; ++i) {
+    const Corner a = corners_[std::size_t(i)], b = corners_[std::size_t(i + 1)];
+    const double rise = std::abs(b.A - a.A);
+    const double run = std::max(double(std::abs(b.B - a.B)), 1e-6);
+    most = std::max(most, rise / run);
+    runningMax_[std::size_t(i)] = most;
+  }
+}
+
+bool DabOutline::Holds(const DiscRow& row, int r) const {
+  return r == r_ && std::equal(row.begin(), row.begin() + r + 1, row_.begin());
+}
+
+TangentCorner DabOutline::Tangent(double slope) const {
+  const double steepness = std::abs(slope);
+  const int i = int(std::upper_bound(runningMax_.begin(), runningMax_.begin() + terminator_, steepness) -
+                    runningMax_.begin());
+  return {corners_[std::size_t(i)].A, corners_[std::size_t(i)].B};
+}
+
+const DabOutline& DabOutline::For(const DiscRow& row, int r) {
+  static constexpr int Kept = 4;
+  thread_local std::array<std::optional<DabOutline>, Kept> kept;
+  thread_local int newest = 0;
+  for (int i = 0; i < Kept; ++i) {
+    const std::optional<DabOutline>& o = kept[std::size_t((newest + i) % Kept)];
+    if (o && o->Holds(row, r)) return *o;
+  }
+  newest = (newest + Kept - 1) % Kept;
+  return kept[std::size_t(newest)].emplace(row, r);
+}
+
+}  // namespace pelluma

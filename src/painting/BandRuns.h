@@ -1,0 +1,113 @@
+// The runs of a record's engine steps worked out once and handed to the bands they fall in: the
+// banded replay computes every step's geometry once, on whichever thread is free, and each band
+// then applies only its own share, in the order the engine made the runs.
+#pragma once
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "document/PointCodes.h"
+#include "engines/SegmentPasses.h"
+
+namespace pelluma {
+
+// One run clipped to one band, or the start of a step's runs in that band.
+struct BandRun {
+  enum Kind : std::int16_t { Step, Column, Row };
+  Kind kind;
+  std::int16_t line;  // the column, the row, or for Step the step's entry index
+  std::int16_t from, to;
+};
+
+// Runs per band.
+using BandRunLists = std::vector<std::vector<BandRun>>;
+
+// What the bands need of one record: its entries are cut into pieces, which different threads
+// work out at once, each piece holding its runs per band; and per entry what the engine told
+// its caller.
+struct RecordRuns {
+  static constexpr int PieceEntries = 64;
+  static constexpr int Pieces = (PointBufferSize + PieceEntries - 1) / PieceEntries;
+  std::array<BandRunLists, Pieces> pieces;
+  std::array<std::uint8_t, PointBufferSize> stampDab{};  // 1: the step's engine asked for the dab
+};
+
+// The rows of every band: band b holds rows top[b] .. top[b + 1] - 1.
+struct BandRows {
+  std::vector<int> top;     // one more entry than bands: the last is the height
+  std::vector<int> bandOf;  // per row of the client area
+};
+
+// The engines' Runs while a record's runs are worked out: clips like the pixel runs of the
+// whole client area and cuts every run at the band borders.
+class BandRunRecorder {
+ public:
+  BandRunRecorder(int width, int height, int stripTop, const BandRows& bands, BandRunLists& out);
+
+  void BeginStep(int index) { step_ = std::int16_t(index); }
+  VisibleLines Visible() const { return {0, width_ - 1, 0, columnBottom_}; }
+  void Column(int x, int yFrom, int yTo) {
+    if (unsigned(x) >= unsigned(width_)) return;
+    int first = yFrom < 0 ? 0 : yFrom;
+    const int last = yTo < columnBottom_ ? yTo : columnBottom_;
+    while (first <= last) {
+      const int b = bands_.bandOf[std::size_t(first)];
+      const int end = std::min(last, bands_.top[std::size_t(b) + 1] - 1);
+      Push(b, {BandRun::Column, std::int16_t(x), std::int16_t(first), std::int16_t(end)});
+      first = end + 1;
+    }
+  }
+  void Row(int xFrom, int xTo, int y) {
+    if (unsigned(y) >= unsigned(height_)) return;
+    const int first = xFrom < 0 ? 0 : xFrom, last = xTo < width_ - 1 ? xTo : width_ - 1;
+    if (first > last) return;
+    Push(bands_.bandOf[std::size_t(y)], {BandRun::Row, std::int16_t(y), std::int16_t(first), std::int16_t(last)});
+  }
+
+ private:
+  void Push(int b, BandRun run) {
+    std::vector<BandRun>& v = out_[std::size_t(b)];
+    if (opened_[std::size_t(b)] != step_) {
+      v.push_back({BandRun::Step, step_, 0, 0});
+      opened_[std::size_t(b)] = step_;
+    }
+    v.push_back(run);
+  }
+
+  int width_, height_, columnBottom_;
+  const BandRows& bands_;
+  BandRunLists& out_;
+  std::int16_t step_ = -1;
+  std::vector<std::int16_t> opened_;  // per band, the step whose runs it holds last
+};
+
+// Reads one band's runs of a record step by step, in entry order; Runs is the family's pixel
+// runs on the band.
+class BandRunReader {
+ public:
+  BandRunReader(const RecordRuns& runs, int band) : runs_(runs), band_(std::size_t(band)) {}
+
+  template <class Runs>
+  void Apply(int index, Runs& runs) {
+    const int piece = index / RecordRuns::PieceEntries;
+    if (piece != piece_) piece_ = piece, next_ = 0;
+    const std::vector<BandRun>& list = runs_.pieces[std::size_t(piece)][band_];
+    if (next_ >= list.size() || list[next_].line != index || list[next_].kind != BandRun::Step) return;
+    for (++next_; next_ < list.size() && list[next_].kind != BandRun::Step; ++next_) {
+      const BandRun& r = list[next_];
+      if (r.kind == BandRun::Column)
+        runs.Column(r.line, r.from, r.to);
+      else
+        runs.Row(r.from, r.to, r.line);
+    }
+  }
+
+ private:
+  const RecordRuns& runs_;
+  std::size_t band_;
+  int piece_ = -1;
+  std::size_t next_ = 0;
+};
+
+}  // namespace pelluma
