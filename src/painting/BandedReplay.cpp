@@ -204,24 +204,30 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   }
   job.bandRows.top.push_back(pixels.Height());
 
-  std::mutex mutex;
-  std::condition_variable finished;
-  int running = n;
-  std::vector<std::thread> threads;
-  threads.reserve(std::size_t(n));
-  for (int w = 0; w < n; ++w) {
-    threads.emplace_back([&, w] {
-      job.Run(w);
-      const std::lock_guard lock(mutex);
-      if (--running == 0) finished.notify_all();
-    });
-  }
   const int total = picture.Count();
   const auto slowest = [&] {
     int done = total;
     for (const Band& b : bands) done = std::min(done, b.done.load(std::memory_order_relaxed));
     return done;
   };
+  std::mutex mutex;
+  std::condition_variable finished;
+  int running = n;
+  std::vector<std::thread> threads;
+  // One band with no one waiting for progress: a thread would only add its start to the time.
+  const bool here = n == 1 && !control.progress;
+  if (here) {
+    job.Run(0);
+    running = 0;
+  }
+  threads.reserve(std::size_t(n));
+  for (int w = 0; w < n && !here; ++w) {
+    threads.emplace_back([&, w] {
+      job.Run(w);
+      const std::lock_guard lock(mutex);
+      if (--running == 0) finished.notify_all();
+    });
+  }
   {
     std::unique_lock lock(mutex);
     while (!finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return running == 0; })) {
