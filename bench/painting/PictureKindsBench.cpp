@@ -14,13 +14,11 @@
 #include <vector>
 
 #include "document/PointRecorder.h"
+#include "support/BenchRandom.h"
 #include "painting/PictureReplay.h"
 #include "painting/PaintStep.h"
 
-#if __has_include("painting/BandedReplay.h")
 #include "painting/BandedReplay.h"
-#define PELLUMA_BENCH_BANDED 1
-#endif
 
 #ifdef PELLUMA_BENCH_WITH_QT
 #include <QImage>
@@ -41,23 +39,14 @@ struct Stroke {
   std::vector<PointEntry> points;
 };
 
-struct Random {
-  std::uint64_t state;
-  explicit Random(std::uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 7) {}
-  int In(int lo, int hi) {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return lo + int((state >> 33) % std::uint64_t(hi - lo + 1));
-  }
-};
-
-StrokePaint Paint(Random& r, bool watery, int size, int dilutionLo = 1, int dilutionHi = 40) {
+StrokePaint Paint(BenchRandom& r, bool watery, int size, int dilutionLo = 1, int dilutionHi = 40) {
   return {std::uint8_t(watery ? r.In(dilutionLo, dilutionHi) : 0), std::uint8_t(r.In(0, 180)),
           std::uint8_t(r.In(0, 180)), std::uint8_t(r.In(0, 180)), std::uint8_t(size)};
 }
 
 // Eight straight strokes across the canvas at different slopes, points `step` pixels apart.
 std::vector<Stroke> StraightStrokes(bool watery, int size, int step) {
-  Random r(std::uint64_t(size * 131 + step * 7 + watery));
+  BenchRandom r(std::uint64_t(size * 131 + step * 7 + watery));
   std::vector<Stroke> strokes;
   for (int s = 0; s < 8; ++s) {
     Stroke k;
@@ -75,7 +64,7 @@ std::vector<Stroke> StraightStrokes(bool watery, int size, int step) {
 // Strokes of every kind: zero, unit, short and long steps, sizes 0 to 255, 28 % watery, and
 // about three points in four off the window.
 std::vector<Stroke> MixedStrokes() {
-  Random r(2024);
+  BenchRandom r(2024);
   std::vector<Stroke> strokes;
   for (int s = 0; s < 200; ++s) {
     Stroke k;
@@ -103,7 +92,7 @@ std::vector<Stroke> MixedStrokes() {
 // sizes, opaque tubes and mixtures of dilution 3 to 98.
 std::vector<Stroke> DragStrokes() {
   static constexpr int sizes[] = {3, 5, 7, 10, 11, 13, 17, 25, 41, 73, 98, 253};
-  Random r(77);
+  BenchRandom r(77);
   std::vector<Stroke> strokes;
   for (int s = 0; s < 120; ++s) {
     Stroke k;
@@ -123,9 +112,9 @@ std::vector<Stroke> DragStrokes() {
   return strokes;
 }
 
-// Random walks filling every record of a picture at the record limit, half of them watery.
+// BenchRandom walks filling every record of a picture at the record limit, half of them watery.
 std::vector<Stroke> RandomWalkStrokes(int records) {
-  Random r(16380);
+  BenchRandom r(16380);
   std::vector<Stroke> strokes;
   for (int s = 0; s < records; ++s) {
     Stroke k;
@@ -203,14 +192,12 @@ void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, boo
       benchmark::DoNotOptimize(pixels.Row(0));
       serialTime += t = Seconds(t0);
     }
-#ifdef PELLUMA_BENCH_BANDED
     pixels = white;
     const auto t1 = Clock::now();
     ReplayInBands(pixels, Discs(), StripTop, picture);
     benchmark::DoNotOptimize(pixels.Row(0));
     bandedTime += Seconds(t1);
     if (!serial) t = Seconds(t1);
-#endif
 #ifdef PELLUMA_BENCH_WITH_QT
     if (qpainter) {
       image.fill(Qt::white);
@@ -248,7 +235,6 @@ BENCHMARK(BM_KindMixed)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_KindDrags(benchmark::State& state) { ReplayKind(state, DragStrokes()); }
 BENCHMARK(BM_KindDrags)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-#ifdef PELLUMA_BENCH_BANDED
 // How the banded replay scales with its threads on the drag picture.
 void BM_KindDragsBandedThreads(benchmark::State& state) {
   const PictureDocument picture = Record(DragStrokes());
@@ -265,7 +251,6 @@ void BM_KindDragsBandedThreads(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_KindDragsBandedThreads)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(15)->UseRealTime()->Unit(benchmark::kMillisecond);
-#endif
 
 // The whole record-limit picture once, banded only (the serial replay and QPainter take
 // minutes); their figures come from its first 256 records.
@@ -274,9 +259,7 @@ void BM_KindRandomWalk16380(benchmark::State& state) {
   ReplayKind(state, RandomWalkStrokes(int(state.range(0))), part, part);
 }
 BENCHMARK(BM_KindRandomWalk16380)->Arg(256)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
-#ifdef PELLUMA_BENCH_BANDED
 BENCHMARK(BM_KindRandomWalk16380)->Arg(16380)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-#endif
 
 // The worst live step: a 253-pixel brush along the long diagonal of the canvas, opaque and
 // mixing, with the full dab the long step ends with.

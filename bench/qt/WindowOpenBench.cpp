@@ -17,6 +17,7 @@
 #include "app/ScribbleWindow.h"
 #include "document/PictureFile.h"
 #include "document/PointRecorder.h"
+#include "support/BenchRandom.h"
 #include "qt/QtHost.h"
 
 namespace pelluma {
@@ -25,19 +26,10 @@ namespace {
 constexpr int Records = 16380;
 
 // The painting benchmark's random walks: one stroke of 2,043 points per record, half watery.
-struct Random {
-  std::uint64_t state;
-  explicit Random(std::uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 7) {}
-  int In(int lo, int hi) {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return lo + int((state >> 33) % std::uint64_t(hi - lo + 1));
-  }
-};
-
 void WriteRandomWalkPicture(const std::filesystem::path& file) {
   PictureDocument picture(LargestPictureCapacity, 50);
   PointRecorder recorder;
-  Random r(16380);
+  BenchRandom r(16380);
   for (int s = 0; s < Records; ++s) {
     // Drawn in the painting benchmark's order: size, dilution, colour, start, steps.
     const std::uint8_t size = std::uint8_t(r.In(1, 99));
