@@ -9,27 +9,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "document/PointRecorder.h"
+#include "support/BenchStrokes.h"
 #include "painting/PictureReplay.h"
 
-#ifdef PELLUMA_BENCH_WITH_QT
-#include <QImage>
-#include <QPainter>
-#include <QPen>
-#include <QPolygon>
-#endif
 
 namespace pelluma {
 namespace {
 
-constexpr int Width = 1024, Height = 728;
-constexpr std::int16_t StripTop = 508;
-
-struct BenchStroke {
-  StrokePaint paint;
-  bool joined = true;
-  std::vector<PointEntry> points;
-};
+constexpr int Width = BenchWidth, Height = BenchHeight;
+constexpr std::int16_t StripTop = BenchStripTop;
 
 // A fixed generator, so that every run paints the same picture.
 struct Lcg {
@@ -67,21 +55,9 @@ std::vector<BenchStroke> MakeStrokes() {
   return strokes;
 }
 
-PictureDocument Record(const std::vector<BenchStroke>& strokes) {
-  PictureDocument picture;
-  PointRecorder recorder;
-  for (const BenchStroke& s : strokes) {
-    recorder.BeginStroke(picture, s.paint, true, s.points[0].x, s.points[0].y, s.joined);
-    for (std::size_t i = 1; i < s.points.size(); ++i) recorder.AppendPoint(picture, s.points[i].x, s.points[i].y);
-    recorder.CloseStroke(picture);
-  }
-  recorder.StoreBuffer(picture);
-  return picture;
-}
-
 struct Fixture {
   std::vector<BenchStroke> strokes = MakeStrokes();
-  PictureDocument picture = Record(strokes);
+  PictureDocument picture = RecordStrokes(strokes);
   DiscTable discs;
   PixelArray white{Width, Height};
   long paintedPixels = CountPainted();
@@ -120,24 +96,7 @@ struct Fixture {
   }
 
 #ifdef PELLUMA_BENCH_WITH_QT
-  // The same strokes with round caps and joins, the same widths and colours, no antialiasing;
-  // watery paint as the colour at the opacity of its weight in the mix, 8 / (Dilution + 8).
-  void DrawWithQPainter(QImage& image) const {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setClipRect(0, 0, Width, StripTop);
-    for (const BenchStroke& s : strokes) {
-      QColor colour(s.paint.Red, s.paint.Green, s.paint.Blue);
-      if (s.paint.Dilution != 0) colour.setAlpha(255 * 8 / (s.paint.Dilution + 8));
-      painter.setPen(QPen(colour, std::max<int>(1, s.paint.BrushSize), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-      QPolygon polygon;
-      for (const PointEntry& p : s.points) polygon << QPoint(p.x, p.y);
-      if (s.joined)
-        painter.drawPolyline(polygon);
-      else
-        painter.drawPoints(polygon);
-    }
-  }
+  void DrawWithQPainter(QImage& image) const { pelluma::DrawWithQPainter(strokes, image); }
 #endif
 };
 

@@ -13,31 +13,20 @@
 #include <cstdint>
 #include <vector>
 
-#include "document/PointRecorder.h"
+#include "support/BenchStrokes.h"
 #include "support/BenchRandom.h"
 #include "painting/PictureReplay.h"
 #include "painting/PaintStep.h"
 
 #include "painting/BandedReplay.h"
 
-#ifdef PELLUMA_BENCH_WITH_QT
-#include <QImage>
-#include <QPainter>
-#include <QPen>
-#include <QPolygon>
-#endif
 
 namespace pelluma {
 namespace {
 
-constexpr int Width = 1024, Height = 728;
-constexpr std::int16_t StripTop = 508;
-
-struct Stroke {
-  StrokePaint paint;
-  bool joined = true;
-  std::vector<PointEntry> points;
-};
+constexpr int Width = BenchWidth, Height = BenchHeight;
+constexpr std::int16_t StripTop = BenchStripTop;
+using Stroke = BenchStroke;
 
 StrokePaint Paint(BenchRandom& r, bool watery, int size, int dilutionLo = 1, int dilutionHi = 40) {
   return {std::uint8_t(watery ? r.In(dilutionLo, dilutionHi) : 0), std::uint8_t(r.In(0, 180)),
@@ -129,18 +118,6 @@ std::vector<Stroke> RandomWalkStrokes(int records) {
   return strokes;
 }
 
-PictureDocument Record(const std::vector<Stroke>& strokes) {
-  PictureDocument picture(LargestPictureCapacity, 50);
-  PointRecorder recorder;
-  for (const Stroke& s : strokes) {
-    recorder.BeginStroke(picture, s.paint, true, s.points[0].x, s.points[0].y, s.joined);
-    for (std::size_t i = 1; i < s.points.size(); ++i) recorder.AppendPoint(picture, s.points[i].x, s.points[i].y);
-    recorder.CloseStroke(picture);
-  }
-  recorder.StoreBuffer(picture);
-  return picture;
-}
-
 const DiscTable& Discs() {
   static const DiscTable discs;
   return discs;
@@ -152,31 +129,12 @@ void SerialReplay(const PictureDocument& picture, PixelArray& pixels) {
   replay.ReplayPicture(picture);
 }
 
-#ifdef PELLUMA_BENCH_WITH_QT
-void DrawWithQPainter(const std::vector<Stroke>& strokes, QImage& image) {
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setClipRect(0, 0, Width, StripTop);
-  for (const Stroke& s : strokes) {
-    QColor colour(s.paint.Red, s.paint.Green, s.paint.Blue);
-    if (s.paint.Dilution != 0) colour.setAlpha(255 * 8 / (s.paint.Dilution + 8));
-    painter.setPen(QPen(colour, std::max<int>(1, s.paint.BrushSize), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QPolygon polygon;
-    for (const PointEntry& p : s.points) polygon << QPoint(p.x, p.y);
-    if (s.joined)
-      painter.drawPolyline(polygon);
-    else
-      painter.drawPoints(polygon);
-  }
-}
-#endif
-
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // Serial replay (the iteration time), banded replay and QPainter on the same strokes.
 void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, bool serial = true, bool qpainter = true) {
-  const PictureDocument picture = Record(strokes);
+  const PictureDocument picture = RecordStrokes(strokes);
   const PixelArray white(Width, Height);
   PixelArray pixels = white;
   double serialTime = 0, bandedTime = 0, qtTime = 0;
@@ -237,7 +195,7 @@ BENCHMARK(BM_KindDrags)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // How the banded replay scales with its threads on the drag picture.
 void BM_KindDragsBandedThreads(benchmark::State& state) {
-  const PictureDocument picture = Record(DragStrokes());
+  const PictureDocument picture = RecordStrokes(DragStrokes());
   const PixelArray white(Width, Height);
   PixelArray pixels = white;
   ReplayControl control;
