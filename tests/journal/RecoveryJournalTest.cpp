@@ -165,9 +165,8 @@ TEST(RecoveryJournal, AJournalSetAsideKeepsItsBytesUnderADatedName) {
   ASSERT_TRUE(claimed);
   const JournalReadResult read = claimed->Read();
   EXPECT_EQ(read.Status, JournalStatus::Damaged);
-  std::string error;
-  const auto aside = claimed->SetAside(error);
-  ASSERT_TRUE(aside) << error;
+  const auto aside = claimed->SetAside();
+  ASSERT_TRUE(aside) << aside.Error();
   EXPECT_EQ(aside->parent_path(), folder);
   EXPECT_TRUE(aside->filename().string().starts_with("set-aside-20")) << *aside;
   EXPECT_EQ(FileContents(*aside), bytes);
