@@ -27,6 +27,10 @@ Status WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
   return Status::Success();
 }
 
+// A fresh file of a picture this small (a new or small picture, or the start) is begun by
+// Record itself: creating it and writing a few tens of KB cost about as much as a stroke's step.
+constexpr std::size_t DirectBeginRecords = 4;
+
 void Unlink(const std::filesystem::path& path) {
   if (!path.empty()) ::unlink(path.c_str());
 }
@@ -84,7 +88,8 @@ void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder
   // An empty queue with a free file: every earlier step is in the file. The file mutex is only
   // tried here; waiting for it under mutex_ would stall the writer's hand-over.
   std::unique_lock file(fileMutex_, std::defer_lock);
-  if (step.Begin || !queue_.empty() || !file.try_lock()) {
+  const bool large = step.Begin && step.Records.size() > DirectBeginRecords;
+  if (large || !queue_.empty() || !file.try_lock()) {
     queue_.push_back(std::move(step));
     lock.unlock();
     wake_.notify_one();

@@ -1,7 +1,7 @@
 // The running window's recovery journal: after every finished stroke the window hands over
 // the picture and the point buffer. A step of a few KB is written into the journal file before
-// Record returns (the page cache outlives a killed process); a step that would wait for the
-// writer thread (a fresh file's whole picture being written) is queued for it; a sync thread
+// Record returns (the page cache outlives a killed process); a large picture's fresh file, and
+// a step that would wait for the writer thread writing one, are queued for it; a sync thread
 // puts everything on disk, so that painting never waits for the disk.
 #pragma once
 #include <condition_variable>
@@ -31,8 +31,8 @@ class RecoveryJournal {
 
   // After every finished stroke and every take-back. Copies what changed since the last call
   // (new records, the buffer, a new name) and writes it into the file when the writer thread
-  // is idle, else queues it; the first call after construction or End queues a journal file
-  // holding the whole picture.
+  // is idle, else queues it; the first call after construction or End begins a journal file
+  // holding the whole picture, left to the writer thread unless the picture is small.
   void Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
               bool untitled);
   // Save, New, Open and a Quit answered No: nothing is left to recover, so the file is removed.
