@@ -133,8 +133,8 @@ std::optional<std::string> RecoveryJournal::TakeFailure() {
 }
 
 std::filesystem::path RecoveryJournal::CurrentPath() const {
-  std::lock_guard lock(mutex_);
-  return path_;
+  std::lock_guard file(fileMutex_);
+  return current_.Path;
 }
 
 void RecoveryJournal::WriterLoop() {
@@ -150,7 +150,6 @@ void RecoveryJournal::WriterLoop() {
       broken_ = false;
       file.unlock();
       lock.lock();
-      path_.clear();
       endWanted_ = false;
       done_.notify_all();
       continue;
@@ -168,7 +167,6 @@ void RecoveryJournal::WriterLoop() {
 }
 
 void RecoveryJournal::HandOver(BatchResult written) {
-  path_ = std::move(written.Path);
   if (!written.Error.empty()) {
     finished_ += written.Steps;
     Failed(written.Error);
@@ -245,7 +243,6 @@ RecoveryJournal::BatchResult RecoveryJournal::WriteBatch(const std::deque<Step>&
     current_.GoodSize = current_.Written;
     if (current_.File.IsOpen()) job.File = FileHandle(::fcntl(current_.File.Get(), F_DUPFD_CLOEXEC, 0));
     job.Replaced = std::move(previous);
-    result.Path = current_.Path;
     return result;
   }
   // Keep what reached the disk before: the previous file if a fresh one failed, else this
@@ -259,7 +256,6 @@ RecoveryJournal::BatchResult RecoveryJournal::WriteBatch(const std::deque<Step>&
     ::lseek(current_.File.Get(), static_cast<off_t>(current_.GoodSize), SEEK_SET);
     current_.Written = current_.GoodSize;
   }
-  result.Path = current_.Path;
   return result;
 }
 

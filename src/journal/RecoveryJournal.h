@@ -82,7 +82,6 @@ class RecoveryJournal {
   struct BatchResult {
     std::string Error;
     SyncJob Job;
-    std::filesystem::path Path;  // the journal file now
     std::uint64_t Steps = 0;
   };
 
@@ -121,13 +120,12 @@ class RecoveryJournal {
   bool failedSinceFlush_ = false;
   bool failing_ = false;  // the last batch failed
   std::optional<std::string> failure_;
-  std::filesystem::path path_;
   std::condition_variable syncWake_;
   std::deque<SyncJob> syncJobs_;
   bool syncStop_ = false;
 
   // The open file, under fileMutex_: the writer's, or Record's while the writer is idle.
-  std::mutex fileMutex_;
+  mutable std::mutex fileMutex_;
   OpenFile current_;
   bool broken_ = false;  // steps are dropped until a fresh file begins
 
