@@ -1,5 +1,6 @@
 // The cost of RecoveryJournal::Record on the window thread after a finished stroke (manual
-// time: only the call is timed), and how soon the writer thread has a step on disk.
+// time: only the call is timed; it writes the step into the journal file itself while the
+// writer thread is idle), and how soon a step is on disk.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -69,11 +69,10 @@ void ScribbleWindow::TakeRecovered(RecoveredPicture recovered, PointRecorder rec
 }
 
 void ScribbleWindow::PutJournalAside(ClaimedJournal& journal, const std::string& why) {
-  std::string error;
-  if (const auto moved = journal.SetAside(error))
+  if (const auto moved = journal.SetAside())
     Host().MessageBox(why + " The journal is kept as " + Quoted(*moved) + ".", RecoverCaption, Notice);
   else
-    Host().MessageBox(why + " " + error, RecoverCaption, Notice);  // it stays, offered again next time
+    Host().MessageBox(why + " " + moved.Error(), RecoverCaption, Notice);  // it stays, offered again next time
 }
 
 void ScribbleWindow::EndSession() {

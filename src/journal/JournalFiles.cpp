@@ -21,12 +21,14 @@ namespace {
 constexpr const char* LivePrefix = "window-";
 constexpr const char* JournalSuffix = ".journal";
 
-std::string MakeFolder(const std::filesystem::path& folder) {
-  if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return {};
-  if (errno != ENOENT || !folder.has_parent_path() || folder.parent_path() == folder) return ErrnoText(errno);
-  if (std::string e = MakeFolder(folder.parent_path()); !e.empty()) return e;
-  if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return {};
-  return ErrnoText(errno);
+// The reason on failure is the system's text alone.
+Status MakeFolder(const std::filesystem::path& folder) {
+  if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return Status::Success();
+  if (errno != ENOENT || !folder.has_parent_path() || folder.parent_path() == folder)
+    return Status::Failure(ErrnoText(errno));
+  if (Status made = MakeFolder(folder.parent_path()); !made.Ok()) return made;
+  if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return Status::Success();
+  return Status::Failure(ErrnoText(errno));
 }
 
 }  // namespace
@@ -61,13 +63,13 @@ std::filesystem::path JournalFolder() {
   return std::filesystem::path(home && home[0] ? home : "/") / ".local" / "state" / "pelluma";
 }
 
-std::string EnsureJournalFolder(const std::filesystem::path& folder) {
-  if (std::string e = MakeFolder(folder); !e.empty())
-    return "Cannot create the folder " + Quoted(folder) + ": " + e + ".";
+Status EnsureJournalFolder(const std::filesystem::path& folder) {
+  if (Status made = MakeFolder(folder); !made.Ok())
+    return Status::Failure("Cannot create the folder " + Quoted(folder) + ": " + made.Error() + ".");
   struct stat st {};
   if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    return Quoted(folder) + " is not a folder.";
-  return {};
+    return Status::Failure(Quoted(folder) + " is not a folder.");
+  return Status::Success();
 }
 
 bool IsLiveJournalName(const std::string& fileName) {
@@ -130,20 +132,16 @@ FileHandle OpenLocked(const std::filesystem::path& path, bool forWriting) {
   return file;
 }
 
-std::optional<std::filesystem::path> SetJournalAside(const std::filesystem::path& path, std::string& error) {
+Expected<std::filesystem::path> SetJournalAside(const std::filesystem::path& path) {
   const std::filesystem::path folder = path.parent_path();
   const std::string stem = "set-aside-" + DateTimeNow() + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string extra = attempt == 0 ? "" : std::to_string(attempt) + "-";
     const std::filesystem::path target = folder / (stem + extra + path.filename().string());
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
-    if (errno != EEXIST) {
-      error = "Cannot move " + Quoted(path) + " aside: " + ErrnoText(errno) + ".";
-      return std::nullopt;
-    }
+    if (errno != EEXIST) return Status::Failure("Cannot move " + Quoted(path) + " aside: " + ErrnoText(errno) + ".");
   }
-  error = "Cannot move " + Quoted(path) + " aside: every dated name is taken.";
-  return std::nullopt;
+  return Status::Failure("Cannot move " + Quoted(path) + " aside: every dated name is taken.");
 }
 
 }  // namespace pelluma

@@ -5,13 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "files/Status.h"
+
 namespace pelluma {
 
 // $XDG_STATE_HOME/pelluma, or ~/.local/state/pelluma when it is unset or not absolute.
 std::filesystem::path JournalFolder();
 
-// Creates the folder (and missing parents) with mode 0700; an empty string or the reason.
-std::string EnsureJournalFolder(const std::filesystem::path& folder);
+// Creates the folder (and missing parents) with mode 0700.
+Status EnsureJournalFolder(const std::filesystem::path& folder);
 
 // A journal of a running window is "window-*.journal"; one being made starts with a dot; one
 // set aside starts with "set-aside-". Only the first kind is ever offered back.
@@ -47,9 +49,8 @@ class FileHandle {
 // when the name was removed or replaced before the lock was had (its owner ended it).
 FileHandle OpenLocked(const std::filesystem::path& path, bool forWriting);
 
-// Moves a journal to "set-aside-DATE-TIME-NAME" in its folder, replacing nothing. The new path,
-// or nullopt with `error` set.
-std::optional<std::filesystem::path> SetJournalAside(const std::filesystem::path& path, std::string& error);
+// Moves a journal to "set-aside-DATE-TIME-NAME" in its folder, replacing nothing; the new path.
+Expected<std::filesystem::path> SetJournalAside(const std::filesystem::path& path);
 
 std::string ErrnoText(int error);
 std::string Quoted(const std::filesystem::path& path);

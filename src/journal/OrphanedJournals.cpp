@@ -14,21 +14,23 @@ namespace {
 // Far above the largest journal the program writes (16380 records of 8 KB and their steps).
 constexpr std::uint64_t LargestJournalFile = 1ull << 30;
 
-std::string ReadAll(int fd, std::vector<std::uint8_t>& bytes) {
+// The reason on failure is a clause, for the sentence Read makes of it.
+Status ReadAll(int fd, std::vector<std::uint8_t>& bytes) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return ErrnoText(errno);
-  if (static_cast<std::uint64_t>(st.st_size) > LargestJournalFile) return "the file is too large to be a journal";
+  if (::fstat(fd, &st) != 0) return Status::Failure(ErrnoText(errno));
+  if (static_cast<std::uint64_t>(st.st_size) > LargestJournalFile)
+    return Status::Failure("the file is too large to be a journal");
   bytes.resize(static_cast<std::size_t>(st.st_size));
   std::size_t have = 0;
   while (have < bytes.size()) {
     const ssize_t n = ::pread(fd, bytes.data() + have, bytes.size() - have, static_cast<off_t>(have));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return ErrnoText(errno);
+    if (n < 0) return Status::Failure(ErrnoText(errno));
     if (n == 0) break;  // shorter than it was a moment ago: read what is there
     have += static_cast<std::size_t>(n);
   }
   bytes.resize(have);
-  return {};
+  return Status::Success();
 }
 
 }  // namespace
@@ -57,8 +59,8 @@ std::optional<ClaimedJournal> ClaimedJournal::Claim(const std::filesystem::path&
 
 JournalReadResult ClaimedJournal::Read() const {
   std::vector<std::uint8_t> bytes;
-  if (std::string error = ReadAll(file_.Get(), bytes); !error.empty())
-    return {JournalStatus::Unreadable, std::nullopt, "The recovery journal cannot be read: " + error + "."};
+  if (Status read = ReadAll(file_.Get(), bytes); !read.Ok())
+    return {JournalStatus::Unreadable, std::nullopt, "The recovery journal cannot be read: " + read.Error() + "."};
   try {
     return ParseJournal(bytes);
   } catch (const std::bad_alloc&) {
@@ -66,8 +68,8 @@ JournalReadResult ClaimedJournal::Read() const {
   }
 }
 
-std::optional<std::filesystem::path> ClaimedJournal::SetAside(std::string& error) {
-  auto moved = SetJournalAside(path_, error);
+Expected<std::filesystem::path> ClaimedJournal::SetAside() {
+  auto moved = SetJournalAside(path_);
   file_.Reset();
   return moved;
 }

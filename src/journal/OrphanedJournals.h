@@ -25,8 +25,8 @@ class ClaimedJournal {
   // Reads the whole file and rebuilds its picture; never throws.
   JournalReadResult Read() const;
   // "Set aside": the journal keeps its contents under a dated name in the same folder; the new
-  // path, or nullopt with `error` set. The claim ends either way.
-  std::optional<std::filesystem::path> SetAside(std::string& error);
+  // path. The claim ends either way.
+  Expected<std::filesystem::path> SetAside();
   // After a recovery, once the picture is safe in the window's own journal.
   bool Remove();
 

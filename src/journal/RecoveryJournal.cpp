@@ -1,6 +1,8 @@
-// The window thread only copies what changed and queues it; the writer thread encodes and
-// appends whole batches at once; the sync thread syncs them, so a burst of strokes costs one
-// fdatasync and a step is in the file (safe from a kill) without waiting for an earlier sync.
+// The window thread copies what changed and, while the writer thread is idle, writes it into
+// the file itself (a few KB into the page cache: tens of microseconds), so a finished stroke is
+// safe from a kill when its button is released; otherwise it queues it and the writer appends
+// whole batches at once. The sync thread syncs them, so a burst of strokes costs one fdatasync
+// and no step waits for an earlier sync.
 #include "journal/RecoveryJournal.h"
 
 #include <fcntl.h>
@@ -13,16 +15,21 @@
 namespace pelluma {
 namespace {
 
-std::string WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+// The reason on failure is the system's text alone.
+Status WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return ErrnoText(errno);
+    if (n < 0) return Status::Failure(ErrnoText(errno));
     data += n;
     size -= static_cast<std::size_t>(n);
   }
-  return {};
+  return Status::Success();
 }
+
+// A fresh file of a picture this small (a new or small picture, or the start) is begun by
+// Record itself: creating it and writing a few tens of KB cost about as much as a stroke's step.
+constexpr std::size_t DirectBeginRecords = 4;
 
 void Unlink(const std::filesystem::path& path) {
   if (!path.empty()) ::unlink(path.c_str());
@@ -76,12 +83,25 @@ void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder
   started_ = true;
   recordsSent_ = picture.Count();
   nameSent_ = name;
-  {
-    std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  ++queued_;
+  // An empty queue with a free file: every earlier step is in the file. The file mutex is only
+  // tried here; waiting for it under mutex_ would stall the writer's hand-over.
+  std::unique_lock file(fileMutex_, std::defer_lock);
+  const bool large = step.Begin && step.Records.size() > DirectBeginRecords;
+  if (large || !queue_.empty() || !file.try_lock()) {
     queue_.push_back(std::move(step));
-    ++queued_;
+    lock.unlock();
+    wake_.notify_one();
+    return;
   }
-  wake_.notify_one();
+  lock.unlock();
+  std::deque<Step> batch;
+  batch.push_back(std::move(step));
+  BatchResult written = WriteBatch(batch);
+  file.unlock();
+  lock.lock();
+  HandOver(std::move(written));
 }
 
 void RecoveryJournal::End() {
@@ -113,13 +133,8 @@ std::optional<std::string> RecoveryJournal::TakeFailure() {
 }
 
 std::filesystem::path RecoveryJournal::CurrentPath() const {
-  std::lock_guard lock(mutex_);
-  return path_;
-}
-
-void RecoveryJournal::SetPath(const std::filesystem::path& path) {
-  std::lock_guard lock(mutex_);
-  path_ = path;
+  std::lock_guard file(fileMutex_);
+  return current_.Path;
 }
 
 void RecoveryJournal::WriterLoop() {
@@ -127,13 +142,14 @@ void RecoveryJournal::WriterLoop() {
   for (;;) {
     wake_.wait(lock, [this] { return stop_ || endWanted_ || !queue_.empty(); });
     if (endWanted_) {
+      std::unique_lock file(fileMutex_);
       lock.unlock();
       // Removed while the lock is still held, so that no starting window can claim it.
       Unlink(current_.Path);
       current_ = OpenFile{};
       broken_ = false;
+      file.unlock();
       lock.lock();
-      path_.clear();
       endWanted_ = false;
       done_.notify_all();
       continue;
@@ -141,20 +157,25 @@ void RecoveryJournal::WriterLoop() {
     if (queue_.empty()) break;  // stopping, with everything written
     std::deque<Step> batch;
     batch.swap(queue_);
+    std::unique_lock file(fileMutex_);
     lock.unlock();
-    SyncJob job;
-    const std::string error = WriteBatch(batch, job);
+    BatchResult written = WriteBatch(batch);
+    file.unlock();
     lock.lock();
-    if (!error.empty()) {
-      finished_ += batch.size();
-      Failed(error);
-      done_.notify_all();
-    } else {
-      job.Steps = batch.size();
-      syncJobs_.push_back(std::move(job));
-      syncWake_.notify_one();
-    }
+    HandOver(std::move(written));
   }
+}
+
+void RecoveryJournal::HandOver(BatchResult written) {
+  if (!written.Error.empty()) {
+    finished_ += written.Steps;
+    Failed(written.Error);
+    done_.notify_all();
+    return;
+  }
+  written.Job.Steps = written.Steps;
+  syncJobs_.push_back(std::move(written.Job));
+  syncWake_.notify_one();
 }
 
 void RecoveryJournal::Failed(const std::string& error) {
@@ -191,10 +212,13 @@ void RecoveryJournal::SyncLoop() {
   }
 }
 
-std::string RecoveryJournal::WriteBatch(std::deque<Step>& batch, SyncJob& job) {
+RecoveryJournal::BatchResult RecoveryJournal::WriteBatch(const std::deque<Step>& batch) {
+  BatchResult result;
+  result.Steps = batch.size();
+  SyncJob& job = result.Job;
+  std::string& error = result.Error;
   // A fresh file replaces the old one only once it is on disk.
   OpenFile previous;
-  std::string error;
   std::vector<std::uint8_t> bytes;
   for (const Step& step : batch) {
     if (step.Begin) {
@@ -202,7 +226,7 @@ std::string RecoveryJournal::WriteBatch(std::deque<Step>& batch, SyncJob& job) {
         Unlink(std::exchange(current_, OpenFile{}).Path);  // begun and replaced within one batch
       else
         previous = std::exchange(current_, OpenFile{});
-      error = StartFile();
+      error = StartFile().Error();
       if (!error.empty()) break;
       job.NewName = true;
       broken_ = false;
@@ -211,7 +235,7 @@ std::string RecoveryJournal::WriteBatch(std::deque<Step>& batch, SyncJob& job) {
     }
     bytes.clear();
     EncodeStep(step, bytes);
-    error = WriteAll(current_.File.Get(), bytes.data(), bytes.size());
+    error = WriteAll(current_.File.Get(), bytes.data(), bytes.size()).Error();
     if (!error.empty()) break;
     current_.Written += bytes.size();
   }
@@ -219,8 +243,7 @@ std::string RecoveryJournal::WriteBatch(std::deque<Step>& batch, SyncJob& job) {
     current_.GoodSize = current_.Written;
     if (current_.File.IsOpen()) job.File = FileHandle(::fcntl(current_.File.Get(), F_DUPFD_CLOEXEC, 0));
     job.Replaced = std::move(previous);
-    SetPath(current_.Path);
-    return {};
+    return result;
   }
   // Keep what reached the disk before: the previous file if a fresh one failed, else this
   // file cut back to its last whole batch.
@@ -233,8 +256,7 @@ std::string RecoveryJournal::WriteBatch(std::deque<Step>& batch, SyncJob& job) {
     ::lseek(current_.File.Get(), static_cast<off_t>(current_.GoodSize), SEEK_SET);
     current_.Written = current_.GoodSize;
   }
-  SetPath(current_.Path);
-  return error;
+  return result;
 }
 
 void RecoveryJournal::EncodeStep(const Step& step, std::vector<std::uint8_t>& out) {
@@ -247,30 +269,30 @@ void RecoveryJournal::EncodeStep(const Step& step, std::vector<std::uint8_t>& ou
   AppendStateFrame(out, current_.Serial++, step.RecordCount, step.Capacity, step.Pending);
 }
 
-std::string RecoveryJournal::StartFile() {
-  if (std::string e = EnsureJournalFolder(folder_); !e.empty()) return e;
+Status RecoveryJournal::StartFile() {
+  if (Status folder = EnsureJournalFolder(folder_); !folder.Ok()) return folder;
   std::string reason;
   // A starting window clears away unlocked half-made files; a rare race with it is retried.
   for (int attempt = 0; attempt < 3; ++attempt) {
     const std::filesystem::path path = NewJournalPath(folder_);
     const std::filesystem::path making = JournalBeingMadePath(path);
     FileHandle file(::open(making.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!file.IsOpen()) return "cannot create " + Quoted(making) + ": " + ErrnoText(errno);
+    if (!file.IsOpen()) return Status::Failure("cannot create " + Quoted(making) + ": " + ErrnoText(errno));
     std::vector<std::uint8_t> header;
     AppendJournalHeader(header);
     // Named only once it is locked and has its header, so no one sees it unowned or empty.
     if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
       reason = ErrnoText(errno);
-    } else if (reason = WriteAll(file.Get(), header.data(), header.size()); reason.empty()) {
+    } else if (reason = WriteAll(file.Get(), header.data(), header.size()).Error(); reason.empty()) {
       if (::renameat2(AT_FDCWD, making.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
         current_ = OpenFile{std::move(file), path, 0, header.size(), 0};  // the name is synced with the batch
-        return {};
+        return Status::Success();
       }
       reason = ErrnoText(errno);
     }
     Unlink(making);
   }
-  return "cannot create a journal in " + Quoted(folder_) + ": " + reason;
+  return Status::Failure("cannot create a journal in " + Quoted(folder_) + ": " + reason);
 }
 
 }  // namespace pelluma

@@ -1,7 +1,8 @@
 // The running window's recovery journal: after every finished stroke the window hands over
-// the picture and the point buffer; a writer thread appends them to the journal file at once,
-// and a sync thread puts them on disk, so that painting never waits for the disk and a killed
-// process loses no step that waited behind a slow sync.
+// the picture and the point buffer. A step of a few KB is written into the journal file before
+// Record returns (the page cache outlives a killed process); a large picture's fresh file, and
+// a step that would wait for the writer thread writing one, are queued for it; a sync thread
+// puts everything on disk, so that painting never waits for the disk.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -29,8 +30,9 @@ class RecoveryJournal {
   RecoveryJournal& operator=(const RecoveryJournal&) = delete;
 
   // After every finished stroke and every take-back. Copies what changed since the last call
-  // (new records, the buffer, a new name) and returns; the first call after construction or
-  // End starts a journal file holding the whole picture.
+  // (new records, the buffer, a new name) and writes it into the file when the writer thread
+  // is idle, else queues it; the first call after construction or End begins a journal file
+  // holding the whole picture, left to the writer thread unless the picture is small.
   void Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
               bool untitled);
   // Save, New, Open and a Quit answered No: nothing is left to recover, so the file is removed.
@@ -76,15 +78,23 @@ class RecoveryJournal {
     bool NewName = false;  // a fresh file was named: the folder is synced too
   };
 
+  // A batch of steps as written: the reason on failure, else what is left to sync in `Job`.
+  struct BatchResult {
+    std::string Error;
+    SyncJob Job;
+    std::uint64_t Steps = 0;
+  };
+
   void WriterLoop();
   void SyncLoop();
   // A write or sync failed: told, and the next step begins a fresh file. Under mutex_.
   void Failed(const std::string& error);
-  // One batch of steps, written; the reason on failure, else what is left to sync in `job`.
-  std::string WriteBatch(std::deque<Step>& batch, SyncJob& job);
+  // Under fileMutex_.
+  BatchResult WriteBatch(const std::deque<Step>& batch);
+  // The sync job of a written batch to the sync thread, or its failure told. Under mutex_.
+  void HandOver(BatchResult written);
   void EncodeStep(const Step& step, std::vector<std::uint8_t>& out);
-  std::string StartFile();  // a fresh, locked, named file with its header in current_
-  void SetPath(const std::filesystem::path& path);
+  Status StartFile();  // a fresh, locked, named file with its header in current_
 
   const std::filesystem::path folder_;
 
@@ -92,6 +102,10 @@ class RecoveryJournal {
   bool started_ = false;
   int recordsSent_ = 0;
   PictureName nameSent_;
+
+  // Lock order: mutex_ may be held while fileMutex_ is taken, never the other way round (the
+  // window thread only tries fileMutex_ under mutex_). The writer takes fileMutex_ before it
+  // lets go of mutex_ with a batch, so a step written by Record never overtakes a queued one.
 
   // Shared, under mutex_.
   mutable std::mutex mutex_;
@@ -106,12 +120,12 @@ class RecoveryJournal {
   bool failedSinceFlush_ = false;
   bool failing_ = false;  // the last batch failed
   std::optional<std::string> failure_;
-  std::filesystem::path path_;
   std::condition_variable syncWake_;
   std::deque<SyncJob> syncJobs_;
   bool syncStop_ = false;
 
-  // Writer thread only.
+  // The open file, under fileMutex_: the writer's, or Record's while the writer is idle.
+  mutable std::mutex fileMutex_;
   OpenFile current_;
   bool broken_ = false;  // steps are dropped until a fresh file begins
 

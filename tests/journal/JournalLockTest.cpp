@@ -99,7 +99,7 @@ std::vector<std::uint8_t> HeaderOnly() {
 TEST(JournalLock, OnlyNamedJournalsOfEndedWindowsAreOffered) {
   StateHome home;
   const std::filesystem::path folder = home.Path() / "pelluma";
-  ASSERT_TRUE(EnsureJournalFolder(folder).empty());
+  ASSERT_TRUE(EnsureJournalFolder(folder).Ok());
   const std::vector<std::uint8_t> header = HeaderOnly();
   const std::filesystem::path halfMade = JournalBeingMadePath(NewJournalPath(folder));
   testing::PutFile(halfMade, header);
@@ -115,7 +115,7 @@ TEST(JournalLock, OnlyNamedJournalsOfEndedWindowsAreOffered) {
 TEST(JournalLock, ALinkNamedLikeAJournalIsNotOpened) {
   StateHome home;
   const std::filesystem::path folder = home.Path() / "pelluma";
-  ASSERT_TRUE(EnsureJournalFolder(folder).empty());
+  ASSERT_TRUE(EnsureJournalFolder(folder).Ok());
   testing::PutFile(home.Path() / "elsewhere", HeaderOnly());
   std::filesystem::create_symlink(home.Path() / "elsewhere", folder / "window-1-2-3.journal");
   EXPECT_TRUE(FindOrphanedJournals(folder).empty());

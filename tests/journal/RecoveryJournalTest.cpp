@@ -38,6 +38,25 @@ TEST(RecoveryJournal, AWindowThatEndsWithoutEndLeavesItsPictureExactly) {
   EXPECT_FALSE(read.Recovered->LostLastStep);
 }
 
+// The window thread writes a stroke's step itself while the writer thread is idle: it is in the
+// file (the page cache, which a killed process leaves behind) once Record returns, with no
+// Flush and whatever the other threads are doing.
+TEST(RecoveryJournal, EveryFinishedStrokeIsInTheFileWhenRecordReturns) {
+  StateHome home;
+  PaintSession session(23);
+  RecoveryJournal journal(JournalFolder());
+  for (int i = 0; i < 40; ++i) {
+    session.Recorder.StopRecording();
+    session.Stroke();
+    journal.Record(session.Picture, session.Recorder, "", true);
+    const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));
+    ASSERT_EQ(read.Status, JournalStatus::Recovered) << "stroke " << i << ": " << read.Error;
+    testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "stroke " << i;
+  }
+  EXPECT_GT(session.Picture.Count(), 4);  // the later steps carry records of a picture of some size
+}
+
 // As after Save: the buffer is stored and the journal ends; painting on begins a new
 // journal that holds the whole picture; a picture read from a file keeps its capacity and
 // growth step.
@@ -165,9 +184,8 @@ TEST(RecoveryJournal, AJournalSetAsideKeepsItsBytesUnderADatedName) {
   ASSERT_TRUE(claimed);
   const JournalReadResult read = claimed->Read();
   EXPECT_EQ(read.Status, JournalStatus::Damaged);
-  std::string error;
-  const auto aside = claimed->SetAside(error);
-  ASSERT_TRUE(aside) << error;
+  const auto aside = claimed->SetAside();
+  ASSERT_TRUE(aside) << aside.Error();
   EXPECT_EQ(aside->parent_path(), folder);
   EXPECT_TRUE(aside->filename().string().starts_with("set-aside-20")) << *aside;
   EXPECT_EQ(FileContents(*aside), bytes);

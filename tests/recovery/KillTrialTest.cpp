@@ -1,7 +1,8 @@
 // A real pelluma-cli killed with SIGKILL at many moments of a long session, saves included:
-// every start after it gets back the picture as it was after the last finished stroke or the
-// one before (a kill in the moment after a stroke's release, before the journal's writer has
-// its step, loses that stroke), and a picture file is always one whole save.
+// every start after it gets back the picture as it was after the last finished stroke (the
+// step is in the journal file when the button's release has been handled), and a picture file
+// is always one whole save. Only the steps just after a save may be lost: the first one begins
+// a fresh journal with the whole picture on the writer thread, and the next wait behind it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,18 +18,12 @@ namespace {
 
 constexpr int Kills = 60;
 constexpr int KillsAtSaves = 15;
-// Between steps, as a quick painter's hand leaves at least: the journal's writer needs a moment
-// (a thread's wake-up and a write, more on a loaded machine) to have a step in the file, and
-// two steps closer together than that can be lost together.
+// Between steps, as a quick painter's hand leaves at least.
 constexpr int PauseMs = 2;
-// Steps that may be lost with the one in progress. The sanitizer build runs the writer many
-// times slower than the program runs (the first step after a save writes the whole picture),
-// so there it checks only that every start gets back a whole, earlier state.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int MoreLost = 1000;
-#else
-constexpr int MoreLost = 0;
-#endif
+// The marks after a save (or a take-back of stored records) whose steps may still wait for the
+// writer thread's fresh journal of the whole picture when the kill comes. (The start's empty
+// picture is begun at once.)
+constexpr int MarksBehindABegin = 3;
 
 // Strokes of every size, tube changes, take-backs, and a save every few steps; a mark and a
 // pause after every step. Long enough that a save writes a few hundred kilobytes.
@@ -66,6 +61,14 @@ struct Expected {
   std::vector<PictureState> states;  // after mark n, at index n (index 0: the empty start)
   std::vector<Bytes> saves;          // every version of the picture file
   std::vector<int> beforeSave;       // the marks after which a save follows
+  std::vector<int> begins;           // the marks after which the journal begins a fresh file of a picture
+  // Whether a kill after mark `last` may give back mark `k` < `last`: the steps lost all wait
+  // behind the fresh file begun after one mark.
+  bool MayLose(int k, int last) const {
+    for (const int b : begins)
+      if (b <= k && last <= b + MarksBehindABegin) return true;
+    return false;
+  }
 };
 
 Expected RunWithoutKill(const PaintingSession& session) {
@@ -73,13 +76,18 @@ Expected RunWithoutKill(const PaintingSession& session) {
   WindowHarness h;
   Expected expected;
   expected.states.push_back(StateOf(*h.Window().Picture, h.Window().Recorder));
+  int records = 0;
   session.Apply(h, [&](int mark) {
     expected.states.push_back(StateOf(*h.Window().Picture, h.Window().Recorder));
     Bytes saved = FileContents("picture.qfo");
     if (!saved.empty() && (expected.saves.empty() || expected.saves.back() != saved)) {
       expected.saves.push_back(saved);
       expected.beforeSave.push_back(mark - 1);
+      expected.begins.push_back(mark);
     }
+    // Fewer records than the journal has: its step begins a fresh file.
+    if (h.Window().Picture->Count() < records) expected.begins.push_back(mark - 1);
+    records = h.Window().Picture->Count();
   });
   return expected;
 }
@@ -124,7 +132,7 @@ TEST(KillTrial, EveryKillLosesAtMostTheStrokeInProgressAndNoSaveIsHalfWritten) {
   const Expected expected = RunWithoutKill(session);
   const int marks = int(expected.states.size()) - 1;
   ASSERT_GE(expected.saves.size(), 6u);
-  int fromJournal = 0, duringSave = 0, lostOne = 0;
+  int fromJournal = 0, duringSave = 0, lostBehindBegin = 0;
   std::map<int, int> killedAfterMark;
   for (int trial = 0; trial < Kills; ++trial) {
     SCOPED_TRACE("kill " + std::to_string(trial));
@@ -161,19 +169,17 @@ TEST(KillTrial, EveryKillLosesAtMostTheStrokeInProgressAndNoSaveIsHalfWritten) {
           << "the picture file is not one whole save";
     }
     const GotBack got = WhatANewStartGets(fromJournal);
-    // The stroke after the last mark may be finished too; one finished stroke may be lost.
-    bool found = false;
-    for (int k = std::min(last + 1, marks); k >= std::max(last - 1 - MoreLost, 0) && !found; --k)
-      if (got.Matches(expected.states[std::size_t(k)])) {
-        found = true;
-        if (k < last) ++lostOne;
-      }
-    EXPECT_TRUE(found) << "killed after mark " << last << ": the picture got back is not that of mark " << last - 1
-                       << " to " << last + 1;
+    // The stroke after the last mark may be finished too.
+    int k = std::min(last + 1, marks);
+    while (k >= 0 && !got.Matches(expected.states[std::size_t(k)])) --k;
+    EXPECT_TRUE(k >= last || (k >= 0 && expected.MayLose(k, last)))
+        << "killed after mark " << last << ": the picture got back is that of mark " << k
+        << (k < 0 ? " (none)" : "") << ", not " << last << " or " << last + 1;
+    if (k >= 0 && k < last) ++lostBehindBegin;
   }
   std::cout << "[ kills    ] " << Kills << " kills after " << killedAfterMark.size() << " different marks of " << marks
-            << "; " << fromJournal << " recovered from a journal, " << duringSave << " during a save, " << lostOne
-            << " lost the last finished step\n";
+            << "; " << fromJournal << " recovered from a journal, " << duringSave << " during a save, "
+            << lostBehindBegin << " lost steps waiting behind a fresh journal\n";
   EXPECT_GE(killedAfterMark.size(), 30u);
 }
 
