@@ -9,6 +9,9 @@ cd "$root"
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 
+echo "== format check"
+scripts/format.sh --check
+
 echo "== release build and tests"
 cmake --preset release -DPELLUMA_BUILD_TESTS=ON -DPELLUMA_BUILD_BENCH=ON -DPELLUMA_WERROR=ON >/dev/null
 cmake --build build/release -j "$jobs"

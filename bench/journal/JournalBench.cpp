@@ -67,7 +67,12 @@ void BM_RecordFinishedStroke(benchmark::State& state) {
   }
   journal.End();
 }
-BENCHMARK(BM_RecordFinishedStroke)->Args({20, 0})->Args({20, 1})->Args({1000, 0})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordFinishedStroke)
+    ->Args({20, 0})
+    ->Args({20, 1})
+    ->Args({1000, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The first step after Open or Save carries the whole picture: Range(0) records.
 void BM_RecordFirstStepOfAPicture(benchmark::State& state) {

@@ -9,9 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/BenchStrokes.h"
 #include "painting/PictureReplay.h"
-
+#include "support/BenchStrokes.h"
 
 namespace pelluma {
 namespace {
@@ -106,7 +105,8 @@ const Fixture& Bench() {
 }
 
 void SetRates(benchmark::State& state, const Fixture& f) {
-  state.counters["painted_pixels"] = benchmark::Counter(double(f.paintedPixels), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["painted_pixels"] =
+      benchmark::Counter(double(f.paintedPixels), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["records"] = benchmark::Counter(f.picture.Count(), benchmark::Counter::kIsIterationInvariantRate);
 }
 

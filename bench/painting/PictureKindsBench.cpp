@@ -13,13 +13,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/BenchStrokes.h"
-#include "support/BenchRandom.h"
-#include "painting/PictureReplay.h"
-#include "painting/PaintStep.h"
-
 #include "painting/BandedReplay.h"
-
+#include "painting/PaintStep.h"
+#include "painting/PictureReplay.h"
+#include "support/BenchRandom.h"
+#include "support/BenchStrokes.h"
 
 namespace pelluma {
 namespace {
@@ -44,7 +42,8 @@ std::vector<Stroke> StraightStrokes(bool watery, int size, int step) {
     const double dx = std::cos(angle), dy = std::sin(angle);
     const double x0 = 60 + 20 * s, y0 = 250 - 200 * dy;
     for (int i = 0; i * step <= 800; ++i)
-      k.points.push_back({std::int16_t(std::lround(x0 + dx * i * step)), std::int16_t(std::lround(y0 + dy * i * step))});
+      k.points.push_back(
+          {std::int16_t(std::lround(x0 + dx * i * step)), std::int16_t(std::lround(y0 + dy * i * step))});
     strokes.push_back(std::move(k));
   }
   return strokes;
@@ -65,10 +64,17 @@ std::vector<Stroke> MixedStrokes() {
     for (int i = 0; i < count; ++i) {
       k.points.push_back({std::int16_t(x), std::int16_t(y)});
       switch (r.In(0, 9)) {
-        case 0: break;
-        case 1: case 2: x += r.In(-1, 1), y += r.In(-1, 1); break;
-        case 3: x = r.In(-1500, 2500), y = r.In(-1200, 1800); break;
-        default: x += r.In(-size - 2, size + 2), y += r.In(-size - 2, size + 2);
+        case 0:
+          break;
+        case 1:
+        case 2:
+          x += r.In(-1, 1), y += r.In(-1, 1);
+          break;
+        case 3:
+          x = r.In(-1500, 2500), y = r.In(-1200, 1800);
+          break;
+        default:
+          x += r.In(-size - 2, size + 2), y += r.In(-size - 2, size + 2);
       }
       x = std::clamp(x, -256, 4094), y = std::clamp(y, -4000, 4000);
     }
@@ -208,7 +214,15 @@ void BM_KindDragsBandedThreads(benchmark::State& state) {
     benchmark::DoNotOptimize(pixels.Row(0));
   }
 }
-BENCHMARK(BM_KindDragsBandedThreads)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(15)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KindDragsBandedThreads)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(15)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The whole record-limit picture once, banded only (the serial replay and QPainter take
 // minutes); their figures come from its first 256 records.

@@ -17,8 +17,8 @@
 #include "app/ScribbleWindow.h"
 #include "document/PictureFile.h"
 #include "document/PointRecorder.h"
-#include "support/BenchRandom.h"
 #include "qt/QtHost.h"
+#include "support/BenchRandom.h"
 
 namespace pelluma {
 namespace {

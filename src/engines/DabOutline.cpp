@@ -15,7 +15,8 @@ DabOutline::DabOutline(const DiscRow& row, int r) : r_(r), row_{} {
   if (r > 1) {
     corners_[std::size_t(count++)] = {r, 0};
     for (int j = r; j >= 0; --j)
-      if (row[std::size_t(j)] < corners_[std::size_t(count - 1)].A) corners_[std::size_t(count++)] = {row[std::size_t(j)], r - j};
+      if (row[std::size_t(j)] < corners_[std::size_t(count - 1)].A)
+        corners_[std::size_t(count++)] = {row[std::size_t(j)], r - j};
     corners_[std::size_t(count++)] = {-1, r};
   } else {
     corners_[std::size_t(count++)] = {1, 0};
@@ -38,8 +39,8 @@ bool DabOutline::Holds(const DiscRow& row, int r) const {
 
 TangentCorner DabOutline::Tangent(double slope) const {
   const double steepness = std::abs(slope);
-  const int i = int(std::upper_bound(runningMax_.begin(), runningMax_.begin() + terminator_, steepness) -
-                    runningMax_.begin());
+  const int i =
+      int(std::upper_bound(runningMax_.begin(), runningMax_.begin() + terminator_, steepness) - runningMax_.begin());
   return {corners_[std::size_t(i)].A, corners_[std::size_t(i)].B};
 }
 

@@ -9,8 +9,8 @@ namespace pelluma {
 
 using DiscRow = std::array<std::int16_t, 128>;
 
-inline constexpr int NoPoint = 9999;      // a history coordinate with no point behind it
-inline constexpr int OutsideDab = -255;   // the extent of a line that misses the dab
+inline constexpr int NoPoint = 9999;     // a history coordinate with no point behind it
+inline constexpr int OutsideDab = -255;  // the extent of a line that misses the dab
 
 // Line j (0 .. 2r) of the odd dab of radius r, counted from its top row or left column.
 inline int DiscExtent(const DiscRow& row, int r, int j) {

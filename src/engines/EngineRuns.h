@@ -34,9 +34,13 @@ class PixelRuns {
 
  protected:
   PixelRuns(DrawingSurface& surface, int stripTop)
-      : pixels_(surface.Pixels()), base_(pixels_.Row(0)), stride_(std::size_t(pixels_.Stride())),
-        width_(pixels_.Width()), writeTop_(pixels_.WriteTop()),
-        columnBottom_(std::min(pixels_.WriteBottom(), stripTop) - 1), rowBottom_(pixels_.WriteBottom() - 1) {}
+      : pixels_(surface.Pixels()),
+        base_(pixels_.Row(0)),
+        stride_(std::size_t(pixels_.Stride())),
+        width_(pixels_.Width()),
+        writeTop_(pixels_.WriteTop()),
+        columnBottom_(std::min(pixels_.WriteBottom(), stripTop) - 1),
+        rowBottom_(pixels_.WriteBottom() - 1) {}
   ~PixelRuns() { Flush(); }
   PixelRuns(const PixelRuns&) = delete;
   PixelRuns& operator=(const PixelRuns&) = delete;

@@ -28,26 +28,24 @@ struct EvenLines {
             paint.WaistPass(Pass::J1, L::Up(m1 + r - 2 * W - 3, m + r - 2 * W + 6).Within(m1 + 1, m1 + r + 1));
           return;
         case Heading::Left:
-          return paint.WaistPass(Pass::J1, L::Down(m1 - r + 2 * W + 13, m - r + 2 * W - 2).Within(m1 - r, m1),
-                                 Own, OddBefore);
+          return paint.WaistPass(Pass::J1, L::Down(m1 - r + 2 * W + 13, m - r + 2 * W - 2).Within(m1 - r, m1), Own,
+                                 OddBefore);
         case Heading::Down:
           return paint.WaistPass(Pass::J1, L::Up(m1 + r - 2 * W - 3, m + r - 2 * W + 8), OddBefore);
         case Heading::Up:
-          return paint.WaistPass(Pass::J1, L::Down(m1 - r + 2 * W + 6, m - r + 2 * W - 6).Within(m1 - r, m1),
-                                 Own, OddBefore);
+          return paint.WaistPass(Pass::J1, L::Down(m1 - r + 2 * W + 6, m - r + 2 * W - 6).Within(m1 - r, m1), Own,
+                                 OddBefore);
       }
     }
     switch (g.heading) {
       case Heading::Right:
         return paint.WaistPass(Pass::J2, L::Up(m1 + r - 2 * W - 6, m + r - 2 * W + 9).Within(m1 + 1, m1 + r + 1));
       case Heading::Left:
-        return paint.WaistPass(Pass::J2,
-                               L::Down(m1 + r - 2 * W + 8, m + r - 2 * W - 13).Within(m + 1, m + r + 1), Odd);
+        return paint.WaistPass(Pass::J2, L::Down(m1 + r - 2 * W + 8, m + r - 2 * W - 13).Within(m + 1, m + r + 1), Odd);
       case Heading::Down:
         return paint.WaistPass(Pass::J2, L::Up(m1 + r - 2 * W - 8, m + r - 2 * W + 10), Own, Odd);
       case Heading::Up:
-        return paint.WaistPass(Pass::J2, L::Down(m1 + r - 2 * W + 4, m + r - 2 * W - 1).Within(m + 1, m + r + 1),
-                               Odd);
+        return paint.WaistPass(Pass::J2, L::Down(m1 + r - 2 * W + 4, m + r - 2 * W - 1).Within(m + 1, m + r + 1), Odd);
     }
   }
 

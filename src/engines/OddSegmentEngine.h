@@ -26,7 +26,8 @@ struct OddLines {
           return;
         case Heading::Left:
           return paint.WaistPass(Pass::J1, L::Down(m1 - r + 2 * W + 3, m - r + 2 * W - 2).Within(m1 - r, m1));
-        case Heading::Down: return paint.WaistPass(Pass::J1, L::Up(m1 + r - 2 * W - 4, m + r - 2 * W + 7));
+        case Heading::Down:
+          return paint.WaistPass(Pass::J1, L::Up(m1 + r - 2 * W - 4, m + r - 2 * W + 7));
         case Heading::Up:
           return paint.WaistPass(Pass::J1, L::Down(m1 - r + 2 * W + 6, m - r + 2 * W - 6).Within(m1 - r, m1));
       }
@@ -36,7 +37,8 @@ struct OddLines {
         return paint.WaistPass(Pass::J2, L::Up(m1 + r - 2 * W - 7, m + r - 2 * W + 8).Within(m1, m1 + r));
       case Heading::Left:
         return paint.WaistPass(Pass::J2, L::Down(m1 + r - 2 * W + 7, m + r - 2 * W - 14).Within(m, m + r));
-      case Heading::Down: return paint.WaistPass(Pass::J2, L::Up(m1 + r - 2 * W - 9, m + r - 2 * W + 9));
+      case Heading::Down:
+        return paint.WaistPass(Pass::J2, L::Up(m1 + r - 2 * W - 9, m + r - 2 * W + 9));
       case Heading::Up:
         return paint.WaistPass(Pass::J2, L::Down(m1 + r - 2 * W + 3, m + r - 2 * W - 2).Within(m, m + r));
     }

@@ -214,11 +214,21 @@ class SegmentPasses {
     const StepGeometry& g = g_;
     lines.Clip(mainLo_, mainHi_).ForEach([&](int t) {
       switch (kind) {
-        case LongRun::E1FromPrev: MainRun(t, g.E1(t), g.c1 - Prev(pe, t) - 1); break;
-        case LongRun::E2FromPrev: MainRun(t, g.c1 + Prev(pe, t) + 1 + Far, g.E2(t)); break;
-        case LongRun::E1FromCurrent: MainRun(t, g.E1(t), g.c - Current(Lookup::Own, t) - 1); break;
-        case LongRun::E2FromCurrent: MainRun(t, g.c + Current(Lookup::Own, t) + 1 + Far, g.E2(t)); break;
-        case LongRun::Band: MainRun(t, g.E1(t), g.E2(t)); break;
+        case LongRun::E1FromPrev:
+          MainRun(t, g.E1(t), g.c1 - Prev(pe, t) - 1);
+          break;
+        case LongRun::E2FromPrev:
+          MainRun(t, g.c1 + Prev(pe, t) + 1 + Far, g.E2(t));
+          break;
+        case LongRun::E1FromCurrent:
+          MainRun(t, g.E1(t), g.c - Current(Lookup::Own, t) - 1);
+          break;
+        case LongRun::E2FromCurrent:
+          MainRun(t, g.c + Current(Lookup::Own, t) + 1 + Far, g.E2(t));
+          break;
+        case LongRun::Band:
+          MainRun(t, g.E1(t), g.E2(t));
+          break;
       }
     });
   }
@@ -232,9 +242,12 @@ class SegmentPasses {
   }
   int Read(Lookup how, int j) const {
     switch (how) {
-      case Lookup::Odd: return OddExtent(j);
-      case Lookup::OddBefore: return OddExtent(j - 1);
-      case Lookup::Own: break;
+      case Lookup::Odd:
+        return OddExtent(j);
+      case Lookup::OddBefore:
+        return OddExtent(j - 1);
+      case Lookup::Own:
+        break;
     }
     return Own(j);
   }

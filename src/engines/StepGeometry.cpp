@@ -1,11 +1,11 @@
 #include "engines/StepGeometry.h"
 
-#include "engines/DabOutline.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+
+#include "engines/DabOutline.h"
 
 namespace pelluma {
 

@@ -74,15 +74,13 @@ Status EnsureJournalFolder(const std::filesystem::path& folder) {
 
 bool IsLiveJournalName(const std::string& fileName) {
   const std::string prefix = LivePrefix, suffix = JournalSuffix;
-  return fileName.size() > prefix.size() + suffix.size() && fileName.starts_with(prefix) &&
-         fileName.ends_with(suffix);
+  return fileName.size() > prefix.size() + suffix.size() && fileName.starts_with(prefix) && fileName.ends_with(suffix);
 }
 
 std::filesystem::path NewJournalPath(const std::filesystem::path& folder) {
   static std::atomic<unsigned> serial{0};
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count();
+  const auto ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   const std::string name = std::string(LivePrefix) + std::to_string(::getpid()) + "-" + std::to_string(ns) + "-" +
                            std::to_string(serial++) + JournalSuffix;
   return folder / name;

@@ -56,7 +56,8 @@ class FrameWriter {
   }
   ~FrameWriter() {
     const auto length = static_cast<std::uint32_t>(out_.size() - start_ - 4);
-    for (int i = 0; i < 4; ++i) out_[start_ + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      out_[start_ + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (8 * i));
     Put32(out_, Crc(std::span(out_).subspan(start_)));
   }
   FrameWriter(const FrameWriter&) = delete;

@@ -55,8 +55,8 @@ RecoveryJournal::~RecoveryJournal() {
   syncer_.join();
 }
 
-void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder& recorder,
-                             const std::string& fileName, bool untitled) {
+void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
+                             bool untitled) {
   const PictureName name{fileName, untitled};
   bool restart = false;
   {

@@ -64,9 +64,9 @@ class RecoveryJournal {
   struct OpenFile {
     FileHandle File;
     std::filesystem::path Path;
-    std::uint32_t Serial = 0;     // of the next frame
-    std::uint64_t Written = 0;    // bytes
-    std::uint64_t GoodSize = 0;   // bytes after the last batch written whole
+    std::uint32_t Serial = 0;    // of the next frame
+    std::uint64_t Written = 0;   // bytes
+    std::uint64_t GoodSize = 0;  // bytes after the last batch written whole
   };
 
   // What the sync thread does after a batch was written: the file on disk, then the journal

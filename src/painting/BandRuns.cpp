@@ -5,7 +5,11 @@
 namespace pelluma {
 
 BandRunRecorder::BandRunRecorder(int width, int height, int stripTop, const BandRows& bands, BandRunLists& out)
-    : width_(width), height_(height), columnBottom_(std::min(height, stripTop) - 1), bands_(bands), out_(out),
+    : width_(width),
+      height_(height),
+      columnBottom_(std::min(height, stripTop) - 1),
+      bands_(bands),
+      out_(out),
       opened_(bands.top.size() - 1, std::int16_t(-1)) {
   out_.resize(bands.top.size() - 1);
   for (std::vector<BandRun>& v : out_) v.clear();

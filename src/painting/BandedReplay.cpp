@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -189,18 +189,21 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   long work = 0;
   std::vector<RecordStart> starts = RecordStarts(picture, strokeJoined, work);
   // A band of fewer than 8 rows would repeat the start dabs for too little painting.
-  const int useful = control.threads > 0 ? control.threads
-                                         : int(std::min<long>(ReplayThreadCount(), std::max<long>(1, work / WorkPerThread)));
+  const int useful = control.threads > 0
+                         ? control.threads
+                         : int(std::min<long>(ReplayThreadCount(), std::max<long>(1, work / WorkPerThread)));
   const int n = std::clamp(std::min(useful, std::max(1, int{stripTop}) / 8), 1, std::max(1, pixels.Height()));
   std::vector<Band> bands(static_cast<std::size_t>(n));
   CutBands(bands, stripTop, pixels.Height());
 
-  Job job{pixels, discs, stripTop, picture, strokeJoined, delta, control.cancel, bands, std::move(starts), {}, {}, {}, {}};
+  Job job{pixels, discs, stripTop, picture, strokeJoined, delta, control.cancel, bands, std::move(starts),
+          {},     {},    {},       {}};
   if (n > 1) job.slots.resize(std::size_t(std::min(RecordsAhead, picture.Count())));
   job.bandRows.bandOf.resize(std::size_t(std::max(0, pixels.Height())));
   for (int b = 0; b < n; ++b) {
     job.bandRows.top.push_back(bands[std::size_t(b)].top);
-    for (int y = bands[std::size_t(b)].top; y < bands[std::size_t(b)].bottom; ++y) job.bandRows.bandOf[std::size_t(y)] = b;
+    for (int y = bands[std::size_t(b)].top; y < bands[std::size_t(b)].bottom; ++y)
+      job.bandRows.bandOf[std::size_t(y)] = b;
   }
   job.bandRows.top.push_back(pixels.Height());
 

@@ -60,8 +60,8 @@ inline StepPoints StepOf(const StrokeHistory& h, std::int16_t X, std::int16_t Y)
 // the engines must see the earlier points as they were before this step. `engine`, when given,
 // stands in for the family's engine call (the banded replay hands over runs worked out once).
 template <class MixOp, class Engine>
-void PaintStep(const PaintTarget& t, const StrokePaint& paint, const MixOp& mix, bool joined,
-               const StrokeHistory& h, std::int16_t X, std::int16_t Y, SegmentDelta& delta, Engine&& engine) {
+void PaintStep(const PaintTarget& t, const StrokePaint& paint, const MixOp& mix, bool joined, const StrokeHistory& h,
+               std::int16_t X, std::int16_t Y, SegmentDelta& delta, Engine&& engine) {
   if (paint.Dilution == 0) {
     detail::PaintStepWith(t, paint.BrushSize, OpaqueSet(paint.Red, paint.Green, paint.Blue), joined, h.Prev1, X, Y,
                           delta, engine);
@@ -71,8 +71,8 @@ void PaintStep(const PaintTarget& t, const StrokePaint& paint, const MixOp& mix,
 }
 
 template <class MixOp>
-void PaintStep(const PaintTarget& t, const StrokePaint& paint, const MixOp& mix, bool joined,
-               const StrokeHistory& h, std::int16_t X, std::int16_t Y, SegmentDelta& delta) {
+void PaintStep(const PaintTarget& t, const StrokePaint& paint, const MixOp& mix, bool joined, const StrokeHistory& h,
+               std::int16_t X, std::int16_t Y, SegmentDelta& delta) {
   const std::int16_t size = ShapeOf(paint.BrushSize).Size;
   const StepPoints step = StepOf(h, X, Y);
   PaintStep(t, paint, mix, joined, h, X, Y, delta, [&] {
@@ -91,6 +91,5 @@ void PaintStartDab(const PaintTarget& t, const StrokePaint& paint, const MixOp& 
   else
     detail::PaintDab(t, paint.BrushSize, mix, X, Y);
 }
-
 
 }  // namespace pelluma

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "document/PictureDocument.h"
-#include "painting/PixelOps.h"
 #include "painting/PaintStep.h"
+#include "painting/PixelOps.h"
 #include "painting/StrokeHistory.h"
 
 namespace pelluma {
@@ -69,7 +69,6 @@ class PictureReplay {
   SegmentDelta Delta() const { return delta_; }
 
  private:
-
   PaintTarget target_;
   std::int16_t strokeJoined_;
   SegmentDelta delta_;
@@ -96,7 +95,8 @@ void PictureReplay::ReplayRecord(const StrokeRecord& record, Skip&& skip, Engine
       [&](std::int16_t X, std::int16_t Y) { PaintStartDab(target_, record.Paint, mix, X, Y); },
       [&](int index, std::int16_t X, std::int16_t Y) {
         if (skip(index)) return;
-        PaintStep(target_, record.Paint, mix, strokeJoined_ == 1, history_, X, Y, delta_, [&] { return engine(index); });
+        PaintStep(target_, record.Paint, mix, strokeJoined_ == 1, history_, X, Y, delta_,
+                  [&] { return engine(index); });
       });
 }
 

@@ -28,8 +28,13 @@ class PixelArray {
   static constexpr Word Opaque = 0xFF000000u;
 
   PixelArray(int width, int height)
-      : width_(width), height_(height), stride_(StrideFor(width)), writeTop_(0), writeBottom_(height),
-        storage_(std::size_t(stride_) * std::size_t(height), White | Opaque), base_(storage_.data()) {}
+      : width_(width),
+        height_(height),
+        stride_(StrideFor(width)),
+        writeTop_(0),
+        writeBottom_(height),
+        storage_(std::size_t(stride_) * std::size_t(height), White | Opaque),
+        base_(storage_.data()) {}
 
   PixelArray(const PixelArray& other) { *this = other; }
   // A moved vector keeps its buffer, so base_ stays right for an owner and for a band.
@@ -150,8 +155,12 @@ class PixelArray {
 
  private:
   PixelArray(PixelArray& whole, int top, int bottom)
-      : width_(whole.width_), height_(whole.height_), stride_(whole.stride_), writeTop_(top),
-        writeBottom_(std::max(top, bottom)), base_(whole.base_) {}
+      : width_(whole.width_),
+        height_(whole.height_),
+        stride_(whole.stride_),
+        writeTop_(top),
+        writeBottom_(std::max(top, bottom)),
+        base_(whole.base_) {}
 
   // The width rounded up to whole cache lines (16 words), plus one line more when that would
   // make the rows a multiple of 1 KB apart.

@@ -35,10 +35,10 @@ TEST(EngineContract, ShortUpToSizeLongBeyond) {
   };
   constexpr EngineResult Done = EngineResult::Done, Stamp = EngineResult::StampDab;
   const Case cases[] = {
-      {5, 0, 5, Done},     {6, 0, 5, Stamp},     {-5, 2, 5, Done},     {-6, 2, 5, Stamp},       {1, 17, 17, Done},
-      {0, 18, 17, Stamp},   {3, -253, 253, Done}, {-3, -254, 253, Stamp}, {4, 0, 4, Done},       {5, 0, 4, Stamp},
-      {-2, 1, 2, Done},    {-3, 1, 2, Stamp},    {1, 16, 16, Done},    {0, 17, 16, Stamp},      {3, -252, 252, Done},
-      {-3, -253, 252, Stamp},
+      {5, 0, 5, Done},   {6, 0, 5, Stamp},   {-5, 2, 5, Done},     {-6, 2, 5, Stamp},
+      {1, 17, 17, Done}, {0, 18, 17, Stamp}, {3, -253, 253, Done}, {-3, -254, 253, Stamp},
+      {4, 0, 4, Done},   {5, 0, 4, Stamp},   {-2, 1, 2, Done},     {-3, 1, 2, Stamp},
+      {1, 16, 16, Done}, {0, 17, 16, Stamp}, {3, -252, 252, Done}, {-3, -253, 252, Stamp},
   };
   for (const Case& c : cases) {
     const Visits v = Record({.X = 300 + c.dx, .Y = 250 + c.dy, .X1 = 300, .Y1 = 250, .size = c.size});

@@ -140,8 +140,7 @@ TEST(EngineProperties, FamiliesPaintExactlyTheVisitsOfTheGeometry) {
         }
       }
       touched = plain.TakeDirty();
-      ASSERT_TRUE(SamePixels(fast, plain))
-          << n << " mixing " << mixing << ", " << Describe(s.step);
+      ASSERT_TRUE(SamePixels(fast, plain)) << n << " mixing " << mixing << ", " << Describe(s.step);
       const PixelArray::Rect dirty = fast.TakeDirty();
       ASSERT_EQ(dirty.Empty(), touched.Empty()) << n;
       if (!touched.Empty()) {
@@ -180,8 +179,12 @@ void PaintEarlierSteps(const Step& t, DabWindow& covered) {
   for (const Pixel& q : points)
     for (const Pixel& p : DabPixels(t.size, q.first, q.second, t.stripTop)) covered.Add(p);
   for (std::size_t i = 1; i < points.size(); ++i) {
-    Step earlier{.X = points[i].first, .Y = points[i].second, .X1 = points[i - 1].first, .Y1 = points[i - 1].second,
-                 .size = t.size, .stripTop = t.stripTop};
+    Step earlier{.X = points[i].first,
+                 .Y = points[i].second,
+                 .X1 = points[i - 1].first,
+                 .Y1 = points[i - 1].second,
+                 .size = t.size,
+                 .stripTop = t.stripTop};
     if (i >= 2) earlier.X2 = points[i - 2].first, earlier.Y2 = points[i - 2].second;
     for (const Pixel& p : Record(earlier).pixels) covered.Add(p);
   }
@@ -236,7 +239,8 @@ TEST(EngineProperties, ShortStepsCompleteTheDabWithoutTouchingPrev1) {
     DabWindow prev1(t.X1, t.Y1), covered(t.X, t.Y);
     for (const Pixel& p : DabPixels(t.size, t.X1, t.Y1, t.stripTop)) prev1.Add(p);
     for (const Pixel& p : v.pixels) {
-      ASSERT_FALSE(prev1.Has(p)) << n << ": visits " << p.first << "," << p.second << " of Prev1's dab, " << Describe(t);
+      ASSERT_FALSE(prev1.Has(p)) << n << ": visits " << p.first << "," << p.second << " of Prev1's dab, "
+                                 << Describe(t);
       covered.Add(p);
     }
     PaintEarlierSteps(t, covered);
@@ -255,11 +259,27 @@ TEST(EngineProperties, CapPassHolesAreKept) {
   };
   const Case cases[] = {
       // Prev1's dab misses row 164, Prev2's (one row higher) reaches it.
-      {{.X = 140, .Y = 191, .X1 = 153, .Y1 = 202, .X2 = 153, .Y2 = 201, .X3 = 153, .Y3 = 202, .size = 75,
+      {{.X = 140,
+        .Y = 191,
+        .X1 = 153,
+        .Y1 = 202,
+        .X2 = 153,
+        .Y2 = 201,
+        .X3 = 153,
+        .Y3 = 202,
+        .size = 75,
         .stripTop = 172},
        {{160, 164}, {161, 164}, {162, 164}, {163, 164}, {164, 164}, {165, 164}, {166, 164}}},
       // Prev2's dab lies wholly behind Prev1's on row -158.
-      {{.X = 829, .Y = -176, .X1 = 728, .Y1 = -273, .X2 = 544, .Y2 = -44, .X3 = 374, .Y3 = 148, .size = 231,
+      {{.X = 829,
+        .Y = -176,
+        .X1 = 728,
+        .Y1 = -273,
+        .X2 = 544,
+        .Y2 = -44,
+        .X3 = 374,
+        .Y3 = 148,
+        .size = 231,
         .stripTop = 189},
        {{715, -158}, {716, -158}}},
   };

@@ -140,7 +140,8 @@ inline Visits Record(const Step& s) {
 // The visits of a call with a lower StripTop, from those of the same call without it.
 inline std::vector<Pixel> Above(const std::vector<Pixel>& pixels, int stripTop) {
   std::vector<Pixel> out;
-  std::copy_if(pixels.begin(), pixels.end(), std::back_inserter(out), [&](const Pixel& p) { return p.second < stripTop; });
+  std::copy_if(pixels.begin(), pixels.end(), std::back_inserter(out),
+               [&](const Pixel& p) { return p.second < stripTop; });
   return out;
 }
 

@@ -39,7 +39,8 @@ TEST(EvenEngine, Size0PaintsTheBandFromPrev1UpToTheCurrentPoint) {
   for (const Case& c : cases) {
     int size = 7;
     RecordingRuns runs(508);
-    EXPECT_EQ(RunEngine(runs, {.X = 100 + c.dx, .Y = 100 + c.dy, .X1 = 100, .Y1 = 100, .size = 0}, &size), EngineResult::StampDab);
+    EXPECT_EQ(RunEngine(runs, {.X = 100 + c.dx, .Y = 100 + c.dy, .X1 = 100, .Y1 = 100, .size = 0}, &size),
+              EngineResult::StampDab);
     EXPECT_EQ(size, -1);
     EXPECT_EQ(runs.pixels.size(), 10u) << c.dx << "," << c.dy;
     EXPECT_EQ(AsSet(runs.pixels), c.expected) << c.dx << "," << c.dy;
@@ -61,9 +62,9 @@ TEST(EvenEngine, PassesOfUnitAndShortSteps) {
 }
 
 TEST(EvenEngine, ZeroAndVeryLongYMajorStepsPaintNothing) {
-  for (const Step s : {Step{.X = 50, .Y = 50, .X1 = 50, .Y1 = 50, .size = 6},
-                       Step{.X = 0, .Y = 4000, .X1 = 0, .Y1 = 0, .size = 6},
-                       Step{.X = 10, .Y = -4100, .X1 = 0, .Y1 = 0, .size = 0}}) {
+  for (const Step s :
+       {Step{.X = 50, .Y = 50, .X1 = 50, .Y1 = 50, .size = 6}, Step{.X = 0, .Y = 4000, .X1 = 0, .Y1 = 0, .size = 6},
+        Step{.X = 10, .Y = -4100, .X1 = 0, .Y1 = 0, .size = 0}}) {
     int size = 0;
     RecordingRuns runs(508);
     EXPECT_EQ(RunEngine(runs, s, &size), EngineResult::Done);

@@ -25,7 +25,7 @@ TEST(MixPixelDirect, WeighsCanvasAgainstPaintAndRoundsDown) {
     Colour mixed;
   };
   const Case cases[] = {
-      {Rgb(200, 100, 0), 8, 0, 0, 255, Rgb(100, 50, 127)},  // the truncated mean
+      {Rgb(200, 100, 0), 8, 0, 0, 255, Rgb(100, 50, 127)},   // the truncated mean
       {Rgb(0, 0, 0), 1, 255, 255, 255, Rgb(226, 226, 226)},  // 2040 div 9
       {Rgb(0, 0, 0), 255, 255, 255, 255, Rgb(7, 7, 7)},      // 2040 div 263
       {Rgb(254, 1, 77), 1, 255, 0, 77, Rgb(254, 0, 77)},     // stops one short from below

@@ -140,19 +140,23 @@ struct HistoryCase {
 
 TEST(OddEngine, ReversedHistoryDoesNotTrimTheCap) {
   const HistoryCase cases[] = {
-      {"opposite, product -40000", true, 200, -200, false},
-      {"opposite, product -34000", true, 200, -170, false},
-      {"opposite, y-major", false, 200, -170, false},
-      {"same direction", true, 80, 30, true},
-      {"no step along the axis", true, 80, 0, true},
-      {"no step along the axis, y-major", false, 80, 0, true},
+      {"opposite, product -40000", true, 200, -200, false}, {"opposite, product -34000", true, 200, -170, false},
+      {"opposite, y-major", false, 200, -170, false},       {"same direction", true, 80, 30, true},
+      {"no step along the axis", true, 80, 0, true},        {"no step along the axis, y-major", false, 80, 0, true},
   };
   for (const HistoryCase& c : cases) {
     const auto at = [&](int main, int cross) { return c.xMajor ? Pixel{main, cross} : Pixel{cross, main}; };
     const Pixel current = at(300 + c.step, 360), prev1 = at(300, 300), prev2 = at(300 - c.previous, 360);
     // Prev3 on the current point: after the step from Prev3 to Prev2 it points against this one.
-    Step s{.X = current.first, .Y = current.second, .X1 = prev1.first, .Y1 = prev1.second,
-           .X2 = prev2.first, .Y2 = prev2.second, .X3 = current.first, .Y3 = current.second, .size = 201,
+    Step s{.X = current.first,
+           .Y = current.second,
+           .X1 = prev1.first,
+           .Y1 = prev1.second,
+           .X2 = prev2.first,
+           .Y2 = prev2.second,
+           .X3 = current.first,
+           .Y3 = current.second,
+           .size = 201,
            .stripTop = 1000};
     const std::set<Pixel> cap = Record(s).Of(Pass::Cap);
     s.X2 = s.Y2 = s.X3 = s.Y3 = 9999;

@@ -140,7 +140,7 @@ TEST(StepGeometry, EdgeLinesRunWithTheSlopeThroughTheTangentCorner) {
   ASSERT_EQ(g.TB, 2);
   EXPECT_EQ(g.E1(102), 99);  // through (X1 + TB, Y1 - TA)
   EXPECT_EQ(g.E1(112), 104);
-  EXPECT_EQ(g.E2(98), 101);  // through (X1 - TB, Y1 + TA)
+  EXPECT_EQ(g.E2(98), 101);                  // through (X1 - TB, Y1 + TA)
   EXPECT_EQ(g.E2(95), 101 + (-3 * 5) / 10);  // truncated toward zero: -1
   // The even dab: the same step passes one line further on the far side.
   const StepGeometry e = Prepare(1, {.X = 110, .Y = 105, .X1 = 100, .Y1 = 100, .size = 6});

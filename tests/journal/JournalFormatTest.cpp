@@ -52,7 +52,8 @@ TEST(JournalFormat, AWholeJournalRebuildsThePictureAndBufferExactly) {
   EXPECT_FALSE(read.Recovered->LostLastStep);
   EXPECT_EQ(read.Recovered->Name, (PictureName{"/pictures/a.qfo", false}));
   int starts = CountStrokeStarts(s.pendings.back().Points, s.pendings.back().PointCount);
-  read.Recovered->Picture->ForEach([&](const StrokeRecord& r) { starts += CountStrokeStarts(r.Points, PointBufferSize); });
+  read.Recovered->Picture->ForEach(
+      [&](const StrokeRecord& r) { starts += CountStrokeStarts(r.Points, PointBufferSize); });
   EXPECT_EQ(read.Recovered->StrokeCount, starts);
   EXPECT_GT(read.Recovered->Picture->Count(), NewPictureCapacity);  // the capacity has grown on the way
 }
@@ -123,7 +124,8 @@ TEST(JournalFormat, HeadersOtherThanThisFormatsAreRefused) {
 
 TEST(JournalFormat, AJournalWithoutACommittedStepHoldsNothing) {
   const EncodedSession s = Encode(2, 2);
-  for (std::size_t size : {std::size_t{0}, std::size_t{5}, JournalHeaderSize, JournalHeaderSize + 10, s.stepEnds[0] - 1})
+  for (std::size_t size :
+       {std::size_t{0}, std::size_t{5}, JournalHeaderSize, JournalHeaderSize + 10, s.stepEnds[0] - 1})
     EXPECT_EQ(Parse(s.bytes, size).Status, JournalStatus::Empty) << size;
 }
 
@@ -133,11 +135,13 @@ TEST(JournalFormat, FramesThatDoNotFitTogetherAreDamage) {
   empty.Points.fill(CodeEntry(EmptyCode));
   const StrokeRecord record({}, 0, empty.Points);
   const std::function<void(Bytes&)> cases[] = {
-      [&](Bytes& b) { AppendStateFrame(b, 1, 3, 50, empty); },                    // records never written
-      [&](Bytes& b) { AppendStateFrame(b, 1, 0, 60, empty); },                    // a capacity the picture cannot have
-      [&](Bytes& b) { AppendRecordFrame(b, 1, 4, record); },                      // a record out of its place
-      [&](Bytes& b) { AppendStateFrame(b, 2, 0, 50, empty); },                    // a step missing
-      [&](Bytes& b) { AppendBeginFrame(b, 1, {"x", true}, 50, 50, 0); },          // begun twice
+      [&](Bytes& b) { AppendStateFrame(b, 1, 3, 50, empty); },  // records never written
+      [&](Bytes& b) { AppendStateFrame(b, 1, 0, 60, empty); },  // a capacity the picture cannot have
+      [&](Bytes& b) { AppendRecordFrame(b, 1, 4, record); },    // a record out of its place
+      [&](Bytes& b) { AppendStateFrame(b, 2, 0, 50, empty); },  // a step missing
+      [&](Bytes& b) {
+        AppendBeginFrame(b, 1, {"x", true}, 50, 50, 0);
+      },  // begun twice
       [&](Bytes& b) {
         PendingBuffer odd = empty;
         odd.PointCount = 1;
@@ -194,7 +198,8 @@ TEST(JournalFormat, MangledJournalsGiveAResultAndNeverAHalfPicture) {
           bytes.resize(pick(bytes.size()) + 1);
           break;
         case 2:
-          bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(pick(bytes.size())), static_cast<std::uint8_t>(pick(256)));
+          bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(pick(bytes.size())),
+                       static_cast<std::uint8_t>(pick(256)));
           break;
         default:
           bytes[pick(bytes.size())] = 0xFF;

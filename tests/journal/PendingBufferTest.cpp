@@ -69,8 +69,8 @@ TEST(PendingBuffer, EdgeBuffersAreRebuilt) {
 }
 
 TEST(PendingBuffer, EntriesTheRecorderNeverWritesAreRefused) {
-  const PointEntry bad[] = {CodeEntry(ContinueCode), CodeEntry(EmptyCode), {-300, 0}, {EndCode, 0},
-                            {0x2FFF, 0}, {0x7000, 1}};
+  const PointEntry bad[] = {
+      CodeEntry(ContinueCode), CodeEntry(EmptyCode), {-300, 0}, {EndCode, 0}, {0x2FFF, 0}, {0x7000, 1}};
   for (const PointEntry e : bad) {
     PendingBuffer pending;
     pending.Points.fill(CodeEntry(EmptyCode));

@@ -132,7 +132,8 @@ TEST(RecoveryJournal, TheStateFolderIsXdgStateHomesOwnAndPrivate) {
   RecoveryJournal journal(JournalFolder());
   session.Paint(2, [&] { journal.Record(session.Picture, session.Recorder, "", true); });
   ASSERT_TRUE(journal.Flush());
-  struct stat folder {}, file {};
+  struct stat folder {
+  }, file{};
   ASSERT_EQ(::stat((home.Path() / "deep" / "state" / "pelluma").c_str(), &folder), 0);
   EXPECT_EQ(folder.st_mode & 0777, 0700u);
   ASSERT_EQ(::stat(journal.CurrentPath().c_str(), &file), 0);

@@ -4,14 +4,14 @@
 #include <atomic>
 #include <vector>
 
-#include "painting/BandedReplay.h"
-#include "painting/PaintingTestSupport.h"
-#include "painting/PictureReplay.h"
-#include "painting/RandomPictures.h"
 #include "engines/EngineRuns.h"
 #include "engines/EvenSegmentEngine.h"
 #include "engines/OddSegmentEngine.h"
 #include "painting/BandRuns.h"
+#include "painting/BandedReplay.h"
+#include "painting/PaintingTestSupport.h"
+#include "painting/PictureReplay.h"
+#include "painting/RandomPictures.h"
 
 namespace pelluma {
 namespace {
@@ -93,8 +93,10 @@ TEST(BandRuns, BandsApplyingTheirRunsPaintWhatTheEngineDoes) {
     const int reach = r.In(0, 3) == 0 ? 400 : brush + 2;
     StrokeHistory h;
     h.Restart({std::int16_t(X + r.In(-reach, reach)), std::int16_t(Y + r.In(-reach, reach))});
-    if (r.In(0, 1)) h.MoveOn({std::int16_t(h.Prev1.x + r.In(-reach, reach)), std::int16_t(h.Prev1.y + r.In(-reach, reach))});
-    if (r.In(0, 1)) h.MoveOn({std::int16_t(h.Prev1.x + r.In(-reach, reach)), std::int16_t(h.Prev1.y + r.In(-reach, reach))});
+    if (r.In(0, 1))
+      h.MoveOn({std::int16_t(h.Prev1.x + r.In(-reach, reach)), std::int16_t(h.Prev1.y + r.In(-reach, reach))});
+    if (r.In(0, 1))
+      h.MoveOn({std::int16_t(h.Prev1.x + r.In(-reach, reach)), std::int16_t(h.Prev1.y + r.In(-reach, reach))});
     const StepPoints step = StepOf(h, std::int16_t(X), std::int16_t(Y));
     const std::int16_t size = ShapeOf(std::uint8_t(brush)).Size;
     const DiscRow& row = Discs()[(size - 1) / 2];

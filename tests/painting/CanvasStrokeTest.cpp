@@ -61,7 +61,7 @@ TEST_F(CanvasPress, AWateryFirstDabMixesEvenWhileTheStripIsDirty) {
 
 TEST_F(CanvasPress, APressOnTheStripsTopRowShowsOnlyTheRowsAboveIt) {
   w.Slots[6].BrushSize = 5;
-  h.LeftDown(ColumnX(25), SwatchRowY);  // right of the last tube the strip is the canvas's edge
+  h.LeftDown(ColumnX(25), SwatchRowY);    // right of the last tube the strip is the canvas's edge
   EXPECT_EQ(CanvasPainted().size(), 8u);  // rows of 3 and 5 above row 508
   EXPECT_EQ(w.Recorder.PointBuffer()[0], Start(ColumnX(25) + 1, Strip, false));
 }

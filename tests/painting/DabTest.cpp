@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "painting/PixelOps.h"
 #include "painting/PaintStep.h"
 #include "painting/PaintingTestSupport.h"
+#include "painting/PixelOps.h"
 
 namespace pelluma {
 namespace {
@@ -42,8 +42,8 @@ TEST(StampDisc, SmallDabsHaveTheirShapes) {
       {0, square},  // even, like 2
       {1, {{0, 0}}},
       {2, square},
-      {3, Rows({{-1, 0, 0}, {0, -1, 1}, {1, 0, 0}})},                            // the plus of 5
-      {4, Rows({{-1, 0, 1}, {0, -1, 2}, {1, -1, 2}, {2, 0, 1}})},                // 12 pixels
+      {3, Rows({{-1, 0, 0}, {0, -1, 1}, {1, 0, 0}})},                             // the plus of 5
+      {4, Rows({{-1, 0, 1}, {0, -1, 2}, {1, -1, 2}, {2, 0, 1}})},                 // 12 pixels
       {5, Rows({{-2, -1, 1}, {-1, -2, 2}, {0, -2, 2}, {1, -2, 2}, {2, -1, 1}})},  // 21 pixels
   };
   for (const DabCase& c : cases) {

@@ -24,7 +24,8 @@ TEST(MixRule, WeighsTheCanvasByDilutionAgainstThePaintsEight) {
       {Rgb(254, 1, 77), {37, 255, 0, 77}, Rgb(254, 0, 77)},    // stops one short from below
       {InvalidColour, {8, 0, 0, 0}, Rgb(127, 127, 127)},       // off the client: read as white
   };
-  for (const Case& c : cases) EXPECT_EQ(MixColours(c.canvas, c.paint), c.mixed | PaletteRelative) << std::hex << c.canvas;
+  for (const Case& c : cases)
+    EXPECT_EQ(MixColours(c.canvas, c.paint), c.mixed | PaletteRelative) << std::hex << c.canvas;
 }
 
 struct LiveMix {

@@ -8,9 +8,9 @@
 
 #include "painting/BrushShape.h"
 #include "painting/DiscTable.h"
-#include "surface/MixRule.h"
 #include "painting/PaintStep.h"
 #include "surface/DrawingSurface.h"
+#include "surface/MixRule.h"
 
 namespace pelluma::test {
 

@@ -35,29 +35,47 @@ namespace detail {
 
 inline int RandomY(PictureRandom& r) {
   switch (r.In(0, 9)) {
-    case 0: return r.In(505, 511);  // around StripTop (508)
-    case 1: return r.In(-300, 0);
-    case 2: return r.In(700, 1100);
-    default: return r.In(0, 507);
+    case 0:
+      return r.In(505, 511);  // around StripTop (508)
+    case 1:
+      return r.In(-300, 0);
+    case 2:
+      return r.In(700, 1100);
+    default:
+      return r.In(0, 507);
   }
 }
 
 inline int RandomX(PictureRandom& r) {
   switch (r.In(0, 9)) {
-    case 0: return r.In(-256, 0);
-    case 1: return r.In(1000, 1400);
-    default: return r.In(0, 1023);
+    case 0:
+      return r.In(-256, 0);
+    case 1:
+      return r.In(1000, 1400);
+    default:
+      return r.In(0, 1023);
   }
 }
 
 // The next point of a stroke from (x, y): zero, unit, short, long, off-window and far steps.
 inline void Step(PictureRandom& r, int size, int& x, int& y) {
   switch (r.In(0, 19)) {
-    case 0: return;  // zero step
-    case 1: case 2: case 3: x += r.In(-1, 1), y += r.In(-1, 1); return;
-    case 4: x = RandomX(r), y = RandomY(r); return;  // anywhere, mostly long
-    case 5: x = r.In(-3000, 4094), y = r.In(-20000, 20000); return;  // far off, y-major beyond 4000
-    case 6: y = 508 + r.In(-2, 1), x += r.In(-40, 40); return;       // along StripTop
+    case 0:
+      return;  // zero step
+    case 1:
+    case 2:
+    case 3:
+      x += r.In(-1, 1), y += r.In(-1, 1);
+      return;
+    case 4:
+      x = RandomX(r), y = RandomY(r);
+      return;  // anywhere, mostly long
+    case 5:
+      x = r.In(-3000, 4094), y = r.In(-20000, 20000);
+      return;  // far off, y-major beyond 4000
+    case 6:
+      y = 508 + r.In(-2, 1), x += r.In(-40, 40);
+      return;  // along StripTop
     default: {
       const int reach = std::max(2, size + r.In(-3, 3));
       x += r.In(-reach, reach), y += r.In(-reach, reach);

@@ -45,7 +45,8 @@ std::uint64_t CanvasHash(const PixelArray& pixels) {
 
 std::uint64_t StateHash(const StrokeHistory& h, std::int16_t strokeJoined, SegmentDelta delta) {
   Hash hash;
-  for (const HistoryPoint& p : {h.Prev1, h.Prev2, h.Prev3}) hash.Add(std::uint16_t(p.x) | std::uint32_t(std::uint16_t(p.y)) << 16);
+  for (const HistoryPoint& p : {h.Prev1, h.Prev2, h.Prev3})
+    hash.Add(std::uint16_t(p.x) | std::uint32_t(std::uint16_t(p.y)) << 16);
   hash.Add(std::uint16_t(strokeJoined));
   hash.Add(std::uint16_t(delta.Dx) | std::uint32_t(std::uint16_t(delta.Dy)) << 16);
   return hash.h;
@@ -66,7 +67,8 @@ std::uint64_t BandedReplayHash(int seed) {
   Client c;
   ReplayControl control;
   control.threads = threadCounts[seed % int(std::size(threadCounts))];
-  const ReplayEnd end = ReplayInBands(c.pixels, Discs(), Strip, p.picture, p.strokeJoined, {p.segmentDx, p.segmentDy}, control);
+  const ReplayEnd end =
+      ReplayInBands(c.pixels, Discs(), Strip, p.picture, p.strokeJoined, {p.segmentDx, p.segmentDy}, control);
   EXPECT_TRUE(end.completed);
   return CanvasHash(c.pixels) ^ (StateHash(end.history, end.strokeJoined, end.delta) * 3);
 }

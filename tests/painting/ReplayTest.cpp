@@ -17,7 +17,9 @@ namespace {
 
 using namespace pelluma::test;
 
-PointEntry JoinedStart(int x, int y) { return {std::int16_t(x + JoinedStartOffset), std::int16_t(y + JoinedStartOffset)}; }
+PointEntry JoinedStart(int x, int y) {
+  return {std::int16_t(x + JoinedStartOffset), std::int16_t(y + JoinedStartOffset)};
+}
 PointEntry DabStart(int x, int y) { return {std::int16_t(x + DabStartOffset), std::int16_t(y + DabStartOffset)}; }
 PointEntry At(int x, int y) { return {std::int16_t(x), std::int16_t(y)}; }
 
@@ -87,8 +89,8 @@ TEST(PictureReplay, ARecordWithoutAStartCodeGoesOnWithTheWindowsStrokeJoined) {
 
 TEST(PictureReplay, CodesAreSkippedAndStrokesFollowEachOther) {
   Replayed both, first, second;
-  both.Run(*Record(Opaque5, {DabStart(100, 100), At(130, 100), CodeEntry(EndCode), JoinedStart(300, 300),
-                             At(340, 320), CodeEntry(EndCode)}));
+  both.Run(*Record(Opaque5, {DabStart(100, 100), At(130, 100), CodeEntry(EndCode), JoinedStart(300, 300), At(340, 320),
+                             CodeEntry(EndCode)}));
   first.Run(*Record(Opaque5, {DabStart(100, 100), At(130, 100), CodeEntry(EndCode)}));
   second.Run(*Record(Opaque5, {JoinedStart(300, 300), At(340, 320), CodeEntry(EndCode)}));
   PixelSet expected = first.c.Painted();

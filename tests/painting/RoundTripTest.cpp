@@ -63,7 +63,7 @@ std::string PaintingScript() {
   s += Stroke("left", 600, 380);  // down to the strip's edge
   s += "down left 700 300\nmove 760 480\nmove 800 650\nmove 900 600\nup left 900 600\n";
   s += "down right 400 300\nmove 420 700\nmove 500 720\nup right 500 720\n";  // pulled back to row 508
-  s += ToggleJoining;  // dabs from here on
+  s += ToggleJoining;                                                         // dabs from here on
   for (const int slot : {2, 11, 5}) s += Select(slot) + Stroke("left", 100 + 200 * slot / 3, 300);
   s += Stroke("right", 820, 60);
   return s;

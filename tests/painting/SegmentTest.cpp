@@ -82,8 +82,8 @@ TEST(PaintSegment, CallsTheEngineOfTheClampedSizesParityAndStampsByTheBytesParit
   for (const std::uint8_t size : {0, 3, 10, 253, 254, 255})
     for (const Move m : {Move{306, 203}, Move{305, 420}, Move{700, 260}})  // short, long y-major, long x-major
       for (const std::uint8_t dilution : {0, 5}) {
-        SCOPED_TRACE(::testing::Message() << "size " << int{size} << " to " << m.X << "," << m.Y << " dilution "
-                                          << int{dilution});
+        SCOPED_TRACE(::testing::Message()
+                     << "size " << int{size} << " to " << m.X << "," << m.Y << " dilution " << int{dilution});
         const StrokePaint paint{dilution, 30, 60, 90, size};
         Step s;
         s.Run(paint, h, m.X, m.Y);

@@ -50,7 +50,8 @@ TEST(PixelStretch, FillsStrictlyBetweenThePointsOnePerMainLine) {
     PixelSet expected = k.between;
     expected.insert(k.current);
     EXPECT_EQ(s.Step(k.prev1, std::int16_t(k.current.first), std::int16_t(k.current.second)), expected);
-    EXPECT_EQ(s.delta, (SegmentDelta{std::int16_t(k.current.first - k.prev1.x), std::int16_t(k.current.second - k.prev1.y)}));
+    EXPECT_EQ(s.delta,
+              (SegmentDelta{std::int16_t(k.current.first - k.prev1.x), std::int16_t(k.current.second - k.prev1.y)}));
   }
 }
 

@@ -137,9 +137,7 @@ TEST(KillTrial, EveryKillLosesAtMostTheStrokeInProgressAndNoSaveIsHalfWritten) {
   for (int trial = 0; trial < Kills; ++trial) {
     SCOPED_TRACE("kill " + std::to_string(trial));
     ScratchFolder folder;
-    {
-      std::ofstream("script.txt") << session.Script();
-    }
+    { std::ofstream("script.txt") << session.Script(); }
     ScriptProcess process("script.txt");
     // Most kills spread over the session, anywhere in a pause or the step after it; the others
     // after the pause before a save, spread over the save.
@@ -173,8 +171,8 @@ TEST(KillTrial, EveryKillLosesAtMostTheStrokeInProgressAndNoSaveIsHalfWritten) {
     int k = std::min(last + 1, marks);
     while (k >= 0 && !got.Matches(expected.states[std::size_t(k)])) --k;
     EXPECT_TRUE(k >= last || (k >= 0 && expected.MayLose(k, last)))
-        << "killed after mark " << last << ": the picture got back is that of mark " << k
-        << (k < 0 ? " (none)" : "") << ", not " << last << " or " << last + 1;
+        << "killed after mark " << last << ": the picture got back is that of mark " << k << (k < 0 ? " (none)" : "")
+        << ", not " << last << " or " << last + 1;
     if (k >= 0 && k < last) ++lostBehindBegin;
   }
   std::cout << "[ kills    ] " << Kills << " kills after " << killedAfterMark.size() << " different marks of " << marks

@@ -53,14 +53,30 @@ std::string PaintingSession::Script() const {
     const std::string button = e.right ? "right " : "left ";
     const std::string at = std::to_string(e.x) + " " + std::to_string(e.y) + "\n";
     switch (e.kind) {
-      case Event::Kind::Down: script += "down " + button + at; break;
-      case Event::Kind::Move: script += "move " + at; break;
-      case Event::Kind::Up: script += "up " + button + at; break;
-      case Event::Kind::SaveAs: script += "choose " + e.path + "\nmenu saveas\n"; break;
-      case Event::Kind::Save: script += "menu save\n"; break;
-      case Event::Kind::Mark: script += "echo " + std::to_string(++marks) + "\n"; break;
-      case Event::Kind::Timer: script += "timer\n"; break;
-      case Event::Kind::Pause: script += "wait " + std::to_string(e.x) + "\n"; break;
+      case Event::Kind::Down:
+        script += "down " + button + at;
+        break;
+      case Event::Kind::Move:
+        script += "move " + at;
+        break;
+      case Event::Kind::Up:
+        script += "up " + button + at;
+        break;
+      case Event::Kind::SaveAs:
+        script += "choose " + e.path + "\nmenu saveas\n";
+        break;
+      case Event::Kind::Save:
+        script += "menu save\n";
+        break;
+      case Event::Kind::Mark:
+        script += "echo " + std::to_string(++marks) + "\n";
+        break;
+      case Event::Kind::Timer:
+        script += "timer\n";
+        break;
+      case Event::Kind::Pause:
+        script += "wait " + std::to_string(e.x) + "\n";
+        break;
     }
   }
   return script;
@@ -70,16 +86,27 @@ void PaintingSession::Apply(WindowHarness& h, const std::function<void(int)>& ma
   int marks = 0;
   for (const Event& e : events_) {
     switch (e.kind) {
-      case Event::Kind::Down: e.right ? h.RightDown(e.x, e.y) : h.LeftDown(e.x, e.y); break;
-      case Event::Kind::Move: h.Move(e.x, e.y); break;
-      case Event::Kind::Up: e.right ? h.RightUp(e.x, e.y) : h.LeftUp(e.x, e.y); break;
+      case Event::Kind::Down:
+        e.right ? h.RightDown(e.x, e.y) : h.LeftDown(e.x, e.y);
+        break;
+      case Event::Kind::Move:
+        h.Move(e.x, e.y);
+        break;
+      case Event::Kind::Up:
+        e.right ? h.RightUp(e.x, e.y) : h.LeftUp(e.x, e.y);
+        break;
       case Event::Kind::SaveAs:
         h.Host().QueueChoice(e.path);
         h.Menu(CM_FILESAVEAS);
         break;
-      case Event::Kind::Save: h.Menu(CM_FILESAVE); break;
-      case Event::Kind::Timer: h.Timer(); break;
-      case Event::Kind::Pause: break;
+      case Event::Kind::Save:
+        h.Menu(CM_FILESAVE);
+        break;
+      case Event::Kind::Timer:
+        h.Timer();
+        break;
+      case Event::Kind::Pause:
+        break;
       case Event::Kind::Mark:
         if (marked) marked(++marks);
         break;

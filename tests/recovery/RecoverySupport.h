@@ -91,5 +91,4 @@ struct ProcessResult {
 };
 ProcessResult RunScriptProcess(const std::string& script);
 
-
 }  // namespace pelluma::testing

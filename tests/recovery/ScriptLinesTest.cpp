@@ -1,7 +1,6 @@
 // The run-script lines the recovery tests use: crash, echo and wait, and their refusals.
 #include <gtest/gtest.h>
 
-
 #include "cli/RunScriptCommand.h"
 #include "recovery/RecoverySupport.h"
 

@@ -62,8 +62,10 @@ TEST_P(SessionSignal, EndsTheWindowKeepingUnsavedWorkAndWritingThePalette) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SessionSignal,
-                         ::testing::Values(SignalCase{"TermUnsaved", SIGTERM, true}, SignalCase{"HupUnsaved", SIGHUP, true},
-                                           SignalCase{"IntUnsaved", SIGINT, true}, SignalCase{"TermSaved", SIGTERM, false}),
+                         ::testing::Values(SignalCase{"TermUnsaved", SIGTERM, true},
+                                           SignalCase{"HupUnsaved", SIGHUP, true},
+                                           SignalCase{"IntUnsaved", SIGINT, true},
+                                           SignalCase{"TermSaved", SIGTERM, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A signal while a box is open (here the start-up question) cannot destroy the window in the

@@ -53,7 +53,8 @@ Reference WithoutCrash(const PaintingSession& session, const std::string& savedN
 void PaintAndCrash(const PaintingSession& session) {
   const ProcessResult crashed = RunScriptProcess(session.Script() + "crash\ntimer\n");
   ASSERT_EQ(crashed.status, CrashExitStatus) << crashed.out;
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "pelluma" / PaletteFileName))
+  EXPECT_FALSE(
+      std::filesystem::exists(std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "pelluma" / PaletteFileName))
       << "a crash writes no palette";
   ASSERT_EQ(LiveJournals().size(), 1u);
 }
@@ -187,17 +188,19 @@ TEST_P(DamagedJournal, IsToldInOneBoxAndMovedAsideAndTheProgramStartsNormally) {
   EXPECT_EQ(run.out.find("message:", 1), run.out.find("message: File has changed")) << run.out;
   EXPECT_TRUE(LiveJournals().empty());
   std::vector<Bytes> kept;
-  for (const auto& entry : std::filesystem::directory_iterator(JournalFolder())) kept.push_back(FileContents(entry.path()));
+  for (const auto& entry : std::filesystem::directory_iterator(JournalFolder()))
+    kept.push_back(FileContents(entry.path()));
   EXPECT_EQ(kept, std::vector<Bytes>{bytes}) << "the damaged journal is kept as it was";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Journals, DamagedJournal,
-    ::testing::Values(
-        Damage{"AFrameInTheMiddle", [](Bytes& b) { b.at(b.size() / 2) ^= 0x40; }, "The recovery journal is damaged"},
-        Damage{"TheHeader", [](Bytes& b) { b.at(3) ^= 1; }, "The file is not a pelluma recovery journal."},
-        Damage{"NotAJournalAtAll", [](Bytes& b) { b.assign(100, 'x'); }, "The file is not a pelluma recovery journal."}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Journals, DamagedJournal,
+                         ::testing::Values(Damage{"AFrameInTheMiddle", [](Bytes& b) { b.at(b.size() / 2) ^= 0x40; },
+                                                  "The recovery journal is damaged"},
+                                           Damage{"TheHeader", [](Bytes& b) { b.at(3) ^= 1; },
+                                                  "The file is not a pelluma recovery journal."},
+                                           Damage{"NotAJournalAtAll", [](Bytes& b) { b.assign(100, 'x'); },
+                                                  "The file is not a pelluma recovery journal."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StartUpRecovery, TwoWindowsKeepTheirOwnJournalsAndOnlyAnEndedOnesIsOffered) {
   ScratchFolder folder;

@@ -47,11 +47,13 @@ TEST(DrawingSurface, AFreshSurfaceDrawsWithABlackPenAndAWhiteBrush) {
 TEST(DrawingSurface, RectangleCoversLeftToRightMinusOneWithOutlineAndFill) {
   Fixture f;
   f.dc.Rectangle(1, 1, 6, 5);
-  EXPECT_EQ(Picture(f.pixels), (std::vector<std::string>{"........", ".ooooo..", ".o###o..", ".o###o..", ".ooooo..", "........"}));
+  EXPECT_EQ(Picture(f.pixels),
+            (std::vector<std::string>{"........", ".ooooo..", ".o###o..", ".o###o..", ".ooooo..", "........"}));
   Fixture thin;
   thin.dc.Rectangle(2, 2, 5, 3);  // one row high: only the outline's row
   thin.dc.Rectangle(6, 1, 6, 4);  // no width: nothing
-  EXPECT_EQ(Picture(thin.pixels), (std::vector<std::string>{"........", "........", "..ooo...", "........", "........", "........"}));
+  EXPECT_EQ(Picture(thin.pixels),
+            (std::vector<std::string>{"........", "........", "..ooo...", "........", "........", "........"}));
 }
 
 TEST(DrawingSurface, EllipseIsInscribedSymmetricAndExact) {
@@ -91,7 +93,8 @@ TEST(DrawingSurface, LineToLeavesOutItsEndAndMovesTheCurrentPosition) {
   f.dc.MoveTo(1, 1);
   f.dc.LineTo(5, 1);  // x 1..4
   f.dc.LineTo(5, 4);  // y 1..3 of column 5
-  EXPECT_EQ(Picture(f.pixels), (std::vector<std::string>{"........", ".ooooo..", ".....o..", ".....o..", "........", "........"}));
+  EXPECT_EQ(Picture(f.pixels),
+            (std::vector<std::string>{"........", ".ooooo..", ".....o..", ".....o..", "........", "........"}));
   f.dc.LineTo(5, 4);  // a line to the current position draws nothing
   EXPECT_EQ(f.pixels.Get(5, 4), White);
 }
