@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "engines/SegmentPasses.h"
 #include "surface/Colour.h"
@@ -104,6 +105,76 @@ class OpaqueRuns : PixelRuns {
 
  private:
   PixelArray::Word word_;
+};
+
+// Opaque runs for all the steps of one record. Every write of a record is the same colour and
+// reads no pixel, so the order of the writes within a record is free: each row and each column
+// keeps one pending span, a run that touches or overlaps it joins it, and the pixels are set
+// when a run that does not arrives, or at Flush(). A big brush in short steps lays its runs
+// side by side on every line, so a line is filled once per stretch instead of once per step.
+// Flush() (or the end of the object's life) must come before anything reads the pixels or
+// writes another colour: at the end of the record at the latest.
+class MergingOpaqueRuns : PixelRuns {
+ public:
+  using PixelRuns::Visible;
+  MergingOpaqueRuns(DrawingSurface& surface, Colour paint, int stripTop);
+  ~MergingOpaqueRuns();
+  MergingOpaqueRuns(const MergingOpaqueRuns&) = delete;
+  MergingOpaqueRuns& operator=(const MergingOpaqueRuns&) = delete;
+
+  // Inlined into the passes: a run is a few instructions here, the call cost as much again.
+  [[gnu::always_inline]] void Column(int x, int yFrom, int yTo) {
+    if (x < 0 || x >= width_ || yFrom > yTo) return;
+    Pending& s = spans_->columns[std::size_t(x)];
+    if (s.from > s.to) return Start(s, yFrom, yTo, columnLo_, columnHi_, x);
+    if (Joins(s, yFrom, yTo)) return;
+    FillColumn(x, s);
+    s = {yFrom, yTo};
+  }
+  [[gnu::always_inline]] void Row(int xFrom, int xTo, int y) {
+    if (y < rowTop_ || y > rowBottom_ || xFrom > xTo) return;
+    Pending& s = spans_->rows[std::size_t(y)];
+    if (s.from > s.to) return Start(s, xFrom, xTo, rowLo_, rowHi_, y);
+    if (Joins(s, xFrom, xTo)) return;
+    FillRow(y, s);
+    s = {xFrom, xTo};
+  }
+  // Sets every pending span's pixels and marks them dirty.
+  void Flush();
+
+  struct Pending {
+    int from = 1, to = 0;  // empty while from > to
+  };
+  struct Lines {
+    std::vector<Pending> rows, columns;
+    bool inUse = false;
+  };
+
+ private:
+  // Widens the pending span s by [from, to] if they overlap or touch.
+  static bool Joins(Pending& s, int from, int to) {
+    if (from > s.to + 1 || to < s.from - 1) return false;
+    s.from = std::min(s.from, from), s.to = std::max(s.to, to);
+    return true;
+  }
+  // The first span of a line since the last Flush().
+  static void Start(Pending& s, int from, int to, int& lo, int& hi, int line) {
+    s = {from, to};
+    lo = std::min(lo, line), hi = std::max(hi, line);
+  }
+  void FillColumn(int x, const Pending& s) {
+    ColumnRun(x, s.from, s.to, [w = word_](PixelArray::Word& p) { p = w; });
+  }
+  void FillRow(int y, const Pending& s) {
+    RowRun(s.from, s.to, y,
+           [w = word_](PixelArray::Word* p, PixelArray::Word* end) { PixelArray::FillRun(p, end, w); });
+  }
+
+  Lines* spans_;
+  Lines own_;  // used only when this thread's shared lines are taken by another object
+  PixelArray::Word word_;
+  int width_, rowTop_, rowBottom_;
+  int rowLo_ = INT_MAX, rowHi_ = INT_MIN, columnLo_ = INT_MAX, columnHi_ = INT_MIN;  // lines that may be pending
 };
 
 // MixColumn and MixRow: every visited pixel is mixed with the paint, as MixPixelDirect does.

@@ -30,4 +30,14 @@ EngineResult MixingSegmentEven(DrawingSurface& surface, const StepPoints& step, 
   return EvenSegmentEngine(runs, step, Size, StripTop, discRow);
 }
 
+EngineResult OpaqueSegmentOdd(MergingOpaqueRuns& runs, const StepPoints& step, std::int16_t& Size,
+                              std::int16_t StripTop, const DiscRow& discRow) {
+  return OddSegmentEngine(runs, step, Size, StripTop, discRow);
+}
+
+EngineResult OpaqueSegmentEven(MergingOpaqueRuns& runs, const StepPoints& step, std::int16_t& Size,
+                               std::int16_t StripTop, const DiscRow& discRow) {
+  return EvenSegmentEngine(runs, step, Size, StripTop, discRow);
+}
+
 }  // namespace pelluma

@@ -27,6 +27,8 @@
 
 namespace pelluma {
 
+class MergingOpaqueRuns;
+
 EngineResult OpaqueSegmentOdd(DrawingSurface& surface, const StepPoints& step, std::int16_t& Size, Colour paint,
                               std::int16_t StripTop, const DiscRow& discRow);
 EngineResult MixingSegmentOdd(DrawingSurface& surface, const StepPoints& step, std::int16_t& Size,
@@ -35,5 +37,11 @@ EngineResult OpaqueSegmentEven(DrawingSurface& surface, const StepPoints& step, 
                                std::int16_t StripTop, const DiscRow& discRow);
 EngineResult MixingSegmentEven(DrawingSurface& surface, const StepPoints& step, std::int16_t& Size,
                                const MixPaint& paint, std::int16_t StripTop, const DiscRow& discRow);
+
+// The opaque engines with runs that outlive the step: the replay of one opaque record.
+EngineResult OpaqueSegmentOdd(MergingOpaqueRuns& runs, const StepPoints& step, std::int16_t& Size,
+                              std::int16_t StripTop, const DiscRow& discRow);
+EngineResult OpaqueSegmentEven(MergingOpaqueRuns& runs, const StepPoints& step, std::int16_t& Size,
+                               std::int16_t StripTop, const DiscRow& discRow);
 
 }  // namespace pelluma

@@ -112,7 +112,7 @@ class SegmentPasses {
     const long d1 = long{c} - g.c1, d2 = long{c} - g.c2, d3 = long{c} - g.c3;  // line offsets to each dab
     const int mainLo = mainLo_, mainHi = mainHi_;
     const bool xMajor = g.xMajor;
-    const auto cross = [this, xMajor](int u, int from, int to) {
+    const auto cross = [ this, xMajor ](int u, int from, int to) __attribute__((always_inline)) {
       if (xMajor) {
         runs_.Row(from, to, u);
       } else {

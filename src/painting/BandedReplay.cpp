@@ -163,7 +163,8 @@ struct Job {
       if (!Ready(r)) break;
       const RecordRuns& runs = slots[std::size_t(r % RecordsAhead)];
       if (record.Paint.Dilution == 0) {
-        OpaqueRuns pixelRuns(surface, PaletteRgb(record.Paint.Red, record.Paint.Green, record.Paint.Blue), stripTop);
+        MergingOpaqueRuns pixelRuns(surface, PaletteRgb(record.Paint.Red, record.Paint.Green, record.Paint.Blue),
+                                    stripTop);
         ReplayInBand(replay, record, runs, worker, pixelRuns);
       } else {
         MixingRuns pixelRuns(surface, MixPaintOf(record.Paint), stripTop);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "document/PictureDocument.h"
+#include "engines/EngineRuns.h"
 #include "painting/PaintStep.h"
 #include "painting/PixelOps.h"
 #include "painting/StrokeHistory.h"
@@ -69,35 +70,50 @@ class PictureReplay {
   SegmentDelta Delta() const { return delta_; }
 
  private:
+  // The walk of ReplayRecord, with engine(index, step) standing in for every engine call.
+  template <class Skip, class Engine>
+  void ReplayRecordWith(const StrokeRecord& record, Skip&& skip, Engine&& engine);
+
   PaintTarget target_;
   std::int16_t strokeJoined_;
   SegmentDelta delta_;
   StrokeHistory history_;
 };
 
-template <class Skip>
-void PictureReplay::ReplayRecord(const StrokeRecord& record, Skip&& skip) {
+template <class Skip, class Engine>
+void PictureReplay::ReplayRecordWith(const StrokeRecord& record, Skip&& skip, Engine&& engine) {
   const WateryMix mix(MixPaintOf(record.Paint));
   WalkRecord(
       record, history_, strokeJoined_,
       [&](std::int16_t X, std::int16_t Y) { PaintStartDab(target_, record.Paint, mix, X, Y); },
       [&](int index, std::int16_t X, std::int16_t Y) {
         // Unlike a live step, an opaque step is painted whatever the strip's state.
-        if (!skip(index)) PaintStep(target_, record.Paint, mix, strokeJoined_ == 1, history_, X, Y, delta_);
+        if (skip(index)) return;
+        PaintStep(target_, record.Paint, mix, strokeJoined_ == 1, history_, X, Y, delta_,
+                  [&] { return engine(index, StepOf(history_, X, Y)); });
       });
+}
+
+template <class Skip>
+void PictureReplay::ReplayRecord(const StrokeRecord& record, Skip&& skip) {
+  const StrokePaint& paint = record.Paint;
+  const std::int16_t size = ShapeOf(paint.BrushSize).Size;
+  const PaintTarget& t = target_;
+  if (paint.Dilution == 0) {
+    // One record holds one paint: its engine runs join line by line until the record ends.
+    MergingOpaqueRuns runs(t.Surface, PaletteRgb(paint.Red, paint.Green, paint.Blue), t.StripTop);
+    ReplayRecordWith(record, skip,
+                     [&](int, const StepPoints& step) { return OpaqueSegment(runs, step, size, t.StripTop, t.Discs); });
+  } else {
+    ReplayRecordWith(record, skip, [&](int, const StepPoints& step) {
+      return MixingSegment(t.Surface, step, size, MixPaintOf(paint), t.StripTop, t.Discs);
+    });
+  }
 }
 
 template <class Skip, class Engine>
 void PictureReplay::ReplayRecord(const StrokeRecord& record, Skip&& skip, Engine&& engine) {
-  const WateryMix mix(MixPaintOf(record.Paint));
-  WalkRecord(
-      record, history_, strokeJoined_,
-      [&](std::int16_t X, std::int16_t Y) { PaintStartDab(target_, record.Paint, mix, X, Y); },
-      [&](int index, std::int16_t X, std::int16_t Y) {
-        if (skip(index)) return;
-        PaintStep(target_, record.Paint, mix, strokeJoined_ == 1, history_, X, Y, delta_,
-                  [&] { return engine(index); });
-      });
+  ReplayRecordWith(record, skip, [&](int index, const StepPoints&) { return engine(index); });
 }
 
 }  // namespace pelluma

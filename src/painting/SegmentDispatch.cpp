@@ -16,4 +16,11 @@ EngineResult MixingSegment(DrawingSurface& surface, const StepPoints& step, std:
   return MixingSegmentEven(surface, step, Size, paint, StripTop, row);
 }
 
+EngineResult OpaqueSegment(MergingOpaqueRuns& runs, const StepPoints& step, std::int16_t Size, std::int16_t StripTop,
+                           const DiscTable& discs) {
+  const DiscRow& row = discs[(Size - 1) / 2];
+  if (Size % 2 == 1) return OpaqueSegmentOdd(runs, step, Size, StripTop, row);
+  return OpaqueSegmentEven(runs, step, Size, StripTop, row);
+}
+
 }  // namespace pelluma

@@ -14,5 +14,8 @@ EngineResult OpaqueSegment(DrawingSurface& surface, const StepPoints& step, std:
                            std::int16_t StripTop, const DiscTable& discs);
 EngineResult MixingSegment(DrawingSurface& surface, const StepPoints& step, std::int16_t Size, const MixPaint& paint,
                            std::int16_t StripTop, const DiscTable& discs);
+// The same with runs that the caller flushes (see MergingOpaqueRuns).
+EngineResult OpaqueSegment(MergingOpaqueRuns& runs, const StepPoints& step, std::int16_t Size, std::int16_t StripTop,
+                           const DiscTable& discs);
 
 }  // namespace pelluma

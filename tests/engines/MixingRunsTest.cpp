@@ -140,6 +140,55 @@ TEST_F(RunsAgainstReference, OpaqueRuns) {
   Compare(fast, plain);
 }
 
+TEST_F(RunsAgainstReference, MergingOpaqueRunsOneAtATime) {
+  MergingOpaqueRuns fast(fastSurface_, PaletteRgb(12, 200, 7), StripTop);
+  ReferenceOpaqueRuns plain{plainSurface_, PaletteRgb(12, 200, 7), StripTop};
+  Compare(fast, plain);
+}
+
+// Runs that overlap, touch, leave gaps and lie outside, kept pending until one Flush (or the
+// end of the runs' life): the pixels and the dirty rectangle of the plain runs, one by one.
+TEST_F(RunsAgainstReference, MergingOpaqueRunsJoinOnlyWhatTheRunsCover) {
+  const Colour paint = PaletteRgb(3, 140, 250);
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> coordinate(-6, 44), length(-1, 5);
+  PixelArray::Rect wrote;
+  const auto note = [&wrote](int left, int top, int right, int bottom) {
+    if (left > right || top > bottom) return;
+    wrote = wrote.Empty() ? PixelArray::Rect{left, top, right, bottom}
+                          : PixelArray::Rect{std::min(wrote.left, left), std::min(wrote.top, top),
+                                             std::max(wrote.right, right), std::max(wrote.bottom, bottom)};
+  };
+  for (const bool flushEarly : {false, true}) {
+    {
+      MergingOpaqueRuns fast(fastSurface_, paint, StripTop);
+      ReferenceOpaqueRuns plain{plainSurface_, paint, StripTop};
+      for (int i = 0; i < 2000; ++i) {
+        const int line = coordinate(random) % 9 + 3, from = coordinate(random), to = from + length(random);
+        if (i % 2 == 0) {
+          fast.Column(line, from, to);
+          plain.Column(line, from, to);
+          if (line >= 0) note(line, std::max(from, 0), line, std::min({to, StripTop - 1, Height - 1}));
+        } else {
+          fast.Row(from, to, line);
+          plain.Row(from, to, line);
+          if (line >= 0) note(std::max(from, 0), line, std::min(to, Width - 1), line);
+        }
+        if (flushEarly && i % 97 == 0) fast.Flush();
+      }
+    }
+    const PixelArray::Rect dirty = fast_.TakeDirty();
+    ASSERT_FALSE(dirty.Empty());
+    EXPECT_EQ(dirty.left, wrote.left);
+    EXPECT_EQ(dirty.top, wrote.top);
+    EXPECT_EQ(dirty.right, wrote.right);
+    EXPECT_EQ(dirty.bottom, wrote.bottom);
+    for (int y = 0; y < Height; ++y)
+      for (int x = 0; x < Width; ++x) ASSERT_EQ(fast_.Get(x, y), plain_.Get(x, y)) << x << "," << y;
+    wrote = {};
+  }
+}
+
 TEST_F(RunsAgainstReference, MixingRuns) {
   for (const std::uint8_t dilution : {1, 8, 77, 255}) {
     MixingRuns fast(fastSurface_, {dilution, 250, 3, 128}, StripTop);
