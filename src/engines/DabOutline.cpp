@@ -10,6 +10,10 @@ DabOutline::DabOutline(const DiscRow& row, int r) : r_(r), row_{} {
   for (int j = 0; j <= r; ++j) row_[std::size_t(j)] = row[std::size_t(j)];
   for (int j = -1; j <= 2 * r + 1; ++j) odd_[std::size_t(j + 1)] = std::int16_t(DiscExtent(row, r, j));
   for (int j = -1; j <= 2 * r + 2; ++j) even_[std::size_t(j + 1)] = std::int16_t(EvenExtent(row, r, j));
+  for (int j = -PaddedReach; j < int(paddedOdd_.size()) - PaddedReach; ++j) {
+    paddedOdd_[std::size_t(j + PaddedReach)] = std::int16_t(Odd(j));
+    paddedEven_[std::size_t(j + PaddedReach)] = std::int16_t(Even(j));
+  }
   // The corners exactly as FindTangentCorner builds them.
   int count = 0;
   if (r > 1) {

@@ -27,6 +27,12 @@ class DabOutline {
   // The same from line -1 on, for loops that stay within the dab and one line around it.
   const std::int16_t* OddLines() const { return odd_.data() + 1; }
   const std::int16_t* EvenLines() const { return even_.data() + 1; }
+  // Line 0 of the odd or the even dab in a copy that holds every line from -PaddedReach to
+  // 2r + 2 + PaddedReach, those beyond the dab's ends as Odd() and Even() read them: a pass may
+  // read a line up to PaddedReach beyond the dab's ends without bounding it first.
+  static constexpr int PaddedReach = 260;
+  const std::int16_t* PaddedOddLines() const { return paddedOdd_.data() + PaddedReach; }
+  const std::int16_t* PaddedEvenLines() const { return paddedEven_.data() + PaddedReach; }
 
   // FindTangentCorner's answer, by a binary search over the running maximum of the corners'
   // quotients: the first corner whose quotient exceeds the slope is the first at which that
@@ -40,6 +46,7 @@ class DabOutline {
   DiscRow row_;
   // Extents of lines -1 .. 2r + 1 (odd) and -1 .. 2r + 2 (even); a row holds at most 128.
   std::array<std::int16_t, 2 * 127 + 4> odd_{}, even_{};
+  std::array<std::int16_t, 2 * PaddedReach + 2 * 127 + 4> paddedOdd_{}, paddedEven_{};
   struct Corner {
     int A, B;
   };

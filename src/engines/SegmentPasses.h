@@ -119,9 +119,14 @@ class SegmentPasses {
         runs_.Column(u, from, to);
       }
     };
-    const std::int16_t* const lines = Far == 1 ? outline_.EvenLines() : outline_.OddLines();
+    const std::int16_t* const lines = Far == 1 ? outline_.PaddedEvenLines() : outline_.PaddedOddLines();
+    // The earlier dabs' lines, read through the padded copy with no bound on each line: an
+    // offset beyond the dab's height is brought to just past it, where every line is outside.
     const long lastLine = 2 * r + Far + 1;  // the first line past the dab: outside, as is line -1
-    const auto own = [lines, lastLine](long j) { return int(lines[j < -1 ? -1 : (j > lastLine ? lastLine : j)]); };
+    static_assert(DabOutline::PaddedReach >= 2 * 127 + 3);
+    const auto near = [lastLine](long d) { return std::clamp(d, -lastLine - 1, lastLine + 1); };
+    const std::int16_t *const lines1 = lines + near(d1), *const lines2 = lines + near(d2),
+                              *const lines3 = lines + near(d3);
     const bool agree1 = std::int64_t(dm) * g.dm1 >= 0;
     const bool agree2 = std::int64_t(dm) * g.dm2 >= 0;
     const bool crossAgrees = std::int64_t(g.dc) * g.dc1 >= 0 && std::int64_t(g.dc) * g.dc2 >= 0;
@@ -134,7 +139,7 @@ class SegmentPasses {
       const int e = lines[k];
       // Every span of this line lies within the current dab's extent on it.
       if (m + Far + e < mainLo || m - e > mainHi) continue;
-      const int e1 = own(k + d1), e2 = own(k + d2), e3 = own(k + d3);
+      const int e1 = lines1[k], e2 = lines2[k], e3 = lines3[k];
       const bool p1 = e1 != OutsideDab;
       const bool p2 = use2 && e2 != OutsideDab;
       const bool p3 = use3 && e3 != OutsideDab;
