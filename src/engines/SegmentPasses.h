@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 
 #include "engines/DabOutline.h"
 #include "engines/DiscRow.h"
@@ -111,65 +112,76 @@ class SegmentPasses {
     const int m1 = g.m1, m2 = g.m2, m3 = g.m3;
     const long d1 = long{c} - g.c1, d2 = long{c} - g.c2, d3 = long{c} - g.c3;  // line offsets to each dab
     const int mainLo = mainLo_, mainHi = mainHi_;
-    const bool xMajor = g.xMajor;
-    const auto cross = [ this, xMajor ](int u, int from, int to) __attribute__((always_inline)) {
-      if (xMajor) {
-        runs_.Row(from, to, u);
-      } else {
-        runs_.Column(u, from, to);
-      }
-    };
     const std::int16_t* const lines = Far == 1 ? outline_.PaddedEvenLines() : outline_.PaddedOddLines();
     // The earlier dabs' lines, read through the padded copy with no bound on each line: an
     // offset beyond the dab's height is brought to just past it, where every line is outside.
     const long lastLine = 2 * r + Far + 1;  // the first line past the dab: outside, as is line -1
     static_assert(DabOutline::PaddedReach >= 2 * 127 + 3);
     const auto near = [lastLine](long d) { return std::clamp(d, -lastLine - 1, lastLine + 1); };
-    const std::int16_t *const lines1 = lines + near(d1), *const lines2 = lines + near(d2),
-                              *const lines3 = lines + near(d3);
     const bool agree1 = std::int64_t(dm) * g.dm1 >= 0;
     const bool agree2 = std::int64_t(dm) * g.dm2 >= 0;
     const bool crossAgrees = std::int64_t(g.dc) * g.dc1 >= 0 && std::int64_t(g.dc) * g.dc2 >= 0;
     const bool use2 = m2 != NoPoint && agree1, use3 = m3 != NoPoint && agree1 && agree2;
+    // A dab the pass leaves out is read where every line is outside, so no line asks again.
+    const long unused = -lastLine - 1;
+    const std::int16_t *const lines1 = lines + near(d1), *const lines2 = lines + (use2 ? near(d2) : unused),
+                              *const lines3 = lines + (use3 ? near(d3) : unused);
     const std::int64_t top = c - r;
     const int kFirst = int(std::max<std::int64_t>(0, crossLo_ - top));
     const int kLast = int(std::min<std::int64_t>(2 * r + Far, crossHi_ - top));
-    for (int k = kFirst; k <= kLast; ++k) {
-      const int u = c - r + k;
-      const int e = lines[k];
-      // Every span of this line lies within the current dab's extent on it.
-      if (m + Far + e < mainLo || m - e > mainHi) continue;
-      const int e1 = lines1[k], e2 = lines2[k], e3 = lines3[k];
-      const bool p1 = e1 != OutsideDab;
-      const bool p2 = use2 && e2 != OutsideDab;
-      const bool p3 = use3 && e3 != OutsideDab;
-      const bool p3Trailing = p3 && crossAgrees;
-      const int left = m - e, right = m + Far + e;
-      if (dm > 0) {
-        int lo = left;
-        if (p1) lo = std::max(lo, m1 + e1 + 1 + Far);
-        if (p2) lo = std::max(lo, m2 + e2 + 1 + Far);
-        if (p3) lo = std::max(lo, m3 + e3 + 1 + Far);
-        cross(u, lo, right);
-        if (p1 && left <= m1 - e1 - 1) {
-          int hi = m1 - e1 - 1;
-          if (p2) hi = std::min(hi, m2 - e2 - 1);
-          if (p3Trailing) hi = std::min(hi, m3 - e3 - 1);
-          cross(u, left, hi);
+    // The loop is written once and made four times, for the axis and the sign of the main step.
+    const auto capLines = [&](auto xMajor, auto forward) __attribute__((always_inline)) {
+      const auto cross = [this](int u, int from, int to) __attribute__((always_inline)) {
+        if constexpr (decltype(xMajor)::value) {
+          runs_.Row(from, to, u);
+        } else {
+          runs_.Column(u, from, to);
         }
-      } else {
-        int hi = right;
-        if (p1) hi = std::min(hi, m1 - e1 - 1);
-        if (p2) hi = std::min(hi, m2 - e2 - 1);
-        if (p3) hi = std::min(hi, m3 - e3 - 1);
-        cross(u, left, hi);
-        if (p1 && right >= m1 + e1 + 1 + Far) {
-          int lo = m1 + e1 + 1 + Far;
+      };
+      for (int k = kFirst; k <= kLast; ++k) {
+        const int u = c - r + k;
+        const int e = lines[k];
+        // Every span of this line lies within the current dab's extent on it.
+        if (m + Far + e < mainLo || m - e > mainHi) continue;
+        const int e1 = lines1[k], e2 = lines2[k], e3 = lines3[k];
+        const bool p1 = e1 != OutsideDab;
+        const bool p2 = e2 != OutsideDab;
+        const bool p3 = e3 != OutsideDab;
+        const bool p3Trailing = p3 && crossAgrees;
+        const int left = m - e, right = m + Far + e;
+        if constexpr (decltype(forward)::value) {
+          int lo = left;
+          if (p1) lo = std::max(lo, m1 + e1 + 1 + Far);
           if (p2) lo = std::max(lo, m2 + e2 + 1 + Far);
-          if (p3Trailing) lo = std::max(lo, m3 + e3 + 1 + Far);
+          if (p3) lo = std::max(lo, m3 + e3 + 1 + Far);
           cross(u, lo, right);
+          if (p1 && left <= m1 - e1 - 1) {
+            int hi = m1 - e1 - 1;
+            if (p2) hi = std::min(hi, m2 - e2 - 1);
+            if (p3Trailing) hi = std::min(hi, m3 - e3 - 1);
+            cross(u, left, hi);
+          }
+        } else {
+          int hi = right;
+          if (p1) hi = std::min(hi, m1 - e1 - 1);
+          if (p2) hi = std::min(hi, m2 - e2 - 1);
+          if (p3) hi = std::min(hi, m3 - e3 - 1);
+          cross(u, left, hi);
+          if (p1 && right >= m1 + e1 + 1 + Far) {
+            int lo = m1 + e1 + 1 + Far;
+            if (p2) lo = std::max(lo, m2 + e2 + 1 + Far);
+            if (p3Trailing) lo = std::max(lo, m3 + e3 + 1 + Far);
+            cross(u, lo, right);
+          }
         }
       }
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (g.xMajor) {
+      dm > 0 ? capLines(Yes{}, Yes{}) : capLines(Yes{}, No{});
+    } else {
+      dm > 0 ? capLines(No{}, Yes{}) : capLines(No{}, No{});
     }
   }
 
