@@ -10,10 +10,16 @@ DabOutline::DabOutline(const DiscRow& row, int r) : r_(r), row_{} {
   for (int j = 0; j <= r; ++j) row_[std::size_t(j)] = row[std::size_t(j)];
   for (int j = -1; j <= 2 * r + 1; ++j) odd_[std::size_t(j + 1)] = std::int16_t(DiscExtent(row, r, j));
   for (int j = -1; j <= 2 * r + 2; ++j) even_[std::size_t(j + 1)] = std::int16_t(EvenExtent(row, r, j));
-  for (int j = -PaddedReach; j < int(paddedOdd_.size()) - PaddedReach; ++j) {
-    paddedOdd_[std::size_t(j + PaddedReach)] = std::int16_t(Odd(j));
-    paddedEven_[std::size_t(j + PaddedReach)] = std::int16_t(Even(j));
-  }
+  // The padded copies: the first line's value before, the lines, the last line's value after,
+  // as Odd() and Even() read them.
+  const auto pad = [](auto& padded, const auto& lines, std::size_t count) {
+    const auto first = padded.begin() + (PaddedReach - 1);
+    std::fill(padded.begin(), first, lines[0]);
+    std::copy(lines.begin(), lines.begin() + std::ptrdiff_t(count), first);
+    std::fill(first + std::ptrdiff_t(count), padded.end(), lines[count - 1]);
+  };
+  pad(paddedOdd_, odd_, std::size_t(2 * r + 3));
+  pad(paddedEven_, even_, std::size_t(2 * r + 4));
   // The corners exactly as FindTangentCorner builds them.
   int count = 0;
   if (r > 1) {

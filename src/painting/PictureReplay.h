@@ -1,7 +1,9 @@
 // The repaint's replay of the picture: every stored record, in order, through the same dab and
 // engine code as live painting, with the records' own paint and a history of its own.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "document/PictureDocument.h"
 #include "engines/EngineRuns.h"
@@ -100,10 +102,16 @@ void PictureReplay::ReplayRecord(const StrokeRecord& record, Skip&& skip) {
   const std::int16_t size = ShapeOf(paint.BrushSize).Size;
   const PaintTarget& t = target_;
   if (paint.Dilution == 0) {
-    // One record holds one paint: its engine runs join line by line until the record ends.
-    MergingOpaqueRuns runs(t.Surface, PaletteRgb(paint.Red, paint.Green, paint.Blue), t.StripTop);
-    ReplayRecordWith(record, skip,
-                     [&](int, const StepPoints& step) { return OpaqueSegment(runs, step, size, t.StripTop, t.Discs); });
+    // One record holds one paint: the runs of its short steps join line by line until the
+    // record ends. A long step's runs lie on lines of their own and go straight to the pixels
+    // (either way is exact: every write of the record is the same colour and reads nothing).
+    const Colour colour = PaletteRgb(paint.Red, paint.Green, paint.Blue);
+    MergingOpaqueRuns runs(t.Surface, colour, t.StripTop);
+    ReplayRecordWith(record, skip, [&](int, const StepPoints& step) {
+      if (std::max(std::abs(step.X - step.X1), std::abs(step.Y - step.Y1)) <= size)
+        return OpaqueSegment(runs, step, size, t.StripTop, t.Discs);
+      return OpaqueSegment(t.Surface, step, size, colour, t.StripTop, t.Discs);
+    });
   } else {
     ReplayRecordWith(record, skip, [&](int, const StepPoints& step) {
       return MixingSegment(t.Surface, step, size, MixPaintOf(paint), t.StripTop, t.Discs);
