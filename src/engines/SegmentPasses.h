@@ -130,7 +130,7 @@ class SegmentPasses {
     const int kFirst = int(std::max<std::int64_t>(0, crossLo_ - top));
     const int kLast = int(std::min<std::int64_t>(2 * r + Far, crossHi_ - top));
     // The loop is written once and made four times, for the axis and the sign of the main step.
-    const auto capLines = [&](auto xMajor, auto forward) __attribute__((always_inline)) {
+    const auto capLines = [&](auto xMajor, auto forward) {
       const auto cross = [this](int u, int from, int to) __attribute__((always_inline)) {
         if constexpr (decltype(xMajor)::value) {
           runs_.Row(from, to, u);
