@@ -33,7 +33,7 @@ class RecoveryJournal {
 
   // After every finished stroke and every take-back. Copies what changed since the last call
   // (new records, the buffer, a new name) and writes it into the file when the writer thread
-  // is idle, else queues it; the first call after construction or End begins a journal file
+  // is idle, else queues it; the first call after construction or End (not Restart) begins a file
   // holding the whole picture, left to the writer thread unless the picture is small.
   void Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
               bool untitled);
