@@ -1,12 +1,14 @@
 // The cost of RecoveryJournal::Record on the window thread after a finished stroke (manual
 // time: only the call is timed; it writes the step into the journal file itself while the
-// writer thread is idle), and how soon a step is on disk.
+// writer thread is idle), the cost of making the next journal ready at a save, and how soon a
+// step is on disk.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 
+#include "document/PictureFile.h"
 #include "journal/RecoveryJournal.h"
 #include "support/TestFiles.h"
 
@@ -86,6 +88,51 @@ void BM_RecordFirstStepOfAPicture(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RecordFirstStepOfAPicture)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Save, New and Open: the journal ends and the picture of Range(0) records is written into the
+// next journal's file on the window thread, as the save or the load itself is.
+void BM_RestartAfterSave(benchmark::State& state) {
+  const testing::TemporaryFolder folder(FolderPrefix);
+  PictureDocument picture = PictureOf(static_cast<int>(state.range(0)));
+  PointRecorder recorder;
+  RecoveryJournal journal(folder.Path());
+  for (auto _ : state)
+    state.SetIterationTime(Seconds([&] { journal.Restart(picture, recorder, "/tmp/p.qfo", false); }));
+  journal.End();
+}
+BENCHMARK(BM_RestartAfterSave)->Arg(0)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// For scale: the save itself of a picture of Range(0) records, which Restart follows.
+void BM_SaveBeforeRestart(benchmark::State& state) {
+  const testing::TemporaryFolder folder(FolderPrefix);
+  const PictureDocument picture = PictureOf(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const Status saved = WritePicture(picture, folder.Path() / "p.qfo");
+    if (!saved.Ok()) state.SkipWithError(saved.Error().c_str());
+  }
+}
+BENCHMARK(BM_SaveBeforeRestart)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The first finished stroke after a save of a picture of Range(0) records: its step is
+// appended to the file made ready and the file takes its journal name, on the window thread.
+void BM_RecordFirstStrokeAfterSave(benchmark::State& state) {
+  const testing::TemporaryFolder folder(FolderPrefix);
+  const int base = static_cast<int>(state.range(0));
+  PictureDocument picture = PictureOf(base);
+  PointRecorder recorder;
+  RecoveryJournal journal(folder.Path());
+  int n = 0;
+  for (auto _ : state) {
+    if (picture.Count() > base + 200) picture = PictureOf(base);
+    recorder.ClearBuffer();
+    journal.Restart(picture, recorder, "/tmp/p.qfo", false);
+    PaintStroke(picture, recorder, PaintA, 150, n++);
+    state.SetIterationTime(Seconds([&] { journal.Record(picture, recorder, "/tmp/p.qfo", false); }));
+    journal.Flush();  // as a painter's pause would let it
+  }
+  journal.End();
+}
+BENCHMARK(BM_RecordFirstStrokeAfterSave)->Arg(20)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // From Record to the step being on disk (the writer's write and fdatasync).
 void BM_StrokeOnDisk(benchmark::State& state) {

@@ -151,7 +151,7 @@ bool ScribbleWindow::WriteFile() {
   }
   Untitled = false;
   Modified = false;
-  EndJournal();
+  RestartJournal();
   return true;
 }
 
@@ -160,7 +160,7 @@ void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture) {
   if (Recorded) Recorded->Forget();
   Recorder.ClearBuffer();
   PictureFullReported = false;
-  EndJournal();
+  RestartJournal();
   Host().InvalidateClient(true);
 }
 

@@ -17,6 +17,8 @@ void ScribbleWindow::RecordStep() { Journal.Record(*Picture, Recorder, FileName,
 
 void ScribbleWindow::EndJournal() { Journal.End(); }
 
+void ScribbleWindow::RestartJournal() { Journal.Restart(*Picture, Recorder, FileName, Untitled); }
+
 void ScribbleWindow::ReportJournalFailure() {
   if (auto failure = Journal.TakeFailure()) Host().MessageBox(*failure, "Recovery journal", Notice);
 }

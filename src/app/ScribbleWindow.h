@@ -192,9 +192,11 @@ class ScribbleWindow : public FrameWindow {
   void ReportPictureFull(RecordOutcome outcome);
 
   // The journal's side: a step after every finished stroke and take-back; its end once nothing
-  // is left to recover; a failure to write told on the timer.
+  // is left to recover; after Save, New and Open its end with the current picture made ready
+  // for the next step; a failure to write told on the timer.
   void RecordStep();
   void EndJournal();
+  void RestartJournal();
   void ReportJournalFailure();
   // A recovered picture becomes the current one, changed, as it was recorded.
   void TakeRecovered(RecoveredPicture recovered, PointRecorder recorder);

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,20 +54,14 @@ RecoveryJournal::~RecoveryJournal() {
   }
   syncWake_.notify_one();
   syncer_.join();
+  // A Restart's file that never had a step is no journal.
+  if (!current_.PendingName.empty()) Unlink(current_.Path);
 }
 
-void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
-                             bool untitled) {
-  const PictureName name{fileName, untitled};
-  bool restart = false;
-  {
-    std::lock_guard lock(mutex_);
-    restart = restartWanted_;
-    restartWanted_ = false;
-  }
+RecoveryJournal::Step RecoveryJournal::NextStep(const PictureDocument& picture, const PointRecorder& recorder,
+                                                const PictureName& name, bool begin) {
   Step step;
-  // A picture with fewer records than were sent is another picture: begin afresh with it.
-  step.Begin = !started_ || restart || picture.Count() < recordsSent_;
+  step.Begin = begin;
   if (step.Begin) {
     step.BaseCapacity = picture.Capacity();
     step.GrowthStep = picture.GrowthStep();
@@ -83,6 +78,20 @@ void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder
   started_ = true;
   recordsSent_ = picture.Count();
   nameSent_ = name;
+  return step;
+}
+
+void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
+                             bool untitled) {
+  bool restart = false;
+  {
+    std::lock_guard lock(mutex_);
+    restart = restartWanted_;
+    restartWanted_ = false;
+  }
+  // A picture with fewer records than were sent is another picture: begin afresh with it.
+  Step step = NextStep(picture, recorder, PictureName{fileName, untitled},
+                       !started_ || restart || picture.Count() < recordsSent_);
   std::unique_lock lock(mutex_);
   ++queued_;
   // An empty queue with a free file: every earlier step is in the file. The file mutex is only
@@ -116,6 +125,30 @@ void RecoveryJournal::End() {
   recordsSent_ = 0;
 }
 
+void RecoveryJournal::Restart(const PictureDocument& picture, const PointRecorder& recorder,
+                              const std::string& fileName, bool untitled) {
+  End();
+  const Step step = NextStep(picture, recorder, PictureName{fileName, untitled}, true);
+  // The writer is idle once End has returned, and only this thread gives it work.
+  std::unique_lock file(fileMutex_);
+  std::string error = StartFile(false).Error();
+  std::vector<std::uint8_t> bytes;
+  if (error.empty()) {
+    EncodeStep(step, bytes);
+    error = WriteAll(current_.File.Get(), bytes.data(), bytes.size()).Error();
+  }
+  if (error.empty()) {
+    current_.Written += bytes.size();
+    current_.GoodSize = current_.Written;
+    return;
+  }
+  Unlink(current_.Path);
+  current_ = OpenFile{};
+  file.unlock();
+  std::lock_guard lock(mutex_);
+  Failed(error);  // the next step begins a fresh file as after a failed write
+}
+
 bool RecoveryJournal::Flush() {
   std::unique_lock lock(mutex_);
   const std::uint64_t target = queued_;
@@ -134,7 +167,7 @@ std::optional<std::string> RecoveryJournal::TakeFailure() {
 
 std::filesystem::path RecoveryJournal::CurrentPath() const {
   std::lock_guard file(fileMutex_);
-  return current_.Path;
+  return current_.PendingName.empty() ? current_.Path : std::filesystem::path();
 }
 
 void RecoveryJournal::WriterLoop() {
@@ -220,13 +253,14 @@ RecoveryJournal::BatchResult RecoveryJournal::WriteBatch(const std::deque<Step>&
   // A fresh file replaces the old one only once it is on disk.
   OpenFile previous;
   std::vector<std::uint8_t> bytes;
+  bool wroteStep = false;  // into the file that is current_ now
   for (const Step& step : batch) {
     if (step.Begin) {
       if (previous.File.IsOpen())
         Unlink(std::exchange(current_, OpenFile{}).Path);  // begun and replaced within one batch
       else
         previous = std::exchange(current_, OpenFile{});
-      error = StartFile().Error();
+      error = StartFile(true).Error();
       if (!error.empty()) break;
       job.NewName = true;
       broken_ = false;
@@ -238,7 +272,9 @@ RecoveryJournal::BatchResult RecoveryJournal::WriteBatch(const std::deque<Step>&
     error = WriteAll(current_.File.Get(), bytes.data(), bytes.size()).Error();
     if (!error.empty()) break;
     current_.Written += bytes.size();
+    wroteStep = true;
   }
+  if (error.empty() && wroteStep && !current_.PendingName.empty()) error = NameFile(job).Error();
   if (error.empty()) {
     current_.GoodSize = current_.Written;
     if (current_.File.IsOpen()) job.File = FileHandle(::fcntl(current_.File.Get(), F_DUPFD_CLOEXEC, 0));
@@ -269,7 +305,17 @@ void RecoveryJournal::EncodeStep(const Step& step, std::vector<std::uint8_t>& ou
   AppendStateFrame(out, current_.Serial++, step.RecordCount, step.Capacity, step.Pending);
 }
 
-Status RecoveryJournal::StartFile() {
+Status RecoveryJournal::NameFile(SyncJob& job) {
+  // After its step is written: a kill before this leaves an unnamed file, never a journal that
+  // offers back the picture just saved.
+  if (::renameat2(AT_FDCWD, current_.Path.c_str(), AT_FDCWD, current_.PendingName.c_str(), RENAME_NOREPLACE) != 0)
+    return Status::Failure("cannot name " + Quoted(current_.PendingName) + ": " + ErrnoText(errno));
+  current_.Path = std::exchange(current_.PendingName, {});
+  job.NewName = true;
+  return Status::Success();
+}
+
+Status RecoveryJournal::StartFile(bool named) {
   if (Status folder = EnsureJournalFolder(folder_); !folder.Ok()) return folder;
   std::string reason;
   // A starting window clears away unlocked half-made files; a rare race with it is retried.
@@ -280,12 +326,23 @@ Status RecoveryJournal::StartFile() {
     if (!file.IsOpen()) return Status::Failure("cannot create " + Quoted(making) + ": " + ErrnoText(errno));
     std::vector<std::uint8_t> header;
     AppendJournalHeader(header);
-    // Named only once it is locked and has its header, so no one sees it unowned or empty.
+    struct stat opened {
+    }, there{};
+    // Named only once it is locked and has its header, so no one sees it unowned or empty. A
+    // sweep that took the lock first removed the name: the file is made again.
     if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
       reason = ErrnoText(errno);
+    } else if (::fstat(file.Get(), &opened) != 0 || ::lstat(making.c_str(), &there) != 0 ||
+               opened.st_ino != there.st_ino || opened.st_dev != there.st_dev) {
+      reason = "the file was removed while it was made";
+      continue;
     } else if (reason = WriteAll(file.Get(), header.data(), header.size()).Error(); reason.empty()) {
+      if (!named) {
+        current_ = OpenFile{std::move(file), making, path, 0, header.size(), 0};
+        return Status::Success();
+      }
       if (::renameat2(AT_FDCWD, making.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
-        current_ = OpenFile{std::move(file), path, 0, header.size(), 0};  // the name is synced with the batch
+        current_ = OpenFile{std::move(file), path, {}, 0, header.size(), 0};  // the name is synced with the batch
         return Status::Success();
       }
       reason = ErrnoText(errno);

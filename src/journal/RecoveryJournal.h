@@ -2,7 +2,9 @@
 // the picture and the point buffer. A step of a few KB is written into the journal file before
 // Record returns (the page cache outlives a killed process); a large picture's fresh file, and
 // a step that would wait for the writer thread writing one, are queued for it; a sync thread
-// puts everything on disk, so that painting never waits for the disk.
+// puts everything on disk, so that painting never waits for the disk. After Save, New and Open
+// the picture is written at once into a fresh file that takes its journal name only with the
+// next step, so that even the first stroke after them is in a journal when Record returns.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -31,13 +33,19 @@ class RecoveryJournal {
 
   // After every finished stroke and every take-back. Copies what changed since the last call
   // (new records, the buffer, a new name) and writes it into the file when the writer thread
-  // is idle, else queues it; the first call after construction or End begins a journal file
+  // is idle, else queues it; the first call after construction or End (not Restart) begins a file
   // holding the whole picture, left to the writer thread unless the picture is small.
   void Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
               bool untitled);
   // Save, New, Open and a Quit answered No: nothing is left to recover, so the file is removed.
   // Steps still queued are dropped. Returns once the file is gone.
   void End();
+  // Save, New and Open, where painting goes on: End, then the picture (the one now current) is
+  // written into a fresh file that stays unnamed (nothing to recover, and the start-up sweep
+  // removes it once its lock is free) until the next Record appends its step and names it. The
+  // whole picture is written on the calling thread, as the save or the load itself is.
+  void Restart(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
+               bool untitled);
   // Waits until every step recorded so far is on disk; false when the journal could not be
   // written (TakeFailure tells why).
   bool Flush();
@@ -63,10 +71,11 @@ class RecoveryJournal {
   // A journal file the writer holds open, with its lock.
   struct OpenFile {
     FileHandle File;
-    std::filesystem::path Path;
-    std::uint32_t Serial = 0;    // of the next frame
-    std::uint64_t Written = 0;   // bytes
-    std::uint64_t GoodSize = 0;  // bytes after the last batch written whole
+    std::filesystem::path Path;         // its name now
+    std::filesystem::path PendingName;  // while a Restart's file is unnamed: the journal name it takes
+    std::uint32_t Serial = 0;           // of the next frame
+    std::uint64_t Written = 0;          // bytes
+    std::uint64_t GoodSize = 0;         // bytes after the last batch written whole
   };
 
   // What the sync thread does after a batch was written: the file on disk, then the journal
@@ -85,6 +94,9 @@ class RecoveryJournal {
     std::uint64_t Steps = 0;
   };
 
+  // The step of the picture as it is now: the whole picture when `begin`, else what changed
+  // since the last step. Window thread only.
+  Step NextStep(const PictureDocument& picture, const PointRecorder& recorder, const PictureName& name, bool begin);
   void WriterLoop();
   void SyncLoop();
   // A write or sync failed: told, and the next step begins a fresh file. Under mutex_.
@@ -94,7 +106,11 @@ class RecoveryJournal {
   // The sync job of a written batch to the sync thread, or its failure told. Under mutex_.
   void HandOver(BatchResult written);
   void EncodeStep(const Step& step, std::vector<std::uint8_t>& out);
-  Status StartFile();  // a fresh, locked, named file with its header in current_
+  // A fresh, locked file with its header in current_, named at once or (for Restart) left under
+  // its being-made name until its first step.
+  Status StartFile(bool named);
+  // Gives a Restart's file its journal name once a step is in it. Under fileMutex_.
+  Status NameFile(SyncJob& job);
 
   const std::filesystem::path folder_;
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "journal/JournalTestSupport.h"
 #include "journal/OrphanedJournals.h"
 #include "journal/RecoveryJournal.h"
@@ -22,6 +24,14 @@ JournalReadResult ReadOnlyOrphan(const std::filesystem::path& folder) {
   auto claimed = ClaimedJournal::Claim(orphans[0]);
   EXPECT_TRUE(claimed);
   return claimed ? claimed->Read() : JournalReadResult{};
+}
+
+// Every step is on disk, and the window's own journal rebuilds the session's picture.
+void ExpectOnDiskAsPainted(RecoveryJournal& journal, const PaintSession& session) {
+  ASSERT_TRUE(journal.Flush());
+  const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));
+  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
+  testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
 }
 
 TEST(RecoveryJournal, AWindowThatEndsWithoutEndLeavesItsPictureExactly) {
@@ -101,6 +111,102 @@ TEST(RecoveryJournal, EndRemovesTheJournalAndTheNextStepBeginsAFreshOne) {
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
+// The names in the state folder, sorted.
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool IsBeingMade(const std::string& name) { return name.starts_with(".window-") && name.ends_with(".journal.new"); }
+
+// As after Save: the picture is written at once into a file that is no journal yet (nothing to
+// offer back, and the sweep of a starting window leaves it while it is locked); the first
+// stroke after it is in a named journal, with the whole picture, when Record returns.
+TEST(RecoveryJournal, ARestartMakesTheNextJournalReadyAndItsFirstStepNamesIt) {
+  StateHome home;
+  const std::filesystem::path folder = home.Path() / "pelluma";
+  PaintSession session(28);
+  const std::string name = (home.Path() / "a.qfo").string();
+  RecoveryJournal journal(folder);
+  session.Paint(40, [&] { journal.Record(session.Picture, session.Recorder, "", true); });
+  ASSERT_GT(session.Picture.Count(), 4);  // large enough that a plain begin would go to the writer
+  session.Recorder.StoreBuffer(session.Picture);
+  journal.Restart(session.Picture, session.Recorder, name, false);
+  EXPECT_TRUE(journal.CurrentPath().empty());
+  std::vector<std::string> names = NamesIn(folder);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_TRUE(IsBeingMade(names[0])) << names[0];
+  EXPECT_TRUE(FindOrphanedJournals(folder).empty());
+  EXPECT_EQ(NamesIn(folder), names) << "a starting window's sweep removed a file that is still locked";
+
+  session.Recorder.StopRecording();
+  session.Stroke();
+  journal.Record(session.Picture, session.Recorder, name, false);
+  ASSERT_FALSE(journal.CurrentPath().empty());
+  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{journal.CurrentPath().filename()});
+  const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));  // no Flush
+  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
+  testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+  EXPECT_EQ(read.Recovered->Name, (PictureName{name, false}));
+  ASSERT_TRUE(journal.Flush());
+  journal.End();
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// Whatever follows a Restart, the unnamed file never outlives it: End (a Quit after the save),
+// the window's end, or a step of another picture, which begins a journal of its own.
+TEST(RecoveryJournal, ARestartedFileWithoutAStepLeavesNothingBehind) {
+  enum class Then { End, Destroy, FewerRecords, NewName };
+  for (const Then then : {Then::End, Then::Destroy, Then::FewerRecords, Then::NewName}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    StateHome home;
+    const std::filesystem::path folder = home.Path() / "pelluma";
+    PaintSession session(29), other(30);
+    session.Paint(40, [] {});
+    session.Recorder.StoreBuffer(session.Picture);
+    other.Paint(3, [] {});
+    ASSERT_LT(other.Picture.Count(), session.Picture.Count());
+    {
+      RecoveryJournal journal(folder);
+      journal.Restart(session.Picture, session.Recorder, "", true);
+      if (then == Then::End) journal.End();
+      if (then == Then::FewerRecords) journal.Record(other.Picture, other.Recorder, "", true);
+      if (then == Then::NewName) journal.Record(session.Picture, session.Recorder, "/p/b.qfo", false);
+      EXPECT_TRUE(journal.Flush());
+    }
+    const std::vector<std::string> names = NamesIn(folder);
+    EXPECT_TRUE(std::none_of(names.begin(), names.end(), IsBeingMade));
+    if (then == Then::End || then == Then::Destroy) {
+      EXPECT_TRUE(names.empty());
+      continue;
+    }
+    const JournalReadResult read = ReadOnlyOrphan(folder);
+    ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
+    const PaintSession& kept = then == Then::FewerRecords ? other : session;
+    testing::ExpectSameState(*read.Recovered, kept.Picture, kept.Recorder);
+    EXPECT_EQ(read.Recovered->Name, then == Then::NewName ? (PictureName{"/p/b.qfo", false}) : PictureName{});
+  }
+}
+
+// A Restart that cannot write is told as a failed write, and the next step begins afresh.
+TEST(RecoveryJournal, ARestartThatCannotWriteIsToldAndTheNextStepBeginsAFreshJournal) {
+  StateHome home;
+  PutFile(home.Path() / "pelluma", {1, 2, 3});  // a file where the folder should be
+  PaintSession session(31);
+  session.Paint(20, [] {});
+  RecoveryJournal journal(home.Path() / "pelluma");
+  journal.Restart(session.Picture, session.Recorder, "", true);
+  EXPECT_FALSE(journal.Flush());
+  ASSERT_TRUE(journal.TakeFailure());
+  std::filesystem::remove(home.Path() / "pelluma");
+  session.Paint(1, [&] { journal.Record(session.Picture, session.Recorder, "", true); });
+  ExpectOnDiskAsPainted(journal, session);
+  journal.End();
+}
+
 // New and Open replace the picture after End; a picture handed over without End (fewer
 // records than were sent) still begins its own journal rather than mixing two pictures.
 TEST(RecoveryJournal, AReplacedPictureIsJournaledAlone) {
@@ -159,10 +265,7 @@ TEST(RecoveryJournal, AFolderThatCannotBeMadeIsReportedAndPaintingGoesOn) {
   // Once the folder can be made, the next step begins a journal with everything.
   std::filesystem::remove(home.Path() / "pelluma");
   session.Paint(1, [&] { journal.Record(session.Picture, session.Recorder, "", true); });
-  ASSERT_TRUE(journal.Flush());
-  const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));
-  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+  ExpectOnDiskAsPainted(journal, session);
   journal.End();
 }
 

@@ -1,8 +1,9 @@
 // A real pelluma-cli killed with SIGKILL at many moments of a long session, saves included:
 // every start after it gets back the picture as it was after the last finished stroke (the
 // step is in the journal file when the button's release has been handled), and a picture file
-// is always one whole save. Only the steps just after a save may be lost: the first one begins
-// a fresh journal with the whole picture on the writer thread, and the next wait behind it.
+// is always one whole save. A save makes the next journal ready, so the stroke after it is safe
+// too; only the steps just after a take-back of stored records may be lost: the first one
+// begins a fresh journal with the whole picture on the writer thread, and the next wait behind it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,13 +17,15 @@
 namespace pelluma::testing {
 namespace {
 
-constexpr int Kills = 60;
-constexpr int KillsAtSaves = 15;
+constexpr int Kills = 70;
+// Of the kills, these come at saves: every other one during the save, the others in the pause
+// and the stroke just after it.
+constexpr int KillsAtSaves = 26;
 // Between steps, as a quick painter's hand leaves at least.
 constexpr int PauseMs = 2;
-// The marks after a save (or a take-back of stored records) whose steps may still wait for the
-// writer thread's fresh journal of the whole picture when the kill comes. (The start's empty
-// picture is begun at once.)
+// The marks after a take-back of stored records whose steps may still wait for the writer
+// thread's fresh journal of the whole picture when the kill comes. (The start's empty picture
+// is begun at once, and a save writes the next journal's picture before it returns.)
 constexpr int MarksBehindABegin = 3;
 
 // Strokes of every size, tube changes, take-backs, and a save every few steps; a mark and a
@@ -61,7 +64,7 @@ struct Expected {
   std::vector<PictureState> states;  // after mark n, at index n (index 0: the empty start)
   std::vector<Bytes> saves;          // every version of the picture file
   std::vector<int> beforeSave;       // the marks after which a save follows
-  std::vector<int> begins;           // the marks after which the journal begins a fresh file of a picture
+  std::vector<int> begins;           // the marks after which a take-back begins a fresh file of a picture
   // Whether a kill after mark `last` may give back mark `k` < `last`: the steps lost all wait
   // behind the fresh file begun after one mark.
   bool MayLose(int k, int last) const {
@@ -83,7 +86,6 @@ Expected RunWithoutKill(const PaintingSession& session) {
     if (!saved.empty() && (expected.saves.empty() || expected.saves.back() != saved)) {
       expected.saves.push_back(saved);
       expected.beforeSave.push_back(mark - 1);
-      expected.begins.push_back(mark);
     }
     // Fewer records than the journal has: its step begins a fresh file.
     if (h.Window().Picture->Count() < records) expected.begins.push_back(mark - 1);
@@ -140,12 +142,14 @@ TEST(KillTrial, EveryKillLosesAtMostTheStrokeInProgressAndNoSaveIsHalfWritten) {
     { std::ofstream("script.txt") << session.Script(); }
     ScriptProcess process("script.txt");
     // Most kills spread over the session, anywhere in a pause or the step after it; the others
-    // after the pause before a save, spread over the save.
+    // after the pause before a save, spread over the save, or after the save's own mark.
     const bool atSave = trial >= Kills - KillsAtSaves;
     const int atSaveTrial = trial - (Kills - KillsAtSaves);
-    const int target = atSave ? expected.beforeSave[std::size_t(atSaveTrial) % expected.beforeSave.size()]
-                              : trial * marks / (Kills - KillsAtSaves);
-    const int delayUs = atSave ? PauseMs * 1000 + (atSaveTrial * 731) % 4000 : (trial * 1379) % (PauseMs * 1000 + 2000);
+    const bool duringTheSave = atSaveTrial % 2 == 0;
+    const int saveMark = expected.beforeSave[std::size_t(atSaveTrial / 2) % expected.beforeSave.size()];
+    const int target = !atSave ? trial * marks / (Kills - KillsAtSaves) : duringTheSave ? saveMark : saveMark + 1;
+    const int delayUs = atSave && duringTheSave ? PauseMs * 1000 + (atSaveTrial * 731) % 4000
+                                                : (trial * 1379) % (PauseMs * 1000 + 2000);
     int last = 0;
     while (last < target) {
       const auto line = process.ReadLine();
@@ -177,7 +181,7 @@ TEST(KillTrial, EveryKillLosesAtMostTheStrokeInProgressAndNoSaveIsHalfWritten) {
   }
   std::cout << "[ kills    ] " << Kills << " kills after " << killedAfterMark.size() << " different marks of " << marks
             << "; " << fromJournal << " recovered from a journal, " << duringSave << " during a save, "
-            << lostBehindBegin << " lost steps waiting behind a fresh journal\n";
+            << lostBehindBegin << " lost steps waiting behind a take-back's fresh journal\n";
   EXPECT_GE(killedAfterMark.size(), 30u);
 }
 
