@@ -6,17 +6,11 @@
 
 #include "document/PictureFile.h"
 #include "journal/JournalFormat.h"
-
-namespace {
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+#include "support/Invariant.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelluma;
+  using fuzz::Require;
   const JournalReadResult read = ParseJournal({data, size});
   const bool recovered = read.Status == JournalStatus::Recovered;
   Require(recovered == read.Recovered.has_value());

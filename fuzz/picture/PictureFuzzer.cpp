@@ -6,17 +6,11 @@
 
 #include "document/PictureFile.h"
 #include "document/RecordSummary.h"
-
-namespace {
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+#include "support/Invariant.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelluma;
+  using fuzz::Require;
   const PictureReadResult read = ParsePicture({data, size});
   if (!read.Ok()) {
     Require(read.Fault() != PictureFault::None && !read.Error().empty());

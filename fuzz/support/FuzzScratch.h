@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "support/Invariant.h"
+
 namespace pelluma::fuzz {
 
 // For the whole of one input: the work folder, emptied (and both homes with it), is the current
@@ -26,16 +28,6 @@ const std::filesystem::path& ConfigHome();
 // Every fuzzer linked with this gets an LLVMFuzzerInitialize that makes libFuzzer's crash files
 // go to the folder it was started in by an absolute path (unless -artifact_prefix says where),
 // also when the crash comes while an input has the scratch folder current.
-
-// A broken invariant: says which, then stops the process the way libFuzzer reports a crash.
-[[noreturn]] inline void Broken(const char* invariant) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "broken invariant: %s\n", invariant);
-  __builtin_trap();
-}
-inline void Require(bool holds, const char* invariant) {
-  if (!holds) Broken(invariant);
-}
 
 // The fuzzer's bytes as a stream of small choices; zero once they are used up.
 class FuzzInput {
