@@ -86,11 +86,14 @@ class BandRunRecorder {
 // runs on the band.
 class BandRunReader {
  public:
-  BandRunReader(const RecordRuns& runs, int band) : runs_(runs), band_(std::size_t(band)) {}
+  // `pieces`: how many of the record's pieces were worked out; the others hold no runs of it.
+  BandRunReader(const RecordRuns& runs, int pieces, int band)
+      : runs_(runs), pieces_(pieces), band_(std::size_t(band)) {}
 
   template <class Runs>
   void Apply(int index, Runs& runs) {
     const int piece = index / RecordRuns::PieceEntries;
+    if (piece >= pieces_) return;
     if (piece != piece_) piece_ = piece, next_ = 0;
     const std::vector<BandRun>& list = runs_.pieces[std::size_t(piece)][band_];
     if (next_ >= list.size() || list[next_].line != index || list[next_].kind != BandRun::Step) return;
@@ -105,6 +108,7 @@ class BandRunReader {
 
  private:
   const RecordRuns& runs_;
+  int pieces_;
   std::size_t band_;
   int piece_ = -1;
   std::size_t next_ = 0;

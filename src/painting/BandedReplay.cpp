@@ -4,8 +4,6 @@
 #include <array>
 #include <chrono>
 #include <climits>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "engines/OddSegmentEngine.h"
 #include "painting/BandRuns.h"
 #include "painting/PictureReplay.h"
+#include "painting/ReplayWorkers.h"
 
 namespace pelluma {
 namespace {
@@ -27,6 +26,7 @@ constexpr int RecordsAhead = 24;
 struct RecordStart {
   StrokeHistory history;
   std::int16_t strokeJoined = 0;
+  int pieces = 0;  // the pieces that hold its engine steps
 };
 
 struct Band {
@@ -47,24 +47,31 @@ void CutBands(std::vector<Band>& bands, int stripTop, int height) {
   }
 }
 
-// The history and StrokeJoined each record starts with: they depend on the points alone.
-// `work` receives a rough measure of the painting: the steps, each weighed by its brush size.
+// The history and StrokeJoined each record starts with (they depend on the points alone) and
+// the pieces its steps lie in. `work` receives a rough measure of the painting: the steps, each
+// weighed by its brush size.
 std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16_t strokeJoined, long& work) {
   std::vector<RecordStart> starts(static_cast<std::size_t>(picture.Count()));
   RecordStart state{{}, strokeJoined};
   work = 0;
   for (int i = 0; i < picture.Count(); ++i) {
-    starts[std::size_t(i)] = state;
+    RecordStart& start = starts[std::size_t(i)] = state;
     const long weight = 8 + picture.Record(i).Paint.BrushSize;
+    int lastStep = -1;
     WalkRecord(
         picture.Record(i), state.history, state.strokeJoined, [](std::int16_t, std::int16_t) {},
-        [&](int, std::int16_t, std::int16_t) { work += weight; });
+        [&](int index, std::int16_t, std::int16_t) { work += weight, lastStep = index; });
+    // A 1-pixel brush's steps are painted by the bands themselves.
+    if (picture.Record(i).Paint.BrushSize != 1) start.pieces = lastStep / RecordRuns::PieceEntries + 1;
   }
   return starts;
 }
 
-// Below this much work per thread, starting and joining the threads costs more than they save.
-constexpr long WorkPerThread = 50000;
+// The banded replay's fixed cost (waking the workers, working out the runs apart from painting
+// them) is worth paying from about this much work on; below it one band paints everything.
+constexpr long BandedWork = 100000;
+// Work per band beyond that.
+constexpr long WorkPerThread = 8000;
 
 struct Job {
   PixelArray& pixels;
@@ -77,9 +84,9 @@ struct Job {
   std::vector<Band>& bands;
   std::vector<RecordStart> starts;
   std::vector<RecordRuns> slots;  // record r's runs are in slot r mod RecordsAhead
-  // Per slot, the pieces worked out in it so far, over all the records it has held.
-  std::array<std::atomic<int>, RecordsAhead> piecesDone{};
-  std::atomic<int> nextTask{0};  // piece p of record r is task r x Pieces + p, handed out in order
+  std::vector<int> firstTask;     // piece p of record r is task firstTask[r] + p; one entry more than records
+  std::vector<std::atomic<int>> piecesDone;  // per record
+  std::atomic<int> nextTask{0};              // tasks are handed out in order
   BandRows bandRows;
 
   bool Cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
@@ -108,9 +115,9 @@ struct Job {
 
   // One record in one band: the steps' engine runs come from the record's lists.
   template <class Runs>
-  void ReplayInBand(PictureReplay& replay, const StrokeRecord& record, const RecordRuns& runs, int band,
-                    Runs& pixelRuns) {
-    BandRunReader reader(runs, band);
+  void ReplayInBand(PictureReplay& replay, int r, const RecordRuns& runs, int band, Runs& pixelRuns) {
+    const StrokeRecord& record = picture.Record(r);
+    BandRunReader reader(runs, starts[std::size_t(r)].pieces, band);
     replay.ReplayRecord(
         record, [](int) { return false; },
         [&](int index) {
@@ -129,18 +136,17 @@ struct Job {
   // that held it before); false when there is nothing to do now.
   bool WorkOutPiece() {
     int task = nextTask.load(std::memory_order_relaxed);
-    const int record = task / RecordRuns::Pieces;
-    if (record >= picture.Count() || record - RecordsAhead >= SlowestBand()) return false;
+    if (task >= firstTask.back()) return false;
+    const int record = int(std::upper_bound(firstTask.begin(), firstTask.end(), task) - firstTask.begin()) - 1;
+    if (record - RecordsAhead >= SlowestBand()) return false;
     if (!nextTask.compare_exchange_weak(task, task + 1, std::memory_order_relaxed)) return true;
-    const std::size_t slot = std::size_t(record % RecordsAhead);
-    RecordEngineRuns(record, task % RecordRuns::Pieces, slots[slot]);
-    piecesDone[slot].fetch_add(1, std::memory_order_release);
+    RecordEngineRuns(record, task - firstTask[std::size_t(record)], slots[std::size_t(record % RecordsAhead)]);
+    piecesDone[std::size_t(record)].fetch_add(1, std::memory_order_release);
     return true;
   }
 
   bool Ready(int record) const {
-    const int uses = record / RecordsAhead + 1;
-    return piecesDone[std::size_t(record % RecordsAhead)].load(std::memory_order_acquire) == uses * RecordRuns::Pieces;
+    return piecesDone[std::size_t(record)].load(std::memory_order_acquire) == starts[std::size_t(record)].pieces;
   }
 
   void Run(int worker) {
@@ -165,10 +171,10 @@ struct Job {
       if (record.Paint.Dilution == 0) {
         MergingOpaqueRuns pixelRuns(surface, PaletteRgb(record.Paint.Red, record.Paint.Green, record.Paint.Blue),
                                     stripTop);
-        ReplayInBand(replay, record, runs, worker, pixelRuns);
+        ReplayInBand(replay, r, runs, worker, pixelRuns);
       } else {
         MixingRuns pixelRuns(surface, MixPaintOf(record.Paint), stripTop);
-        ReplayInBand(replay, record, runs, worker, pixelRuns);
+        ReplayInBand(replay, r, runs, worker, pixelRuns);
       }
       band.done.store(r + 1, std::memory_order_release);
     }
@@ -190,16 +196,21 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   long work = 0;
   std::vector<RecordStart> starts = RecordStarts(picture, strokeJoined, work);
   // A band of fewer than 8 rows would repeat the start dabs for too little painting.
-  const int useful = control.threads > 0
-                         ? control.threads
-                         : int(std::min<long>(ReplayThreadCount(), std::max<long>(1, work / WorkPerThread)));
+  const int useful = control.threads > 0 ? control.threads
+                     : work < BandedWork ? 1
+                                         : int(std::min<long>(ReplayThreadCount(), work / WorkPerThread));
   const int n = std::clamp(std::min(useful, std::max(1, int{stripTop}) / 8), 1, std::max(1, pixels.Height()));
   std::vector<Band> bands(static_cast<std::size_t>(n));
   CutBands(bands, stripTop, pixels.Height());
 
-  Job job{pixels, discs, stripTop, picture, strokeJoined, delta, control.cancel, bands, std::move(starts),
+  Job job{pixels, discs, stripTop, picture, strokeJoined, delta, control.cancel, bands, std::move(starts), {},
           {},     {},    {},       {}};
-  if (n > 1) job.slots.resize(std::size_t(std::min(RecordsAhead, picture.Count())));
+  if (n > 1) {
+    job.slots.resize(std::size_t(std::min(RecordsAhead, picture.Count())));
+    job.firstTask.push_back(0);
+    for (const RecordStart& start : job.starts) job.firstTask.push_back(job.firstTask.back() + start.pieces);
+    job.piecesDone = std::vector<std::atomic<int>>(job.starts.size());
+  }
   job.bandRows.bandOf.resize(std::size_t(std::max(0, pixels.Height())));
   for (int b = 0; b < n; ++b) {
     job.bandRows.top.push_back(bands[std::size_t(b)].top);
@@ -214,34 +225,16 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
     for (const Band& b : bands) done = std::min(done, b.done.load(std::memory_order_relaxed));
     return done;
   };
-  std::mutex mutex;
-  std::condition_variable finished;
-  int running = n;
-  std::vector<std::thread> threads;
-  // One band with no one waiting for progress: a thread would only add its start to the time.
-  const bool here = n == 1 && !control.progress;
-  if (here) {
+  // One band with no one waiting for progress runs here: handing it over would only add latency.
+  if (n == 1 && !control.progress) {
     job.Run(0);
-    running = 0;
+  } else {
+    ReplayWorkers::Shared().RunTogether(
+        n, [&](int w) { job.Run(w); },
+        [&] {
+          if (control.progress) control.progress(slowest(), total);
+        });
   }
-  threads.reserve(std::size_t(n));
-  for (int w = 0; w < n && !here; ++w) {
-    threads.emplace_back([&, w] {
-      job.Run(w);
-      const std::lock_guard lock(mutex);
-      if (--running == 0) finished.notify_all();
-    });
-  }
-  {
-    std::unique_lock lock(mutex);
-    while (!finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return running == 0; })) {
-      if (!control.progress) continue;
-      lock.unlock();
-      control.progress(slowest(), total);
-      lock.lock();
-    }
-  }
-  for (std::thread& t : threads) t.join();
 
   ReplayEnd end = bands.front().end;
   for (const Band& b : bands) {

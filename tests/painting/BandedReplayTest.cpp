@@ -1,6 +1,7 @@
 // The banded replay's controls: progress, cancelling, the changed rectangle and few threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -56,6 +57,33 @@ TEST(BandedReplay, ACancelledReplayStopsAndSaysSo) {
   EXPECT_FALSE(end.completed);
   EXPECT_EQ(lastDone, 0);
   EXPECT_TRUE(c.Painted().empty());
+}
+
+// Records of many pieces and of one take turns in the banded replay's slots, so that a short
+// record's slot last held a long record's runs: none of them may be applied again.
+TEST(BandedReplay, ShortRecordsAfterLongOnesPaintOnlyTheirOwnSteps) {
+  PictureRandom r(7);
+  PictureDocument picture;
+  for (int k = 0; k < 90; ++k) {
+    PointBlock points;
+    points.fill(CodeEntry(EmptyCode));
+    int x = r.In(0, 1023), y = r.In(0, 507);
+    points[0] = {std::int16_t(x + JoinedStartOffset), std::int16_t(y + JoinedStartOffset)};
+    const int count = k % 3 == 0 ? r.In(300, LastPointIndex - 1) : r.In(1, 5);
+    for (int i = 1; i <= count; ++i) {
+      x = std::clamp(x + r.In(-9, 9), -20, 1040), y = std::clamp(y + r.In(-9, 9), -20, 520);
+      points[std::size_t(i)] = {std::int16_t(x), std::int16_t(y)};
+    }
+    const StrokePaint paint{std::uint8_t(r.In(1, 30)), std::uint8_t(r.In(0, 255)), std::uint8_t(r.In(0, 255)),
+                            std::uint8_t(r.In(0, 255)), std::uint8_t(r.In(2, 40))};
+    picture.Append(std::make_unique<StrokeRecord>(paint, paint.BrushSize, points));
+  }
+  Client serial, banded;
+  PictureReplay(serial.Target()).ReplayPicture(picture);
+  ReplayControl four;
+  four.threads = 4;
+  ReplayInBands(banded.pixels, Discs(), Strip, picture, 0, {}, four);
+  EXPECT_TRUE(SamePixels(serial.pixels, banded.pixels));
 }
 
 TEST(BandedReplay, OneThreadOrAnEmptyPictureWorkToo) {
@@ -125,7 +153,7 @@ TEST(BandRuns, BandsApplyingTheirRunsPaintWhatTheEngineDoes) {
       PixelArray band = PixelArray::Band(banded.pixels, rows.top[b], rows.top[b + 1]);
       DrawingSurface surface(band);
       MixingRuns pixelRuns(surface, paint, Strip);
-      BandRunReader(runs, int(b)).Apply(index, pixelRuns);
+      BandRunReader(runs, RecordRuns::Pieces, int(b)).Apply(index, pixelRuns);
     }
     painted += direct.pixels.TakeDirty().Empty() ? 0 : 1;
   }

@@ -1,0 +1,47 @@
+// The threads the banded replay runs on, started once and kept: starting and ending a thread per
+// band on every replay cost about half a millisecond, as much as painting a small picture.
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace pelluma {
+
+class ReplayWorkers {
+ public:
+  // The process's workers, one per core, started on first use.
+  static ReplayWorkers& Shared();
+
+  explicit ReplayWorkers(int threads);
+  ~ReplayWorkers();
+  ReplayWorkers(const ReplayWorkers&) = delete;
+  ReplayWorkers& operator=(const ReplayWorkers&) = delete;
+
+  // Runs job(0) .. job(n - 1) at the same time, each on a thread of its own (the jobs may wait
+  // for one another), and calls whileRunning() on the calling thread about every 10 ms until
+  // they have all returned. When the workers are busy with another caller's jobs, or n is more
+  // than there are, the jobs get threads of their own for this call.
+  void RunTogether(int n, const std::function<void(int)>& job, const std::function<void()>& whileRunning);
+
+ private:
+  void Work(int index);
+  void JobReturned();
+
+  std::mutex busy_;  // held by the caller whose jobs the workers run
+  std::vector<std::thread> threads_;
+  // A call's number and its count of jobs in one word, read at once: a worker that wakes late
+  // can then never take one call's count for another's. The workers wait on it directly, with
+  // no lock to take in turn when woken.
+  std::atomic<std::uint64_t> call_{0};
+  static constexpr std::uint64_t Stop = ~std::uint64_t{0};
+  const std::function<void(int)>* job_ = nullptr;  // set before the call's word is published
+  std::atomic<int> running_{0};                    // the present call's jobs not yet returned
+  std::mutex finishedMutex_;
+  std::condition_variable finished_;
+};
+
+}  // namespace pelluma
