@@ -189,9 +189,7 @@ class MixingRuns : PixelRuns {
     ColumnRun(x, yFrom, yTo, [&mix = mix_](PixelArray::Word& p) { p = mix.Mix(p); });
   }
   void Row(int xFrom, int xTo, int y) {
-    RowRun(xFrom, xTo, y, [&mix = mix_](PixelArray::Word* p, PixelArray::Word* end) {
-      for (; p != end; ++p) *p = mix.Mix(*p);
-    });
+    RowRun(xFrom, xTo, y, [&mix = mix_](PixelArray::Word* p, PixelArray::Word* end) { mix.MixRun(p, end); });
   }
 
  private:

@@ -28,9 +28,7 @@ class WateryMix {
  public:
   explicit WateryMix(const MixPaint& paint) : table_(paint) {}
   void operator()(PixelArray::Word& w) const { w = table_.Mix(w); }
-  void Run(PixelArray::Word* first, PixelArray::Word* last) const {
-    for (PixelArray::Word* p = first; p != last; ++p) *p = table_.Mix(*p);
-  }
+  void Run(PixelArray::Word* first, PixelArray::Word* last) const { table_.MixRun(first, last); }
 
  private:
   MixTable table_;

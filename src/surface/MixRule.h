@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "surface/Colour.h"
 #include "surface/PixelArray.h"
@@ -32,9 +33,10 @@ constexpr Colour MixColours(Colour canvas, const MixPaint& p) {
                     MixChannel(p.Dilution, BlueOf(canvas), p.Blue));
 }
 
-// The rule for one paint as three tables of 256 words, each holding its channel already in
-// place, so that a pixel costs three loads: cheaper than the division in the runs and dabs, and
-// equal to MixChannel by construction.
+// The rule for one paint, in the two forms the pixel loops use: three tables of 256 words, each
+// holding its channel already in place, so that a pixel costs three loads (cheaper than the
+// division, and equal to MixChannel by construction); and, for runs along a row, the same
+// quotient in floating point four pixels at a time.
 class MixTable {
  public:
   explicit MixTable(const MixPaint& p) : paint_(p) {
@@ -43,16 +45,47 @@ class MixTable {
       green_[c] = PixelArray::Word(MixChannel(p.Dilution, c, p.Green)) << 8;
       blue_[c] = PixelArray::Word(MixChannel(p.Dilution, c, p.Blue)) << 16;
     }
+    // mixed = canvas x D / (D + 8) + 8 x paint / (D + 8), truncated. A quotient that is not
+    // whole lies at least 1 / 263 below the next whole number; the float rounding of the two
+    // products and the sums stays under 1e-4 for values up to 255, and the bias lifts a whole
+    // quotient over its own number without reaching the next. MixRuleTest checks every dilution,
+    // canvas and paint.
+    const float d = float(p.Dilution) + float(PaintWeight);
+    constexpr float Bias = 0.0019f;
+    canvasFactor_ = float(p.Dilution) / d;
+    paintTerm_[0] = float(PaintWeight * p.Red) / d + Bias;
+    paintTerm_[1] = float(PaintWeight * p.Green) / d + Bias;
+    paintTerm_[2] = float(PaintWeight * p.Blue) / d + Bias;
   }
 
   const MixPaint& Paint() const { return paint_; }
   PixelArray::Word Mix(PixelArray::Word w) const {
     return red_[w & 0xFFu] | green_[(w >> 8) & 0xFFu] | blue_[(w >> 16) & 0xFFu];
   }
+  // Mixes first .. last - 1 in place.
+  void MixRun(PixelArray::Word* first, PixelArray::Word* last) const {
+    using Ints = std::int32_t __attribute__((vector_size(16)));
+    using Floats = float __attribute__((vector_size(16)));
+    const Floats factor = {canvasFactor_, canvasFactor_, canvasFactor_, canvasFactor_};
+    const Floats red = Floats{} + paintTerm_[0], green = Floats{} + paintTerm_[1], blue = Floats{} + paintTerm_[2];
+    const auto channel = [&](Ints c, Floats term) {
+      return __builtin_convertvector(__builtin_convertvector(c, Floats) * factor + term, Ints);
+    };
+    for (; last - first >= 4; first += 4) {
+      Ints w;
+      std::memcpy(&w, first, sizeof w);
+      const Ints mixed = channel(w & 0xFF, red) | channel((w >> 8) & 0xFF, green) << 8 |
+                         channel((w >> 16) & 0xFF, blue) << 16 | std::int32_t(PixelArray::Opaque);
+      std::memcpy(first, &mixed, sizeof mixed);
+    }
+    for (; first != last; ++first) *first = Mix(*first);
+  }
 
  private:
   MixPaint paint_;
   std::array<PixelArray::Word, 256> red_, green_, blue_;
+  float canvasFactor_;
+  std::array<float, 3> paintTerm_;
 };
 
 }  // namespace pelluma

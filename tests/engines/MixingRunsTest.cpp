@@ -69,6 +69,23 @@ TEST(MixTable, EqualsTheMixRuleForEveryCanvasColourOfEveryPaint) {
     }
 }
 
+// The floating-point form along rows must give the table's words for every dilution, paint and
+// canvas value: each row holds every value of every channel, and its length leaves a tail.
+TEST(MixTable, RunsMixEveryCanvasValueOfEveryPaintAsThePixelRuleDoes) {
+  std::vector<PixelArray::Word> row(259), expected(259);
+  for (int dilution = 0; dilution <= 255; ++dilution)
+    for (int paint = 0; paint <= 255; ++paint) {
+      const MixTable table(
+          {std::uint8_t(dilution), std::uint8_t(paint), std::uint8_t(255 - paint), std::uint8_t(paint * 3)});
+      for (std::size_t c = 0; c < row.size(); ++c) {
+        row[c] = PixelArray::ToWord(Rgb(std::uint8_t(c), std::uint8_t(255 - c), std::uint8_t(c * 7)));
+        expected[c] = table.Mix(row[c]);
+      }
+      table.MixRun(row.data(), row.data() + row.size());
+      ASSERT_EQ(row, expected) << "dilution " << dilution << " paint " << paint;
+    }
+}
+
 TEST(MixTableFor, HandsBackTheTableOfThePaintAskedFor) {
   const MixPaint a{8, 1, 2, 3}, b{9, 1, 2, 3};
   EXPECT_EQ(MixTableFor(a).Paint(), a);
