@@ -31,8 +31,9 @@ class DabOutline {
   // 2r + 2 + PaddedReach, those beyond the dab's ends as Odd() and Even() read them: a pass may
   // read a line up to PaddedReach beyond the dab's ends without bounding it first.
   static constexpr int PaddedReach = 260;
-  const std::int16_t* PaddedOddLines() const { return paddedOdd_.data() + PaddedReach; }
-  const std::int16_t* PaddedEvenLines() const { return paddedEven_.data() + PaddedReach; }
+  // They hold ints, as the loops that read several lines at once take them.
+  const int* PaddedOddLines() const { return paddedOdd_.data() + PaddedReach; }
+  const int* PaddedEvenLines() const { return paddedEven_.data() + PaddedReach; }
 
   // FindTangentCorner's answer, by a binary search over the running maximum of the corners'
   // quotients: the first corner whose quotient exceeds the slope is the first at which that
@@ -46,7 +47,7 @@ class DabOutline {
   DiscRow row_;
   // Extents of lines -1 .. 2r + 1 (odd) and -1 .. 2r + 2 (even); a row holds at most 128.
   std::array<std::int16_t, 2 * 127 + 4> odd_{}, even_{};
-  std::array<std::int16_t, 2 * PaddedReach + 2 * 127 + 4> paddedOdd_{}, paddedEven_{};
+  std::array<int, 2 * PaddedReach + 2 * 127 + 4> paddedOdd_{}, paddedEven_{};
   struct Corner {
     int A, B;
   };

@@ -139,6 +139,31 @@ class MergingOpaqueRuns : PixelRuns {
     FillRow(y, s);
     s = {xFrom, xTo};
   }
+  // The cap pass's spans on rows top + kFirst .. top + kLast, joined as Row() joins them one by
+  // one, in the same order: with the lines' bounds held in registers for the whole pass.
+  void CapRows(int top, int kFirst, int kLast, const CapSpans& spans) {
+    kFirst = std::max(kFirst, rowTop_ - top), kLast = std::min(kLast, rowBottom_ - top);
+    Pending* const rows = spans_->rows.data();
+    int lo = rowLo_, hi = rowHi_;
+    const auto join = [&](int y, int from, int to) __attribute__((always_inline)) {
+      if (from > to) return;
+      Pending& s = rows[std::size_t(y)];
+      if (s.from > s.to) {
+        s = {from, to};
+        lo = std::min(lo, y), hi = std::max(hi, y);
+      } else if (!Joins(s, from, to)) {
+        FillRow(y, s);
+        s = {from, to};
+      }
+    };
+    for (int k = kFirst; k <= kLast; ++k) {
+      const int f = spans.flags[std::size_t(k)];
+      if (!(f & CapLineSpans::Visible)) continue;
+      join(top + k, spans.leadFrom[std::size_t(k)], spans.leadTo[std::size_t(k)]);
+      if (f & CapLineSpans::Trailing) join(top + k, spans.trailFrom[std::size_t(k)], spans.trailTo[std::size_t(k)]);
+    }
+    rowLo_ = lo, rowHi_ = hi;
+  }
   // Sets every pending span's pixels and marks them dirty.
   void Flush();
 

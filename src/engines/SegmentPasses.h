@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "engines/CapSpans.h"
 #include "engines/DabOutline.h"
 #include "engines/DiscRow.h"
 #include "engines/EngineResult.h"
@@ -82,6 +83,8 @@ class SegmentPasses {
   // No dab reaches further than 127 lines from its centre, so the limit rejects exactly the span
   // ends computed from a line outside a dab.
   static constexpr int Reach = 149;
+  // From this many cross lines on, the cap pass works out all spans before any run.
+  static constexpr int CapLinesAtOnce = 8;
 
   // Every pass reads the dab's extent on several lines per line it visits: `outline` holds the
   // extents of all lines, worked out once per shape.
@@ -112,7 +115,7 @@ class SegmentPasses {
     const int m1 = g.m1, m2 = g.m2, m3 = g.m3;
     const long d1 = long{c} - g.c1, d2 = long{c} - g.c2, d3 = long{c} - g.c3;  // line offsets to each dab
     const int mainLo = mainLo_, mainHi = mainHi_;
-    const std::int16_t* const lines = Far == 1 ? outline_.PaddedEvenLines() : outline_.PaddedOddLines();
+    const int* const lines = Far == 1 ? outline_.PaddedEvenLines() : outline_.PaddedOddLines();
     // The earlier dabs' lines, read through the padded copy with no bound on each line: an
     // offset beyond the dab's height is brought to just past it, where every line is outside.
     const long lastLine = 2 * r + Far + 1;  // the first line past the dab: outside, as is line -1
@@ -124,65 +127,60 @@ class SegmentPasses {
     const bool use2 = m2 != NoPoint && agree1, use3 = m3 != NoPoint && agree1 && agree2;
     // A dab the pass leaves out is read where every line is outside, so no line asks again.
     const long unused = -lastLine - 1;
-    const std::int16_t *const lines1 = lines + near(d1), *const lines2 = lines + (use2 ? near(d2) : unused),
-                              *const lines3 = lines + (use3 ? near(d3) : unused);
+    const int *const lines1 = lines + near(d1), *const lines2 = lines + (use2 ? near(d2) : unused),
+                     *const lines3 = lines + (use3 ? near(d3) : unused);
+    // The trailing spans leave Prev3's dab out only while the cross step keeps its sign.
+    const int* const lines3Trailing = crossAgrees ? lines3 : lines + unused;
     const std::int64_t top = c - r;
     const int kFirst = int(std::max<std::int64_t>(0, crossLo_ - top));
     const int kLast = int(std::min<std::int64_t>(2 * r + Far, crossHi_ - top));
-    // The loop is written once and made four times, for the axis and the sign of the main step.
-    const auto capLines = [&](auto xMajor, auto forward) {
-      const auto cross = [this](int u, int from, int to) __attribute__((always_inline)) {
-        if constexpr (decltype(xMajor)::value) {
-          runs_.Row(from, to, u);
-        } else {
-          runs_.Column(u, from, to);
-        }
-      };
+    if (kFirst > kLast) return;
+    const CapLine line{m, m1, m2, m3, mainLo, mainHi};
+    const auto cross = [this](auto xMajor, int u, int from, int to) __attribute__((always_inline)) {
+      if constexpr (decltype(xMajor)::value) {
+        runs_.Row(from, to, u);
+      } else {
+        runs_.Column(u, from, to);
+      }
+    };
+    // A small dab: each line's spans and runs in turn.
+    const auto lineByLine = [&](auto xMajor, auto forward) {
       for (int k = kFirst; k <= kLast; ++k) {
+        const CapLineSpans s = SpansOfCapLine<Far, decltype(forward)::value>(lines[k], lines1[k], lines2[k], lines3[k],
+                                                                             lines3Trailing[k], line);
+        if (!(s.flags & CapLineSpans::Visible)) continue;
         const int u = c - r + k;
-        const int e = lines[k];
-        // Every span of this line lies within the current dab's extent on it.
-        if (m + Far + e < mainLo || m - e > mainHi) continue;
-        const int e1 = lines1[k], e2 = lines2[k], e3 = lines3[k];
-        const bool p1 = e1 != OutsideDab;
-        const bool p2 = e2 != OutsideDab;
-        const bool p3 = e3 != OutsideDab;
-        const bool p3Trailing = p3 && crossAgrees;
-        const int left = m - e, right = m + Far + e;
-        if constexpr (decltype(forward)::value) {
-          int lo = left;
-          if (p1) lo = std::max(lo, m1 + e1 + 1 + Far);
-          if (p2) lo = std::max(lo, m2 + e2 + 1 + Far);
-          if (p3) lo = std::max(lo, m3 + e3 + 1 + Far);
-          cross(u, lo, right);
-          if (p1 && left <= m1 - e1 - 1) {
-            int hi = m1 - e1 - 1;
-            if (p2) hi = std::min(hi, m2 - e2 - 1);
-            if (p3Trailing) hi = std::min(hi, m3 - e3 - 1);
-            cross(u, left, hi);
-          }
-        } else {
-          int hi = right;
-          if (p1) hi = std::min(hi, m1 - e1 - 1);
-          if (p2) hi = std::min(hi, m2 - e2 - 1);
-          if (p3) hi = std::min(hi, m3 - e3 - 1);
-          cross(u, left, hi);
-          if (p1 && right >= m1 + e1 + 1 + Far) {
-            int lo = m1 + e1 + 1 + Far;
-            if (p2) lo = std::max(lo, m2 + e2 + 1 + Far);
-            if (p3Trailing) lo = std::max(lo, m3 + e3 + 1 + Far);
-            cross(u, lo, right);
-          }
-        }
+        cross(xMajor, u, s.leadFrom, s.leadTo);
+        if (s.flags & CapLineSpans::Trailing) cross(xMajor, u, s.trailFrom, s.trailTo);
       }
     };
     using Yes = std::true_type;
     using No = std::false_type;
-    if (g.xMajor) {
-      dm > 0 ? capLines(Yes{}, Yes{}) : capLines(Yes{}, No{});
-    } else {
-      dm > 0 ? capLines(No{}, Yes{}) : capLines(No{}, No{});
+    if (kLast - kFirst < CapLinesAtOnce) {
+      if (g.xMajor) {
+        dm > 0 ? lineByLine(Yes{}, Yes{}) : lineByLine(Yes{}, No{});
+      } else {
+        dm > 0 ? lineByLine(No{}, Yes{}) : lineByLine(No{}, No{});
+      }
+      return;
     }
+    // A big dab: first the spans of all lines, several at a time, then their runs in line order.
+    CapSpans& spans = capSpans_;
+    WorkOutCapSpans(Far, dm > 0, lines, lines1, lines2, lines3, lines3Trailing, kFirst, kLast, line, spans);
+    if constexpr (requires { runs_.CapRows(0, 0, 0, spans); }) {
+      if (g.xMajor) return runs_.CapRows(c - r, kFirst, kLast, spans);
+    }
+    const auto allLines = [&](auto xMajor) {
+      for (int k = kFirst; k <= kLast; ++k) {
+        const int f = spans.flags[std::size_t(k)];
+        if (!(f & CapLineSpans::Visible)) continue;
+        const int u = c - r + k;
+        cross(xMajor, u, spans.leadFrom[std::size_t(k)], spans.leadTo[std::size_t(k)]);
+        if (f & CapLineSpans::Trailing)
+          cross(xMajor, u, spans.trailFrom[std::size_t(k)], spans.trailTo[std::size_t(k)]);
+      }
+    };
+    g.xMajor ? allLines(Yes{}) : allLines(No{});
   }
 
   // J1 (cross step positive) fills from just past Prev1's dab to just before the current dab;
@@ -296,6 +294,7 @@ class SegmentPasses {
   const DabOutline& outline_;
   int stripTop_;
   int mainLo_, mainHi_, crossLo_, crossHi_;  // the visible main-axis and cross-axis lines
+  CapSpans capSpans_;
 };
 
 // One step of either engine after its parity test. Lines holds the engine's dab (Far) and the

@@ -1,0 +1,77 @@
+// The cap pass's spans: on every cross line of the current dab, what is left of its extent
+// after the dabs at the three earlier points. One rule, used line by line for small dabs and
+// for all lines at once (several lines per instruction) for big ones.
+#pragma once
+#include <algorithm>
+#include <array>
+#include <climits>
+
+#include "engines/DiscRow.h"
+
+namespace pelluma {
+
+// What every line's spans are worked out from, besides the dabs' extents on the line.
+struct CapLine {
+  int m, m1, m2, m3;   // the main-axis centres of the current dab and of the three earlier ones
+  int mainLo, mainHi;  // the main-axis lines that can take paint
+};
+
+// One line's spans: a leading one (empty when the earlier dabs cover the whole line) and, where
+// the current dab reaches behind Prev1's, a trailing one.
+struct CapLineSpans {
+  static constexpr int Visible = 1, Trailing = 2;
+  int leadFrom, leadTo, trailFrom, trailTo;
+  int flags;  // Visible: the line's spans can take paint; Trailing: the trailing span is there
+};
+
+// The spans of a line on which the current dab has extent e and the earlier dabs e1 .. e3
+// (OutsideDab where they miss it); t3 is Prev3's extent as the trailing span sees it. Forward:
+// the main step is positive. Written without branches, so that the loop over all lines can do
+// several at once.
+template <int Far, bool Forward>
+[[gnu::always_inline]] inline CapLineSpans SpansOfCapLine(int e, int e1, int e2, int e3, int t3, const CapLine& l) {
+  constexpr int Never = INT_MIN / 2;  // a bound no span reaches, for a dab that misses the line
+  const int left = l.m - e, right = l.m + Far + e;
+  // Every span of the line lies within the current dab's extent on it.
+  const int visible = (right >= l.mainLo) & (left <= l.mainHi);
+  const int past1 = e1 != OutsideDab ? l.m1 + e1 + 1 + Far : Never;
+  const int past2 = e2 != OutsideDab ? l.m2 + e2 + 1 + Far : Never;
+  const int past3 = e3 != OutsideDab ? l.m3 + e3 + 1 + Far : Never;
+  const int trailPast3 = t3 != OutsideDab ? l.m3 + t3 + 1 + Far : Never;
+  const int before1 = e1 != OutsideDab ? l.m1 - e1 - 1 : -Never;
+  const int before2 = e2 != OutsideDab ? l.m2 - e2 - 1 : -Never;
+  const int before3 = e3 != OutsideDab ? l.m3 - e3 - 1 : -Never;
+  const int trailBefore3 = t3 != OutsideDab ? l.m3 - t3 - 1 : -Never;
+  CapLineSpans s;
+  int trailing;
+  if constexpr (Forward) {
+    s.leadFrom = std::max(std::max(left, past1), std::max(past2, past3));
+    s.leadTo = right;
+    s.trailFrom = left;
+    s.trailTo = std::min(before1, std::min(before2, trailBefore3));
+    trailing = (e1 != OutsideDab) & (left <= before1);
+  } else {
+    s.leadFrom = left;
+    s.leadTo = std::min(std::min(right, before1), std::min(before2, before3));
+    s.trailFrom = std::max(past1, std::max(past2, trailPast3));
+    s.trailTo = right;
+    trailing = (e1 != OutsideDab) & (right >= past1);
+  }
+  s.flags = visible * CapLineSpans::Visible | trailing * CapLineSpans::Trailing;
+  return s;
+}
+
+// The spans of all lines of a dab, kept apart per bound.
+struct CapSpans {
+  static constexpr int Lines = 2 * 127 + 2;
+  std::array<int, Lines> leadFrom, leadTo, trailFrom, trailTo, flags;
+};
+
+// Lines kFirst .. kLast of the current dab, whose extents are in `own` (the odd dab for far 0,
+// the even one for far 1), after the earlier dabs' extents dab1 .. dab3 and dab3Trailing
+// (outside on the lines they miss); forward: the main step is positive. Built for the widest
+// vector instructions the machine has.
+void WorkOutCapSpans(int far, bool forward, const int* own, const int* dab1, const int* dab2, const int* dab3,
+                     const int* dab3Trailing, int kFirst, int kLast, const CapLine& l, CapSpans& spans);
+
+}  // namespace pelluma
