@@ -56,6 +56,8 @@ class QtHost : public WindowHost, public WindowPlatform {
   bool Repainting() const { return repaint_ != nullptr; }
   // Whether a task the window started (Open's reading of its file) has not yet finished.
   bool TaskRunning() const { return task_ != nullptr; }
+  // Whether any task's thread is still kept, a discarded one included (dropped once it has ended).
+  bool TasksAlive() const { return task_ || !discardedTasks_.empty(); }
   // The session is ending (a signal): `orderly` runs as a handler would and may destroy the
   // window. While a handler runs or a box is open the window cannot be destroyed: `abrupt`
   // runs instead and the process ends at once.
