@@ -1,7 +1,8 @@
 // The paint box window on the Qt host opening the 16,380-record random-walk picture (the
 // painting benchmark's BM_KindRandomWalk16380 strokes): the time until the canvas is shown,
-// the longest gap between ticks of a 10 ms timer meanwhile (how responsive the window stays),
-// and how long a close in the middle of the replay takes.
+// the longest gap between ticks of a 10 ms timer from the Open on, through the file's reading
+// and the replay (how responsive the window stays), how long the Open's call itself holds the
+// GUI thread, and how long a close in the middle of the replay takes.
 // Run: window_open_bench (QT_QPA_PLATFORM=xcb under a display shows the window itself).
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "app/ScribbleWindow.h"
@@ -60,7 +62,7 @@ const std::filesystem::path& RandomWalkFile() {
   return path;
 }
 
-// The window made and shown, the picture opened as from the command line, the replay begun.
+// The window made and shown, with the picture not yet opened.
 struct OpeningWindow {
   QtHost host{ClientWidth, ClientHeight};
   ScribbleWindow* window = nullptr;
@@ -69,21 +71,27 @@ struct OpeningWindow {
     window = w.get();
     host.Create(std::move(w));
     QApplication::processEvents();
-    window->OpenAtStart(RandomWalkFile().string());
-    while (!host.Repainting()) QApplication::processEvents();
+  }
+  // The picture opened as from the command line: the file is read, then replayed.
+  void Open() { window->OpenAtStart(RandomWalkFile().string()); }
+  void SpinUntil(const std::function<bool()>& done) {
+    while (!done()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  // Until the opened picture's replay has begun and ended.
+  void SpinUntilShown() {
+    SpinUntil([&] { return host.Repainting(); });
+    SpinUntil([&] { return !host.Repainting(); });
   }
 };
 
 void BM_WindowOpenRandomWalk16380(benchmark::State& state) {
   RandomWalkFile();
-  double longestGap = 0;
+  double longestGap = 0, openCall = 0;
   int ticks = 0;
   for (auto _ : state) {
-    QElapsedTimer clock;
-    clock.start();
     OpeningWindow opening;
+    // The ticks run from before the Open, so that a read that holds the event loop shows.
     QElapsedTimer sinceTick;
-    sinceTick.start();
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
       longestGap = std::max(longestGap, double(sinceTick.nsecsElapsed()) / 1e6);
@@ -91,10 +99,16 @@ void BM_WindowOpenRandomWalk16380(benchmark::State& state) {
       ++ticks;
     });
     tick.start(10);
-    while (opening.host.Repainting()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QElapsedTimer clock;
+    clock.start();
+    sinceTick.start();
+    opening.Open();
+    openCall = double(clock.nsecsElapsed()) / 1e6;
+    opening.SpinUntilShown();
     state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
   }
   state.counters["longest_tick_gap_ms"] = longestGap;
+  state.counters["open_call_ms"] = openCall;  // how long the Open itself held the GUI thread
   state.counters["ticks"] = ticks;
 }
 BENCHMARK(BM_WindowOpenRandomWalk16380)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -104,6 +118,8 @@ void BM_WindowCloseDuringOpen(benchmark::State& state) {
   RandomWalkFile();
   for (auto _ : state) {
     OpeningWindow opening;
+    opening.Open();
+    opening.SpinUntil([&] { return opening.host.Repainting(); });
     QElapsedTimer wait;
     wait.start();
     while (wait.elapsed() < 1000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);

@@ -1,6 +1,8 @@
 // The File menu: New, Open, Save, SaveAs and Export Image, and the question before unsaved work
 // is thrown away (also asked before Quit and before a close from the system menu).
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "app/ScribbleWindow.h"
 #include "document/PictureFile.h"
@@ -25,6 +27,21 @@ std::string WithDefaultExtension(std::string path, const std::string& dialogText
   return path;
 }
 
+// Open's reading and checking of the file, which for a picture at the record limit takes a
+// noticeable time, away from the window's thread; the result is applied by `finish`.
+class PictureRead : public BackgroundTask {
+ public:
+  PictureRead(std::string path, std::function<void(PictureReadResult)> finish)
+      : path_(std::move(path)), finish_(std::move(finish)) {}
+  void Run(const std::atomic<bool>& cancel) override { read_.emplace(ReadPicture(path_, &cancel)); }
+  void Finish() override { finish_(std::move(*read_)); }
+
+ private:
+  std::string path_;
+  std::function<void(PictureReadResult)> finish_;
+  std::optional<PictureReadResult> read_;
+};
+
 }  // namespace
 
 bool ScribbleWindow::AskToSave() {
@@ -44,6 +61,7 @@ bool ScribbleWindow::CanClose() {
 
 void ScribbleWindow::CmFileNew(const Message&) {
   if (!AskToSave()) return;
+  Host().DiscardTask();  // an Open still reading its file: the New comes later and wins
   if (Untitled && !Modified) return;  // a fresh, unchanged picture
   ReplacePicture(std::make_unique<PictureDocument>());
   Modified = false;
@@ -66,7 +84,19 @@ void ScribbleWindow::CmFileOpen(const Message&) {
 }
 
 void ScribbleWindow::OpenPicture(const std::string& path) {
-  PictureReadResult read = ReadPicture(path);
+  // Until the file is read the window keeps its picture, name and flags; an Open still reading
+  // is discarded by the host.
+  Host().StartTask(std::make_unique<PictureRead>(path, [this, path](PictureReadResult read) {
+    FinishOpen(path, std::move(read));
+    UpdateTitle();  // the finish may come outside a message
+  }));
+}
+
+bool ScribbleWindow::TakesDuringTask(const Message& m) const {
+  return m.id != WM_LBUTTONDOWN && m.id != WM_RBUTTONDOWN;
+}
+
+void ScribbleWindow::FinishOpen(const std::string& path, PictureReadResult read) {
   if (!read.Ok()) {
     // A file that is not a picture is refused; the current picture keeps its name and state.
     Host().MessageBox(read.Error(), "File not opened", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});

@@ -28,6 +28,7 @@
 namespace pelluma {
 
 class ClaimedJournal;
+class PictureReadResult;
 class PictureReplay;
 
 inline constexpr int WindowWidth = 1024;  // outer size the layout is computed from
@@ -54,6 +55,9 @@ class ScribbleWindow : public FrameWindow {
   // the close and the commands that leave the picture as the job reads it.
   std::unique_ptr<RepaintJob> MakeRepaintJob(const PaintInfo& info) override;
   bool TakesDuringRepaint(const Message& m) const override;
+  // While Open reads its file the window holds back presses, so the picture the read will
+  // replace gains no strokes meanwhile; every command is taken (New and Open win over the read).
+  bool TakesDuringTask(const Message& m) const override;
   bool CanClose() override;
 
   // Handlers of the message map.
@@ -212,8 +216,10 @@ class ScribbleWindow : public FrameWindow {
   // Whether the save may go to `path`: asks before replacing a file other than the picture's own.
   bool MayReplace(const std::string& path);
   bool WriteFile();
-  // Open's step after its dialog: the file read, or refused with a box.
+  // Open's step after its dialog: the file read (on the host's task), then FinishOpen: the
+  // picture replaced, or the file refused with a box.
   void OpenPicture(const std::string& path);
+  void FinishOpen(const std::string& path, PictureReadResult read);
   // New and Open: the picture replaced, the buffer emptied, a repaint with erase requested.
   void ReplacePicture(std::unique_ptr<PictureDocument> picture);
 

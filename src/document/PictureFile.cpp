@@ -1,6 +1,7 @@
 // Reading and writing pictures on disk, on top of the byte forms of PictureCodec.cpp.
 #include "document/PictureFile.h"
 
+#include <algorithm>
 #include <new>
 
 #include "files/AtomicWrite.h"
@@ -9,6 +10,9 @@
 namespace pelluma {
 namespace {
 
+// The part of a big file read between two looks at the caller's cancel flag.
+constexpr std::size_t CancelCheckStep = 16 * 1024 * 1024;
+
 // The bytes a header promises, so that a file is read no further than its picture goes.
 std::size_t PromisedSize(std::span<const std::uint8_t> header) {
   if (header.size() < PictureHeaderSize) return header.size();
@@ -16,13 +20,20 @@ std::size_t PromisedSize(std::span<const std::uint8_t> header) {
   return count >= 0 && count <= LargestPictureCapacity ? PictureFileSize(count) : header.size();
 }
 
-PictureReadResult ReadAndParse(const std::filesystem::path& fileName) {
+PictureReadResult ReadAndParse(const std::filesystem::path& fileName, const std::atomic<bool>* cancel) {
   ReadOnlyFile file(fileName);
   if (!file.OpenStatus().Ok()) return {PictureFault::CannotOpen, file.OpenStatus().Error()};
   std::vector<std::uint8_t> bytes;
   Status read = file.ReadUpTo(bytes, PictureHeaderSize);
-  if (read.Ok()) read = file.ReadUpTo(bytes, PromisedSize(bytes));
+  const std::size_t promised = PromisedSize(bytes);
+  const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
+  // Part by part while the file gives more; a part that comes short is the file's end.
+  for (std::size_t had = 0; read.Ok() && bytes.size() < promised && bytes.size() > had && !cancelled();) {
+    had = bytes.size();
+    read = file.ReadUpTo(bytes, std::min(promised, had + (cancel ? CancelCheckStep : promised)));
+  }
   if (!read.Ok()) return {PictureFault::CannotRead, read.Error()};
+  if (cancelled()) return {PictureFault::Cancelled, "The picture was not read to its end."};
   return ParsePicture(bytes);
 }
 
@@ -36,9 +47,9 @@ Status WritePicture(const PictureDocument& picture, const std::filesystem::path&
   }
 }
 
-PictureReadResult ReadPicture(const std::filesystem::path& fileName) {
+PictureReadResult ReadPicture(const std::filesystem::path& fileName, const std::atomic<bool>* cancel) {
   try {
-    return ReadAndParse(fileName);
+    return ReadAndParse(fileName, cancel);
   } catch (const std::bad_alloc&) {
     // Everything allocated for the new picture is freed on the way out; the caller's stays.
     return {PictureFault::CannotRead, "There is not enough memory to open the picture."};

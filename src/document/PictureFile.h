@@ -1,6 +1,7 @@
 // The picture file (".qfo"): the collection as an object stream, little-endian, with an
 // 8-byte collection header and one 8192-byte item per record. No header text, version or sum.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -32,6 +33,7 @@ enum class PictureFault {
   BadCount,       // below 0 or above 16380
   BadGrowthStep,  // below 1
   BadItemType,    // an item whose type number is not 200, the empty item 0 included
+  Cancelled,      // stopped by its caller before the end
 };
 
 // The picture reader's result: a complete picture, or the reason (a plain-English sentence fit
@@ -56,7 +58,8 @@ PictureReadResult ParsePicture(std::span<const std::uint8_t> bytes);
 // Replaces the file as a whole or not at all; the old file survives any failure.
 Status WritePicture(const PictureDocument& picture, const std::filesystem::path& fileName);
 // Needs read access only. Refuses anything but a regular file without waiting on it, and a
-// picture too big for the memory left, so that the caller keeps what it has.
-PictureReadResult ReadPicture(const std::filesystem::path& fileName);
+// picture too big for the memory left, so that the caller keeps what it has. A read on another
+// thread may be stopped by setting `cancel`: it then gives up between two parts of the file.
+PictureReadResult ReadPicture(const std::filesystem::path& fileName, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace pelluma

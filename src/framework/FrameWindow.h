@@ -45,6 +45,8 @@ class FrameWindow {
   // WM_PAINT. While the job runs the host delivers only the messages the window takes then.
   virtual std::unique_ptr<RepaintJob> MakeRepaintJob(const PaintInfo&) { return nullptr; }
   virtual bool TakesDuringRepaint(const Message&) const { return false; }
+  // The messages delivered while a task the window started (WindowHost::StartTask) runs.
+  virtual bool TakesDuringTask(const Message&) const { return true; }
 
   // Whether the window may close now (asked before a close from the system menu).
   virtual bool CanClose() { return true; }

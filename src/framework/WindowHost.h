@@ -2,10 +2,13 @@
 // capture, message boxes, file dialogs, invalidation, the title and destruction. The Qt host and the
 // headless host implement it; neither the window nor the painting core sees anything else.
 #pragma once
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "framework/BackgroundTask.h"
 #include "surface/PixelArray.h"
 
 namespace pelluma {
@@ -49,6 +52,17 @@ class WindowHost {
   // The frame's title. `title` holds the placeholder "[*]" where the modified mark goes, shown
   // (as the desktop's usual "*") only while `modified`.
   virtual void SetTitle(std::string_view title, bool modified) = 0;
+
+  // Runs `task` and, once it has ended, its Finish; a task still running is discarded first, so
+  // the later one wins. A host with an event loop runs it on another thread and delivers only
+  // what the window takes meanwhile (FrameWindow::TakesDuringTask); this one runs it at once.
+  virtual void StartTask(std::unique_ptr<BackgroundTask> task) {
+    const std::atomic<bool> cancel{false};
+    task->Run(cancel);
+    task->Finish();
+  }
+  // The running task, if any, stopped: its Finish never comes.
+  virtual void DiscardTask() {}
 
   // Destroys the window once the current message (or set-up) is done: its destructor runs and
   // the message loop ends.

@@ -46,6 +46,8 @@ QtHost::QtHost(int clientWidth, int clientHeight) : pixels_(clientWidth, clientH
 
 QtHost::~QtHost() {
   repaint_.reset();  // the job reads the window's picture: it stops first
+  task_.reset();     // a task's end comes to the frame: the tasks stop before it goes
+  discardedTasks_.clear();
   window_.reset();
   delete frame_.data();
 }
@@ -115,6 +117,7 @@ bool QtHost::Deliver(const Message& message) {
   // Handlers run to completion: nothing is delivered inside another handler or a modal box.
   if (busy_ || !window_) return false;
   if (repaint_ && !window_->TakesDuringRepaint(message)) return false;
+  if (task_ && !window_->TakesDuringTask(message)) return false;
   busy_ = true;
   window_->Dispatch(message);
   busy_ = false;
@@ -142,6 +145,7 @@ void QtHost::AfterMessage() {
   timer_.stop();
   repaint_.reset();  // cancelled: it stops between two records
   repaintProgress_.stop();
+  DiscardTask();  // its finish would find no window; the close does not wait for it
   window_.reset();  // the program's window destructor runs here
   if (frame_ && frame_->isVisible()) frame_->close();
   QCoreApplication::quit();
@@ -216,6 +220,43 @@ void QtHost::FinishRepaintJob() {
   }
   AfterMessage();
   RunRepaint();
+}
+
+void QtHost::StartTask(std::unique_ptr<BackgroundTask> task) {
+  DiscardTask();
+  // As with the repaint, the end comes back as a queued call on the frame, which outlives the task.
+  HostFrame* frame = frame_.data();
+  task_ = std::make_unique<TaskThread>(std::move(task), [this, frame] {
+    QMetaObject::invokeMethod(
+        frame, [this] { FinishTask(); }, Qt::QueuedConnection);
+  });
+}
+
+void QtHost::DiscardTask() {
+  if (!task_) return;
+  task_->Cancel();
+  discardedTasks_.push_back(std::move(task_));
+  DropEndedTasks();
+}
+
+void QtHost::DropEndedTasks() {
+  discardedTasks_.remove_if([](const std::unique_ptr<TaskThread>& t) { return t->Ended(); });
+}
+
+void QtHost::FinishTask() {
+  DropEndedTasks();
+  // A late call for a task that was discarded finds none, or one that has not ended.
+  if (!task_ || !task_->Ended() || !window_) return;
+  // A box is open, or a replay reads the picture the finish may replace: the end waits.
+  if (busy_ || repaint_) {
+    QTimer::singleShot(BusyRepaintRetryMs, frame_.data(), [this] { FinishTask(); });
+    return;
+  }
+  const std::unique_ptr<TaskThread> ended = std::move(task_);
+  busy_ = true;
+  ended->Wait().Finish();
+  busy_ = false;
+  AfterMessage();
 }
 
 bool QtHost::SetTimer(int id, int periodMs) {

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <list>
 #include <memory>
 
 #include "framework/Application.h"
@@ -11,6 +12,7 @@
 #include "framework/WindowHost.h"
 #include "qt/BackgroundRepaint.h"
 #include "qt/ClientView.h"
+#include "qt/TaskThread.h"
 #include "surface/PixelArray.h"
 
 namespace pelluma {
@@ -52,6 +54,10 @@ class QtHost : public WindowHost, public WindowPlatform {
 
   // Whether the window's repaint is running on its own thread.
   bool Repainting() const { return repaint_ != nullptr; }
+  // Whether a task the window started (Open's reading of its file) has not yet finished.
+  bool TaskRunning() const { return task_ != nullptr; }
+  // Whether any task's thread is still kept, a discarded one included (dropped once it has ended).
+  bool TasksAlive() const { return task_ || !discardedTasks_.empty(); }
   // The session is ending (a signal): `orderly` runs as a handler would and may destroy the
   // window. While a handler runs or a box is open the window cannot be destroyed: `abrupt`
   // runs instead and the process ends at once.
@@ -67,6 +73,8 @@ class QtHost : public WindowHost, public WindowPlatform {
   std::optional<std::string> RunFileDialog(FileDialogKind kind, std::string_view initialText) override;
   void InvalidateClient(bool erase) override;
   void SetTitle(std::string_view title, bool modified) override;
+  void StartTask(std::unique_ptr<BackgroundTask> task) override;
+  void DiscardTask() override;
   void DestroyWindow() override;
 
  private:
@@ -78,6 +86,10 @@ class QtHost : public WindowHost, public WindowPlatform {
   void StartRepaintJob(std::unique_ptr<RepaintJob> job);
   void ShowRepaintProgress();
   void FinishRepaintJob();
+  // A task's end: its Finish on the GUI thread, as a message would be handled.
+  void FinishTask();
+  // Discarded tasks that may still run: cancelled, and dropped once ended, never waited for here.
+  void DropEndedTasks();
   // The menu's items greyed while the window does not take their commands.
   void EnableCommands();
 
@@ -88,6 +100,8 @@ class QtHost : public WindowHost, public WindowPlatform {
   QTimer timer_;
   std::unique_ptr<BackgroundRepaint> repaint_;
   QTimer repaintProgress_;
+  std::unique_ptr<TaskThread> task_;
+  std::list<std::unique_ptr<TaskThread>> discardedTasks_;
   int timerId_ = 0;
   bool busy_ = false;
   bool repaintPending_ = false;

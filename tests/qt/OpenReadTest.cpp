@@ -1,0 +1,125 @@
+// Open's reading of its file in the Qt host: the call returns before the file is read, the
+// window keeps its picture, name and flags until the read ends and then holds exactly what a
+// plain read gives; a refused file shows its box then; a later Open or New, or a close, during
+// the read wins over it, and the discarded read never shows up later.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/ScribbleWindow.h"
+#include "document/PictureFile.h"
+#include "files/AtomicWrite.h"
+#include "qt/BoxAnswers.h"
+#include "qt/QtHost.h"
+#include "support/NumberedPictures.h"
+#include "support/TestFiles.h"
+
+namespace pelluma {
+namespace {
+
+using testing::BoxAnswers;
+
+struct OpenRead : ::testing::Test {
+  testing::ScratchFolder folder;
+  QtHost host{ClientWidth, ClientHeight};
+  ScribbleWindow* window = nullptr;
+
+  void SetUp() override {
+    // A file of 32 MB, which takes its moment to read, and a small one told apart from it.
+    ASSERT_TRUE(WritePicture(testing::NumberedPicture(4000, 1), "big.qfo").Ok());
+    ASSERT_TRUE(WritePicture(testing::NumberedPicture(3, 2), "small.qfo").Ok());
+    auto w = std::make_unique<ScribbleWindow>("pelluma 5.9");
+    window = w.get();
+    host.Create(std::move(w));
+    QApplication::processEvents();
+  }
+  // Until every read, a discarded one included, has ended and nothing more is on its way.
+  void SpinUntilSettled() {
+    while (host.TasksAlive() || host.Repainting()) QTest::qWait(5);
+    QTest::qWait(30);
+  }
+  std::string Title() { return host.Frame()->windowTitle().toStdString(); }
+};
+
+std::vector<std::uint8_t> FileBytes(const char* name) { return SerializePicture(**ReadPicture(name)); }
+
+TEST_F(OpenRead, TheWindowKeepsItsStateUntilTheReadEndsThenHoldsWhatAPlainReadGives) {
+  const std::string untitledTitle = Title();
+  window->OpenAtStart("big.qfo");
+  ASSERT_TRUE(host.TaskRunning()) << "the call returned before the file was read";
+  EXPECT_EQ(window->Picture->Count(), 0);
+  EXPECT_TRUE(window->Untitled);
+  EXPECT_EQ(Title(), untitledTitle);
+  // A press meanwhile is held back: the picture being replaced gains no stroke.
+  QTest::mousePress(host.View(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 100));
+  QTest::mouseRelease(host.View(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 100));
+  EXPECT_EQ(window->Recorder.PointCount(), 0);
+  EXPECT_FALSE(window->Modified);
+
+  SpinUntilSettled();
+  EXPECT_EQ(SerializePicture(*window->Picture), FileBytes("big.qfo"));
+  EXPECT_EQ(window->FileName, "big.qfo");
+  EXPECT_FALSE(window->Untitled);
+  EXPECT_FALSE(window->Modified);
+  EXPECT_NE(Title(), untitledTitle);
+  EXPECT_NE(Title().find("big.qfo"), std::string::npos);
+}
+
+TEST_F(OpenRead, AFileThatIsRefusedShowsItsBoxOnceReadAndChangesNothing) {
+  std::vector<std::uint8_t> bad = FileBytes("small.qfo");
+  bad[8] = 7;  // the first item's type number
+  ASSERT_TRUE(WriteFileAtomically("bad.qfo", bad).Ok());
+  const std::string notAPicture = ReadPicture("bad.qfo").Error();
+  const std::string missing = ReadPicture("missing.qfo").Error();
+  ASSERT_FALSE(notAPicture.empty());
+  ASSERT_FALSE(missing.empty());
+  window->OpenAtStart("small.qfo");
+  SpinUntilSettled();
+  window->Modified = true;  // an unsaved change that a refused file must leave alone
+
+  for (const auto& [name, text] : {std::pair{"bad.qfo", notAPicture}, std::pair{"missing.qfo", missing}}) {
+    SCOPED_TRACE(name);
+    BoxAnswers answers;  // No to the question before the Open, then the refusal
+    window->OpenAtStart(name);
+    SpinUntilSettled();
+    EXPECT_EQ(answers.shown, (std::vector<std::string>{"Do you want to save?", text}));
+    EXPECT_EQ(window->FileName, "small.qfo");
+    EXPECT_TRUE(window->Modified);
+    EXPECT_EQ(SerializePicture(*window->Picture), FileBytes("small.qfo"));
+  }
+}
+
+TEST_F(OpenRead, ALaterOpenOrNewDuringTheReadWinsAndTheDiscardedReadNeverShows) {
+  window->OpenAtStart("big.qfo");
+  window->OpenAtStart("small.qfo");
+  SpinUntilSettled();
+  EXPECT_EQ(window->FileName, "small.qfo");
+  EXPECT_EQ(SerializePicture(*window->Picture), FileBytes("small.qfo"));
+
+  window->OpenAtStart("big.qfo");
+  ASSERT_TRUE(host.TaskRunning());
+  EXPECT_TRUE(host.Deliver(CommandMessage(CM_FILENEW)));
+  EXPECT_FALSE(host.TaskRunning());
+  SpinUntilSettled();
+  EXPECT_EQ(window->Picture->Count(), 0);
+  EXPECT_TRUE(window->Untitled);
+  EXPECT_FALSE(window->Modified);
+}
+
+TEST_F(OpenRead, AClosingDuringTheReadAsksAsUsualAndDoesNotWaitForIt) {
+  window->Modified = true;
+  BoxAnswers answers;
+  window->OpenAtStart("big.qfo");  // No to its question: the change stays until the read ends
+  ASSERT_TRUE(host.TaskRunning());
+  host.Frame()->close();
+  EXPECT_EQ(answers.shown, (std::vector<std::string>{"Do you want to save?", "Do you want to save?"}));
+  EXPECT_FALSE(host.Alive());
+  SpinUntilSettled();  // the discarded read ends with no window to finish in
+}
+
+}  // namespace
+}  // namespace pelluma
