@@ -61,7 +61,7 @@ bool ScribbleWindow::CanClose() {
 
 void ScribbleWindow::CmFileNew(const Message&) {
   if (!AskToSave()) return;
-  Host().DiscardTask();  // an Open still reading its file: the New comes later and wins
+  Host().DiscardTask();               // an Open still reading its file: the New comes later and wins
   if (Untitled && !Modified) return;  // a fresh, unchanged picture
   ReplacePicture(std::make_unique<PictureDocument>());
   Modified = false;

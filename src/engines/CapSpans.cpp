@@ -18,7 +18,6 @@ template <int Far, bool Forward>
   }
 }
 
-
 }  // namespace
 
 // Where the machine has wider vector instructions, the loops are built for them as well and the

@@ -227,25 +227,20 @@ class SegmentPasses {
   void LongPass(Pass pass, LongRun kind, LineRange lines, Lookup pe = Lookup::Own) {
     Begin(pass);
     const StepGeometry& g = g_;
-    lines.Clip(mainLo_, mainHi_).ForEach([&](int t) {
-      switch (kind) {
-        case LongRun::E1FromPrev:
-          MainRun(t, g.E1(t), g.c1 - Prev(pe, t) - 1);
-          break;
-        case LongRun::E2FromPrev:
-          MainRun(t, g.c1 + Prev(pe, t) + 1 + Far, g.E2(t));
-          break;
-        case LongRun::E1FromCurrent:
-          MainRun(t, g.E1(t), g.c - Current(Lookup::Own, t) - 1);
-          break;
-        case LongRun::E2FromCurrent:
-          MainRun(t, g.c + Current(Lookup::Own, t) + 1 + Far, g.E2(t));
-          break;
-        case LongRun::Band:
-          MainRun(t, g.E1(t), g.E2(t));
-          break;
-      }
-    });
+    // The kind of run is chosen once per pass, so that each loop is plain.
+    const auto each = [&](auto run) { lines.Clip(mainLo_, mainHi_).ForEach(run); };
+    switch (kind) {
+      case LongRun::E1FromPrev:
+        return each([&](int t) { MainRun(t, g.E1(t), g.c1 - Prev(pe, t) - 1); });
+      case LongRun::E2FromPrev:
+        return each([&](int t) { MainRun(t, g.c1 + Prev(pe, t) + 1 + Far, g.E2(t)); });
+      case LongRun::E1FromCurrent:
+        return each([&](int t) { MainRun(t, g.E1(t), g.c - Current(Lookup::Own, t) - 1); });
+      case LongRun::E2FromCurrent:
+        return each([&](int t) { MainRun(t, g.c + Current(Lookup::Own, t) + 1 + Far, g.E2(t)); });
+      case LongRun::Band:
+        return each([&](int t) { MainRun(t, g.E1(t), g.E2(t)); });
+    }
   }
 
  private:

@@ -145,7 +145,7 @@ void QtHost::AfterMessage() {
   timer_.stop();
   repaint_.reset();  // cancelled: it stops between two records
   repaintProgress_.stop();
-  DiscardTask();  // its finish would find no window; the close does not wait for it
+  DiscardTask();    // its finish would find no window; the close does not wait for it
   window_.reset();  // the program's window destructor runs here
   if (frame_ && frame_->isVisible()) frame_->close();
   QCoreApplication::quit();
