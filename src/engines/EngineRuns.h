@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engines/ColumnsAsRows.h"
 #include "engines/SegmentPasses.h"
 #include "surface/Colour.h"
 #include "surface/DrawingSurface.h"
@@ -64,6 +65,20 @@ class PixelRuns {
     Note(x, first, x, last);
   }
 
+  // The same visits as ColumnRun, painted along rows by `columns` (see ColumnsAsRows); op is a
+  // row operation as RowRun takes it. The pixels are set by CloseColumns at the latest.
+  template <class Op>
+  void ColumnAlongRows(ColumnsAsRows& columns, int x, int yFrom, int yTo, Op op) {
+    const Bound first = std::max<Bound>(yFrom, writeTop_), last = std::min<Bound>(yTo, columnBottom_);
+    if (x < 0 || x >= width_ || first > last) return;
+    columns.Column(x, int(first), int(last), RowPainter(op));
+    Note(x, first, x, last);
+  }
+  template <class Op>
+  void CloseColumns(ColumnsAsRows& columns, Op op) {
+    columns.Close(RowPainter(op));
+  }
+
   template <class Op>
   void RowRun(int xFrom, int xTo, int y, Op op) {
     const Bound first = std::max<Bound>(xFrom, 0), last = std::min<Bound>(xTo, width_ - 1);
@@ -74,6 +89,13 @@ class PixelRuns {
   }
 
  private:
+  template <class Op>
+  auto RowPainter(Op op) {
+    return [this, op](int y, int x0, int x1) {
+      PixelArray::Word* row = base_ + std::size_t(y) * stride_;
+      op(row + x0, row + x1 + 1);
+    };
+  }
   void Note(Bound left, Bound top, Bound right, Bound bottom) {
     left_ = std::min(left_, left), top_ = std::min(top_, top);
     right_ = std::max(right_, right), bottom_ = std::max(bottom_, bottom);
@@ -88,23 +110,32 @@ class PixelRuns {
   Bound left_ = INT_MAX, top_ = INT_MAX, right_ = INT_MIN, bottom_ = INT_MIN;
 };
 
-// OpaqueColumn and OpaqueRow: every visited pixel becomes the paint colour.
+// OpaqueColumn and OpaqueRow: every visited pixel becomes the paint colour. Column runs are
+// painted along rows (ColumnsAsRows), at Flush() or the end of the runs' life at the latest.
 class OpaqueRuns : PixelRuns {
  public:
-  using PixelRuns::Flush;
   using PixelRuns::Visible;
   OpaqueRuns(DrawingSurface& surface, Colour paint, int stripTop)
-      : PixelRuns(surface, stripTop), word_(PixelArray::ToWord(paint)) {}
+      : PixelRuns(surface, stripTop), word_(PixelArray::ToWord(paint)), columns_(surface.Pixels().WriteBottom()) {}
+  ~OpaqueRuns() { Flush(); }
+  OpaqueRuns(const OpaqueRuns&) = delete;
+  OpaqueRuns& operator=(const OpaqueRuns&) = delete;
 
-  void Column(int x, int yFrom, int yTo) {
-    ColumnRun(x, yFrom, yTo, [w = word_](PixelArray::Word& p) { p = w; });
-  }
-  void Row(int xFrom, int xTo, int y) {
-    RowRun(xFrom, xTo, y, [w = word_](PixelArray::Word* p, PixelArray::Word* end) { PixelArray::FillRun(p, end, w); });
+  void Column(int x, int yFrom, int yTo) { ColumnAlongRows(columns_, x, yFrom, yTo, Fill()); }
+  void Row(int xFrom, int xTo, int y) { RowRun(xFrom, xTo, y, Fill()); }
+  void Flush() {
+    CloseColumns(columns_, Fill());
+    PixelRuns::Flush();
   }
 
  private:
+  struct FillRow {
+    PixelArray::Word w;
+    void operator()(PixelArray::Word* p, PixelArray::Word* end) const { PixelArray::FillRun(p, end, w); }
+  };
+  FillRow Fill() const { return {word_}; }
   PixelArray::Word word_;
+  ColumnsAsRows columns_;
 };
 
 // Opaque runs for all the steps of one record. Every write of a record is the same colour and
@@ -202,23 +233,32 @@ class MergingOpaqueRuns : PixelRuns {
   int rowLo_ = INT_MAX, rowHi_ = INT_MIN, columnLo_ = INT_MAX, columnHi_ = INT_MIN;  // lines that may be pending
 };
 
-// MixColumn and MixRow: every visited pixel is mixed with the paint, as MixPixelDirect does.
+// MixColumn and MixRow: every visited pixel is mixed with the paint, as MixPixelDirect does;
+// column runs are painted along rows, as the opaque runs do.
 class MixingRuns : PixelRuns {
  public:
-  using PixelRuns::Flush;
   using PixelRuns::Visible;
   MixingRuns(DrawingSurface& surface, const MixPaint& paint, int stripTop)
-      : PixelRuns(surface, stripTop), mix_(MixTableFor(paint)) {}
+      : PixelRuns(surface, stripTop), mix_(MixTableFor(paint)), columns_(surface.Pixels().WriteBottom()) {}
+  ~MixingRuns() { Flush(); }
+  MixingRuns(const MixingRuns&) = delete;
+  MixingRuns& operator=(const MixingRuns&) = delete;
 
-  void Column(int x, int yFrom, int yTo) {
-    ColumnRun(x, yFrom, yTo, [&mix = mix_](PixelArray::Word& p) { p = mix.Mix(p); });
-  }
-  void Row(int xFrom, int xTo, int y) {
-    RowRun(xFrom, xTo, y, [&mix = mix_](PixelArray::Word* p, PixelArray::Word* end) { mix.MixRun(p, end); });
+  void Column(int x, int yFrom, int yTo) { ColumnAlongRows(columns_, x, yFrom, yTo, Mix()); }
+  void Row(int xFrom, int xTo, int y) { RowRun(xFrom, xTo, y, Mix()); }
+  void Flush() {
+    CloseColumns(columns_, Mix());
+    PixelRuns::Flush();
   }
 
  private:
+  struct MixRow {
+    const MixTable* mix;
+    void operator()(PixelArray::Word* p, PixelArray::Word* end) const { mix->MixRun(p, end); }
+  };
+  MixRow Mix() const { return {&mix_}; }
   const MixTable& mix_;
+  ColumnsAsRows columns_;
 };
 
 }  // namespace pelluma

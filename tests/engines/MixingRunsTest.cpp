@@ -214,12 +214,43 @@ TEST_F(RunsAgainstReference, MixingRuns) {
   }
 }
 
+// Column runs side by side, back and forth, repeated on one column, with gaps, between row runs
+// and outside the array, all kept until one Flush (or the end of the runs' life): a mixing paint
+// shows any visit that is lost or doubled.
+TEST_F(RunsAgainstReference, ColumnRunsPaintedAlongRowsVisitEveryPixelOnce) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> move(-2, 2), row(-8, 40), length(-2, 12), kind(0, 9);
+  for (const bool flushEarly : {false, true}) {
+    {
+      MixingRuns fast(fastSurface_, {5, 250, 3, 128}, StripTop);
+      ReferenceMixingRuns plain{plainSurface_, 5, 250, 3, 128, StripTop};
+      int x = 5;
+      for (int i = 0; i < 3000; ++i) {
+        const int from = row(random), to = from + length(random);
+        if (kind(random) == 0) {
+          fast.Row(from, to, x % Height);
+          plain.Row(from, to, x % Height);
+          continue;
+        }
+        x = kind(random) == 1 ? row(random) : x + move(random);
+        fast.Column(x, from, to);
+        plain.Column(x, from, to);
+        if (flushEarly && i % 89 == 0) fast.Flush();
+      }
+    }
+    fast_.TakeDirty();
+    for (int y = 0; y < Height; ++y)
+      for (int x = 0; x < Width; ++x) ASSERT_EQ(fast_.Get(x, y), plain_.Get(x, y)) << x << "," << y;
+  }
+}
+
 TEST_F(RunsAgainstReference, ColumnRunsStopAtStripTop) {
   MixingRuns mixing(fastSurface_, {8, 0, 0, 0}, StripTop);
   mixing.Column(3, StripTop, Height - 1);  // starts in the strip: nothing
   mixing.Flush();
   EXPECT_TRUE(fast_.TakeDirty().Empty());
   mixing.Column(3, StripTop - 4, Height + 5);  // from above the strip into it
+  mixing.Flush();
   for (int y = StripTop - 4; y < StripTop; ++y) MixPixelDirect(plainSurface_, 3, y, 8, 0, 0, 0);
   for (int y = 0; y < Height; ++y) EXPECT_EQ(fast_.Get(3, y), plain_.Get(3, y)) << y;
   // Row runs leave the strip to the engine.
