@@ -51,9 +51,9 @@ class ColumnsAsRows {
 
   std::vector<int>* rows_;  // the thread's buffer, or own_ while another object holds it
   std::vector<int> own_;
-  int* start_;              // per row, the column its open stretch began at
-  int x_ = 0, step_ = 0;    // the last column, and the direction the columns go (0: not yet known)
-  int from_ = 1, to_ = 0;   // the open rows: the last column's run
+  int* start_;             // per row, the column its open stretch began at
+  int x_ = 0, step_ = 0;   // the last column, and the direction the columns go (0: not yet known)
+  int from_ = 1, to_ = 0;  // the open rows: the last column's run
 };
 
 }  // namespace pelluma

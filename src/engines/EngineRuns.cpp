@@ -26,6 +26,7 @@ const MixTable& MixTableFor(const MixPaint& paint) {
 MergingOpaqueRuns::MergingOpaqueRuns(DrawingSurface& surface, Colour paint, int stripTop)
     : PixelRuns(surface, stripTop),
       word_(PixelArray::ToWord(paint)),
+      columns_(surface.Pixels().WriteBottom()),
       width_(surface.Pixels().Width()),
       rowTop_(surface.Pixels().WriteTop()),
       rowBottom_(surface.Pixels().WriteBottom() - 1) {
@@ -51,9 +52,10 @@ void MergingOpaqueRuns::Flush() {
   }
   for (int x = columnLo_; x <= columnHi_; ++x) {
     Pending& s = spans_->columns[std::size_t(x)];
-    FillColumn(x, s);
+    ColumnAlongRows(columns_, x, s.from, s.to, SetRun{word_});
     s = {};
   }
+  CloseColumns(columns_, SetRun{word_});
   rowLo_ = columnLo_ = INT_MAX, rowHi_ = columnHi_ = INT_MIN;
   PixelRuns::Flush();
 }

@@ -110,6 +110,12 @@ class PixelRuns {
   Bound left_ = INT_MAX, top_ = INT_MAX, right_ = INT_MIN, bottom_ = INT_MIN;
 };
 
+// A row of pixels set to one word, as the opaque runs paint it.
+struct SetRun {
+  PixelArray::Word w;
+  void operator()(PixelArray::Word* p, PixelArray::Word* end) const { PixelArray::FillRun(p, end, w); }
+};
+
 // OpaqueColumn and OpaqueRow: every visited pixel becomes the paint colour. Column runs are
 // painted along rows (ColumnsAsRows), at Flush() or the end of the runs' life at the latest.
 class OpaqueRuns : PixelRuns {
@@ -129,11 +135,7 @@ class OpaqueRuns : PixelRuns {
   }
 
  private:
-  struct FillRow {
-    PixelArray::Word w;
-    void operator()(PixelArray::Word* p, PixelArray::Word* end) const { PixelArray::FillRun(p, end, w); }
-  };
-  FillRow Fill() const { return {word_}; }
+  SetRun Fill() const { return {word_}; }
   PixelArray::Word word_;
   ColumnsAsRows columns_;
 };
@@ -221,14 +223,12 @@ class MergingOpaqueRuns : PixelRuns {
   void FillColumn(int x, const Pending& s) {
     ColumnRun(x, s.from, s.to, [w = word_](PixelArray::Word& p) { p = w; });
   }
-  void FillRow(int y, const Pending& s) {
-    RowRun(s.from, s.to, y,
-           [w = word_](PixelArray::Word* p, PixelArray::Word* end) { PixelArray::FillRun(p, end, w); });
-  }
+  void FillRow(int y, const Pending& s) { RowRun(s.from, s.to, y, SetRun{word_}); }
 
   Lines* spans_;
   Lines own_;  // used only when this thread's shared lines are taken by another object
   PixelArray::Word word_;
+  ColumnsAsRows columns_;  // Flush() paints the pending columns, side by side, along rows
   int width_, rowTop_, rowBottom_;
   int rowLo_ = INT_MAX, rowHi_ = INT_MIN, columnLo_ = INT_MAX, columnHi_ = INT_MIN;  // lines that may be pending
 };
