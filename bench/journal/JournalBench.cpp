@@ -101,6 +101,12 @@ void BM_RestartAfterSave(benchmark::State& state) {
   journal.End();
 }
 BENCHMARK(BM_RestartAfterSave)->Arg(0)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// At the record limit, where one Restart's picture is 134 MB: a few iterations.
+BENCHMARK(BM_RestartAfterSave)
+    ->Arg(LargestPictureCapacity)
+    ->Iterations(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // For scale: the save itself of a picture of Range(0) records, which Restart follows.
 void BM_SaveBeforeRestart(benchmark::State& state) {
@@ -133,6 +139,11 @@ void BM_RecordFirstStrokeAfterSave(benchmark::State& state) {
   journal.End();
 }
 BENCHMARK(BM_RecordFirstStrokeAfterSave)->Arg(20)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordFirstStrokeAfterSave)
+    ->Arg(LargestPictureCapacity)
+    ->Iterations(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // From Record to the step being on disk (the writer's write and fdatasync).
 void BM_StrokeOnDisk(benchmark::State& state) {

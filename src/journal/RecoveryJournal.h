@@ -3,9 +3,11 @@
 // Record returns (the page cache outlives a killed process); a large picture's fresh file, and
 // a step that would wait for the writer thread writing one, are queued for it; a sync thread
 // puts everything on disk, so that painting never waits for the disk. After Save, New and Open
-// the picture is written at once into a fresh file that takes its journal name only with the
-// next step, so that even the first stroke after them is in a journal when Record returns.
+// the writer thread writes the picture into a fresh file that takes its journal name only with
+// the next step, so the window goes on at once and the first stroke after them finds the file
+// ready (or queues its step behind it).
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -38,12 +40,14 @@ class RecoveryJournal {
   void Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
               bool untitled);
   // Save, New, Open and a Quit answered No: nothing is left to recover, so the file is removed.
-  // Steps still queued are dropped. Returns once the file is gone.
+  // Steps still queued are dropped, and a large write under way stops within a piece of about
+  // a megabyte. Returns once the file is gone.
   void End();
   // Save, New and Open, where painting goes on: End, then the picture (the one now current) is
-  // written into a fresh file that stays unnamed (nothing to recover, and the start-up sweep
-  // removes it once its lock is free) until the next Record appends its step and names it. The
-  // whole picture is written on the calling thread, as the save or the load itself is.
+  // copied and handed to the writer thread, which writes it into a fresh file that stays unnamed
+  // (nothing to recover, and the start-up sweep removes it once its lock is free) until the next
+  // Record appends its step and names it. Returns once the old journal is gone and the copy is
+  // made; the picture may change or go at once. A failure is told as a failed write.
   void Restart(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
                bool untitled);
   // Waits until every step recorded so far is on disk; false when the journal could not be
@@ -57,7 +61,8 @@ class RecoveryJournal {
 
  private:
   struct Step {
-    bool Begin = false;  // a fresh file: the whole picture, then this step's state
+    bool Begin = false;    // a fresh file: the whole picture, then this step's state
+    bool Unnamed = false;  // a Restart's fresh file, named by the first step written after it
     int BaseCapacity = 0;
     int GrowthStep = 0;
     std::optional<PictureName> Name;
@@ -87,7 +92,8 @@ class RecoveryJournal {
     bool NewName = false;  // a fresh file was named: the folder is synced too
   };
 
-  // A batch of steps as written: the reason on failure, else what is left to sync in `Job`.
+  // A batch of steps as written: the reason on failure, else what is left to sync in `Job`
+  // (nothing when an End stopped it).
   struct BatchResult {
     std::string Error;
     SyncJob Job;
@@ -105,7 +111,10 @@ class RecoveryJournal {
   BatchResult WriteBatch(const std::deque<Step>& batch);
   // The sync job of a written batch to the sync thread, or its failure told. Under mutex_.
   void HandOver(BatchResult written);
-  void EncodeStep(const Step& step, std::vector<std::uint8_t>& out);
+  // Encodes the step's frames and writes them in pieces, so that a whole picture needs no second
+  // copy in memory and an End can stop it between pieces: the reason on failure, "stopped"
+  // set when an End stopped it. Under fileMutex_.
+  Status WriteStep(const Step& step, bool& stopped);
   // A fresh, locked file with its header in current_, named at once or (for Restart) left under
   // its being-made name until its first step.
   Status StartFile(bool named);
@@ -131,6 +140,7 @@ class RecoveryJournal {
   std::uint64_t queued_ = 0;    // steps ever queued
   std::uint64_t finished_ = 0;  // steps written and synced, dropped or failed
   bool endWanted_ = false;
+  std::atomic<bool> stopWriting_ = false;  // set with endWanted_: the batch being written is not wanted
   bool stop_ = false;
   bool restartWanted_ = false;  // a write failed; the next step must begin a fresh file
   bool failedSinceFlush_ = false;
