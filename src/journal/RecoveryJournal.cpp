@@ -4,7 +4,8 @@
 // whole batches at once. The sync thread syncs them, so a burst of strokes costs one fdatasync
 // and no step waits for an earlier sync. A Restart leaves the window thread only a copy of the
 // picture (a memcpy of its records): the writer owns the copy, so whatever the window does to
-// its picture next (strokes, a take-back, another picture) cannot reach what is being written.
+// its picture next (strokes, a take-back, another picture) cannot reach what is being written;
+// only a stroke finished before the writer is done waits for it.
 #include "journal/RecoveryJournal.h"
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -75,7 +77,18 @@ RecoveryJournal::Step RecoveryJournal::NextStep(const PictureDocument& picture, 
     step.FirstIndex = recordsSent_;
     if (name != nameSent_) step.Name = name;
   }
-  step.Records.reserve(static_cast<std::size_t>(picture.Count() - step.FirstIndex));
+  const auto count = static_cast<std::size_t>(picture.Count() - step.FirstIndex);
+  if (step.Begin && count > DirectBeginRecords) {
+    // The writer gives the copy back; one far larger than this picture goes back to the system.
+    std::vector<StrokeRecord> spare;
+    {
+      std::lock_guard lock(mutex_);
+      spare = std::exchange(spare_, {});
+    }
+    if (spare.capacity() <= 2 * count) step.Records = std::move(spare);
+    step.Records.clear();
+  }
+  step.Records.reserve(count);
   for (int i = step.FirstIndex; i < picture.Count(); ++i) step.Records.push_back(picture.Record(i));
   step.RecordCount = picture.Count();
   step.Capacity = picture.Capacity();
@@ -90,7 +103,10 @@ void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder
                              bool untitled) {
   bool restart = false;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    // Into the file a Restart makes ready, before this returns: a kill just after the first
+    // stroke after a save then finds it in a journal, not only the picture saved.
+    done_.wait(lock, [this] { return !restartPending_; });
     restart = restartWanted_;
     restartWanted_ = false;
   }
@@ -121,12 +137,14 @@ void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder
 void RecoveryJournal::End() {
   std::unique_lock lock(mutex_);
   finished_ += queue_.size();
+  KeepSpare(queue_);
   queue_.clear();
   endWanted_ = true;
   stopWriting_ = true;
   wake_.notify_one();
   done_.wait(lock, [this] { return !endWanted_; });
   restartWanted_ = false;
+  restartPending_ = false;
   started_ = false;
   recordsSent_ = 0;
 }
@@ -140,6 +158,7 @@ void RecoveryJournal::Restart(const PictureDocument& picture, const PointRecorde
     std::lock_guard lock(mutex_);
     ++queued_;
     queue_.push_back(std::move(step));
+    restartPending_ = true;
   }
   wake_.notify_one();
 }
@@ -192,6 +211,19 @@ void RecoveryJournal::WriterLoop() {
     file.unlock();
     lock.lock();
     HandOver(std::move(written));
+    if (std::any_of(batch.begin(), batch.end(), [](const Step& step) { return step.Unnamed; })) {
+      restartPending_ = false;
+      done_.notify_all();
+    }
+    KeepSpare(batch);
+  }
+}
+
+void RecoveryJournal::KeepSpare(std::deque<Step>& steps) {
+  for (Step& step : steps) {
+    if (!step.Begin || step.Records.capacity() <= spare_.capacity()) continue;
+    step.Records.clear();
+    spare_ = std::move(step.Records);
   }
 }
 

@@ -4,8 +4,8 @@
 // a step that would wait for the writer thread writing one, are queued for it; a sync thread
 // puts everything on disk, so that painting never waits for the disk. After Save, New and Open
 // the writer thread writes the picture into a fresh file that takes its journal name only with
-// the next step, so the window goes on at once and the first stroke after them finds the file
-// ready (or queues its step behind it).
+// the next step, so the window goes on at once and the first stroke after them is in a journal
+// when Record returns (waiting for the writer only if it is finished before the picture is).
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -36,7 +36,8 @@ class RecoveryJournal {
   // After every finished stroke and every take-back. Copies what changed since the last call
   // (new records, the buffer, a new name) and writes it into the file when the writer thread
   // is idle, else queues it; the first call after construction or End (not Restart) begins a file
-  // holding the whole picture, left to the writer thread unless the picture is small.
+  // holding the whole picture, left to the writer thread unless the picture is small. The first
+  // call after a Restart waits until the writer has written the Restart's picture.
   void Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
               bool untitled);
   // Save, New, Open and a Quit answered No: nothing is left to recover, so the file is removed.
@@ -103,6 +104,8 @@ class RecoveryJournal {
   // The step of the picture as it is now: the whole picture when `begin`, else what changed
   // since the last step. Window thread only.
   Step NextStep(const PictureDocument& picture, const PointRecorder& recorder, const PictureName& name, bool begin);
+  // Keeps the largest copy of a whole picture among `steps` for the next one. Under mutex_.
+  void KeepSpare(std::deque<Step>& steps);
   void WriterLoop();
   void SyncLoop();
   // A write or sync failed: told, and the next step begins a fresh file. Under mutex_.
@@ -143,9 +146,14 @@ class RecoveryJournal {
   std::atomic<bool> stopWriting_ = false;  // set with endWanted_: the batch being written is not wanted
   bool stop_ = false;
   bool restartWanted_ = false;  // a write failed; the next step must begin a fresh file
+  bool restartPending_ = false;  // a Restart's picture is queued or being written
   bool failedSinceFlush_ = false;
   bool failing_ = false;  // the last batch failed
   std::optional<std::string> failure_;
+  // A whole picture's copy once written, emptied, for the next: writing into pages already
+  // mapped costs a fifth of what fresh ones do (134 MB at the record limit: about 20 ms against
+  // 100). Holds at most the largest picture journaled.
+  std::vector<StrokeRecord> spare_;
   std::condition_variable syncWake_;
   std::deque<SyncJob> syncJobs_;
   bool syncStop_ = false;

@@ -206,10 +206,11 @@ PaintSession LargePicture(unsigned seed) {
   return session;
 }
 
-// The window goes on at once after a Restart: strokes and take-backs queue behind the picture
-// being written, an End or another picture's Restart stops it, the picture handed over is
-// replaced or destroyed. Whatever it does, the journal ends holding exactly what it was told
-// last, and no file that is not a journal is left.
+// The window goes on at once after a Restart while the writer thread writes the picture: the
+// first stroke waits for it and is in the journal when Record returns, an End or another
+// picture's Restart stops it, the picture handed over is replaced or destroyed. Whatever the
+// window does, the journal ends holding exactly what it was told last, and no file that is not
+// a journal is left.
 TEST(RecoveryJournal, WhatFollowsARestartAtOnceIsJournaledExactly) {
   enum class Then { Strokes, StrokesThenClose, End, AnotherPicture };
   for (const Then then : {Then::Strokes, Then::StrokesThenClose, Then::End, Then::AnotherPicture}) {
@@ -233,6 +234,12 @@ TEST(RecoveryJournal, WhatFollowsARestartAtOnceIsJournaledExactly) {
         journal.Restart(session.Picture, session.Recorder, "/p/a.qfo", false);
         paint(30);
       } else {
+        session.Recorder.StopRecording();
+        session.Stroke();
+        journal.Record(session.Picture, session.Recorder, "/p/a.qfo", false);
+        const JournalReadResult first = ParseJournal(FileContents(journal.CurrentPath()));  // no Flush
+        ASSERT_EQ(first.Status, JournalStatus::Recovered) << first.Error;
+        testing::ExpectSameState(*first.Recovered, session.Picture, session.Recorder);
         paint(30);
       }
       if (then != Then::StrokesThenClose) {
@@ -270,9 +277,9 @@ class FileSizeLimit {
   sighandler_t oldHandler_;
 };
 
-// A write that fails on the writer thread part way through a Restart's picture, with strokes
-// already queued behind it: told once, no half-written file is left, and once writing works
-// again the next step begins a journal with everything.
+// A write that fails on the writer thread part way through a Restart's picture, and the steps
+// after it: told once, no half-written file is left, and once writing works again the next
+// step begins a journal with everything.
 TEST(RecoveryJournal, ARestartThatFailsPartWayIsToldAndLeavesNoFile) {
   StateHome home;
   const std::filesystem::path folder = home.Path() / "pelluma";
