@@ -89,18 +89,49 @@ void BM_RecordFirstStepOfAPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordFirstStepOfAPicture)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Save, New and Open: the journal ends and the picture of Range(0) records is written into the
-// next journal's file on the window thread, as the save or the load itself is.
+// Save, New and Open, on the window thread: the journal ends and the picture of Range(0)
+// records is copied for the writer thread, which writes it into the next journal's file
+// (untimed here: a painter's pause lets it finish before the next save).
 void BM_RestartAfterSave(benchmark::State& state) {
   const testing::TemporaryFolder folder(FolderPrefix);
   PictureDocument picture = PictureOf(static_cast<int>(state.range(0)));
   PointRecorder recorder;
   RecoveryJournal journal(folder.Path());
-  for (auto _ : state)
+  for (auto _ : state) {
     state.SetIterationTime(Seconds([&] { journal.Restart(picture, recorder, "/tmp/p.qfo", false); }));
+    journal.Flush();
+  }
   journal.End();
 }
 BENCHMARK(BM_RestartAfterSave)->Arg(0)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// At the record limit, where one Restart's picture is 134 MB: a few iterations.
+BENCHMARK(BM_RestartAfterSave)
+    ->Arg(LargestPictureCapacity)
+    ->Iterations(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// From Restart until the writer thread has the next journal's file ready: how long a stroke
+// finished at once after a save waits in the queue, and how long a kill then would lose it.
+void BM_RestartFileReady(benchmark::State& state) {
+  const testing::TemporaryFolder folder(FolderPrefix);
+  PictureDocument picture = PictureOf(static_cast<int>(state.range(0)));
+  PointRecorder recorder;
+  RecoveryJournal journal(folder.Path());
+  for (auto _ : state) {
+    state.SetIterationTime(Seconds([&] {
+      journal.Restart(picture, recorder, "/tmp/p.qfo", false);
+      journal.Flush();  // no sync: the file is no journal until its first step
+    }));
+  }
+  journal.End();
+}
+BENCHMARK(BM_RestartFileReady)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RestartFileReady)
+    ->Arg(LargestPictureCapacity)
+    ->Iterations(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // For scale: the save itself of a picture of Range(0) records, which Restart follows.
 void BM_SaveBeforeRestart(benchmark::State& state) {
@@ -113,8 +144,9 @@ void BM_SaveBeforeRestart(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveBeforeRestart)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// The first finished stroke after a save of a picture of Range(0) records: its step is
-// appended to the file made ready and the file takes its journal name, on the window thread.
+// The first finished stroke after a save of a picture of Range(0) records, on the window thread:
+// its step is appended to the file made ready, which takes its journal name. At once (Range(1)
+// 0) it first waits for the writer thread to finish the picture; after a pause (1) it does not.
 void BM_RecordFirstStrokeAfterSave(benchmark::State& state) {
   const testing::TemporaryFolder folder(FolderPrefix);
   const int base = static_cast<int>(state.range(0));
@@ -126,13 +158,27 @@ void BM_RecordFirstStrokeAfterSave(benchmark::State& state) {
     if (picture.Count() > base + 200) picture = PictureOf(base);
     recorder.ClearBuffer();
     journal.Restart(picture, recorder, "/tmp/p.qfo", false);
+    if (state.range(1) == 1) journal.Flush();
     PaintStroke(picture, recorder, PaintA, 150, n++);
     state.SetIterationTime(Seconds([&] { journal.Record(picture, recorder, "/tmp/p.qfo", false); }));
     journal.Flush();  // as a painter's pause would let it
   }
   journal.End();
 }
-BENCHMARK(BM_RecordFirstStrokeAfterSave)->Arg(20)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Every iteration writes the whole picture untimed: a fixed count keeps the run short.
+BENCHMARK(BM_RecordFirstStrokeAfterSave)
+    ->Args({20, 0})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordFirstStrokeAfterSave)
+    ->Args({LargestPictureCapacity, 0})
+    ->Args({LargestPictureCapacity, 1})
+    ->Iterations(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // From Record to the step being on disk (the writer's write and fdatasync).
 void BM_StrokeOnDisk(benchmark::State& state) {

@@ -2,7 +2,10 @@
 // the file itself (a few KB into the page cache: tens of microseconds), so a finished stroke is
 // safe from a kill when its button is released; otherwise it queues it and the writer appends
 // whole batches at once. The sync thread syncs them, so a burst of strokes costs one fdatasync
-// and no step waits for an earlier sync.
+// and no step waits for an earlier sync. A Restart leaves the window thread only a copy of the
+// picture (a memcpy of its records): the writer owns the copy, so whatever the window does to
+// its picture next (strokes, a take-back, another picture) cannot reach what is being written;
+// only a stroke finished before the writer is done waits for it.
 #include "journal/RecoveryJournal.h"
 
 #include <fcntl.h>
@@ -10,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -31,6 +35,9 @@ Status WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 // A fresh file of a picture this small (a new or small picture, or the start) is begun by
 // Record itself: creating it and writing a few tens of KB cost about as much as a stroke's step.
 constexpr std::size_t DirectBeginRecords = 4;
+
+// A large step is written in pieces of this size (about 128 records).
+constexpr std::size_t WritePieceBytes = 1 << 20;
 
 void Unlink(const std::filesystem::path& path) {
   if (!path.empty()) ::unlink(path.c_str());
@@ -70,7 +77,18 @@ RecoveryJournal::Step RecoveryJournal::NextStep(const PictureDocument& picture, 
     step.FirstIndex = recordsSent_;
     if (name != nameSent_) step.Name = name;
   }
-  step.Records.reserve(static_cast<std::size_t>(picture.Count() - step.FirstIndex));
+  const auto count = static_cast<std::size_t>(picture.Count() - step.FirstIndex);
+  if (step.Begin && count > DirectBeginRecords) {
+    // The writer gives the copy back; one far larger than this picture goes back to the system.
+    std::vector<StrokeRecord> spare;
+    {
+      std::lock_guard lock(mutex_);
+      spare = std::exchange(spare_, {});
+    }
+    if (spare.capacity() <= 2 * count) step.Records = std::move(spare);
+    step.Records.clear();
+  }
+  step.Records.reserve(count);
   for (int i = step.FirstIndex; i < picture.Count(); ++i) step.Records.push_back(picture.Record(i));
   step.RecordCount = picture.Count();
   step.Capacity = picture.Capacity();
@@ -85,7 +103,10 @@ void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder
                              bool untitled) {
   bool restart = false;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    // Into the file a Restart makes ready, before this returns: a kill just after the first
+    // stroke after a save then finds it in a journal, not only the picture saved.
+    done_.wait(lock, [this] { return !restartPending_; });
     restart = restartWanted_;
     restartWanted_ = false;
   }
@@ -116,11 +137,14 @@ void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder
 void RecoveryJournal::End() {
   std::unique_lock lock(mutex_);
   finished_ += queue_.size();
+  KeepSpare(queue_);
   queue_.clear();
   endWanted_ = true;
+  stopWriting_ = true;
   wake_.notify_one();
   done_.wait(lock, [this] { return !endWanted_; });
   restartWanted_ = false;
+  restartPending_ = false;
   started_ = false;
   recordsSent_ = 0;
 }
@@ -128,25 +152,15 @@ void RecoveryJournal::End() {
 void RecoveryJournal::Restart(const PictureDocument& picture, const PointRecorder& recorder,
                               const std::string& fileName, bool untitled) {
   End();
-  const Step step = NextStep(picture, recorder, PictureName{fileName, untitled}, true);
-  // The writer is idle once End has returned, and only this thread gives it work.
-  std::unique_lock file(fileMutex_);
-  std::string error = StartFile(false).Error();
-  std::vector<std::uint8_t> bytes;
-  if (error.empty()) {
-    EncodeStep(step, bytes);
-    error = WriteAll(current_.File.Get(), bytes.data(), bytes.size()).Error();
+  Step step = NextStep(picture, recorder, PictureName{fileName, untitled}, true);
+  step.Unnamed = true;
+  {
+    std::lock_guard lock(mutex_);
+    ++queued_;
+    queue_.push_back(std::move(step));
+    restartPending_ = true;
   }
-  if (error.empty()) {
-    current_.Written += bytes.size();
-    current_.GoodSize = current_.Written;
-    return;
-  }
-  Unlink(current_.Path);
-  current_ = OpenFile{};
-  file.unlock();
-  std::lock_guard lock(mutex_);
-  Failed(error);  // the next step begins a fresh file as after a failed write
+  wake_.notify_one();
 }
 
 bool RecoveryJournal::Flush() {
@@ -183,6 +197,7 @@ void RecoveryJournal::WriterLoop() {
       broken_ = false;
       file.unlock();
       lock.lock();
+      stopWriting_ = false;
       endWanted_ = false;
       done_.notify_all();
       continue;
@@ -196,6 +211,19 @@ void RecoveryJournal::WriterLoop() {
     file.unlock();
     lock.lock();
     HandOver(std::move(written));
+    if (std::any_of(batch.begin(), batch.end(), [](const Step& step) { return step.Unnamed; })) {
+      restartPending_ = false;
+      done_.notify_all();
+    }
+    KeepSpare(batch);
+  }
+}
+
+void RecoveryJournal::KeepSpare(std::deque<Step>& steps) {
+  for (Step& step : steps) {
+    if (!step.Begin || step.Records.capacity() <= spare_.capacity()) continue;
+    step.Records.clear();
+    spare_ = std::move(step.Records);
   }
 }
 
@@ -252,39 +280,48 @@ RecoveryJournal::BatchResult RecoveryJournal::WriteBatch(const std::deque<Step>&
   std::string& error = result.Error;
   // A fresh file replaces the old one only once it is on disk.
   OpenFile previous;
-  std::vector<std::uint8_t> bytes;
-  bool wroteStep = false;  // into the file that is current_ now
+  bool wroteStep = false;  // into the file that is current_ now, after its picture
+  bool begun = false;      // current_ is a fresh file of this batch
+  bool stopped = false;
   for (const Step& step : batch) {
     if (step.Begin) {
       if (previous.File.IsOpen())
         Unlink(std::exchange(current_, OpenFile{}).Path);  // begun and replaced within one batch
       else
         previous = std::exchange(current_, OpenFile{});
-      error = StartFile(true).Error();
+      error = StartFile(!step.Unnamed).Error();
       if (!error.empty()) break;
-      job.NewName = true;
+      job.NewName = !step.Unnamed;
       broken_ = false;
+      wroteStep = false;
+      begun = true;
     } else if (broken_ || !current_.File.IsOpen()) {
       continue;  // the file this step continues could not be written; a fresh one will follow
     }
-    bytes.clear();
-    EncodeStep(step, bytes);
-    error = WriteAll(current_.File.Get(), bytes.data(), bytes.size()).Error();
-    if (!error.empty()) break;
-    current_.Written += bytes.size();
-    wroteStep = true;
+    error = WriteStep(step, stopped).Error();
+    if (!error.empty() || stopped) break;
+    wroteStep = wroteStep || !step.Unnamed;
+  }
+  if (stopped) {
+    // An End is waiting: it removes this file; the one it would have replaced goes too.
+    Unlink(previous.Path);
+    result.Job = SyncJob{};
+    return result;
   }
   if (error.empty() && wroteStep && !current_.PendingName.empty()) error = NameFile(job).Error();
   if (error.empty()) {
     current_.GoodSize = current_.Written;
-    if (current_.File.IsOpen()) job.File = FileHandle(::fcntl(current_.File.Get(), F_DUPFD_CLOEXEC, 0));
+    // A Restart's file alone is no journal yet: it goes on disk with its first step.
+    if (current_.File.IsOpen() && current_.PendingName.empty())
+      job.File = FileHandle(::fcntl(current_.File.Get(), F_DUPFD_CLOEXEC, 0));
     job.Replaced = std::move(previous);
     return result;
   }
-  // Keep what reached the disk before: the previous file if a fresh one failed, else this
-  // file cut back to its last whole batch.
+  // Keep what reached the disk before: the previous file (if any) when a fresh one failed, else
+  // this file cut back to its last whole batch; a Restart's file that was never named is of no
+  // use to anyone.
   broken_ = true;
-  if (previous.File.IsOpen()) {
+  if (begun || !current_.PendingName.empty()) {
     Unlink(current_.Path);
     current_ = std::move(previous);
   }
@@ -295,14 +332,31 @@ RecoveryJournal::BatchResult RecoveryJournal::WriteBatch(const std::deque<Step>&
   return result;
 }
 
-void RecoveryJournal::EncodeStep(const Step& step, std::vector<std::uint8_t>& out) {
+Status RecoveryJournal::WriteStep(const Step& step, bool& stopped) {
+  std::vector<std::uint8_t> bytes;
+  if (step.Records.size() * sizeof(PointBlock) >= WritePieceBytes)
+    bytes.reserve(WritePieceBytes + LargestFramePayload + FrameOverhead);  // a piece and the frame that ends it
+  const auto writeOut = [&] {
+    Status written = WriteAll(current_.File.Get(), bytes.data(), bytes.size());
+    if (written.Ok()) current_.Written += bytes.size();
+    bytes.clear();
+    return written;
+  };
   if (step.Begin)
-    AppendBeginFrame(out, current_.Serial++, *step.Name, step.BaseCapacity, step.GrowthStep, step.RecordCount);
+    AppendBeginFrame(bytes, current_.Serial++, *step.Name, step.BaseCapacity, step.GrowthStep, step.RecordCount);
   else if (step.Name)
-    AppendNameFrame(out, current_.Serial++, *step.Name);
-  for (std::size_t i = 0; i < step.Records.size(); ++i)
-    AppendRecordFrame(out, current_.Serial++, step.FirstIndex + static_cast<int>(i), step.Records[i]);
-  AppendStateFrame(out, current_.Serial++, step.RecordCount, step.Capacity, step.Pending);
+    AppendNameFrame(bytes, current_.Serial++, *step.Name);
+  for (std::size_t i = 0; i < step.Records.size(); ++i) {
+    AppendRecordFrame(bytes, current_.Serial++, step.FirstIndex + static_cast<int>(i), step.Records[i]);
+    if (bytes.size() < WritePieceBytes) continue;
+    if (Status written = writeOut(); !written.Ok()) return written;
+    if (stopWriting_) {
+      stopped = true;
+      return Status::Success();
+    }
+  }
+  AppendStateFrame(bytes, current_.Serial++, step.RecordCount, step.Capacity, step.Pending);
+  return writeOut();
 }
 
 Status RecoveryJournal::NameFile(SyncJob& job) {

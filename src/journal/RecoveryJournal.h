@@ -3,9 +3,11 @@
 // Record returns (the page cache outlives a killed process); a large picture's fresh file, and
 // a step that would wait for the writer thread writing one, are queued for it; a sync thread
 // puts everything on disk, so that painting never waits for the disk. After Save, New and Open
-// the picture is written at once into a fresh file that takes its journal name only with the
-// next step, so that even the first stroke after them is in a journal when Record returns.
+// the writer thread writes the picture into a fresh file that takes its journal name only with
+// the next step, so the window goes on at once and the first stroke after them is in a journal
+// when Record returns (waiting for the writer only if it is finished before the picture is).
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -34,16 +36,19 @@ class RecoveryJournal {
   // After every finished stroke and every take-back. Copies what changed since the last call
   // (new records, the buffer, a new name) and writes it into the file when the writer thread
   // is idle, else queues it; the first call after construction or End (not Restart) begins a file
-  // holding the whole picture, left to the writer thread unless the picture is small.
+  // holding the whole picture, left to the writer thread unless the picture is small. The first
+  // call after a Restart waits until the writer has written the Restart's picture.
   void Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
               bool untitled);
   // Save, New, Open and a Quit answered No: nothing is left to recover, so the file is removed.
-  // Steps still queued are dropped. Returns once the file is gone.
+  // Steps still queued are dropped, and a large write under way stops within a piece of about
+  // a megabyte. Returns once the file is gone.
   void End();
   // Save, New and Open, where painting goes on: End, then the picture (the one now current) is
-  // written into a fresh file that stays unnamed (nothing to recover, and the start-up sweep
-  // removes it once its lock is free) until the next Record appends its step and names it. The
-  // whole picture is written on the calling thread, as the save or the load itself is.
+  // copied and handed to the writer thread, which writes it into a fresh file that stays unnamed
+  // (nothing to recover, and the start-up sweep removes it once its lock is free) until the next
+  // Record appends its step and names it. Returns once the old journal is gone and the copy is
+  // made; the picture may change or go at once. A failure is told as a failed write.
   void Restart(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
                bool untitled);
   // Waits until every step recorded so far is on disk; false when the journal could not be
@@ -57,7 +62,8 @@ class RecoveryJournal {
 
  private:
   struct Step {
-    bool Begin = false;  // a fresh file: the whole picture, then this step's state
+    bool Begin = false;    // a fresh file: the whole picture, then this step's state
+    bool Unnamed = false;  // a Restart's fresh file, named by the first step written after it
     int BaseCapacity = 0;
     int GrowthStep = 0;
     std::optional<PictureName> Name;
@@ -87,7 +93,8 @@ class RecoveryJournal {
     bool NewName = false;  // a fresh file was named: the folder is synced too
   };
 
-  // A batch of steps as written: the reason on failure, else what is left to sync in `Job`.
+  // A batch of steps as written: the reason on failure, else what is left to sync in `Job`
+  // (nothing when an End stopped it).
   struct BatchResult {
     std::string Error;
     SyncJob Job;
@@ -97,6 +104,8 @@ class RecoveryJournal {
   // The step of the picture as it is now: the whole picture when `begin`, else what changed
   // since the last step. Window thread only.
   Step NextStep(const PictureDocument& picture, const PointRecorder& recorder, const PictureName& name, bool begin);
+  // Keeps the largest copy of a whole picture among `steps` for the next one. Under mutex_.
+  void KeepSpare(std::deque<Step>& steps);
   void WriterLoop();
   void SyncLoop();
   // A write or sync failed: told, and the next step begins a fresh file. Under mutex_.
@@ -105,7 +114,10 @@ class RecoveryJournal {
   BatchResult WriteBatch(const std::deque<Step>& batch);
   // The sync job of a written batch to the sync thread, or its failure told. Under mutex_.
   void HandOver(BatchResult written);
-  void EncodeStep(const Step& step, std::vector<std::uint8_t>& out);
+  // Encodes the step's frames and writes them in pieces, so that a whole picture needs no second
+  // copy in memory and an End can stop it between pieces: the reason on failure, "stopped"
+  // set when an End stopped it. Under fileMutex_.
+  Status WriteStep(const Step& step, bool& stopped);
   // A fresh, locked file with its header in current_, named at once or (for Restart) left under
   // its being-made name until its first step.
   Status StartFile(bool named);
@@ -131,11 +143,17 @@ class RecoveryJournal {
   std::uint64_t queued_ = 0;    // steps ever queued
   std::uint64_t finished_ = 0;  // steps written and synced, dropped or failed
   bool endWanted_ = false;
+  std::atomic<bool> stopWriting_ = false;  // set with endWanted_: the batch being written is not wanted
   bool stop_ = false;
   bool restartWanted_ = false;  // a write failed; the next step must begin a fresh file
+  bool restartPending_ = false;  // a Restart's picture is queued or being written
   bool failedSinceFlush_ = false;
   bool failing_ = false;  // the last batch failed
   std::optional<std::string> failure_;
+  // A whole picture's copy once written, emptied, for the next: writing into pages already
+  // mapped costs a fifth of what fresh ones do (134 MB at the record limit: about 20 ms against
+  // 100). Holds at most the largest picture journaled.
+  std::vector<StrokeRecord> spare_;
   std::condition_variable syncWake_;
   std::deque<SyncJob> syncJobs_;
   bool syncStop_ = false;

@@ -1,9 +1,13 @@
 // The window's journal on disk: what an ended window leaves is rebuilt exactly, End leaves
 // nothing, and the state folder is the user's own.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "journal/JournalTestSupport.h"
 #include "journal/OrphanedJournals.h"
@@ -122,9 +126,10 @@ std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
 
 bool IsBeingMade(const std::string& name) { return name.starts_with(".window-") && name.ends_with(".journal.new"); }
 
-// As after Save: the picture is written at once into a file that is no journal yet (nothing to
-// offer back, and the sweep of a starting window leaves it while it is locked); the first
-// stroke after it is in a named journal, with the whole picture, when Record returns.
+// As after Save: the writer thread writes the picture into a file that is no journal yet
+// (nothing to offer back, and the sweep of a starting window leaves it while it is locked);
+// once it has, the first stroke after it is in a named journal, with the whole picture, when
+// Record returns.
 TEST(RecoveryJournal, ARestartMakesTheNextJournalReadyAndItsFirstStepNamesIt) {
   StateHome home;
   const std::filesystem::path folder = home.Path() / "pelluma";
@@ -135,6 +140,7 @@ TEST(RecoveryJournal, ARestartMakesTheNextJournalReadyAndItsFirstStepNamesIt) {
   ASSERT_GT(session.Picture.Count(), 4);  // large enough that a plain begin would go to the writer
   session.Recorder.StoreBuffer(session.Picture);
   journal.Restart(session.Picture, session.Recorder, name, false);
+  ASSERT_TRUE(journal.Flush());  // the file is ready, as a painter's pause after a save lets it be
   EXPECT_TRUE(journal.CurrentPath().empty());
   std::vector<std::string> names = NamesIn(folder);
   ASSERT_EQ(names.size(), 1u);
@@ -189,6 +195,110 @@ TEST(RecoveryJournal, ARestartedFileWithoutAStepLeavesNothingBehind) {
     testing::ExpectSameState(*read.Recovered, kept.Picture, kept.Recorder);
     EXPECT_EQ(read.Recovered->Name, then == Then::NewName ? (PictureName{"/p/b.qfo", false}) : PictureName{});
   }
+}
+
+// A picture large enough that its Restart is still being written while the window goes on.
+PaintSession LargePicture(unsigned seed) {
+  PaintSession session(seed);
+  session.Paint(600, [] {});
+  session.Recorder.StoreBuffer(session.Picture);
+  EXPECT_GT(session.Picture.Count(), 150);  // over a megabyte: written in pieces
+  return session;
+}
+
+// The window goes on at once after a Restart while the writer thread writes the picture: the
+// first stroke waits for it and is in the journal when Record returns, an End or another
+// picture's Restart stops it, the picture handed over is replaced or destroyed. Whatever the
+// window does, the journal ends holding exactly what it was told last, and no file that is not
+// a journal is left.
+TEST(RecoveryJournal, WhatFollowsARestartAtOnceIsJournaledExactly) {
+  enum class Then { Strokes, StrokesThenClose, End, AnotherPicture };
+  for (const Then then : {Then::Strokes, Then::StrokesThenClose, Then::End, Then::AnotherPicture}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    StateHome home;
+    const std::filesystem::path folder = home.Path() / "pelluma";
+    PaintSession session = LargePicture(40);
+    {
+      RecoveryJournal journal(folder);
+      const auto paint = [&](int steps) {
+        session.Paint(steps, [&] { journal.Record(session.Picture, session.Recorder, "/p/a.qfo", false); });
+      };
+      journal.Restart(session.Picture, session.Recorder, "/p/a.qfo", false);
+      if (then == Then::End) {
+        journal.End();
+        EXPECT_TRUE(NamesIn(folder).empty());
+        paint(2);  // begins a journal of its own with everything
+      } else if (then == Then::AnotherPicture) {
+        // As Open just after a save: the first picture goes while its copy is being written.
+        session = LargePicture(41);
+        journal.Restart(session.Picture, session.Recorder, "/p/a.qfo", false);
+        paint(30);
+      } else {
+        session.Recorder.StopRecording();
+        session.Stroke();
+        journal.Record(session.Picture, session.Recorder, "/p/a.qfo", false);
+        const JournalReadResult first = ParseJournal(FileContents(journal.CurrentPath()));  // no Flush
+        ASSERT_EQ(first.Status, JournalStatus::Recovered) << first.Error;
+        testing::ExpectSameState(*first.Recovered, session.Picture, session.Recorder);
+        paint(30);
+      }
+      if (then != Then::StrokesThenClose) {
+        ExpectOnDiskAsPainted(journal, session);
+        EXPECT_EQ(NamesIn(folder), std::vector<std::string>{journal.CurrentPath().filename()});
+        continue;  // the journal is kept: the window ended without End
+      }
+    }
+    const JournalReadResult read = ReadOnlyOrphan(folder);
+    ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
+    testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+    EXPECT_EQ(read.Recovered->Name, (PictureName{"/p/a.qfo", false}));
+  }
+}
+
+// Files may not grow past a limit, for this test only: writes beyond it fail with EFBIG.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t oldHandler_;
+};
+
+// A write that fails on the writer thread part way through a Restart's picture, and the steps
+// after it: told once, no half-written file is left, and once writing works again the next
+// step begins a journal with everything.
+TEST(RecoveryJournal, ARestartThatFailsPartWayIsToldAndLeavesNoFile) {
+  StateHome home;
+  const std::filesystem::path folder = home.Path() / "pelluma";
+  PaintSession session = LargePicture(42);
+  RecoveryJournal journal(folder);
+  {
+    const FileSizeLimit limit(512 * 1024);
+    journal.Restart(session.Picture, session.Recorder, "", true);
+    session.Paint(3, [&] { journal.Record(session.Picture, session.Recorder, "", true); });
+    EXPECT_FALSE(journal.Flush());
+  }
+  const auto failure = journal.TakeFailure();
+  ASSERT_TRUE(failure);
+  EXPECT_NE(failure->find(std::strerror(EFBIG)), std::string::npos) << *failure;
+  EXPECT_TRUE(NamesIn(folder).empty());
+  EXPECT_TRUE(journal.CurrentPath().empty());
+  session.Paint(1, [&] { journal.Record(session.Picture, session.Recorder, "", true); });
+  ExpectOnDiskAsPainted(journal, session);
+  journal.End();
 }
 
 // A Restart that cannot write is told as a failed write, and the next step begins afresh.
