@@ -25,7 +25,8 @@ constexpr int KillsAtSaves = 26;
 constexpr int PauseMs = 2;
 // The marks after a take-back of stored records whose steps may still wait for the writer
 // thread's fresh journal of the whole picture when the kill comes. (The start's empty picture
-// is begun at once, and a save writes the next journal's picture before it returns.)
+// is begun at once, and the first stroke after a save waits until the writer thread has written
+// the next journal's picture.)
 constexpr int MarksBehindABegin = 3;
 
 // Strokes of every size, tube changes, take-backs, and a save every few steps; a mark and a
