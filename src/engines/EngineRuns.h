@@ -110,14 +110,21 @@ class PixelRuns {
   Bound left_ = INT_MAX, top_ = INT_MAX, right_ = INT_MIN, bottom_ = INT_MIN;
 };
 
+// The passes of a long step of a big dab, whose column runs lie side by side across the whole
+// step and are long: those are worth painting along rows. A short step's few columns, and a
+// small dab's short ones, cost less written straight.
+inline constexpr int AlongRowsFromRadius = 8;
+inline bool AlongRows(Pass pass, int r) { return pass >= Pass::L1 && r >= AlongRowsFromRadius; }
+
 // A row of pixels set to one word, as the opaque runs paint it.
 struct SetRun {
   PixelArray::Word w;
   void operator()(PixelArray::Word* p, PixelArray::Word* end) const { PixelArray::FillRun(p, end, w); }
 };
 
-// OpaqueColumn and OpaqueRow: every visited pixel becomes the paint colour. Column runs are
-// painted along rows (ColumnsAsRows), at Flush() or the end of the runs' life at the latest.
+// OpaqueColumn and OpaqueRow: every visited pixel becomes the paint colour. Column runs of a
+// long step's passes, or of no pass named (runs handed over by the banded replay), are painted
+// along rows (ColumnsAsRows), at Flush() or the end of the runs' life at the latest.
 class OpaqueRuns : PixelRuns {
  public:
   using PixelRuns::Visible;
@@ -127,7 +134,11 @@ class OpaqueRuns : PixelRuns {
   OpaqueRuns(const OpaqueRuns&) = delete;
   OpaqueRuns& operator=(const OpaqueRuns&) = delete;
 
-  void Column(int x, int yFrom, int yTo) { ColumnAlongRows(columns_, x, yFrom, yTo, Fill()); }
+  void BeginPass(Pass pass, int r) { alongRows_ = AlongRows(pass, r); }
+  void Column(int x, int yFrom, int yTo) {
+    if (alongRows_) return ColumnAlongRows(columns_, x, yFrom, yTo, Fill());
+    ColumnRun(x, yFrom, yTo, [w = word_](PixelArray::Word& p) { p = w; });
+  }
   void Row(int xFrom, int xTo, int y) { RowRun(xFrom, xTo, y, Fill()); }
   void Flush() {
     CloseColumns(columns_, Fill());
@@ -138,6 +149,7 @@ class OpaqueRuns : PixelRuns {
   SetRun Fill() const { return {word_}; }
   PixelArray::Word word_;
   ColumnsAsRows columns_;
+  bool alongRows_ = true;  // until a pass is named
 };
 
 // Opaque runs for all the steps of one record. Every write of a record is the same colour and
@@ -244,7 +256,11 @@ class MixingRuns : PixelRuns {
   MixingRuns(const MixingRuns&) = delete;
   MixingRuns& operator=(const MixingRuns&) = delete;
 
-  void Column(int x, int yFrom, int yTo) { ColumnAlongRows(columns_, x, yFrom, yTo, Mix()); }
+  void BeginPass(Pass pass, int r) { alongRows_ = AlongRows(pass, r); }
+  void Column(int x, int yFrom, int yTo) {
+    if (alongRows_) return ColumnAlongRows(columns_, x, yFrom, yTo, Mix());
+    ColumnRun(x, yFrom, yTo, [&mix = mix_](PixelArray::Word& p) { p = mix.Mix(p); });
+  }
   void Row(int xFrom, int xTo, int y) { RowRun(xFrom, xTo, y, Mix()); }
   void Flush() {
     CloseColumns(columns_, Mix());
@@ -259,6 +275,7 @@ class MixingRuns : PixelRuns {
   MixRow Mix() const { return {&mix_}; }
   const MixTable& mix_;
   ColumnsAsRows columns_;
+  bool alongRows_ = true;  // until a pass is named
 };
 
 }  // namespace pelluma

@@ -74,7 +74,8 @@ struct VisibleLines {
 
 // Far is 0 for the odd dab and 1 for the even dab. Runs is the family's pair of operations:
 // Column(x, yFrom, yTo), which stops at StripTop by itself, and Row(xFrom, xTo, y). A Runs
-// type may also take BeginPass(Pass), which is told the start of every pass that runs, and
+// type may also take BeginPass(Pass, r), told the start of every pass that runs and the dab's
+// radius, and
 // may give Visible(), the lines it can paint: the passes then skip every other line before
 // they compute anything for it.
 template <class Runs, int Far>
@@ -101,7 +102,7 @@ class SegmentPasses {
   }
 
   void Begin(Pass pass) {
-    if constexpr (requires { runs_.BeginPass(pass); }) runs_.BeginPass(pass);
+    if constexpr (requires { runs_.BeginPass(pass, g_.r); }) runs_.BeginPass(pass, g_.r);
   }
 
   // The new part of the current dab, one cross line at a time, leaving out what the dabs at the

@@ -41,7 +41,7 @@ struct RecordingRuns {
   void Row(int xFrom, int xTo, int y) {
     for (int x = xFrom; x <= xTo; ++x) Visit(x, y);
   }
-  void BeginPass(Pass p) { passes.push_back(p); }
+  void BeginPass(Pass p, int) { passes.push_back(p); }
 
   void Visit(int x, int y) {
     pixels.emplace_back(x, y);
