@@ -145,7 +145,7 @@ class RecoveryJournal {
   bool endWanted_ = false;
   std::atomic<bool> stopWriting_ = false;  // set with endWanted_: the batch being written is not wanted
   bool stop_ = false;
-  bool restartWanted_ = false;  // a write failed; the next step must begin a fresh file
+  bool restartWanted_ = false;   // a write failed; the next step must begin a fresh file
   bool restartPending_ = false;  // a Restart's picture is queued or being written
   bool failedSinceFlush_ = false;
   bool failing_ = false;  // the last batch failed
