@@ -1,5 +1,7 @@
 #include "engines/CapSpans.h"
 
+#include <algorithm>
+
 namespace pelluma {
 namespace {
 
@@ -23,14 +25,45 @@ template <int Far, bool Forward>
 // Where the machine has wider vector instructions, the loops are built for them as well and the
 // fastest is chosen when the program starts.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target_clones("avx2", "sse4.2", "default")))
+#define PELLUMA_WIDE_VECTORS __attribute__((target_clones("avx2", "sse4.2", "default")))
+#else
+#define PELLUMA_WIDE_VECTORS
 #endif
-void WorkOutCapSpans(int far, bool forward, const int* own, const int* dab1, const int* dab2, const int* dab3,
-                     const int* dab3Trailing, int kFirst, int kLast, const CapLine& l, CapSpans& spans) {
+
+PELLUMA_WIDE_VECTORS void WorkOutCapSpans(int far, bool forward, const int* own, const int* dab1, const int* dab2,
+                                          const int* dab3, const int* dab3Trailing, int kFirst, int kLast,
+                                          const CapLine& l, CapSpans& spans) {
   if (far == 0 && forward) return AllCapSpans<0, true>(own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
   if (far == 0) return AllCapSpans<0, false>(own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
   if (forward) return AllCapSpans<1, true>(own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
   AllCapSpans<1, false>(own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
+}
+
+PELLUMA_WIDE_VECTORS bool JoinPlainCapRows(PendingSpan* rows, const CapSpans& spans, int kFirst, int kLast,
+                                           CapSpans::Marks& rest) {
+  // Written without branches, and through arrays the compiler can keep apart, so that it may do
+  // several lines at once.
+  const int* __restrict flags = spans.flags.data();
+  const int* __restrict leadFrom = spans.leadFrom.data();
+  const int* __restrict leadTo = spans.leadTo.data();
+  int* __restrict marks = rest.data();
+  int any = 0;
+  for (int k = kFirst; k <= kLast; ++k) {
+    PendingSpan& s = rows[k - kFirst];
+    const int f = flags[k], from = leadFrom[k], to = leadTo[k];
+    static_assert(CapLineSpans::Visible == 1 && CapLineSpans::Trailing == 2);
+    const int visible = f & 1, trailing = f >> 1 & 1;
+    const int span = from <= to, empty = s.from > s.to;
+    const int joins = (from <= s.to + 1) & (to >= s.from - 1);
+    const int update = visible & (trailing ^ 1) & span & (empty | joins);
+    const int left = visible & (trailing | (span & (empty ^ 1) & (joins ^ 1)));
+    const int newFrom = empty ? from : std::min(s.from, from), newTo = empty ? to : std::max(s.to, to);
+    s.from = update ? newFrom : s.from;
+    s.to = update ? newTo : s.to;
+    marks[k] = left;
+    any |= left;
+  }
+  return any != 0;
 }
 
 }  // namespace pelluma

@@ -65,7 +65,20 @@ template <int Far, bool Forward>
 struct CapSpans {
   static constexpr int Lines = 2 * 127 + 2;
   std::array<int, Lines> leadFrom, leadTo, trailFrom, trailTo, flags;
+  using Marks = std::array<int, Lines>;
 };
+
+// A line's pending span in the merged opaque runs.
+struct PendingSpan {
+  int from = 1, to = 0;  // empty while from > to
+};
+
+// Joins the leading spans of lines kFirst .. kLast into the pending spans of their rows
+// (`rows`, the pending span of line kFirst's row first) wherever that is all a line asks: it has
+// no trailing span, and its leading span is empty, starts an empty pending span, or overlaps or
+// touches it. The other lines are marked in `rest` (indexed by line) and left to the caller;
+// the result says whether there are any. Built for the widest vector instructions there are.
+bool JoinPlainCapRows(PendingSpan* rows, const CapSpans& spans, int kFirst, int kLast, CapSpans::Marks& rest);
 
 // Lines kFirst .. kLast of the current dab, whose extents are in `own` (the odd dab for far 0,
 // the even one for far 1), after the earlier dabs' extents dab1 .. dab3 and dab3Trailing

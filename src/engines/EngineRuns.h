@@ -185,36 +185,37 @@ class MergingOpaqueRuns : PixelRuns {
     s = {xFrom, xTo};
   }
   // The cap pass's spans on rows top + kFirst .. top + kLast, joined as Row() joins them one by
-  // one, in the same order: with the lines' bounds held in registers for the whole pass.
+  // one: most lines at once, the few that need more (a trailing span, or a span apart from the
+  // pending one) after them, each line in its own order.
   void CapRows(int top, int kFirst, int kLast, const CapSpans& spans) {
     kFirst = std::max(kFirst, rowTop_ - top), kLast = std::min(kLast, rowBottom_ - top);
+    if (kFirst > kLast) return;
     Pending* const rows = spans_->rows.data();
-    int lo = rowLo_, hi = rowHi_;
+    // Every row of the pass may now be pending; Flush() passes over those that are not.
+    rowLo_ = std::min(rowLo_, top + kFirst), rowHi_ = std::max(rowHi_, top + kLast);
+    CapSpans::Marks& rest = rest_;
+    if (!JoinPlainCapRows(rows + (top + kFirst), spans, kFirst, kLast, rest)) return;
     const auto join = [&](int y, int from, int to) __attribute__((always_inline)) {
       if (from > to) return;
       Pending& s = rows[std::size_t(y)];
       if (s.from > s.to) {
         s = {from, to};
-        lo = std::min(lo, y), hi = std::max(hi, y);
       } else if (!Joins(s, from, to)) {
         FillRow(y, s);
         s = {from, to};
       }
     };
     for (int k = kFirst; k <= kLast; ++k) {
-      const int f = spans.flags[std::size_t(k)];
-      if (!(f & CapLineSpans::Visible)) continue;
+      if (!rest[std::size_t(k)]) continue;
       join(top + k, spans.leadFrom[std::size_t(k)], spans.leadTo[std::size_t(k)]);
-      if (f & CapLineSpans::Trailing) join(top + k, spans.trailFrom[std::size_t(k)], spans.trailTo[std::size_t(k)]);
+      if (spans.flags[std::size_t(k)] & CapLineSpans::Trailing)
+        join(top + k, spans.trailFrom[std::size_t(k)], spans.trailTo[std::size_t(k)]);
     }
-    rowLo_ = lo, rowHi_ = hi;
   }
   // Sets every pending span's pixels and marks them dirty.
   void Flush();
 
-  struct Pending {
-    int from = 1, to = 0;  // empty while from > to
-  };
+  using Pending = PendingSpan;
   struct Lines {
     std::vector<Pending> rows, columns;
     bool inUse = false;
@@ -241,6 +242,7 @@ class MergingOpaqueRuns : PixelRuns {
   Lines own_;  // used only when this thread's shared lines are taken by another object
   PixelArray::Word word_;
   ColumnsAsRows columns_;  // Flush() paints the pending columns, side by side, along rows
+  CapSpans::Marks rest_;   // the lines CapRows leaves to itself
   int width_, rowTop_, rowBottom_;
   int rowLo_ = INT_MAX, rowHi_ = INT_MIN, columnLo_ = INT_MAX, columnHi_ = INT_MIN;  // lines that may be pending
 };
