@@ -28,18 +28,25 @@ std::string WithDefaultExtension(std::string path, const std::string& dialogText
 }
 
 // Open's reading and checking of the file, which for a picture at the record limit takes a
-// noticeable time, away from the window's thread; the result is applied by `finish`.
+// noticeable time, away from the window's thread, with the copy of its records the recovery
+// journal starts from; the result is applied by `finish`.
 class PictureRead : public BackgroundTask {
  public:
-  PictureRead(std::string path, std::function<void(PictureReadResult)> finish)
-      : path_(std::move(path)), finish_(std::move(finish)) {}
-  void Run(const std::atomic<bool>& cancel) override { read_.emplace(ReadPicture(path_, &cancel)); }
-  void Finish() override { finish_(std::move(*read_)); }
+  using OnRead = std::function<void(PictureReadResult, RecoveryJournal::RecordsCopy)>;
+  PictureRead(std::string path, OnRead finish) : path_(std::move(path)), finish_(std::move(finish)) {}
+  void Run(const std::atomic<bool>& cancel) override {
+    read_.emplace(ReadPicture(path_, &cancel));
+    if (!read_->Ok() || cancel.load()) return;
+    const std::unique_ptr<PictureDocument>& picture = **read_;
+    copy_ = RecoveryJournal::CopyRecords(*picture);
+  }
+  void Finish() override { finish_(std::move(*read_), std::move(copy_)); }
 
  private:
   std::string path_;
-  std::function<void(PictureReadResult)> finish_;
+  OnRead finish_;
   std::optional<PictureReadResult> read_;
+  RecoveryJournal::RecordsCopy copy_;
 };
 
 }  // namespace
@@ -86,8 +93,8 @@ void ScribbleWindow::CmFileOpen(const Message&) {
 void ScribbleWindow::OpenPicture(const std::string& path) {
   // Until the file is read the window keeps its picture, name and flags; an Open still reading
   // is discarded by the host.
-  Host().StartTask(std::make_unique<PictureRead>(path, [this, path](PictureReadResult read) {
-    FinishOpen(path, std::move(read));
+  Host().StartTask(std::make_unique<PictureRead>(path, [this, path](PictureReadResult read, auto copy) {
+    FinishOpen(path, std::move(read), std::move(copy));
     UpdateTitle();  // the finish may come outside a message
   }));
 }
@@ -96,14 +103,14 @@ bool ScribbleWindow::TakesDuringTask(const Message& m) const {
   return m.id != WM_LBUTTONDOWN && m.id != WM_RBUTTONDOWN;
 }
 
-void ScribbleWindow::FinishOpen(const std::string& path, PictureReadResult read) {
+void ScribbleWindow::FinishOpen(const std::string& path, PictureReadResult read, RecoveryJournal::RecordsCopy&& copy) {
   if (!read.Ok()) {
     // A file that is not a picture is refused; the current picture keeps its name and state.
     Host().MessageBox(read.Error(), "File not opened", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
     return;
   }
   FileName = path;
-  ReplacePicture(std::move(*read));
+  ReplacePicture(std::move(*read), std::move(copy));
   Modified = false;
   Untitled = false;
 }
@@ -185,12 +192,12 @@ bool ScribbleWindow::WriteFile() {
   return true;
 }
 
-void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture) {
+void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture, RecoveryJournal::RecordsCopy&& copy) {
   Picture = std::move(picture);
   if (Recorded) Recorded->Forget();
   Recorder.ClearBuffer();
   PictureFullReported = false;
-  RestartJournal();
+  RestartJournal(std::move(copy));
   Host().InvalidateClient(true);
 }
 

@@ -17,7 +17,9 @@ void ScribbleWindow::RecordStep() { Journal.Record(*Picture, Recorder, FileName,
 
 void ScribbleWindow::EndJournal() { Journal.End(); }
 
-void ScribbleWindow::RestartJournal() { Journal.Restart(*Picture, Recorder, FileName, Untitled); }
+void ScribbleWindow::RestartJournal(RecoveryJournal::RecordsCopy&& copy) {
+  Journal.Restart(*Picture, Recorder, FileName, Untitled, std::move(copy));
+}
 
 void ScribbleWindow::ReportJournalFailure() {
   if (auto failure = Journal.TakeFailure()) Host().MessageBox(*failure, "Recovery journal", Notice);

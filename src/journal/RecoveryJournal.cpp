@@ -66,7 +66,7 @@ RecoveryJournal::~RecoveryJournal() {
 }
 
 RecoveryJournal::Step RecoveryJournal::NextStep(const PictureDocument& picture, const PointRecorder& recorder,
-                                                const PictureName& name, bool begin) {
+                                                const PictureName& name, bool begin, RecordsCopy* copy) {
   Step step;
   step.Begin = begin;
   if (step.Begin) {
@@ -78,7 +78,9 @@ RecoveryJournal::Step RecoveryJournal::NextStep(const PictureDocument& picture, 
     if (name != nameSent_) step.Name = name;
   }
   const auto count = static_cast<std::size_t>(picture.Count() - step.FirstIndex);
-  if (step.Begin && count > DirectBeginRecords) {
+  if (step.Begin && copy && copy->size() == count) {
+    step.Records = std::move(*copy);
+  } else if (step.Begin && count > DirectBeginRecords) {
     // The writer gives the copy back; one far larger than this picture goes back to the system.
     std::vector<StrokeRecord> spare;
     {
@@ -88,8 +90,10 @@ RecoveryJournal::Step RecoveryJournal::NextStep(const PictureDocument& picture, 
     if (spare.capacity() <= 2 * count) step.Records = std::move(spare);
     step.Records.clear();
   }
-  step.Records.reserve(count);
-  for (int i = step.FirstIndex; i < picture.Count(); ++i) step.Records.push_back(picture.Record(i));
+  if (step.Records.size() != count) {
+    step.Records.reserve(count);
+    for (int i = step.FirstIndex; i < picture.Count(); ++i) step.Records.push_back(picture.Record(i));
+  }
   step.RecordCount = picture.Count();
   step.Capacity = picture.Capacity();
   step.Pending = CapturePending(recorder);
@@ -149,10 +153,23 @@ void RecoveryJournal::End() {
   recordsSent_ = 0;
 }
 
+RecoveryJournal::RecordsCopy RecoveryJournal::CopyRecords(const PictureDocument& picture) {
+  RecordsCopy copy;
+  copy.reserve(static_cast<std::size_t>(picture.Count()));
+  for (int i = 0; i < picture.Count(); ++i) copy.push_back(picture.Record(i));
+  return copy;
+}
+
 void RecoveryJournal::Restart(const PictureDocument& picture, const PointRecorder& recorder,
                               const std::string& fileName, bool untitled) {
+  RecordsCopy none;
+  Restart(picture, recorder, fileName, untitled, std::move(none));
+}
+
+void RecoveryJournal::Restart(const PictureDocument& picture, const PointRecorder& recorder,
+                              const std::string& fileName, bool untitled, RecordsCopy&& copy) {
   End();
-  Step step = NextStep(picture, recorder, PictureName{fileName, untitled}, true);
+  Step step = NextStep(picture, recorder, PictureName{fileName, untitled}, true, &copy);
   step.Unnamed = true;
   {
     std::lock_guard lock(mutex_);

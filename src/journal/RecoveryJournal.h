@@ -51,6 +51,14 @@ class RecoveryJournal {
   // made; the picture may change or go at once. A failure is told as a failed write.
   void Restart(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
                bool untitled);
+  // The copy of a picture's records a Restart makes, made beforehand on any thread (Open makes
+  // it beside the file's read, away from the window's thread): Restart with it takes it over
+  // instead of copying. It must be of this picture, unchanged since; one of another length is
+  // not taken.
+  using RecordsCopy = std::vector<StrokeRecord>;
+  static RecordsCopy CopyRecords(const PictureDocument& picture);
+  void Restart(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
+               bool untitled, RecordsCopy&& copy);
   // Waits until every step recorded so far is on disk; false when the journal could not be
   // written (TakeFailure tells why).
   bool Flush();
@@ -103,7 +111,8 @@ class RecoveryJournal {
 
   // The step of the picture as it is now: the whole picture when `begin`, else what changed
   // since the last step. Window thread only.
-  Step NextStep(const PictureDocument& picture, const PointRecorder& recorder, const PictureName& name, bool begin);
+  Step NextStep(const PictureDocument& picture, const PointRecorder& recorder, const PictureName& name, bool begin,
+                RecordsCopy* copy = nullptr);
   // Keeps the largest copy of a whole picture among `steps` for the next one. Under mutex_.
   void KeepSpare(std::deque<Step>& steps);
   void WriterLoop();

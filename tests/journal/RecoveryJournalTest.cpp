@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "journal/JournalTestSupport.h"
 #include "journal/OrphanedJournals.h"
@@ -160,6 +161,30 @@ TEST(RecoveryJournal, ARestartMakesTheNextJournalReadyAndItsFirstStepNamesIt) {
   ASSERT_TRUE(journal.Flush());
   journal.End();
   EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// Open copies the records beside the file's read: a Restart takes such a copy over, made on
+// another thread, and one that does not fit the picture is not taken.
+TEST(RecoveryJournal, ARestartWithACopyMadeBeforehandJournalsThePictureExactly) {
+  for (const bool fits : {true, false}) {
+    StateHome home;
+    const std::filesystem::path folder = home.Path() / "pelluma";
+    PaintSession session(31);
+    RecoveryJournal journal(folder);
+    session.Paint(30, [] {});
+    session.Recorder.StoreBuffer(session.Picture);
+    RecoveryJournal::RecordsCopy copy;
+    std::thread([&] { copy = RecoveryJournal::CopyRecords(session.Picture); }).join();
+    if (!fits) copy.pop_back();
+    journal.Restart(session.Picture, session.Recorder, "/p/b.qfo", false, std::move(copy));
+    session.Stroke();
+    journal.Record(session.Picture, session.Recorder, "/p/b.qfo", false);
+    ASSERT_TRUE(journal.Flush());
+    const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));
+    ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
+    testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+    journal.End();
+  }
 }
 
 // Whatever follows a Restart, the unnamed file never outlives it: End (a Quit after the save),
