@@ -295,9 +295,37 @@ class SegmentPasses {
 
 // One step of either engine after its parity test. Lines holds the engine's dab (Far) and the
 // lines of its waist, side and long-step passes; the order of the passes is common to both.
+// How far from the box of a step's two points its runs can reach: the dab, the edge lines
+// past it and the span ends the passes accept (EngineContractTest checks it).
+inline int StepReach(int r) { return r + 160; }
+
+// Whether all of a step's runs fall outside the lines `v` can paint, above StripTop: then no run
+// can paint anything and only the step's kind is needed.
+inline bool OutOfReach(const StepPoints& p, int size, const VisibleLines& v, int stripTop) {
+  const int reach = StepReach((size - 1) / 2);
+  const int rowHi = std::min(v.rowHi, stripTop - 1);
+  return std::max(p.X, p.X1) + reach < v.columnLo || std::min(p.X, p.X1) - reach > v.columnHi ||
+         std::max(p.Y, p.Y1) + reach < v.rowLo || std::min(p.Y, p.Y1) - reach > rowHi;
+}
+
+// The answer PrepareStep's kind gives, for a step that paints nothing here.
+inline EngineResult ResultWithoutRuns(const StepPoints& p, int lowered) {
+  const int dx = p.X - p.X1, dy = p.Y - p.Y1;
+  const bool xMajor = std::abs(dx) > std::abs(dy);
+  if (!xMajor && (dy == 0 || std::abs(dy) >= 4000)) return EngineResult::Done;
+  return std::abs(xMajor ? dx : dy) <= lowered + 1 ? EngineResult::Done : EngineResult::StampDab;
+}
+
 template <class Lines, class Runs>
 EngineResult PaintEngineStep(Runs& runs, const StepPoints& points, std::int16_t& size, std::int16_t stripTop,
                              const DiscRow& row) {
+  if constexpr (requires { runs.Visible(); }) {
+    // Most of the steps of a picture drawn far beyond the window: none of their lines is worked out.
+    if (OutOfReach(points, size, runs.Visible(), stripTop)) {
+      size = std::int16_t(size - 1);
+      return ResultWithoutRuns(points, size);
+    }
+  }
   StepGeometry g;
   const DabOutline& outline = DabOutline::For(row, (size - 1) / 2);
   const StepKind kind = PrepareStep(g, Lines::Far, points, size, outline);
