@@ -1,5 +1,6 @@
 // StampDisc: the full round dab at one point, row by row from the top, each row left to right.
 #pragma once
+#include <climits>
 #include <cstdint>
 
 #include "painting/BrushShape.h"
@@ -16,7 +17,11 @@ void StampDisc(PixelArray& pixels, const DiscRow& row, const DabShape& shape, st
                std::int16_t stripTop, const Op& op) {
   const int half = shape.Half;
   const int extra = shape.Odd ? 0 : 1;
+  // Where no row number wraps, the rows outside the writable ones (a band's) are passed by.
+  const bool noWrap = Y - half >= INT16_MIN && Y + half + extra <= INT16_MAX;
+  const int top = noWrap ? pixels.WriteTop() : INT_MIN, bottom = noWrap ? pixels.WriteBottom() : INT_MAX;
   const auto paintRow = [&](int y, int w) {
+    if (y < top || y >= bottom) return;
     const std::int16_t y16 = std::int16_t(y);
     if (y16 >= stripTop) return;
     ApplyRow(pixels, std::int16_t(X - w), std::int16_t(X + w + extra), y16, op);

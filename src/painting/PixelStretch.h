@@ -1,6 +1,7 @@
 // The 1-pixel brush's stretch: the pixels strictly between Prev1 and the current point, one per
 // column when the step is x-major, one per row when it is y-major.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -43,6 +44,11 @@ void FillStretch(PixelArray& pixels, HistoryPoint from, std::int16_t X, std::int
   delta = {std::int16_t(X - from.x), std::int16_t(Y - from.y)};
   const SegmentDelta d = delta;
   const int adx = std::abs(int{d.Dx}), ady = std::abs(int{d.Dy});
+  // Where no row number can wrap, every pixel of the stretch lies between the rows of its ends:
+  // a stretch that misses the rows that can be written (a band's, in the banded replay) is done.
+  const int lowRow = from.y + std::min(0, int{d.Dy}), highRow = from.y + std::max(0, int{d.Dy});
+  const bool noWrap = lowRow >= INT16_MIN && highRow <= INT16_MAX && adx <= INT16_MAX;
+  if (noWrap && (highRow < pixels.WriteTop() || lowRow >= pixels.WriteBottom())) return;
   if (adx > ady) {  // x-major; a tie goes to the y-major case
     detail::ForEachVisibleOffset(from.x, d.Dx > 0 ? 1 : -1, adx, pixels.Width(), [&](int a) {
       ApplyPixel(pixels, std::int16_t(from.x + a), std::int16_t(from.y + StepY(std::int16_t(a), d)), op);
