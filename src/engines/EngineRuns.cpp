@@ -52,10 +52,10 @@ void MergingOpaqueRuns::Flush() {
   }
   for (int x = columnLo_; x <= columnHi_; ++x) {
     Pending& s = spans_->columns[std::size_t(x)];
-    ColumnAlongRows(columns_, x, s.from, s.to, SetRun{word_});
+    ColumnAlongRows(columns_, x, s.from, s.to, SetWord{word_});
     s = {};
   }
-  CloseColumns(columns_, SetRun{word_});
+  CloseColumns(columns_, SetWord{word_});
   rowLo_ = columnLo_ = INT_MAX, rowHi_ = columnHi_ = INT_MIN;
   PixelRuns::Flush();
 }

@@ -116,40 +116,54 @@ class PixelRuns {
 inline constexpr int AlongRowsFromRadius = 8;
 inline bool AlongRows(Pass pass, int r) { return pass >= Pass::L1 && r >= AlongRowsFromRadius; }
 
-// A row of pixels set to one word, as the opaque runs paint it.
-struct SetRun {
+// The two families' pixel operations, on one pixel and on a row of them: the paint colour set,
+// or the paint mixed in.
+struct SetWord {
   PixelArray::Word w;
+  void operator()(PixelArray::Word& p) const { p = w; }
   void operator()(PixelArray::Word* p, PixelArray::Word* end) const { PixelArray::FillRun(p, end, w); }
 };
+struct MixWord {
+  const MixTable* mix;
+  void operator()(PixelArray::Word& p) const { p = mix->Mix(p); }
+  void operator()(PixelArray::Word* p, PixelArray::Word* end) const { mix->MixRun(p, end); }
+};
 
-// OpaqueColumn and OpaqueRow: every visited pixel becomes the paint colour. Column runs of a
-// long step's passes, or of no pass named (runs handed over by the banded replay), are painted
-// along rows (ColumnsAsRows), at Flush() or the end of the runs' life at the latest.
-class OpaqueRuns : PixelRuns {
+// The runs of one family, whose pixel operation is Paint. Column runs of a long step's passes,
+// or of no pass named (runs handed over by the banded replay), are painted along rows
+// (ColumnsAsRows), at Flush() or the end of the runs' life at the latest.
+template <class Paint>
+class FamilyRuns : PixelRuns {
  public:
   using PixelRuns::Visible;
-  OpaqueRuns(DrawingSurface& surface, Colour paint, int stripTop)
-      : PixelRuns(surface, stripTop), word_(PixelArray::ToWord(paint)), columns_(surface.Pixels().WriteBottom()) {}
-  ~OpaqueRuns() { Flush(); }
-  OpaqueRuns(const OpaqueRuns&) = delete;
-  OpaqueRuns& operator=(const OpaqueRuns&) = delete;
+  FamilyRuns(DrawingSurface& surface, Paint paint, int stripTop)
+      : PixelRuns(surface, stripTop), paint_(paint), columns_(surface.Pixels().WriteBottom()) {}
+  ~FamilyRuns() { Flush(); }
+  FamilyRuns(const FamilyRuns&) = delete;
+  FamilyRuns& operator=(const FamilyRuns&) = delete;
 
   void BeginPass(Pass pass, int r) { alongRows_ = AlongRows(pass, r); }
   void Column(int x, int yFrom, int yTo) {
-    if (alongRows_) return ColumnAlongRows(columns_, x, yFrom, yTo, Fill());
-    ColumnRun(x, yFrom, yTo, [w = word_](PixelArray::Word& p) { p = w; });
+    if (alongRows_) return ColumnAlongRows(columns_, x, yFrom, yTo, paint_);
+    ColumnRun(x, yFrom, yTo, paint_);
   }
-  void Row(int xFrom, int xTo, int y) { RowRun(xFrom, xTo, y, Fill()); }
+  void Row(int xFrom, int xTo, int y) { RowRun(xFrom, xTo, y, paint_); }
   void Flush() {
-    CloseColumns(columns_, Fill());
+    CloseColumns(columns_, paint_);
     PixelRuns::Flush();
   }
 
  private:
-  SetRun Fill() const { return {word_}; }
-  PixelArray::Word word_;
+  Paint paint_;
   ColumnsAsRows columns_;
   bool alongRows_ = true;  // until a pass is named
+};
+
+// OpaqueColumn and OpaqueRow: every visited pixel becomes the paint colour.
+class OpaqueRuns : public FamilyRuns<SetWord> {
+ public:
+  OpaqueRuns(DrawingSurface& surface, Colour paint, int stripTop)
+      : FamilyRuns(surface, {PixelArray::ToWord(paint)}, stripTop) {}
 };
 
 // Opaque runs for all the steps of one record. Every write of a record is the same colour and
@@ -233,10 +247,8 @@ class MergingOpaqueRuns : PixelRuns {
     s = {from, to};
     lo = std::min(lo, line), hi = std::max(hi, line);
   }
-  void FillColumn(int x, const Pending& s) {
-    ColumnRun(x, s.from, s.to, [w = word_](PixelArray::Word& p) { p = w; });
-  }
-  void FillRow(int y, const Pending& s) { RowRun(s.from, s.to, y, SetRun{word_}); }
+  void FillColumn(int x, const Pending& s) { ColumnRun(x, s.from, s.to, SetWord{word_}); }
+  void FillRow(int y, const Pending& s) { RowRun(s.from, s.to, y, SetWord{word_}); }
 
   Lines* spans_;
   Lines own_;  // used only when this thread's shared lines are taken by another object
@@ -247,37 +259,11 @@ class MergingOpaqueRuns : PixelRuns {
   int rowLo_ = INT_MAX, rowHi_ = INT_MIN, columnLo_ = INT_MAX, columnHi_ = INT_MIN;  // lines that may be pending
 };
 
-// MixColumn and MixRow: every visited pixel is mixed with the paint, as MixPixelDirect does;
-// column runs are painted along rows, as the opaque runs do.
-class MixingRuns : PixelRuns {
+// MixColumn and MixRow: every visited pixel is mixed with the paint, as MixPixelDirect does.
+class MixingRuns : public FamilyRuns<MixWord> {
  public:
-  using PixelRuns::Visible;
   MixingRuns(DrawingSurface& surface, const MixPaint& paint, int stripTop)
-      : PixelRuns(surface, stripTop), mix_(MixTableFor(paint)), columns_(surface.Pixels().WriteBottom()) {}
-  ~MixingRuns() { Flush(); }
-  MixingRuns(const MixingRuns&) = delete;
-  MixingRuns& operator=(const MixingRuns&) = delete;
-
-  void BeginPass(Pass pass, int r) { alongRows_ = AlongRows(pass, r); }
-  void Column(int x, int yFrom, int yTo) {
-    if (alongRows_) return ColumnAlongRows(columns_, x, yFrom, yTo, Mix());
-    ColumnRun(x, yFrom, yTo, [&mix = mix_](PixelArray::Word& p) { p = mix.Mix(p); });
-  }
-  void Row(int xFrom, int xTo, int y) { RowRun(xFrom, xTo, y, Mix()); }
-  void Flush() {
-    CloseColumns(columns_, Mix());
-    PixelRuns::Flush();
-  }
-
- private:
-  struct MixRow {
-    const MixTable* mix;
-    void operator()(PixelArray::Word* p, PixelArray::Word* end) const { mix->MixRun(p, end); }
-  };
-  MixRow Mix() const { return {&mix_}; }
-  const MixTable& mix_;
-  ColumnsAsRows columns_;
-  bool alongRows_ = true;  // until a pass is named
+      : FamilyRuns(surface, {&MixTableFor(paint)}, stripTop) {}
 };
 
 }  // namespace pelluma

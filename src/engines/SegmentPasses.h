@@ -144,16 +144,18 @@ class SegmentPasses {
         runs_.Column(u, from, to);
       }
     };
+    const auto lineRuns = [&](auto xMajor, int k, const CapLineSpans& s) __attribute__((always_inline)) {
+      if (!(s.flags & CapLineSpans::Visible)) return;
+      const int u = c - r + k;
+      cross(xMajor, u, s.leadFrom, s.leadTo);
+      if (s.flags & CapLineSpans::Trailing) cross(xMajor, u, s.trailFrom, s.trailTo);
+    };
     // A small dab: each line's spans and runs in turn.
     const auto lineByLine = [&](auto xMajor, auto forward) {
-      for (int k = kFirst; k <= kLast; ++k) {
-        const CapLineSpans s = SpansOfCapLine<Far, decltype(forward)::value>(lines[k], lines1[k], lines2[k], lines3[k],
-                                                                             lines3Trailing[k], line);
-        if (!(s.flags & CapLineSpans::Visible)) continue;
-        const int u = c - r + k;
-        cross(xMajor, u, s.leadFrom, s.leadTo);
-        if (s.flags & CapLineSpans::Trailing) cross(xMajor, u, s.trailFrom, s.trailTo);
-      }
+      for (int k = kFirst; k <= kLast; ++k)
+        lineRuns(xMajor, k,
+                 SpansOfCapLine<Far, decltype(forward)::value>(lines[k], lines1[k], lines2[k], lines3[k],
+                                                               lines3Trailing[k], line));
     };
     using Yes = std::true_type;
     using No = std::false_type;
@@ -173,12 +175,8 @@ class SegmentPasses {
     }
     const auto allLines = [&](auto xMajor) {
       for (int k = kFirst; k <= kLast; ++k) {
-        const int f = spans.flags[std::size_t(k)];
-        if (!(f & CapLineSpans::Visible)) continue;
-        const int u = c - r + k;
-        cross(xMajor, u, spans.leadFrom[std::size_t(k)], spans.leadTo[std::size_t(k)]);
-        if (f & CapLineSpans::Trailing)
-          cross(xMajor, u, spans.trailFrom[std::size_t(k)], spans.trailTo[std::size_t(k)]);
+        const std::size_t i = std::size_t(k);
+        lineRuns(xMajor, k, {spans.leadFrom[i], spans.leadTo[i], spans.trailFrom[i], spans.trailTo[i], spans.flags[i]});
       }
     };
     g.xMajor ? allLines(Yes{}) : allLines(No{});

@@ -161,12 +161,6 @@ RecoveryJournal::RecordsCopy RecoveryJournal::CopyRecords(const PictureDocument&
 }
 
 void RecoveryJournal::Restart(const PictureDocument& picture, const PointRecorder& recorder,
-                              const std::string& fileName, bool untitled) {
-  RecordsCopy none;
-  Restart(picture, recorder, fileName, untitled, std::move(none));
-}
-
-void RecoveryJournal::Restart(const PictureDocument& picture, const PointRecorder& recorder,
                               const std::string& fileName, bool untitled, RecordsCopy&& copy) {
   End();
   Step step = NextStep(picture, recorder, PictureName{fileName, untitled}, true, &copy);

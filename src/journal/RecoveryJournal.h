@@ -49,16 +49,14 @@ class RecoveryJournal {
   // (nothing to recover, and the start-up sweep removes it once its lock is free) until the next
   // Record appends its step and names it. Returns once the old journal is gone and the copy is
   // made; the picture may change or go at once. A failure is told as a failed write.
-  void Restart(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
-               bool untitled);
-  // The copy of a picture's records a Restart makes, made beforehand on any thread (Open makes
-  // it beside the file's read, away from the window's thread): Restart with it takes it over
-  // instead of copying. It must be of this picture, unchanged since; one of another length is
-  // not taken.
+  // `copy`, when given, is the copy of the picture's records a Restart makes, made beforehand on
+  // any thread (Open makes it beside the file's read, away from the window's thread): Restart
+  // takes it over instead of copying. It must be of this picture, unchanged since; one of
+  // another length is not taken.
   using RecordsCopy = std::vector<StrokeRecord>;
   static RecordsCopy CopyRecords(const PictureDocument& picture);
   void Restart(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
-               bool untitled, RecordsCopy&& copy);
+               bool untitled, RecordsCopy&& copy = {});
   // Waits until every step recorded so far is on disk; false when the journal could not be
   // written (TakeFailure tells why).
   bool Flush();

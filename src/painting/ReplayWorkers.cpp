@@ -12,6 +12,19 @@ constexpr int CountBits = 16;
 std::uint64_t CallWord(std::uint64_t number, int jobs) { return number << CountBits | std::uint64_t(jobs); }
 int JobsOf(std::uint64_t word) { return int(word & ((std::uint64_t{1} << CountBits) - 1)); }
 
+// Waits on `finished` until done() holds, calling whileRunning() every tick meanwhile, with
+// the lock let go.
+template <class Done>
+void WaitCallingBack(std::mutex& mutex, std::condition_variable& finished, Done done,
+                     const std::function<void()>& whileRunning) {
+  std::unique_lock lock(mutex);
+  while (!finished.wait_for(lock, Tick, done)) {
+    lock.unlock();
+    whileRunning();
+    lock.lock();
+  }
+}
+
 // The jobs of a call the shared workers cannot take, on threads started for it.
 void RunOnOwnThreads(int n, const std::function<void(int)>& job, const std::function<void()>& whileRunning) {
   std::mutex mutex;
@@ -25,14 +38,8 @@ void RunOnOwnThreads(int n, const std::function<void(int)>& job, const std::func
       const std::lock_guard lock(mutex);
       if (--running == 0) done.notify_all();
     });
-  {
-    std::unique_lock lock(mutex);
-    while (!done.wait_for(lock, Tick, [&] { return running == 0; })) {
-      lock.unlock();
-      whileRunning();
-      lock.lock();
-    }
-  }
+  WaitCallingBack(
+      mutex, done, [&] { return running == 0; }, whileRunning);
   for (std::thread& t : own) t.join();
 }
 
@@ -81,12 +88,8 @@ void ReplayWorkers::RunTogether(int n, const std::function<void(int)>& job, cons
   const std::uint64_t number = (call_.load(std::memory_order_relaxed) >> CountBits) + 1;
   call_.store(CallWord(number, n), std::memory_order_release);
   call_.notify_all();
-  std::unique_lock lock(finishedMutex_);
-  while (!finished_.wait_for(lock, Tick, [&] { return running_.load(std::memory_order_acquire) == 0; })) {
-    lock.unlock();
-    whileRunning();
-    lock.lock();
-  }
+  WaitCallingBack(
+      finishedMutex_, finished_, [&] { return running_.load(std::memory_order_acquire) == 0; }, whileRunning);
 }
 
 }  // namespace pelluma
