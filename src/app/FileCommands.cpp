@@ -7,6 +7,7 @@
 #include "app/ScribbleWindow.h"
 #include "document/PictureFile.h"
 #include "image/ImageWriter.h"
+#include "resources/Texts.h"
 
 namespace pelluma {
 namespace {
@@ -53,7 +54,7 @@ class PictureRead : public BackgroundTask {
 
 bool ScribbleWindow::AskToSave() {
   if (!Modified) return true;
-  const MessageBoxResult answer = Host().MessageBox("Do you want to save?", "File has changed",
+  const MessageBoxResult answer = Host().MessageBox(Text(TextId::AskToSaveText), Text(TextId::AskToSaveCaption),
                                                     {MessageBoxIcon::Question, MessageBoxButtons::YesNo});
   // A cancelled or failed save stops the command that asked: nothing is thrown away unsaved.
   if (answer == MessageBoxResult::Yes) return SaveAs();
@@ -106,7 +107,8 @@ bool ScribbleWindow::TakesDuringTask(const Message& m) const {
 void ScribbleWindow::FinishOpen(const std::string& path, PictureReadResult read, RecoveryJournal::RecordsCopy&& copy) {
   if (!read.Ok()) {
     // A file that is not a picture is refused; the current picture keeps its name and state.
-    Host().MessageBox(read.Error(), "File not opened", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+    Host().MessageBox(read.Error(), Text(TextId::OpenFailedCaption),
+                      {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
     return;
   }
   FileName = path;
@@ -135,9 +137,9 @@ void ScribbleWindow::CmFileSave(const Message&) {
 
 void ScribbleWindow::CmFileSaveAs(const Message&) { SaveAs(); }
 
-std::optional<std::string> ScribbleWindow::ChooseSavePath(const std::string& dialogText) {
+std::optional<std::string> ScribbleWindow::ChooseSavePath(const std::string& dialogText, FileDialogKind kind) {
   for (;;) {
-    const auto chosen = Host().RunFileDialog(FileDialogKind::SaveAs, dialogText);
+    const auto chosen = Host().RunFileDialog(kind, dialogText);
     if (!chosen) return std::nullopt;
     std::string path = WithDefaultExtension(*chosen, dialogText);
     if (MayReplace(path)) return path;  // No: back to the dialog
@@ -159,11 +161,12 @@ void ScribbleWindow::CmFileExport(const Message&) {
   // The picture's own name with the image's extension, or only the extension.
   std::string dialogText = ImageExtension;
   if (!Untitled) dialogText = std::filesystem::path(FileName).replace_extension(ImageExtension).string();
-  const auto path = ChooseSavePath(dialogText);
+  const auto path = ChooseSavePath(dialogText, FileDialogKind::Export);
   if (!path) return;
   const Status written = WriteImage(*path, Host().ClientPixels(), Layout.StripTop);
   if (!written.Ok())
-    Host().MessageBox(written.Error(), "Image not exported", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+    Host().MessageBox(written.Error(), Text(TextId::ExportFailedCaption),
+                      {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
 }
 
 bool ScribbleWindow::MayReplace(const std::string& path) {
@@ -173,8 +176,8 @@ bool ScribbleWindow::MayReplace(const std::string& path) {
   // A folder is not offered for replacing: its write fails with the reason.
   if (!fs::exists(there) || fs::is_directory(there)) return true;
   if (!Untitled && (path == FileName || fs::equivalent(path, FileName, ec))) return true;  // its own file
-  const std::string text = fs::path(path).filename().string() + " already exists. Do you want to replace it?";
-  return Host().MessageBox(text, "File exists", {MessageBoxIcon::Question, MessageBoxButtons::YesNo}) ==
+  const std::string text = Text(TextId::ReplaceText, {fs::path(path).filename().string()});
+  return Host().MessageBox(text, Text(TextId::ReplaceCaption), {MessageBoxIcon::Question, MessageBoxButtons::YesNo}) ==
          MessageBoxResult::Yes;
 }
 
@@ -183,7 +186,8 @@ bool ScribbleWindow::WriteFile() {
   const Status written = WritePicture(*Picture, FileName);
   if (!written.Ok()) {
     // The old file is intact and the picture still counts as changed.
-    Host().MessageBox(written.Error(), "File not saved", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+    Host().MessageBox(written.Error(), Text(TextId::SaveFailedCaption),
+                      {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
     return false;
   }
   Untitled = false;

@@ -4,11 +4,11 @@
 #include "app/ScribbleWindow.h"
 #include "journal/OrphanedJournals.h"
 #include "painting/PictureReplay.h"
+#include "resources/Texts.h"
 
 namespace pelluma {
 namespace {
 
-constexpr const char* RecoverCaption = "Recover picture";
 constexpr MessageBoxStyle Notice{MessageBoxIcon::Exclamation, MessageBoxButtons::Ok};
 
 }  // namespace
@@ -22,7 +22,7 @@ void ScribbleWindow::RestartJournal(RecoveryJournal::RecordsCopy&& copy) {
 }
 
 void ScribbleWindow::ReportJournalFailure() {
-  if (auto failure = Journal.TakeFailure()) Host().MessageBox(*failure, "Recovery journal", Notice);
+  if (auto failure = Journal.TakeFailure()) Host().MessageBox(*failure, Text(TextId::JournalCaption), Notice);
 }
 
 void ScribbleWindow::ReplayBuffer(PictureReplay& replay) const {
@@ -44,13 +44,13 @@ void ScribbleWindow::OfferRecovery() {
     std::optional<PointRecorder> recorder;
     if (read.Status == JournalStatus::Recovered) recorder = RebuildRecorder(read.Recovered->Pending);
     if (!recorder) {
-      PutJournalAside(*claimed, read.Error.empty() ? "The recovery journal's point buffer is damaged." : read.Error);
+      PutJournalAside(*claimed, read.Error.empty() ? std::string(Text(TextId::JournalBufferDamaged)) : read.Error);
       continue;
     }
-    const MessageBoxResult answer = Host().MessageBox(RecoveryQuestion(*read.Recovered), RecoverCaption,
+    const MessageBoxResult answer = Host().MessageBox(RecoveryQuestion(*read.Recovered), Text(TextId::RecoverCaption),
                                                       {MessageBoxIcon::Question, MessageBoxButtons::YesNo});
     if (answer != MessageBoxResult::Yes) {
-      PutJournalAside(*claimed, "The picture was not recovered.");
+      PutJournalAside(*claimed, std::string(Text(TextId::JournalNotRecovered)));
       continue;
     }
     TakeRecovered(std::move(*read.Recovered), std::move(*recorder));
@@ -74,9 +74,10 @@ void ScribbleWindow::TakeRecovered(RecoveredPicture recovered, PointRecorder rec
 
 void ScribbleWindow::PutJournalAside(ClaimedJournal& journal, const std::string& why) {
   if (const auto moved = journal.SetAside())
-    Host().MessageBox(why + " The journal is kept as " + Quoted(*moved) + ".", RecoverCaption, Notice);
+    Host().MessageBox(Text(TextId::JournalKeptAs, {why, Quoted(*moved)}), Text(TextId::RecoverCaption), Notice);
   else
-    Host().MessageBox(why + " " + moved.Error(), RecoverCaption, Notice);  // it stays, offered again next time
+    Host().MessageBox(why + " " + moved.Error(), Text(TextId::RecoverCaption),
+                      Notice);  // it stays, offered again next time
 }
 
 void ScribbleWindow::EndSession() {

@@ -7,6 +7,7 @@
 #include "app/PalettePlace.h"
 #include "palette/PaletteFile.h"
 #include "resources/Resources.h"
+#include "resources/Texts.h"
 
 namespace pelluma {
 
@@ -74,7 +75,7 @@ void ScribbleWindow::SetupWindow() {
   TimerRunning = false;
   UpdateTitle();
   if (!Host().SetTimer(PaletteTimerId, 50)) {
-    Host().MessageBox("必要なタイマ－が確保できないので終了します。", "タイマ－不足",
+    Host().MessageBox(Text(TextId::TimerFailureText), Text(TextId::TimerFailureCaption),
                       {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
     Host().DestroyWindow();
     return;
@@ -116,8 +117,8 @@ void ScribbleWindow::WritePalette() {
   if (written.Ok()) return;
   std::cerr << "pelluma: cannot write the palette file " << PalettePath.string() << ": " << written.Error() << '\n';
   if (HasHost())
-    Host().MessageBox("The palette could not be saved to " + PalettePath.string() + ". " + written.Error(),
-                      "Palette not saved", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+    Host().MessageBox(Text(TextId::PaletteNotSavedText, {PalettePath.string(), written.Error()}),
+                      Text(TextId::PaletteNotSavedCaption), {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
 }
 
 }  // namespace pelluma

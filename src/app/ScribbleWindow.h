@@ -213,7 +213,8 @@ class ScribbleWindow : public FrameWindow {
   bool AskToSave();
   bool SaveAs();
   // The save dialog from `dialogText` until a path is chosen that may be written, or nothing.
-  std::optional<std::string> ChooseSavePath(const std::string& dialogText);
+  std::optional<std::string> ChooseSavePath(const std::string& dialogText,
+                                            FileDialogKind kind = FileDialogKind::SaveAs);
   // Whether the save may go to `path`: asks before replacing a file other than the picture's own.
   bool MayReplace(const std::string& path);
   bool WriteFile();

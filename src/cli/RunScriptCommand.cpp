@@ -14,6 +14,7 @@
 #include "cli/ScriptLine.h"
 #include "headless/HeadlessHost.h"
 #include "image/ImageWriter.h"
+#include "resources/Language.h"
 
 namespace pelluma {
 namespace {
@@ -139,13 +140,31 @@ class ScriptPlatform : public WindowPlatform {
 }  // namespace
 
 int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 1) {
-    err << "usage: pelluma-cli run-script SCRIPT\n";
+  // The texts are the session's language's unless --lang names one.
+  Language language = LanguageFromEnvironment();
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--lang") {
+      rest.push_back(args[i]);
+      continue;
+    }
+    const auto named = i + 1 < args.size() ? LanguageNamed(args[i + 1]) : std::nullopt;
+    if (!named) {
+      err << "pelluma-cli: --lang takes en or ja\n";
+      return 2;
+    }
+    language = *named;
+    ++i;
+  }
+  if (rest.size() != 1) {
+    err << "usage: pelluma-cli run-script [--lang en|ja] SCRIPT\n";
     return 2;
   }
-  std::ifstream in(args[0]);
+  SetLanguage(language);
+  const std::string& script = rest[0];
+  std::ifstream in(script);
   if (!in) {
-    err << "pelluma-cli: cannot read the script " << args[0] << '\n';
+    err << "pelluma-cli: cannot read the script " << script << '\n';
     return 1;
   }
   std::vector<ScriptLine> lines;
@@ -154,7 +173,7 @@ int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, st
     try {
       if (auto line = ParseScriptLine(text, number)) lines.push_back(*line);
     } catch (const std::invalid_argument& e) {
-      err << args[0] << ":" << number << ": " << e.what() << '\n';
+      err << script << ":" << number << ": " << e.what() << '\n';
       return 1;
     }
   }
@@ -163,7 +182,7 @@ int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, st
     PaintApplication application;
     return application.Run(platform);
   } catch (const std::exception& e) {
-    err << args[0] << platform.Place() << ": " << e.what() << '\n';
+    err << script << platform.Place() << ": " << e.what() << '\n';
     return 1;
   }
 }

@@ -29,7 +29,7 @@ struct Subcommand {
 };
 
 constexpr Subcommand Subcommands[] = {
-    {"run-script", "SCRIPT", pelluma::RunScriptCommand},
+    {"run-script", "[--lang en|ja] SCRIPT", pelluma::RunScriptCommand},
     {"render", "PICTURE.qfo OUT.png|OUT.ppm [--full] [--strokes N]", pelluma::RunRenderCommand},
     {"info", "PICTURE.qfo", pelluma::RunInfoCommand},
     {"thumbnail", "PICTURE.qfo OUT.png SIZE", pelluma::RunThumbnailCommand},

@@ -51,6 +51,10 @@ class FrameWindow {
   // Whether the window may close now (asked before a close from the system menu).
   virtual bool CanClose() { return true; }
 
+  // What a part of the client area is and does, for a tooltip at client pixel (x, y); empty
+  // where there is nothing to say.
+  virtual std::string ToolTipAt(int /*x*/, int /*y*/) const { return {}; }
+
   FrameWindow(const FrameWindow&) = delete;
   FrameWindow& operator=(const FrameWindow&) = delete;
 

@@ -23,13 +23,23 @@ enum MessageId : std::uint16_t {
 inline constexpr std::uint16_t MK_LBUTTON = 0x0001;
 inline constexpr std::uint16_t MK_RBUTTON = 0x0002;
 
-// Menu commands of the File menu.
+// Menu commands of the File menu, the window's own.
 inline constexpr std::uint16_t CM_FILENEW = 101;
 inline constexpr std::uint16_t CM_FILEOPEN = 102;
 inline constexpr std::uint16_t CM_FILESAVE = 103;
 inline constexpr std::uint16_t CM_FILESAVEAS = 104;
 inline constexpr std::uint16_t CM_FILEEXPORT = 105;
 inline constexpr std::uint16_t CM_EXIT = 112;
+// The place of the File menu's list of recent pictures, which the host fills in.
+inline constexpr std::uint16_t CM_RECENTPICTURES = 106;
+
+// The View and Help menus: the host's own commands, never sent to the window.
+inline constexpr std::uint16_t CM_ZOOMACTUAL = 301;
+inline constexpr std::uint16_t CM_ZOOMIN = 302;
+inline constexpr std::uint16_t CM_ZOOMOUT = 303;
+inline constexpr std::uint16_t CM_ZOOMFIT = 304;
+inline constexpr std::uint16_t CM_HELPGUIDE = 401;
+inline constexpr std::uint16_t CM_HELPABOUT = 402;
 
 inline constexpr int PaletteTimerId = 1;
 

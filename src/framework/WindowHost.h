@@ -22,8 +22,8 @@ struct MessageBoxStyle {
   MessageBoxButtons buttons = MessageBoxButtons::Ok;
 };
 
-// The dialog resources of the two file dialogs.
-enum class FileDialogKind { Open = 32512, SaveAs = 32513 };
+// The dialog resources of the file dialogs; Export is a save dialog with its own caption.
+enum class FileDialogKind { Open = 32512, SaveAs = 32513, Export = 32515 };
 
 class WindowHost {
  public:

@@ -68,6 +68,7 @@ MessageBoxResult HeadlessHost::MessageBox(std::string_view text, std::string_vie
 }
 
 std::optional<std::string> HeadlessHost::RunFileDialog(FileDialogKind kind, std::string_view initialText) {
+  // An export is a save dialog.
   log_ << "dialog: " << (kind == FileDialogKind::Open ? "open" : "saveas") << ": " << initialText << '\n';
   if (choices_.empty()) throw UnansweredPrompt("a file dialog is shown and no choice is queued");
   auto choice = std::move(choices_.front());

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "resources/Texts.h"
+
 namespace pelluma {
 namespace {
 
@@ -81,10 +83,9 @@ bool ClaimedJournal::Remove() {
 }
 
 std::string RecoveryQuestion(const RecoveredPicture& recovered) {
-  const std::string name =
-      recovered.Name.Untitled ? "Untitled" : std::filesystem::path(recovered.Name.FileName).filename().string();
-  return "pelluma ended without saving a picture (" + name + ", " + std::to_string(recovered.StrokeCount) +
-         " strokes). Do you want to recover it?";
+  const std::string name = recovered.Name.Untitled ? std::string(Text(TextId::Untitled))
+                                                   : std::filesystem::path(recovered.Name.FileName).filename().string();
+  return Text(TextId::RecoverQuestion, {name, std::to_string(recovered.StrokeCount)});
 }
 
 }  // namespace pelluma

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 
 namespace pelluma {
@@ -17,9 +18,21 @@ ClientView::ClientView(PixelArray& pixels, std::function<bool(const Message&)> d
   setMouseTracking(true);
 }
 
+void ClientView::SetZoom(ZoomStep zoom) {
+  zoom_ = zoom;
+  setFixedSize(ZoomedLength(pixels_.Width(), zoom), ZoomedLength(pixels_.Height(), zoom));
+  if (progress_) HideProgress();  // placed again at the next progress, in the new size
+  update();
+}
+
 void ClientView::FlushDirty() {
   const PixelArray::Rect r = pixels_.TakeDirty();
-  if (!r.Empty()) update(QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
+  if (r.Empty()) return;
+  // The screen pixels the changed client pixels cover, one more round them for the smoothing.
+  const int margin = zoom_.Whole() ? 0 : 1;
+  const int left = r.left * zoom_.shown / zoom_.client - margin, top = r.top * zoom_.shown / zoom_.client - margin;
+  const int right = ZoomedLength(r.right + 1, zoom_) + margin, bottom = ZoomedLength(r.bottom + 1, zoom_) + margin;
+  update(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
 }
 
 void ClientView::ShowProgress(int done, int total) {
@@ -42,14 +55,43 @@ void ClientView::HideProgress() {
 
 void ClientView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  // Exact pixels: on a high-DPI screen each pixel becomes a block, never a blend.
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   const QRect r = event->rect();
-  painter.drawImage(r, image_, r);
+  if (zoom_ == ZoomSteps[ActualSizeStep]) {
+    // Exact pixels: on a high-DPI screen each pixel becomes a block, never a blend.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(r, image_, r);
+    return;
+  }
+  // Whole multiples show sharp blocks; other steps are smoothed. The client pixels drawn reach
+  // two past the exposed part, so that the smoothing at its edges sees the real neighbours.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, !zoom_.Whole());
+  painter.setClipRect(r);
+  const int margin = zoom_.Whole() ? 0 : 2;
+  const QRect source =
+      QRect(QPoint(ClientPixelAt(r.left(), zoom_) - margin, ClientPixelAt(r.top(), zoom_) - margin),
+            QPoint(ClientPixelAt(r.right() + 1, zoom_) + margin, ClientPixelAt(r.bottom() + 1, zoom_) + margin))
+          .intersected(image_.rect());
+  const double scale = double(zoom_.shown) / zoom_.client;
+  const QRectF target(source.left() * scale, source.top() * scale, source.width() * scale, source.height() * scale);
+  painter.drawImage(target, image_, source);
+}
+
+bool ClientView::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip || !toolTipAt_) return QWidget::event(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  const std::string text = toolTipAt_(ClientPixelAt(help->pos().x(), zoom_), ClientPixelAt(help->pos().y(), zoom_));
+  if (text.empty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), QString::fromStdString(text), this);
+  }
+  return true;
 }
 
 bool ClientView::SendMouse(std::uint16_t id, QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  // The client pixel under the mouse, whatever the zoom.
+  const QPoint p(ClientPixelAt(event->position().x(), zoom_), ClientPixelAt(event->position().y(), zoom_));
   std::uint16_t keys = 0;
   if (event->buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
   if (event->buttons() & Qt::RightButton) keys |= MK_RBUTTON;

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <algorithm>
 
 #include "qt/ResourceWidgets.h"
@@ -26,6 +27,8 @@ namespace pelluma {
 namespace {
 
 constexpr int BusyRepaintRetryMs = 20;
+
+QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 }  // namespace
 
@@ -70,20 +73,32 @@ void QtHost::BuildFrame() {
   }
   const std::vector<Accelerator> accelerators = LoadAccelerators(window_->Attr.accelerators);
   for (const MenuPopup& popup : LoadMenu(window_->Attr.menu)) {
-    QMenu* menu = frame_->menuBar()->addMenu(QString::fromUtf8(popup.text.data(), qsizetype(popup.text.size())));
+    QMenu* menu = frame_->menuBar()->addMenu(FromUtf8(popup.text));
     for (const MenuItem& item : popup.items) {
-      // The text after the tab shows in the shortcut column; the accelerator table binds the keys.
-      QAction* action = menu->addAction(QString::fromUtf8(item.text.data(), qsizetype(item.text.size())));
       const std::uint16_t command = item.command;
+      if (command == CM_RECENTPICTURES) {
+        recentMenu_ = menu->addMenu(FromUtf8(item.text));
+        QObject::connect(recentMenu_, &QMenu::aboutToShow, [this] { FillRecentMenu(); });
+        continue;
+      }
+      // The text after the tab shows in the shortcut column; the accelerator table binds the keys.
+      QAction* action = menu->addAction(FromUtf8(item.text));
       action->setData(command);
+      QList<QKeySequence> keys;
       for (const Accelerator& key : accelerators)
-        if (key.command == command)
-          action->setShortcut(QKeySequence(QString::fromUtf8(key.keys.data(), qsizetype(key.keys.size()))));
-      QObject::connect(action, &QAction::triggered, [this, command] { Deliver(CommandMessage(command)); });
+        if (key.command == command) keys.push_back(QKeySequence(FromUtf8(key.keys)));
+      action->setShortcuts(keys);
+      QObject::connect(action, &QAction::triggered, [this, command] {
+        if (IsHostCommand(command))
+          HostCommand(command);
+        else
+          Deliver(CommandMessage(command));
+      });
     }
   }
   view_ = new ClientView(
       pixels_, [this](const Message& m) { return Deliver(m); }, frame_);
+  view_->SetToolTips([this](int x, int y) { return window_ ? window_->ToolTipAt(x, y) : std::string(); });
   if (wc.cursor) view_->setCursor(CursorFromResource(LoadCursor(wc.cursor)));
   frame_->setCentralWidget(view_);
   // The creation position (0, 0) is left to the window manager, which places the frame on a
@@ -102,8 +117,61 @@ void QtHost::Create(std::unique_ptr<FrameWindow> window) {
     AfterMessage();
     return;
   }
+  view_->SetZoom(ZoomSteps[std::size_t(StepForScreen(ActualSizeStep))]);
   frame_->show();
   InvalidateClient(true);  // the first exposure
+}
+
+bool QtHost::IsHostCommand(std::uint16_t command) {
+  return command == CM_ZOOMACTUAL || command == CM_ZOOMIN || command == CM_ZOOMOUT || command == CM_ZOOMFIT ||
+         command == CM_HELPGUIDE || command == CM_HELPABOUT;
+}
+
+void QtHost::HostCommand(std::uint16_t command) {
+  if (busy_) return;  // as with the window's commands: not inside a handler or a box
+  const auto now = std::find(ZoomSteps.begin(), ZoomSteps.end(), view_->Zoom()) - ZoomSteps.begin();
+  const int last = int(ZoomSteps.size()) - 1;
+  switch (command) {
+    case CM_ZOOMACTUAL:
+      SetZoom(ActualSizeStep);
+      break;
+    case CM_ZOOMIN:
+      SetZoom(std::min(int(now) + 1, last));
+      break;
+    case CM_ZOOMOUT:
+      SetZoom(std::max(int(now) - 1, 0));
+      break;
+    case CM_ZOOMFIT:
+      SetZoom(StepForScreen(last));
+      break;
+    case CM_HELPGUIDE:
+      ShowGuide();
+      break;
+    case CM_HELPABOUT:
+      ShowAbout();
+      break;
+    default:
+      break;
+  }
+}
+
+void QtHost::SetZoom(int step) {
+  view_->SetZoom(ZoomSteps[std::size_t(step)]);
+  frame_->adjustSize();
+}
+
+int QtHost::StepForScreen(int upTo) const {
+  const QScreen* screen = frame_->screen() ? frame_->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return ActualSizeStep;
+  const QRect available = screen->availableGeometry();
+  // What the frame adds round the client: the menu bar, and the window manager's caption and
+  // borders (known once shown; before that, a usual caption bar's worth).
+  const bool decorated = frame_->isVisible() && frame_->frameGeometry() != frame_->geometry();
+  const int borderWidth = decorated ? frame_->frameGeometry().width() - frame_->geometry().width() : 8;
+  const int borderHeight = decorated ? frame_->frameGeometry().height() - frame_->geometry().height() : 36;
+  const int menuHeight = frame_->menuBar()->sizeHint().height();
+  return StepThatFits(pixels_.Width(), pixels_.Height(), borderWidth, menuHeight + borderHeight, available.width(),
+                      available.height(), upTo);
 }
 
 int QtHost::RunMainWindow(std::unique_ptr<FrameWindow> window, const std::function<void()>& shown) {
@@ -188,9 +256,11 @@ void QtHost::StartRepaintJob(std::unique_ptr<RepaintJob> job) {
 
 void QtHost::EnableCommands() {
   for (QAction* popup : frame_->menuBar()->actions())
-    for (QAction* action : popup->menu()->actions())
-      action->setEnabled(!repaint_ ||
-                         window_->TakesDuringRepaint(CommandMessage(std::uint16_t(action->data().toUInt()))));
+    for (QAction* action : popup->menu()->actions()) {
+      const auto command = std::uint16_t(action->data().toUInt());
+      if (!IsHostCommand(command) && command != 0)
+        action->setEnabled(!repaint_ || window_->TakesDuringRepaint(CommandMessage(command)));
+    }
 }
 
 void QtHost::ShowRepaintProgress() {

@@ -2,6 +2,7 @@
 // window's host interface with Qt widgets and delivers messages one at a time.
 #pragma once
 #include <QMainWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <list>
@@ -46,6 +47,8 @@ class QtHost : public WindowHost, public WindowPlatform {
   ClientView* View() { return view_; }
   FrameWindow* Window() { return window_.get(); }
   bool Alive() const { return window_ != nullptr; }
+  // The display's zoom, an index of ZoomSteps; the frame's fixed size follows.
+  void SetZoom(int step);
 
   // Delivers one message unless another is being handled, a modal box is open, or a repaint
   // job runs and the window does not take the message then; gives whether it was delivered.
@@ -92,11 +95,20 @@ class QtHost : public WindowHost, public WindowPlatform {
   void DropEndedTasks();
   // The menu's items greyed while the window does not take their commands.
   void EnableCommands();
+  // The View and Help menus' commands, which the host carries out itself.
+  static bool IsHostCommand(std::uint16_t command);
+  void HostCommand(std::uint16_t command);
+  // The largest step up to `upTo` at which the frame fits the screen's work area.
+  int StepForScreen(int upTo) const;
+  void ShowGuide();
+  void ShowAbout();
+  void FillRecentMenu();
 
   PixelArray pixels_;
   std::unique_ptr<FrameWindow> window_;
   QPointer<HostFrame> frame_;
   ClientView* view_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
   QTimer timer_;
   std::unique_ptr<BackgroundRepaint> repaint_;
   QTimer repaintProgress_;

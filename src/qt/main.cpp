@@ -1,9 +1,6 @@
 // pelluma: the desktop program. The command line is read before Qt starts, so that --help,
 // --version and a usage error need no display.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -14,7 +11,9 @@
 #include "files/ProcessSetup.h"
 #include "qt/QtHost.h"
 #include "qt/SessionSignals.h"
+#include "qt/SessionTranslations.h"
 #include "qt/SignalSessionEnd.h"
+#include "resources/Language.h"
 
 namespace {
 
@@ -90,10 +89,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(PELLUMA_APP_ID);
   QApplication::setApplicationVersion(PELLUMA_VERSION);
   QGuiApplication::setDesktopFileName(PELLUMA_APP_ID);
-  // Qt's own parts of the dialogs (column headers, Yes and No) in Japanese like the program.
-  QTranslator translator;
-  if (translator.load(QLocale(QLocale::Japanese), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&translator);
+  // The texts follow the session's language, Qt's own (Yes and No) too.
+  const pelluma::Language language = pelluma::LanguageFromEnvironment();
+  pelluma::SetLanguage(language);
+  const pelluma::SessionTranslations translations(language);
   pelluma::PaintApplication application(arguments.picture);
   pelluma::QtHost host(pelluma::ClientWidth, pelluma::ClientHeight);
   const pelluma::SessionSignals sessionSignals([&host] { pelluma::EndSessionOnSignal(host); });

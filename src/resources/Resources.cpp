@@ -1,5 +1,8 @@
 #include "resources/Resources.h"
 
+#include "framework/Messages.h"
+#include "resources/Texts.h"
+
 namespace pelluma {
 
 std::string LoadString(int id, std::size_t maxLength) {
@@ -11,52 +14,65 @@ std::string LoadString(int id, std::size_t maxLength) {
 
 std::vector<MenuPopup> LoadMenu(int id) {
   if (id != FileMenu) return {};
-  // The texts are pinned by QtHostTest (TheFrameHasTheCaptionTheFileMenuAndAFixedClientArea).
-  return {MenuPopup{"&File",
+  // The File menu's Japanese texts are pinned by QtHostTest (TheFrameHasTheCaptionAndTheMenus).
+  return {MenuPopup{Text(TextId::MenuFile),
                     {
-                        {101, "&New\tCtrl+N"},
-                        {102, "&Open\tCtrl+O"},
-                        {103, "&Save\tCtrl+S"},
-                        {104, "Save&As\tCtrl+A"},
-                        {105, "&Export Image…"},
-                        {112, "&Quit\tCtrl+Q"},
+                        {CM_FILENEW, Text(TextId::MenuNew)},
+                        {CM_FILEOPEN, Text(TextId::MenuOpen)},
+                        {CM_RECENTPICTURES, Text(TextId::MenuOpenRecent)},
+                        {CM_FILESAVE, Text(TextId::MenuSave)},
+                        {CM_FILESAVEAS, Text(TextId::MenuSaveAs)},
+                        {CM_FILEEXPORT, Text(TextId::MenuExport)},
+                        {CM_EXIT, Text(TextId::MenuQuit)},
+                    }},
+          MenuPopup{Text(TextId::MenuView),
+                    {
+                        {CM_ZOOMACTUAL, Text(TextId::MenuActualSize)},
+                        {CM_ZOOMIN, Text(TextId::MenuZoomIn)},
+                        {CM_ZOOMOUT, Text(TextId::MenuZoomOut)},
+                        {CM_ZOOMFIT, Text(TextId::MenuFitToScreen)},
+                    }},
+          MenuPopup{Text(TextId::MenuHelp),
+                    {
+                        {CM_HELPGUIDE, Text(TextId::MenuHowToPaint)},
+                        {CM_HELPABOUT, Text(TextId::MenuAbout)},
                     }}};
 }
 
 std::vector<Accelerator> LoadAccelerators(int id) {
   if (id != AcceleratorTable) return {};
-  // The keys the File menu's hints show.
-  return {{"Ctrl+N", 101}, {"Ctrl+O", 102}, {"Ctrl+S", 103}, {"Ctrl+A", 104}, {"Ctrl+Q", 112}};
+  // The keys the menus' hints show, and the desktop's usual second key for Save As.
+  return {
+      {"Ctrl+N", CM_FILENEW},          {"Ctrl+O", CM_FILEOPEN}, {"Ctrl+S", CM_FILESAVE},   {"Ctrl+A", CM_FILESAVEAS},
+      {"Ctrl+Shift+S", CM_FILESAVEAS}, {"Ctrl+Q", CM_EXIT},     {"Ctrl+0", CM_ZOOMACTUAL}, {"Ctrl++", CM_ZOOMIN},
+      {"Ctrl+=", CM_ZOOMIN},           {"Ctrl+-", CM_ZOOMOUT},  {"F1", CM_HELPGUIDE}};
 }
 
 std::optional<DialogTemplate> LoadDialog(int id) {
-  // Labels carry their mnemonic as 0x1E, the letter, 0x1F and a half-width katakana letter.
-  // The texts are pinned by QtHostTest (ResourceFileDialog.IsBuiltFromItsResourceWithTheJapaneseTexts).
-  static constexpr std::string_view fileNameLabel = "ファイル名(\x1EN\x1Fﾅ):";
-  static constexpr std::string_view directoryText = "ディレクトリ:";
-  static constexpr std::string_view filesLabel =
-      "ファイル(\x1E"
-      "F\x1Fﾌ):";
-  static constexpr std::string_view directoriesLabel =
-      "ディレクトリ(\x1E"
-      "D\x1Fﾃ):";
+  // The Japanese texts are pinned by QtHostTest (ResourceFileDialog.IsBuiltFromItsResourceWithTheJapaneseTexts).
   const std::vector<DialogControl> openControls = {
-      {-1, ControlKind::Label, fileNameLabel},    {100, ControlKind::Edit, ""},
-      {-1, ControlKind::Label, directoryText},    {101, ControlKind::Text, ""},
-      {-1, ControlKind::Label, filesLabel},       {102, ControlKind::ListBox, ""},
-      {-1, ControlKind::Label, directoriesLabel}, {103, ControlKind::ListBox, ""},
-      {1, ControlKind::DefaultButton, "了解"},    {2, ControlKind::Button, "取消"},
+      {-1, ControlKind::Label, Text(TextId::DialogFileNameLabel)},
+      {100, ControlKind::Edit, ""},
+      {-1, ControlKind::Label, Text(TextId::DialogDirectoryLabel)},
+      {101, ControlKind::Text, ""},
+      {-2, ControlKind::Label, Text(TextId::DialogFilesLabel)},
+      {102, ControlKind::ListBox, ""},
+      {-1, ControlKind::Label, Text(TextId::DialogDirectoriesLabel)},
+      {103, ControlKind::ListBox, ""},
+      {1, ControlKind::DefaultButton, Text(TextId::DialogOk)},
+      {2, ControlKind::Button, Text(TextId::DialogCancel)},
   };
+  // The save dialogs are the open dialog without the file list (102) and its label (-2).
+  std::vector<DialogControl> saveControls;
+  for (const DialogControl& c : openControls)
+    if (c.id != 102 && c.id != -2) saveControls.push_back(c);
   switch (id) {
     case OpenDialog:
-      return DialogTemplate{"オープン", openControls};
-    case SaveAsDialog: {
-      // The open dialog without the file list and its label.
-      std::vector<DialogControl> controls;
-      for (const DialogControl& c : openControls)
-        if (c.id != 102 && c.text != filesLabel) controls.push_back(c);
-      return DialogTemplate{"新規保管", controls};
-    }
+      return DialogTemplate{Text(TextId::OpenDialogCaption), openControls};
+    case SaveAsDialog:
+      return DialogTemplate{Text(TextId::SaveAsDialogCaption), saveControls};
+    case ExportDialog:
+      return DialogTemplate{Text(TextId::ExportDialogCaption), saveControls};
     default:
       return std::nullopt;
   }

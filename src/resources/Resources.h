@@ -1,5 +1,5 @@
-// The program's resources as data: the caption string, the File menu, the dialog templates of
-// the file dialogs, the white pattern bitmap, the icon and the cursor.
+// The program's resources as data, in the session's language: the caption string, the menus,
+// the dialog templates of the file dialogs, the white pattern bitmap, the icon and the cursor.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -17,6 +17,7 @@ inline constexpr int CursorGroup = 42;
 inline constexpr int IconGroup = 43;
 inline constexpr int OpenDialog = 32512;
 inline constexpr int SaveAsDialog = 32513;
+inline constexpr int ExportDialog = 32515;  // the save dialog with its own caption
 
 // A string resource, at most `maxLength` characters (bytes) long; empty when there is none.
 std::string LoadString(int id, std::size_t maxLength = 127);
@@ -43,7 +44,7 @@ std::vector<Accelerator> LoadAccelerators(int id);
 
 enum class ControlKind { Label, Edit, Text, ListBox, Button, DefaultButton };
 struct DialogControl {
-  int id;  // -1 for a label
+  int id;  // -1 for a label, -2 for the file list's label
   ControlKind kind;
   std::string_view text;  // as stored: a mnemonic is 0x1E, the letter, 0x1F, a half-width katakana
 };

@@ -44,6 +44,17 @@ TEST(RunScript, PrintsEveryMessageBoxAndFailsOnAQuestionWithoutAnAnswer) {
       << unanswered.err;
 }
 
+TEST(RunScript, SpeaksTheLanguageItIsGiven) {
+  ScratchFolder folder;
+  const auto english = RunScript("fail-timer\n", "en");
+  EXPECT_EQ(english.out, "message: No timer: The timer the program needs cannot be had, so it ends.\n");
+  const auto japanese = RunScript("fail-timer\n", "ja");
+  EXPECT_EQ(japanese.out, "message: タイマ－不足: 必要なタイマ－が確保できないので終了します。\n");
+  const auto unknown = RunScript("timer\n", "de");
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.err.find("--lang takes en or ja"), std::string::npos) << unknown.err;
+}
+
 TEST(RunScript, UnsavedWorkAtTheEndIsAskedAboutAtTheEndOfTheScript) {
   const char* painting = "down left 100 100\nup left 100 100\n";
   {

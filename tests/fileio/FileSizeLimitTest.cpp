@@ -32,7 +32,7 @@ ChildResult RunCliWithFileSizeLimit(rlim_t limit) {
     ::setenv("XDG_STATE_HOME", fs::current_path().c_str(), 1);
     std::FILE* out = std::freopen("out.txt", "w", stdout);
     if (!out) std::_Exit(127);
-    ::execl(PELLUMA_CLI, PELLUMA_CLI, "run-script", "script.txt", static_cast<char*>(nullptr));
+    ::execl(PELLUMA_CLI, PELLUMA_CLI, "run-script", "--lang", "ja", "script.txt", static_cast<char*>(nullptr));
     std::_Exit(127);
   }
   ChildResult r;

@@ -35,6 +35,7 @@ struct OpenRead : ::testing::Test {
     auto w = std::make_unique<ScribbleWindow>("pelluma 5.9");
     window = w.get();
     host.Create(std::move(w));
+    host.SetZoom(ActualSizeStep);  // the offscreen screen is small: the positions below are at 100 %
     QApplication::processEvents();
   }
   // Until every read, a discarded one included, has ended and nothing more is on its way.

@@ -22,6 +22,8 @@
 #include "framework/Messages.h"
 #include "qt/QtHost.h"
 #include "qt/ResourceFileDialog.h"
+#include "qt/SessionTranslations.h"
+#include "resources/Language.h"
 #include "resources/Resources.h"
 #include "support/TestFiles.h"
 
@@ -67,6 +69,7 @@ struct HostFixture : ::testing::Test {
     auto w = std::make_unique<ProbeWindow>(log, &destroyed);
     window = w.get();
     host.Create(std::move(w));
+    host.SetZoom(ActualSizeStep);  // the offscreen screen is small: the positions below are at 100 %
     QApplication::processEvents();
   }
   std::vector<std::uint16_t> Ids(std::uint16_t only) const {
@@ -77,7 +80,7 @@ struct HostFixture : ::testing::Test {
   }
 };
 
-TEST_F(HostFixture, TheFrameHasTheCaptionTheFileMenuAndAFixedClientArea) {
+TEST_F(HostFixture, TheFrameHasTheCaptionTheMenusAndAFixedClientArea) {
   HostFrame* frame = host.Frame();
   EXPECT_EQ(frame->windowTitle().toStdString(), "pelluma 5.9");
   EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -86,19 +89,24 @@ TEST_F(HostFixture, TheFrameHasTheCaptionTheFileMenuAndAFixedClientArea) {
   EXPECT_EQ(host.View()->minimumSize(), host.View()->maximumSize());
   EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
   const auto menus = frame->menuBar()->actions();
-  ASSERT_EQ(menus.size(), 1);
+  ASSERT_EQ(menus.size(), 3);
   EXPECT_EQ(menus[0]->text().toStdString(), "&File");
+  EXPECT_EQ(menus[1]->text().toStdString(), "表示(&V)");
+  EXPECT_EQ(menus[2]->text().toStdString(), "ヘルプ(&H)");
+  // The File menu of a Japanese session as it always was, with the recent pictures added.
   const auto items = menus[0]->menu()->actions();
-  const char* texts[] = {"&New\tCtrl+N",    "&Open\tCtrl+O",  "&Save\tCtrl+S",
+  const char* texts[] = {"&New\tCtrl+N",    "&Open\tCtrl+O",  "最近のピクチャ(&R)", "&Save\tCtrl+S",
                          "Save&As\tCtrl+A", "&Export Image…", "&Quit\tCtrl+Q"};
-  const char* shortcuts[] = {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+A", "", "Ctrl+Q"};
-  ASSERT_EQ(items.size(), 6);
-  for (int i = 0; i < 6; ++i) {
+  const char* shortcuts[] = {"Ctrl+N", "Ctrl+O", "", "Ctrl+S", "Ctrl+A", "", "Ctrl+Q"};
+  ASSERT_EQ(items.size(), 7);
+  for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(items[i]->text().toStdString(), texts[i]);
     EXPECT_EQ(items[i]->shortcut().toString().toStdString(), shortcuts[i]) << texts[i];
   }
-  items[3]->trigger();
+  EXPECT_NE(items[2]->menu(), nullptr);
+  EXPECT_EQ(items[4]->shortcuts().value(1).toString().toStdString(), "Ctrl+Shift+S");
   items[4]->trigger();
+  items[5]->trigger();
   EXPECT_EQ(Ids(WM_COMMAND), (std::vector<std::uint16_t>{104, 105}));
 }
 
@@ -135,6 +143,7 @@ TEST(QtHostWithThePaintBox, TheTitleFollowsThePictureAndCtrlNAsksAndEmptiesIt) {
   testing::ScratchFolder folder;
   QtHost host{1024, 728};
   host.Create(std::make_unique<ScribbleWindow>("pelluma 5.9"));
+  host.SetZoom(ActualSizeStep);
   QApplication::processEvents();
   HostFrame* frame = host.Frame();
   EXPECT_EQ(frame->windowTitle().toStdString(), "Untitled[*] — pelluma 5.9");
@@ -255,6 +264,38 @@ TEST(ResourceFileDialog, IsBuiltFromItsResourceWithTheJapaneseTexts) {
             (std::vector<std::string>{"ファイル名(&N):", "ディレクトリ:", "ディレクトリ(&D):", "了解", "取消"}));
   EXPECT_EQ(save.findChild<QListWidget*>("102"), nullptr);
   EXPECT_EQ(save.FileNameEdit()->text().toStdString(), ".qfo");
+}
+
+TEST(ResourceFileDialog, IsEnglishInAnEnglishSessionWithTheExportCaption) {
+  SetLanguage(Language::English);
+  ResourceFileDialog open(nullptr, FileDialogKind::Open, "*.qfo");
+  ResourceFileDialog save(nullptr, FileDialogKind::SaveAs, ".qfo");
+  ResourceFileDialog exported(nullptr, FileDialogKind::Export, ".png");
+  SetLanguage(Language::Japanese);
+  EXPECT_EQ(open.windowTitle().toStdString(), "Open");
+  EXPECT_EQ(Texts(&open), (std::vector<std::string>{"File &name:", "Folder:", "&Files:", "&Folders:", "OK", "Cancel"}));
+  EXPECT_EQ(save.windowTitle().toStdString(), "Save As");
+  EXPECT_EQ(Texts(&save), (std::vector<std::string>{"File &name:", "Folder:", "&Folders:", "OK", "Cancel"}));
+  EXPECT_EQ(exported.windowTitle().toStdString(), "Export Image");
+  EXPECT_EQ(Texts(&exported), Texts(&save));
+}
+
+TEST(SessionLanguage, QtsOwnButtonsAreJapaneseOnlyInAJapaneseSession) {
+  // Yes and No of a question, as a session of each language shows them.
+  auto buttons = [] {
+    QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Yes | QMessageBox::No);
+    return box.button(QMessageBox::Yes)->text().toStdString() + "/" + box.button(QMessageBox::No)->text().toStdString();
+  };
+  {
+    SessionTranslations english(Language::English);
+    EXPECT_EQ(buttons(), "&Yes/&No");
+  }
+  {
+    SessionTranslations japanese(Language::Japanese);
+    if (!japanese.Loaded()) GTEST_SKIP() << "Qt's Japanese translation (qt6-translations-l10n) is not installed";
+    EXPECT_EQ(buttons(), "はい(&Y)/いいえ(&N)");
+  }
+  EXPECT_EQ(buttons(), "&Yes/&No");
 }
 
 TEST(ResourceFileDialog, FiltersByTheWildcardAndAddsTheDefaultExtension) {

@@ -3,9 +3,13 @@
 
 #include <QApplication>
 
+#include "resources/Language.h"
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // The tests pin the texts of a Japanese session, the program's original ones.
+  pelluma::SetLanguage(pelluma::Language::Japanese);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

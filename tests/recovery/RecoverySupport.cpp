@@ -139,8 +139,10 @@ ScriptProcess::ScriptProcess(const std::filesystem::path& script) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   const std::string path = script.string();
-  char* argv[] = {const_cast<char*>(PELLUMA_CLI_PATH), const_cast<char*>("run-script"), const_cast<char*>(path.c_str()),
-                  nullptr};
+  // In the language of the texts the tests pin.
+  char* argv[] = {const_cast<char*>(PELLUMA_CLI_PATH), const_cast<char*>("run-script"),
+                  const_cast<char*>("--lang"),         const_cast<char*>("ja"),
+                  const_cast<char*>(path.c_str()),     nullptr};
   const int spawned = ::posix_spawn(&pid_, PELLUMA_CLI_PATH, &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);

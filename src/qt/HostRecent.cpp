@@ -1,0 +1,8 @@
+// The File menu's recent pictures.
+#include "qt/QtHost.h"
+
+namespace pelluma {
+
+void QtHost::FillRecentMenu() {}
+
+}  // namespace pelluma
