@@ -17,14 +17,11 @@ struct ZoomStep {
   bool operator==(const ZoomStep&) const = default;
 };
 
-inline constexpr std::array<ZoomStep, 7> ZoomSteps{
-    {{1, 2}, {2, 3}, {3, 4}, {1, 1}, {3, 2}, {2, 1}, {3, 1}}};
+inline constexpr std::array<ZoomStep, 7> ZoomSteps{{{1, 2}, {2, 3}, {3, 4}, {1, 1}, {3, 2}, {2, 1}, {3, 1}}};
 inline constexpr int ActualSizeStep = 3;  // 100 %
 
 // The length on screen of `length` client pixels (rounded up, so every pixel shows).
-constexpr int ZoomedLength(int length, ZoomStep step) {
-  return (length * step.shown + step.client - 1) / step.client;
-}
+constexpr int ZoomedLength(int length, ZoomStep step) { return (length * step.shown + step.client - 1) / step.client; }
 
 // The client pixel under a point `shown` screen pixels from the client's origin; the floor, so
 // points left of or above the client give negative pixels, as a drag outside the window does.

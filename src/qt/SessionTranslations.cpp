@@ -12,9 +12,9 @@ SessionTranslations::SessionTranslations(Language language) {
     std::setlocale(LC_MESSAGES, "C");
     return;
   }
-  installed_ = translator_.load(QLocale(QLocale::Japanese), "qtbase", "_",
-                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-               QCoreApplication::installTranslator(&translator_);
+  installed_ =
+      translator_.load(QLocale(QLocale::Japanese), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+      QCoreApplication::installTranslator(&translator_);
 }
 
 SessionTranslations::~SessionTranslations() {

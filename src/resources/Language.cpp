@@ -10,9 +10,7 @@ namespace {
 std::atomic<Language> current{Language::English};
 
 // The language part of a locale name ("ja_JP.UTF-8" → "ja").
-std::string_view LanguagePart(std::string_view locale) {
-  return locale.substr(0, locale.find_first_of("_.@"));
-}
+std::string_view LanguagePart(std::string_view locale) { return locale.substr(0, locale.find_first_of("_.@")); }
 
 bool IsPlainLocale(std::string_view locale) {
   const std::string_view language = LanguagePart(locale);
