@@ -59,6 +59,8 @@ class ScribbleWindow : public FrameWindow {
   // replace gains no strokes meanwhile; every command is taken (New and Open win over the read).
   bool TakesDuringTask(const Message& m) const override;
   bool CanClose() override;
+  // The strip's tooltips (StripToolTips.cpp).
+  std::string ToolTipAt(int x, int y) const override;
 
   // Handlers of the message map.
   void EvLButtonDown(const Message& m);

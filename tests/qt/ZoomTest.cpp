@@ -116,11 +116,11 @@ TEST_F(ZoomedHost, TheViewMenuStepsTheZoomAndTheFrameFollows) {
                                          ViewItem(2)->shortcut().toString().toStdString()};
   EXPECT_EQ(keys, (std::vector<std::string>{"Ctrl+0", "Ctrl++", "Ctrl+-"}));
   ViewItem(3)->trigger();  // Fit to Screen
-  EXPECT_EQ(host.View()->Zoom(), ZoomSteps[std::size_t(StepThatFits(ClientWidth, ClientHeight, 8,
-                                                                   host.Frame()->menuBar()->sizeHint().height() + 36,
-                                                                   host.Frame()->screen()->availableGeometry().width(),
-                                                                   host.Frame()->screen()->availableGeometry().height(),
-                                                                   int(ZoomSteps.size()) - 1))]);
+  EXPECT_EQ(host.View()->Zoom(),
+            ZoomSteps[std::size_t(
+                StepThatFits(ClientWidth, ClientHeight, 8, host.Frame()->menuBar()->sizeHint().height() + 36,
+                             host.Frame()->screen()->availableGeometry().width(),
+                             host.Frame()->screen()->availableGeometry().height(), int(ZoomSteps.size()) - 1))]);
 }
 
 TEST_F(ZoomedHost, WholeMultiplesShowSharpBlocksOfTheClientPixels) {
