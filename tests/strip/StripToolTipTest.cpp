@@ -19,17 +19,17 @@ TEST(StripHit, FindsThePartByThePressesRules) {
     StripPart part;
     int column;
   } cases[] = {
-      {100, 507, false, StripPart::None, 3},           // the canvas: y + 1 is StripTop
-      {100, 508, false, StripPart::TubeSwatch, 3},     // the strip's first row
-      {32, 518, false, StripPart::MixtureSwatch, 0},   // hit columns are five pixels right
-      {20, 600, false, StripPart::MixtureBar, 0},      //
-      {40, 518, false, StripPart::WaterPanel, 1},      //
-      {49, 522, false, StripPart::WaterPanel, 1},      // the mark's place while joining is off
-      {49, 522, true, StripPart::JoinedMark, 1},       //
-      {46, 519, true, StripPart::JoinedMark, 1},       // the mark's corners
-      {52, 525, true, StripPart::JoinedMark, 1},       //
-      {53, 522, true, StripPart::WaterPanel, 1},       //
-      {45, 600, true, StripPart::WaterLevel, 1},       //
+      {100, 507, false, StripPart::None, 3},              // the canvas: y + 1 is StripTop
+      {100, 508, false, StripPart::TubeSwatch, 3},        // the strip's first row
+      {32, 518, false, StripPart::MixtureSwatch, 0},      // hit columns are five pixels right
+      {20, 600, false, StripPart::MixtureBar, 0},         //
+      {40, 518, false, StripPart::WaterPanel, 1},         //
+      {49, 522, false, StripPart::WaterPanel, 1},         // the mark's place while joining is off
+      {49, 522, true, StripPart::JoinedMark, 1},          //
+      {46, 519, true, StripPart::JoinedMark, 1},          // the mark's corners
+      {52, 525, true, StripPart::JoinedMark, 1},          //
+      {53, 522, true, StripPart::WaterPanel, 1},          //
+      {45, 600, true, StripPart::WaterLevel, 1},          //
       {MouseX(5), 532, false, StripPart::TubeSwatch, 5},  // the last row of the swatch row
       {MouseX(5), 533, false, StripPart::Tube, 5},        //
       {MouseX(5), 553, false, StripPart::Tube, 5},        // y + 1 is LevelBase: a press empties the tube
@@ -66,9 +66,8 @@ TEST(StripToolTips, EveryPartSaysWhatALeftAndARightPressDoInTheSessionsLanguage)
   testing::ScratchFolder folder;
   testing::WindowHarness h;
   h.Timer();
-  const std::pair<int, int> places[] = {{20, 518},        {20, 600},         {40, 518}, {45, 600},
-                                        {MouseX(5), 518}, {MouseX(5), 540}, {170, 600}, {181, 600},
-                                        {MouseX(18), 600}};
+  const std::pair<int, int> places[] = {{20, 518},        {20, 600},  {40, 518},  {45, 600},        {MouseX(5), 518},
+                                        {MouseX(5), 540}, {170, 600}, {181, 600}, {MouseX(18), 600}};
   for (const Language language : {Language::English, Language::Japanese}) {
     SetLanguage(language);
     const std::string left = language == Language::English ? "Left press" : "左クリック";
