@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Takes the screenshots in docs/screenshots under Xvfb with a window manager: the File menu, the
-# timer-failure box, the open and save dialogs, the question before unsaved work is lost, a few
-# strokes painted with the mouse, a picture opened from the command line with its name in the
-# title, and a file manager-style thumbnail made through the thumbnailer entry's command line.
+# Takes the screenshots in docs/screenshots under Xvfb with a window manager. A Japanese session:
+# the File menu, the timer-failure box, the open and save dialogs, the question before unsaved
+# work is lost, a few strokes painted with the mouse, a picture opened from the command line with
+# its name in the title. An English session (en-*): the File menu, the question, the open and
+# save dialogs, a tooltip of the strip, the guide and the recovery box. The window on a
+# 1366 x 768 screen with a 30-pixel panel; a file manager-style thumbnail made through the
+# thumbnailer entry's command line; and the guide's pictures, painted through run-script.
 # Usage: scripts/screenshots.sh [PROGRAM]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -51,12 +54,78 @@ SCRIPT
   ( cd "$1" && "$cli" run-script paint.txt >/dev/null )
 }
 
-scene() {  # scene NAME: runs the function NAME under a fresh X server, in a fresh folder
+# The guide's pictures: a mixture made in the strip and painted with the right button; dabs,
+# a joined stroke and watery paint over opaque paint.
+guide_pictures() {
+  cat > "$work/mixing.txt" <<'SCRIPT'
+timer
+down left 110 600
+up left 110 600
+down left 230 582
+up left 230 582
+down left 50 562
+up left 50 562
+down left 20 572
+up left 20 572
+down left 40 517
+up left 40 517
+down right 60 330
+move 160 360
+move 260 340
+move 360 380
+move 460 350
+up right 460 350
+snapshot mixing.png
+answer no
+SCRIPT
+  cat > "$work/strokes.txt" <<'SCRIPT'
+timer
+down left 230 517
+up left 230 517
+down left 60 120
+move 120 140
+move 180 120
+move 240 150
+move 300 120
+move 360 140
+up left 360 140
+down left 40 517
+up left 40 517
+down left 60 260
+move 120 280
+move 180 260
+move 240 290
+move 300 260
+move 360 280
+up left 360 280
+down left 490 517
+up left 490 517
+down left 80 180
+move 160 330
+move 240 200
+move 320 330
+move 400 190
+up left 400 190
+snapshot strokes.png
+answer no
+SCRIPT
+  ( cd "$work" && "$cli" run-script --lang en mixing.txt >/dev/null && "$cli" run-script --lang en strokes.txt >/dev/null )
+  /usr/bin/convert "$work/mixing.png" -crop 560x330+0+300 "$out/guide-mixing.png"
+  /usr/bin/convert "$work/strokes.png" -crop 460x300+0+60 "$out/guide-strokes.png"
+}
+
+# scene NAME [LANG [SCREEN [OPENBOX-CONFIG]]]: runs the function NAME under a fresh X server, in a
+# fresh folder, in a Japanese session unless LANG names another locale.
+scene() {
   mkdir -p "$work/$1"
+  local config=()
+  [ -n "${4:-}" ] && config=(--config-file "$4")
   # Each scene has its own configuration and state: a window ended with the X server leaves its
   # journal behind, which the next start would offer back.
-  ( cd "$work/$1" && XDG_CONFIG_HOME="$work/$1/config" XDG_STATE_HOME="$work/$1/state" xvfb-run -a -s "-screen 0 1280x900x24" bash -c "
-      set -e; openbox >/dev/null 2>&1 & sleep 2
+  ( cd "$work/$1" && LANG="${2:-ja_JP.UTF-8}" LANGUAGE= LC_ALL= LC_MESSAGES= \
+      XDG_CONFIG_HOME="$work/$1/config" XDG_STATE_HOME="$work/$1/state" \
+      xvfb-run -a -s "-screen 0 ${3:-1280x900}x24" bash -c "
+      set -e; openbox ${config[*]} >/dev/null 2>&1 & sleep 2
       source '$work/scenes.sh'; $1" ) 2>/dev/null
 }
 
@@ -70,13 +139,28 @@ drag() { local b=\$1; shift; xdotool mousemove \$((ox+\$1)) \$((oy+\$2)) mousedo
   while [ \$# -gt 1 ]; do xdotool mousemove \$((ox+\$1)) \$((oy+\$2)); sleep 0.05; shift 2; done
   xdotool mouseup \$b; sleep 0.3; }
 menu() { xdotool mousemove 148 94 click 1; sleep 0.5; xdotool mousemove 170 \$1 click 1; sleep 1; }
+# The File menu's items: New, Open, Open Recent, Save, Save As, Export Image, Quit.
+new_item=117; open_item=138; saveas_item=204
 window=1026x770+127+66
 file_menu() { "\$program" & sleep 3; xdotool mousemove 148 94 click 1; sleep 1; shot file-menu \$window; }
 timer_failure() { PELLUMA_REFUSE_TIMER=1 "\$program" & sleep 3; shot timer-failure 360x120+130+130; }
 dialogs() { touch picture.qfo second.qfo notes.txt; mkdir -p pictures; "\$program" & sleep 3
-  menu 138; shot open-dialog \$window; xdotool key Escape; sleep 0.5
-  menu 182; shot save-dialog \$window; }
-question() { "\$program" & sleep 3; drag 1 170 190 240 200 300 230; menu 117; shot question \$window; }
+  menu \$open_item; shot \${1:-}open-dialog \$window; xdotool key Escape; sleep 0.5
+  menu \$saveas_item; shot \${1:-}save-dialog \$window; }
+question() { "\$program" & sleep 3; drag 1 170 190 240 200 300 230; menu \$new_item; shot \${1:-}question \$window; }
+en_file_menu() { "\$program" & sleep 3; xdotool mousemove 148 94 click 1; sleep 1; shot en-file-menu \$window; }
+en_dialogs() { dialogs en-; }
+en_question() { question en-; }
+en_tooltip() { "\$program" & sleep 3; xdotool mousemove \$((ox+140)) \$((oy+600)); sleep 0.3
+  xdotool mousemove \$((ox+142)) \$((oy+601)); sleep 2; shot en-tooltip \$window; }
+en_guide() { "\$program" & sleep 3; xdotool key F1; sleep 2; shot en-guide 1280x900+0+0; }
+en_recovery() {  # a window that ended without saving: its journal is offered back
+  printf 'timer\\ndown left 100 100\\nmove 200 150\\nup left 200 150\\ncrash\\n' > crash.txt
+  "\$(dirname "\$program")/../cli/pelluma-cli" run-script crash.txt >/dev/null || true
+  "\$program" & sleep 3; shot en-recovery \$window; }
+small_screen() {  # a 1366 x 768 screen whose panel takes the bottom 30 rows
+  "\$program" & sleep 3; import -window root "\$work_shot"
+  /usr/bin/convert "\$work_shot" \\( -size 1366x30 xc:'#303440' \\) -geometry +0+738 -composite "\$out/small-screen.png"; }
 strokes() { "\$program" & sleep 3
   click 40 517; click 100 517; drag 1 80 80 140 100 220 140 330 150 420 120
   click 370 517; drag 1 100 250 200 230 300 180 380 140 450 90
@@ -93,5 +177,11 @@ thumbnail() {  # the thumbnailer entry's Exec line, filled in as a file manager 
 SCENES
 
 make_picture "$work"
+guide_pictures
 for name in file_menu timer_failure dialogs question strokes titled thumbnail; do scene "$name"; done
+for name in en_file_menu en_dialogs en_question en_tooltip en_guide en_recovery; do scene "$name" en_US.UTF-8; done
+# Openbox keeps the panel's rows out of the work area, as a desktop's panel does.
+sed '/<margins>/,/<\/margins>/ s|<bottom>0</bottom>|<bottom>30</bottom>|' /etc/xdg/openbox/rc.xml \
+  > "$work/panel-rc.xml"
+scene small_screen en_US.UTF-8 1366x768 "$work/panel-rc.xml"
 ls "$out"

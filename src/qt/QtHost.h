@@ -44,6 +44,8 @@ class QtHost : public WindowHost, public WindowPlatform {
   void Create(std::unique_ptr<FrameWindow> window);
 
   HostFrame* Frame() { return frame_.data(); }
+  // The guide's window once Help ▸ How to Paint has shown it.
+  QWidget* Guide() { return guide_.data(); }
   ClientView* View() { return view_; }
   FrameWindow* Window() { return window_.get(); }
   bool Alive() const { return window_ != nullptr; }
@@ -109,6 +111,7 @@ class QtHost : public WindowHost, public WindowPlatform {
   QPointer<HostFrame> frame_;
   ClientView* view_ = nullptr;
   QMenu* recentMenu_ = nullptr;
+  QPointer<QWidget> guide_;  // made at its first showing, a child of the frame
   QTimer timer_;
   std::unique_ptr<BackgroundRepaint> repaint_;
   QTimer repaintProgress_;
