@@ -18,7 +18,7 @@ mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # No run reads or leaves a palette or journal in a real home.
-export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
+export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"
 
 # A picture for the scenes below, painted through run-script: watery and opaque strokes.
 make_picture() {  # make_picture FOLDER
@@ -123,7 +123,7 @@ scene() {
   # Each scene has its own configuration and state: a window ended with the X server leaves its
   # journal behind, which the next start would offer back.
   ( cd "$work/$1" && LANG="${2:-ja_JP.UTF-8}" LANGUAGE= LC_ALL= LC_MESSAGES= \
-      XDG_CONFIG_HOME="$work/$1/config" XDG_STATE_HOME="$work/$1/state" \
+      XDG_CONFIG_HOME="$work/$1/config" XDG_STATE_HOME="$work/$1/state" XDG_DATA_HOME="$work/$1/data" \
       xvfb-run -a -s "-screen 0 ${3:-1280x900}x24" bash -c "
       set -e; openbox ${config[*]} >/dev/null 2>&1 & sleep 2
       source '$work/scenes.sh'; $1" ) 2>/dev/null

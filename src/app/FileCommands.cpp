@@ -2,6 +2,7 @@
 // is thrown away (also asked before Quit and before a close from the system menu).
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 
 #include "app/ScribbleWindow.h"
@@ -115,6 +116,7 @@ void ScribbleWindow::FinishOpen(const std::string& path, PictureReadResult read,
   ReplacePicture(std::move(*read), std::move(copy));
   Modified = false;
   Untitled = false;
+  NoteRecentPicture(path);
 }
 
 void ScribbleWindow::OpenAtStart(const std::string& path) {
@@ -193,7 +195,23 @@ bool ScribbleWindow::WriteFile() {
   Untitled = false;
   Modified = false;
   RestartJournal();
+  NoteRecentPicture(FileName);
   return true;
+}
+
+void ScribbleWindow::NoteRecentPicture(const std::string& path) {
+  std::error_code ec;
+  const std::string absolute = std::filesystem::absolute(path, ec).lexically_normal().string();
+  if (ec) return;
+  // A list that cannot be written only loses a convenience: said, never asked about.
+  if (const Status added = Recent.Add(absolute); !added.Ok())
+    std::cerr << "pelluma: the recent pictures cannot be kept: " << added.Error() << '\n';
+  Host().NoteRecentlyUsed(absolute);
+}
+
+void ScribbleWindow::ClearRecentPictures() {
+  if (const Status cleared = Recent.Clear(); !cleared.Ok())
+    std::cerr << "pelluma: the recent pictures cannot be cleared: " << cleared.Error() << '\n';
 }
 
 void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture, RecoveryJournal::RecordsCopy&& copy) {

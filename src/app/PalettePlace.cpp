@@ -1,32 +1,15 @@
 #include "app/PalettePlace.h"
 
-#include <cstdlib>
 #include <system_error>
 
+#include "files/XdgFolders.h"
 #include "palette/PaletteFile.h"
 
 namespace pelluma {
-namespace {
-
-// A variable that holds an absolute path; relative ones are ignored, as the XDG base directory
-// rules ask.
-std::filesystem::path AbsoluteFromEnvironment(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0') return {};
-  std::filesystem::path path(value);
-  return path.is_absolute() ? path : std::filesystem::path();
-}
-
-}  // namespace
 
 std::filesystem::path UserPalettePath() {
-  std::filesystem::path config = AbsoluteFromEnvironment("XDG_CONFIG_HOME");
-  if (config.empty()) {
-    const std::filesystem::path home = AbsoluteFromEnvironment("HOME");
-    if (home.empty()) return {};
-    config = home / ".config";
-  }
-  return config / "pelluma" / PaletteFileName;
+  const std::filesystem::path config = ConfigFolder();
+  return config.empty() ? config : config / "pelluma" / PaletteFileName;
 }
 
 std::filesystem::path ChoosePalettePath() {

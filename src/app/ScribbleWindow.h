@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "app/RecentPictures.h"
 #include "app/RecordedCanvas.h"
 #include "document/PictureDocument.h"
 #include "document/PointRecorder.h"
@@ -61,6 +62,10 @@ class ScribbleWindow : public FrameWindow {
   bool CanClose() override;
   // The strip's tooltips (StripToolTips.cpp).
   std::string ToolTipAt(int x, int y) const override;
+  // The recent pictures (FileCommands.cpp).
+  std::vector<std::string> RecentPicturePaths() const override { return Recent.Paths(); }
+  void OpenPath(const std::string& path) override { OpenAtStart(path); }
+  void ClearRecentPictures() override;
 
   // Handlers of the message map.
   void EvLButtonDown(const Message& m);
@@ -142,6 +147,7 @@ class ScribbleWindow : public FrameWindow {
   std::unique_ptr<PictureDocument> Picture;
   std::string FileName;
   std::string PreviousFileName;
+  RecentPictures Recent;
   bool Modified = false;
   bool Untitled = true;
 
@@ -220,6 +226,8 @@ class ScribbleWindow : public FrameWindow {
   // Whether the save may go to `path`: asks before replacing a file other than the picture's own.
   bool MayReplace(const std::string& path);
   bool WriteFile();
+  // A picture opened or saved goes first in the recent pictures, the desktop's list too.
+  void NoteRecentPicture(const std::string& path);
   // Open's step after its dialog: the file read (on the host's task), then FinishOpen: the
   // picture replaced, or the file refused with a box.
   void OpenPicture(const std::string& path);

@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/Messages.h"
 #include "framework/RepaintJob.h"
@@ -54,6 +55,12 @@ class FrameWindow {
   // What a part of the client area is and does, for a tooltip at client pixel (x, y); empty
   // where there is nothing to say.
   virtual std::string ToolTipAt(int /*x*/, int /*y*/) const { return {}; }
+
+  // The pictures the File menu offers again, newest first; opening one of them (or a file
+  // dropped on the window) as Open would, after asking about unsaved work; the list emptied.
+  virtual std::vector<std::string> RecentPicturePaths() const { return {}; }
+  virtual void OpenPath(const std::string& /*path*/) {}
+  virtual void ClearRecentPictures() {}
 
   FrameWindow(const FrameWindow&) = delete;
   FrameWindow& operator=(const FrameWindow&) = delete;

@@ -64,6 +64,9 @@ class WindowHost {
   // The running task, if any, stopped: its Finish never comes.
   virtual void DiscardTask() {}
 
+  // A picture was opened or saved: a desktop adds it to its own list of recently used files.
+  virtual void NoteRecentlyUsed(const std::string& /*path*/) {}
+
   // Destroys the window once the current message (or set-up) is done: its destructor runs and
   // the message loop ends.
   virtual void DestroyWindow() = 0;

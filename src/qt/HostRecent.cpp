@@ -1,8 +1,39 @@
-// The File menu's recent pictures.
+// The File menu's recent pictures, filled in each time it opens: a picture whose file is gone
+// is greyed out, and the list can be cleared.
+#include <QFileInfo>
+
 #include "qt/QtHost.h"
+#include "resources/Texts.h"
 
 namespace pelluma {
+namespace {
 
-void QtHost::FillRecentMenu() {}
+QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+}  // namespace
+
+void QtHost::FillRecentMenu() {
+  recentMenu_->clear();
+  const std::vector<std::string> paths = window_ ? window_->RecentPicturePaths() : std::vector<std::string>{};
+  int number = 0;
+  for (const std::string& path : paths) {
+    const QString file = QString::fromStdString(path);
+    QString name = QFileInfo(file).fileName();
+    name.replace('&', "&&");
+    QAction* action = recentMenu_->addAction(QString("&%1 %2").arg(++number).arg(name));
+    action->setToolTip(file);
+    action->setStatusTip(file);
+    action->setEnabled(QFileInfo(file).isFile());
+    QObject::connect(action, &QAction::triggered,
+                     [this, path] { CallAsCommand(CM_FILEOPEN, [&path](FrameWindow& w) { w.OpenPath(path); }); });
+  }
+  if (paths.empty()) recentMenu_->addAction(FromUtf8(Text(TextId::MenuNoRecent)))->setEnabled(false);
+  recentMenu_->setToolTipsVisible(true);
+  recentMenu_->addSeparator();
+  QAction* clear = recentMenu_->addAction(FromUtf8(Text(TextId::MenuClearRecent)));
+  clear->setEnabled(!paths.empty());
+  QObject::connect(clear, &QAction::triggered,
+                   [this] { CallAsCommand(CM_FILEOPEN, [](FrameWindow& w) { w.ClearRecentPictures(); }); });
+}
 
 }  // namespace pelluma

@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -15,11 +17,16 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <algorithm>
+#include <ctime>
+#include <iostream>
+#include <optional>
 
+#include "files/DesktopRecentlyUsed.h"
 #include "qt/ResourceWidgets.h"
 #include "resources/Resources.h"
 
@@ -29,6 +36,9 @@ namespace {
 constexpr int BusyRepaintRetryMs = 20;
 
 QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// The picture file type, as the desktop's MIME database names it (data/org.pelluma.Pelluma.xml).
+constexpr const char* PictureMimeType = "application/x-pelluma-picture";
 
 }  // namespace
 
@@ -181,13 +191,25 @@ int QtHost::RunMainWindow(std::unique_ptr<FrameWindow> window, const std::functi
   return QApplication::exec();
 }
 
-bool QtHost::Deliver(const Message& message) {
+bool QtHost::TakesNow(const Message& message) const {
   // Handlers run to completion: nothing is delivered inside another handler or a modal box.
   if (busy_ || !window_) return false;
   if (repaint_ && !window_->TakesDuringRepaint(message)) return false;
-  if (task_ && !window_->TakesDuringTask(message)) return false;
+  return !task_ || window_->TakesDuringTask(message);
+}
+
+bool QtHost::Deliver(const Message& message) {
+  return CallAs(message, [&message](FrameWindow& w) { w.Dispatch(message); });
+}
+
+bool QtHost::CallAsCommand(std::uint16_t command, const std::function<void(FrameWindow&)>& call) {
+  return CallAs(CommandMessage(command), call);
+}
+
+bool QtHost::CallAs(const Message& message, const std::function<void(FrameWindow&)>& call) {
+  if (!TakesNow(message)) return false;
   busy_ = true;
-  window_->Dispatch(message);
+  call(*window_);
   busy_ = false;
   AfterMessage();
   return true;
@@ -377,5 +399,34 @@ void QtHost::SetTitle(std::string_view title, bool modified) {
 }
 
 void QtHost::DestroyWindow() { destroyRequested_ = true; }
+
+void QtHost::NoteRecentlyUsed(const std::string& path) {
+  const Status added = AddToRecentlyUsed({path, PictureMimeType, "pelluma", "pelluma %u", std::time(nullptr)});
+  if (!added.Ok()) std::cerr << "pelluma: the desktop's recently used files cannot be told: " << added.Error() << '\n';
+}
+
+namespace {
+
+// The local file a drag carries, if it carries exactly one.
+std::optional<QString> DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile()) return std::nullopt;
+  return data->urls().front().toLocalFile();
+}
+
+}  // namespace
+
+void HostFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (DroppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void HostFrame::dropEvent(QDropEvent* event) {
+  const auto file = DroppedFile(event->mimeData());
+  if (!file) return;
+  event->acceptProposedAction();
+  const std::string path = file->toStdString();
+  // After the drop has ended, so that the question is not asked inside the drag.
+  QTimer::singleShot(0, this,
+                     [this, path] { host_.CallAsCommand(CM_FILEOPEN, [&path](FrameWindow& w) { w.OpenPath(path); }); });
+}
 
 }  // namespace pelluma

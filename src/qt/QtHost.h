@@ -20,13 +20,16 @@ namespace pelluma {
 
 class QtHost;
 
-// The top-level window; a close from the system menu becomes WM_CLOSE to the program's window.
+// The top-level window; a close from the system menu becomes WM_CLOSE to the program's window,
+// and a file dropped on it is opened as Open would.
 class HostFrame : public QMainWindow {
  public:
-  explicit HostFrame(QtHost& host) : host_(host) {}
+  explicit HostFrame(QtHost& host) : host_(host) { setAcceptDrops(true); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   QtHost& host_;
@@ -56,6 +59,9 @@ class QtHost : public WindowHost, public WindowPlatform {
   // job runs and the window does not take the message then; gives whether it was delivered.
   // Afterwards pushes the changed pixels and carries out a destruction asked for.
   bool Deliver(const Message& message);
+  // Calls the window as the command `command` would be delivered (not inside another handler or
+  // a box, nor while a job holds the command back); gives whether it was called.
+  bool CallAsCommand(std::uint16_t command, const std::function<void(FrameWindow&)>& call);
 
   // Whether the window's repaint is running on its own thread.
   bool Repainting() const { return repaint_ != nullptr; }
@@ -80,6 +86,7 @@ class QtHost : public WindowHost, public WindowPlatform {
   void SetTitle(std::string_view title, bool modified) override;
   void StartTask(std::unique_ptr<BackgroundTask> task) override;
   void DiscardTask() override;
+  void NoteRecentlyUsed(const std::string& path) override;
   void DestroyWindow() override;
 
  private:
@@ -105,6 +112,10 @@ class QtHost : public WindowHost, public WindowPlatform {
   void ShowGuide();
   void ShowAbout();
   void FillRecentMenu();
+  // Whether the window takes `message` now, with a job or a task running.
+  bool TakesNow(const Message& message) const;
+  // Calls the window as `message` would reach it, if it takes that now.
+  bool CallAs(const Message& message, const std::function<void(FrameWindow&)>& call);
 
   PixelArray pixels_;
   std::unique_ptr<FrameWindow> window_;

@@ -5,7 +5,7 @@
 set -uo pipefail
 pelluma=$1 cli=$2 version=$3 scratch=$4
 mkdir -p "$scratch"
-export XDG_CONFIG_HOME="$scratch/config" XDG_STATE_HOME="$scratch/state"
+export XDG_CONFIG_HOME="$scratch/config" XDG_STATE_HOME="$scratch/state" XDG_DATA_HOME="$scratch/data"
 # With the X11 platform and no display, creating the application object would abort.
 unset DISPLAY WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
