@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/screenshots under Xvfb with a window manager. A Japanese session:
 # the File menu, the timer-failure box, the open and save dialogs, the question before unsaved
-# work is lost, a few strokes painted with the mouse, a picture opened from the command line with
+# work is lost, a tooltip of the strip, the guide, a few strokes painted with the mouse, a picture opened from the command line with
 # its name in the title. An English session (en-*): the File menu, the question, the open and
 # save dialogs, a tooltip of the strip, the guide and the recovery box. The window on a
 # 1366 x 768 screen with a 30-pixel panel; a file manager-style thumbnail made through the
@@ -151,9 +151,11 @@ question() { "\$program" & sleep 3; drag 1 170 190 240 200 300 230; menu \$new_i
 en_file_menu() { "\$program" & sleep 3; xdotool mousemove 148 94 click 1; sleep 1; shot en-file-menu \$window; }
 en_dialogs() { dialogs en-; }
 en_question() { question en-; }
-en_tooltip() { "\$program" & sleep 3; xdotool mousemove \$((ox+140)) \$((oy+600)); sleep 0.3
-  xdotool mousemove \$((ox+142)) \$((oy+601)); sleep 2; shot en-tooltip \$window; }
-en_guide() { "\$program" & sleep 3; xdotool key F1; sleep 2; shot en-guide 1280x900+0+0; }
+tooltip() { "\$program" & sleep 3; xdotool mousemove \$((ox+140)) \$((oy+600)); sleep 0.3
+  xdotool mousemove \$((ox+142)) \$((oy+601)); sleep 2; shot \${1:-}tooltip \$window; }
+guide() { "\$program" & sleep 3; xdotool key F1; sleep 2; shot \${1:-}guide 1280x900+0+0; }
+en_tooltip() { tooltip en-; }
+en_guide() { guide en-; }
 en_recovery() {  # a window that ended without saving: its journal is offered back
   printf 'timer\\ndown left 100 100\\nmove 200 150\\nup left 200 150\\ncrash\\n' > crash.txt
   "\$(dirname "\$program")/../cli/pelluma-cli" run-script crash.txt >/dev/null || true
@@ -178,7 +180,7 @@ SCENES
 
 make_picture "$work"
 guide_pictures
-for name in file_menu timer_failure dialogs question strokes titled thumbnail; do scene "$name"; done
+for name in file_menu timer_failure dialogs question tooltip guide strokes titled thumbnail; do scene "$name"; done
 for name in en_file_menu en_dialogs en_question en_tooltip en_guide en_recovery; do scene "$name" en_US.UTF-8; done
 # Openbox keeps the panel's rows out of the work area, as a desktop's panel does.
 sed '/<margins>/,/<\/margins>/ s|<bottom>0</bottom>|<bottom>30</bottom>|' /etc/xdg/openbox/rc.xml \

@@ -23,7 +23,8 @@ void QtHost::FillRecentMenu() {
     QAction* action = recentMenu_->addAction(QString("&%1 %2").arg(++number).arg(name));
     action->setToolTip(file);
     action->setStatusTip(file);
-    action->setEnabled(QFileInfo(file).isFile());
+    // Greyed while the file is gone, or while Open would not be taken (a replay runs).
+    action->setEnabled(QFileInfo(file).isFile() && TakesNow(CommandMessage(CM_FILEOPEN)));
     QObject::connect(action, &QAction::triggered,
                      [this, path] { CallAsCommand(CM_FILEOPEN, [&path](FrameWindow& w) { w.OpenPath(path); }); });
   }
@@ -32,8 +33,10 @@ void QtHost::FillRecentMenu() {
   recentMenu_->addSeparator();
   QAction* clear = recentMenu_->addAction(FromUtf8(Text(TextId::MenuClearRecent)));
   clear->setEnabled(!paths.empty());
-  QObject::connect(clear, &QAction::triggered,
-                   [this] { CallAsCommand(CM_FILEOPEN, [](FrameWindow& w) { w.ClearRecentPictures(); }); });
+  // The list is not the picture: it can be cleared whatever runs, only not inside a handler.
+  QObject::connect(clear, &QAction::triggered, [this] {
+    if (!busy_ && window_) window_->ClearRecentPictures();
+  });
 }
 
 }  // namespace pelluma

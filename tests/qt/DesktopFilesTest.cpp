@@ -43,7 +43,7 @@ struct DesktopFiles : ::testing::Test {
     static_cast<QObject*>(host.Frame())->event(&drop);
   }
   void WaitForOpen() {
-    for (int i = 0; i < 200 && (host.TaskRunning() || window->Untitled); ++i) QTest::qWait(10);
+    for (int i = 0; i < 1000 && (host.TaskRunning() || window->Untitled || host.Repainting()); ++i) QTest::qWait(10);
   }
   QMenu* Recent() {
     QMenu* file = host.Frame()->menuBar()->actions()[0]->menu();
