@@ -34,6 +34,7 @@ namespace pelluma {
 namespace {
 
 constexpr int BusyRepaintRetryMs = 20;
+constexpr int StartFitCheckMs = 500;
 
 QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
@@ -127,9 +128,18 @@ void QtHost::Create(std::unique_ptr<FrameWindow> window) {
     AfterMessage();
     return;
   }
-  view_->SetZoom(ZoomSteps[std::size_t(StepForScreen(ActualSizeStep))]);
+  const int startStep = StepForScreen(ActualSizeStep);
+  view_->SetZoom(ZoomSteps[std::size_t(startStep)]);
   frame_->show();
   InvalidateClient(true);  // the first exposure
+  // The window manager's caption and borders are known only once the frame is shown: a step
+  // chosen with too small an allowance for them is lowered then, unless the user zoomed.
+  QTimer::singleShot(StartFitCheckMs, frame_.data(), [this, startStep] {
+    if (view_ && view_->Zoom() == ZoomSteps[std::size_t(startStep)]) {
+      const int fitting = StepForScreen(startStep);
+      if (fitting != startStep) SetZoom(fitting);
+    }
+  });
 }
 
 bool QtHost::IsHostCommand(std::uint16_t command) {
@@ -168,6 +178,14 @@ void QtHost::HostCommand(std::uint16_t command) {
 void QtHost::SetZoom(int step) {
   view_->SetZoom(ZoomSteps[std::size_t(step)]);
   frame_->adjustSize();
+  // A frame that grew past the work area's edge is moved back into it, as far as it fits.
+  const QScreen* screen = frame_->screen();
+  if (!screen || !frame_->isVisible()) return;
+  const QRect available = screen->availableGeometry();
+  const QRect outer = frame_->frameGeometry();
+  const int x = std::max(available.left(), std::min(outer.left(), available.right() + 1 - outer.width()));
+  const int y = std::max(available.top(), std::min(outer.top(), available.bottom() + 1 - outer.height()));
+  if (x != outer.left() || y != outer.top()) frame_->move(x, y);
 }
 
 int QtHost::StepForScreen(int upTo) const {
