@@ -31,7 +31,7 @@ inline constexpr std::uint16_t CM_FILESAVEAS = 104;
 inline constexpr std::uint16_t CM_FILEEXPORT = 105;
 inline constexpr std::uint16_t CM_EXIT = 112;
 // The place of the File menu's list of recent pictures, which the host fills in.
-inline constexpr std::uint16_t CM_RECENTPICTURES = 106;
+inline constexpr std::uint16_t CM_RECENTPICTURES = 107;
 
 // The View and Help menus: the host's own commands, never sent to the window.
 inline constexpr std::uint16_t CM_ZOOMACTUAL = 301;
