@@ -29,8 +29,8 @@ void BM_ClientViewRepaint(benchmark::State& state) {
   view.SetZoom(zoom);
   QImage screen(view.size(), QImage::Format_RGB32);
   // The screen pixels of client pixels (300, 200) to (363, 263), or of the whole client.
-  const QRect block(300 * zoom.shown / zoom.client, 200 * zoom.shown / zoom.client,
-                    ZoomedLength(64, zoom), ZoomedLength(64, zoom));
+  const QRect block(300 * zoom.shown / zoom.client, 200 * zoom.shown / zoom.client, ZoomedLength(64, zoom),
+                    ZoomedLength(64, zoom));
   const QRegion region = whole ? QRegion(view.rect()) : QRegion(block);
   for (auto _ : state) {
     view.render(&screen, QPoint(), region, QWidget::RenderFlags());

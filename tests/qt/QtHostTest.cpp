@@ -115,8 +115,9 @@ TEST_F(HostFixture, TheShortcutHintsSendTheirItemsCommands) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(host.Frame()));
   for (Qt::Key key : {Qt::Key_N, Qt::Key_O, Qt::Key_S, Qt::Key_A})
     QTest::keyClick(host.View(), key, Qt::ControlModifier);
+  QTest::keyClick(host.View(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);  // Save As too
   QApplication::processEvents();
-  EXPECT_EQ(Ids(WM_COMMAND), (std::vector<std::uint16_t>{101, 102, 103, 104}));
+  EXPECT_EQ(Ids(WM_COMMAND), (std::vector<std::uint16_t>{101, 102, 103, 104, 104}));
   EXPECT_FALSE(destroyed);
   QTest::keyClick(host.View(), Qt::Key_Q, Qt::ControlModifier);
   QApplication::processEvents();
