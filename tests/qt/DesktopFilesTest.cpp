@@ -14,6 +14,7 @@
 #include "app/ScribbleWindow.h"
 #include "document/PictureFile.h"
 #include "qt/BoxAnswers.h"
+#include "qt/MenuOf.h"
 #include "qt/QtHost.h"
 #include "support/NumberedPictures.h"
 #include "support/TestFiles.h"
@@ -46,7 +47,7 @@ struct DesktopFiles : ::testing::Test {
     for (int i = 0; i < 1000 && (host.TaskRunning() || window->Untitled || host.Repainting()); ++i) QTest::qWait(10);
   }
   QMenu* Recent() {
-    QMenu* file = host.Frame()->menuBar()->actions()[0]->menu();
+    QMenu* file = testing::MenuOf(host.Frame(), TextId::MenuFile);
     QMenu* recent = file->actions()[2]->menu();
     emit recent->aboutToShow();
     return recent;

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/ScribbleWindow.h"
+#include "qt/MenuOf.h"
 #include "qt/QtHost.h"
 #include "resources/Language.h"
 #include "support/TestFiles.h"
@@ -26,7 +27,7 @@ struct HelpFixture : ::testing::Test {
     QApplication::processEvents();
   }
   void TearDown() override { SetLanguage(Language::Japanese); }
-  QAction* HelpItem(int i) { return host.Frame()->menuBar()->actions()[2]->menu()->actions()[i]; }
+  QAction* HelpItem(int i) { return testing::MenuOf(host.Frame(), TextId::MenuHelp)->actions()[i]; }
 };
 
 TEST_F(HelpFixture, HowToPaintShowsTheGuideWithItsPictures) {

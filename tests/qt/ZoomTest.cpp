@@ -12,6 +12,7 @@
 
 #include "app/ScribbleWindow.h"
 #include "document/PictureFile.h"
+#include "qt/MenuOf.h"
 #include "qt/QtHost.h"
 #include "support/TestFiles.h"
 
@@ -78,7 +79,7 @@ struct ZoomedHost : ::testing::Test {
     host.Create(std::make_unique<ScribbleWindow>("pelluma 5.9"));
     QApplication::processEvents();
   }
-  QAction* ViewItem(int i) { return host.Frame()->menuBar()->actions()[1]->menu()->actions()[i]; }
+  QAction* ViewItem(int i) { return testing::MenuOf(host.Frame(), TextId::MenuView)->actions()[i]; }
 };
 
 TEST_F(ZoomedHost, StartsAtTheLargestStepThatFitsTheScreen) {
