@@ -12,6 +12,7 @@
 #include "app/PaintApplication.h"
 #include "app/ScribbleWindow.h"
 #include "files/ProcessSetup.h"
+#include "qt/DisplayCheck.h"
 #include "qt/QtHost.h"
 #include "qt/SessionSignals.h"
 #include "qt/SignalSessionEnd.h"
@@ -83,9 +84,15 @@ int main(int argc, char** argv) {
       break;
   }
 
+  if (const std::optional<std::string> missing = pelluma::MissingDisplay(pelluma::ProcessEnvironment)) {
+    std::cerr << "pelluma: " << *missing << "\n";
+    return 1;
+  }
   // Qt sees only the program name: every argument has been read above.
   static int qtArgc = 1;
+  std::optional<pelluma::QtStartFailureExits> startFailureExits(std::in_place);
   QApplication qt(qtArgc, argv);
+  startFailureExits.reset();
   // The window's class (WM_CLASS, the Wayland app id) names the desktop entry.
   QApplication::setApplicationName(PELLUMA_APP_ID);
   QApplication::setApplicationVersion(PELLUMA_VERSION);
