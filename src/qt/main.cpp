@@ -16,6 +16,7 @@
 #include "qt/QtHost.h"
 #include "qt/SessionSignals.h"
 #include "qt/SignalSessionEnd.h"
+#include "version/ProgramVersion.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
       PrintUsage(std::cout);
       return 0;
     case ProgramArguments::Action::Version:
-      std::cout << "pelluma " PELLUMA_VERSION "\n";
+      std::cout << pelluma::ProgramNameAndVersion << "\n";
       return 0;
     case ProgramArguments::Action::UsageError:
       std::cerr << "pelluma: " << arguments.error << "\n";
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
   startFailureExits.reset();
   // The window's class (WM_CLASS, the Wayland app id) names the desktop entry.
   QApplication::setApplicationName(PELLUMA_APP_ID);
-  QApplication::setApplicationVersion(PELLUMA_VERSION);
+  QApplication::setApplicationVersion(pelluma::ProgramVersion);
   QGuiApplication::setDesktopFileName(PELLUMA_APP_ID);
   // Qt's own parts of the dialogs (column headers, Yes and No) in Japanese like the program.
   QTranslator translator;
