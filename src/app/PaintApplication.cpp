@@ -7,7 +7,7 @@
 namespace pelluma {
 
 PaintApplication::PaintApplication(std::optional<std::string> picture)
-    : Application(ProgramNameAndVersion), picture_(std::move(picture)) {}
+    : Application(ProgramNameAndVersion, {ClientWidth, ClientHeight}), picture_(std::move(picture)) {}
 
 std::unique_ptr<FrameWindow> PaintApplication::InitMainWindow() {
   auto window = std::make_unique<ScribbleWindow>(LoadString(CaptionString, 127));

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "app/PaintApplication.h"
-#include "app/ScribbleWindow.h"
 #include "files/ProcessSetup.h"
 #include "qt/DisplayCheck.h"
 #include "qt/QtHost.h"
@@ -103,7 +102,8 @@ int main(int argc, char** argv) {
   if (translator.load(QLocale(QLocale::Japanese), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&translator);
   pelluma::PaintApplication application(arguments.picture);
-  pelluma::QtHost host(pelluma::ClientWidth, pelluma::ClientHeight);
+  const pelluma::ClientSize client = application.MainClientSize();
+  pelluma::QtHost host(client.width, client.height);
   const pelluma::SessionSignals sessionSignals([&host] { pelluma::EndSessionOnSignal(host); });
   return application.Run(host);
 }

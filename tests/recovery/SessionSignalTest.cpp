@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "app/ScribbleWindow.h"
 #include "journal/OrphanedJournals.h"
 #include "palette/PaletteFile.h"
 #include "qt/SessionSignals.h"
