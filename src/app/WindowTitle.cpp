@@ -1,5 +1,5 @@
 // The frame's title: the picture's name, the modified mark and the program's caption, as
-// desktops show a document window ("name.qfo — pelluma 5.9" for the caption "pelluma 5.9", "Untitled" before the first
+// desktops show a document window ("name.qfo — " and the caption, "Untitled" before the first
 // save).
 #include <filesystem>
 
