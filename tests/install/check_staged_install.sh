@@ -47,7 +47,9 @@ for size in $sizes; do
 done
 
 # The file type, from the staged tree alone: by name, and by content without the extension.
-update-mime-database "$share/mime"
+# (the staged share named as a data folder, as the queries below name it: without it the tool
+# notes at length that the folder is not searched)
+XDG_DATA_DIRS="$share" update-mime-database "$share/mime"
 work="$stage/files"
 mkdir -p "$work/data-home"
 python3 - "$work" <<'PY'
