@@ -6,6 +6,7 @@
 
 #include "qt/QtHost.h"
 #include "resources/Texts.h"
+#include "version/ProgramVersion.h"
 
 namespace pelluma {
 namespace {
@@ -62,7 +63,7 @@ void QtHost::ShowGuide() {
 }
 
 void QtHost::ShowAbout() {
-  const std::string text = Text(TextId::AboutText, {PELLUMA_VERSION, PELLUMA_DOC_DIR});
+  const std::string text = Text(TextId::AboutText, {ProgramVersion, PELLUMA_DOC_DIR});
   const bool wasBusy = busy_;
   busy_ = true;  // a modal box: nothing is delivered meanwhile
   QMessageBox box(QMessageBox::NoIcon, FromUtf8(Text(TextId::AboutCaption)), QString::fromStdString(text),

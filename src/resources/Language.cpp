@@ -19,7 +19,7 @@ bool IsPlainLocale(std::string_view locale) {
 
 }  // namespace
 
-Language LanguageFromEnvironment(const EnvironmentReader& get) {
+Language LanguageFromEnvironment(const LocaleVariableReader& get) {
   const auto read = [&get](const char* name) -> std::string_view {
     const char* value = get ? get(name) : std::getenv(name);
     return value ? value : "";

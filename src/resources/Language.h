@@ -11,8 +11,8 @@ enum class Language { English, Japanese };
 
 // The session's language from LANGUAGE, LC_ALL, LC_MESSAGES and LANG. `get` reads one variable
 // (nullptr when unset); by default the process environment.
-using EnvironmentReader = std::function<const char*(const char*)>;
-Language LanguageFromEnvironment(const EnvironmentReader& get = {});
+using LocaleVariableReader = std::function<const char*(const char*)>;
+Language LanguageFromEnvironment(const LocaleVariableReader& get = {});
 
 // "en" or "ja", as a command line names them; nothing for another word.
 std::optional<Language> LanguageNamed(std::string_view name);
