@@ -195,6 +195,7 @@ bool ScribbleWindow::WriteFile() {
 void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture, RecoveryJournal::RecordsCopy&& copy) {
   Picture = std::move(picture);
   if (Recorded) Recorded->Forget();
+  Edits.Clear();
   Recorder.ClearBuffer();
   PictureFullReported = false;
   RestartJournal(std::move(copy));

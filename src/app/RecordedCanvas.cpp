@@ -18,6 +18,10 @@ void RecordedCanvas::Forget() {
   replayed_ = 0;
 }
 
+void RecordedCanvas::Rewind(int keep) {
+  if (replayed_ > keep) Forget();
+}
+
 void RecordedCanvas::Prime(const PictureDocument& picture, const PixelArray& replayed, std::int16_t strokeJoined,
                            SegmentDelta delta) {
   const PixelArray::Rect whole{0, 0, canvas_.Width() - 1, canvas_.Height() - 1};

@@ -23,6 +23,8 @@ class RecordedCanvas {
 
   // Another picture: nothing of the old one's replay is kept.
   void Forget();
+  // The picture's records from `keep` on were replaced (undo and redo): their replay is dropped.
+  void Rewind(int keep);
 
   // Takes over `replayed`, a whole replay of `picture` on a white client that began as Forget's
   // does and left an empty history, with the strokeJoined and delta it ended with.

@@ -128,11 +128,18 @@ std::optional<int> UndoHistory::TakeBack(PictureDocument& picture, PointRecorder
   else if (const auto last = LastStrokeOf(picture, recorder))
     next = last->cut;
   if (next == cut) {
-    const std::optional<int> first = Undo(picture, recorder);
-    recorder.StopRecording();  // the press that took back records nothing
-    return first;
+    // The take-back removes the last step's stroke. Undo would also put back a buffer that the
+    // stroke's start stored (of another paint); the take-back leaves it stored, which is the
+    // state before the stroke as a save would have left it, so the steps below still hold.
+    if (undo_.empty() || undo_.back().before.records == picture.Count()) {
+      const std::optional<int> first = Undo(picture, recorder);
+      recorder.StopRecording();  // the press that took back records nothing
+      return first;
+    }
+    undo_.pop_back();
   }
-  // Only the tail of a stroke that began in a stored record: the stroke's head stays, ended.
+  // The buffer's part of the last stroke, by the take-back's own rules: the tail of a stroke
+  // that began in a stored record (its head stays, ended), or a stroke whose start stored a block.
   RedoStep redo;
   const PointBlock& buffer = recorder.PointBuffer();
   redo.paint = recorder.LoadedPaint();

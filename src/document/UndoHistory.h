@@ -44,7 +44,7 @@ class UndoHistory {
   std::optional<int> Redo(PictureDocument& picture, PointRecorder& recorder);
 
   // The strip's take-back: the buffer's last stroke removed by its rules, as one step that Redo
-  // brings back. When it removes exactly what Undo would, it is that Undo. Gives what Undo and
+  // brings back. When it leaves exactly what Undo would, it is that Undo. Gives what Undo and
   // Redo give; nothing when the buffer held nothing to take.
   std::optional<int> TakeBack(PictureDocument& picture, PointRecorder& recorder);
 
