@@ -20,7 +20,8 @@ bool PictureDocument::Append(std::unique_ptr<StrokeRecord> record) {
 
 std::vector<std::unique_ptr<StrokeRecord>> PictureDocument::TakeFrom(int first) {
   const auto from = records_.begin() + std::clamp(first, 0, Count());
-  std::vector<std::unique_ptr<StrokeRecord>> taken(std::make_move_iterator(from), std::make_move_iterator(records_.end()));
+  std::vector<std::unique_ptr<StrokeRecord>> taken(std::make_move_iterator(from),
+                                                   std::make_move_iterator(records_.end()));
   records_.erase(from, records_.end());
   return taken;
 }

@@ -27,7 +27,7 @@ void UndoHistory::Clear() {
 }
 
 UndoHistory::Mark UndoHistory::MarkOf(const PictureDocument& picture, const PointRecorder& recorder) {
-  return {picture.Count(),           picture.Capacity(),         recorder.PointCount(), recorder.LoadedPaint(),
+  return {picture.Count(),           picture.Capacity(),   recorder.PointCount(), recorder.LoadedPaint(),
           recorder.BufferFromLeft(), recorder.Recording(), std::nullopt};
 }
 
@@ -58,14 +58,14 @@ std::optional<UndoHistory::UndoStep> UndoHistory::LastStrokeOf(const PictureDocu
     const auto end = std::find(record.Points.begin(), record.Points.end(), CodeEntry(EmptyCode));
     for (int i = int(end - record.Points.begin()) - 1; i >= 0; --i)
       if (IsStrokeStart(record.Points[std::size_t(i)]))
-        return UndoStep{{r, picture.Capacity(), std::int16_t(std::min(i, int{LastPointIndex})), record.Paint, 1, 0,
-                         std::nullopt},
-                        {r, i}};
+        return UndoStep{
+            {r, picture.Capacity(), std::int16_t(std::min(i, int{LastPointIndex})), record.Paint, 1, 0, std::nullopt},
+            {r, i}};
   }
   // Points without any start code (a file's first record can begin so): one step to the empty canvas.
   if (picture.Count() == 0 && recorder.PointCount() == 0) return std::nullopt;
-  return UndoStep{
-      {0, picture.Capacity(), 0, recorder.LoadedPaint(), recorder.BufferFromLeft(), 0, std::nullopt}, {0, NoCut}};
+  return UndoStep{{0, picture.Capacity(), 0, recorder.LoadedPaint(), recorder.BufferFromLeft(), 0, std::nullopt},
+                  {0, NoCut}};
 }
 
 std::optional<int> UndoHistory::Undo(PictureDocument& picture, PointRecorder& recorder) {
@@ -81,7 +81,8 @@ std::optional<int> UndoHistory::Undo(PictureDocument& picture, PointRecorder& re
   const std::vector<PointEntry> entries =
       before.entries ? *before.entries : BlockStart(picture, recorder, before.records, before.count);
   RedoStep redo;
-  redo.shared = !before.entries && picture.Count() == before.records ? std::min(before.count, recorder.PointCount()) : 0;
+  redo.shared =
+      !before.entries && picture.Count() == before.records ? std::min(before.count, recorder.PointCount()) : 0;
   const PointBlock& buffer = recorder.PointBuffer();
   redo.entries.assign(buffer.begin() + redo.shared, buffer.begin() + recorder.PointCount());
   redo.paint = recorder.LoadedPaint();

@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <list>
-#include <set>
 #include <memory>
+#include <set>
 
 #include "framework/Application.h"
 #include "framework/FrameWindow.h"

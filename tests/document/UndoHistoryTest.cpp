@@ -1,14 +1,13 @@
 // Undo and redo on the picture and the point buffer alone: what a save would store follows every
 // step back and forth exactly, through strokes cut by full buffers, paint changes, saves and
 // take-backs, and down through the strokes of a picture that came without steps.
-#include "document/UndoHistory.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
 #include "document/PictureFile.h"
+#include "document/UndoHistory.h"
 
 namespace pelluma {
 namespace {
