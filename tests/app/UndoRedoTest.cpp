@@ -56,7 +56,7 @@ struct Session {
   // A stroke of either button, joined or as dabs; one in ten fills more than a block.
   void Stroke() {
     if (In(0, 2) == 0) h.LeftClick(MouseX(In(2, w.TubeCount)), SwatchRowY);  // another paint
-    if (In(0, 3) == 0) h.LeftClick(MouseX(1), SwatchRowY);                  // joined or dabs
+    if (In(0, 3) == 0) h.LeftClick(MouseX(1), SwatchRowY);                   // joined or dabs
     const bool right = In(0, 3) == 0;
     int x = In(0, 1000), y = In(0, 500);
     right ? h.RightDown(x, y) : h.LeftDown(x, y);
