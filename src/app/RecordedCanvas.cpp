@@ -5,8 +5,8 @@
 namespace pelluma {
 namespace {
 
-constexpr int FineSpacing = 8;
-constexpr int FineKept = 16;  // over the last 128 records
+constexpr int FineSpacing = 4;
+constexpr int FineKept = 32;  // over the last 128 records
 constexpr int SmallestCoarseSpacing = 256;
 constexpr int CoarseKept = 64;
 

@@ -2,10 +2,10 @@
 // record, with the point buffer's strokes replayed on top for showing. So a take-back, an undo
 // and a redo show at once what a save and an open would show, without replaying the whole
 // picture: the replay goes back to a kept checkpoint (the rows above the strip and the replay's
-// state after some record) and on from there. Checkpoints lie every 8 records over the last 128
+// state after some record) and on from there. Checkpoints lie every 4 records over the last 128
 // records replayed and every 256 or more (at most 64 of them) over the whole picture, so that
 // undoing a recent stroke replays a few records and any other at most a few hundred; they hold
-// at most 80 × 2 MB whatever the picture.
+// at most 96 × 2 MB whatever the picture.
 #pragma once
 #include <chrono>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // The recorded canvas goes back to any record count from its checkpoints, those it kept while
 // catching up and those a banded replay left it, and shows exactly the replay of those records.
-#include "app/RecordedCanvas.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
+
+#include "app/RecordedCanvas.h"
 
 namespace pelluma {
 namespace {
@@ -67,7 +67,7 @@ void ExpectEveryRewindShowsTheReplay(RecordedCanvas& canvas, const PictureDocume
     ASSERT_TRUE(CanvasRows(client) == ReplayOf(part)) << "back to " << n << " records";
     canvas.Show(picture, empty, client);  // and forward to the end, as redo goes
   }
-  EXPECT_LE(canvas.Checkpoints(), 80);
+  EXPECT_LE(canvas.Checkpoints(), 96);
 }
 
 TEST(RecordedCanvas, GoesBackFromTheCheckpointsItKeptCatchingUp) {
