@@ -96,7 +96,15 @@ void BM_WholeReplay(benchmark::State& state) {
   }
   state.counters["records"] = picture.Count();
 }
-BENCHMARK(BM_WholeReplay)->ArgName("checkpoints")->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeReplay)
+    ->ArgName("checkpoints")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The last 100 strokes undone one by one, then redone one by one.
 void BM_UndoRedoLast100(benchmark::State& state) {
