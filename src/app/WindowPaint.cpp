@@ -8,6 +8,19 @@
 namespace pelluma {
 namespace {
 
+// Whether the picture's first point is a stroke's start: then the replay paints the same pixels
+// from whatever StrokeJoined and delta it begins with (the start sets the one, every step that
+// reads the other sets it first).
+bool StartsWithAStroke(const PictureDocument& picture) {
+  for (int r = 0; r < picture.Count(); ++r)
+    for (const PointEntry& e : picture.Record(r).Points) {
+      const EntryKind kind = ClassifyEntry(e);
+      if (kind == EntryKind::Empty) break;
+      if (kind != EntryKind::Code) return kind != EntryKind::Point;
+    }
+  return true;
+}
+
 // The replay reads only the picture and the disc table, which stay as they are while the
 // window takes only what TakesDuringRepaint lets through.
 class PictureRepaint : public RepaintJob {
@@ -60,10 +73,11 @@ class PictureRepaint : public RepaintJob {
   }
 
   // The take-back display begins from the replay a freshly started window makes on a white
-  // client; when this repaint was that replay, its pixels and end state are taken over.
+  // client; when this repaint paints what that replay paints, its pixels and end state are
+  // taken over.
   bool MayPrime() const {
     const bool freshStart = !startJoined_ && startSegment_ == SegmentDelta{};
-    return !withBuffer_ && erased_ && freshStart;
+    return !withBuffer_ && erased_ && (freshStart || StartsWithAStroke(*window_.Picture));
   }
   void PrimeRecordedCanvas() {
     const bool nothingToKeep = window_.Picture->Count() == 0;

@@ -172,8 +172,14 @@ TEST(UndoRedo, AnOpenedPictureGoesToTheEmptyCanvasAndBackWhole) {
   const Bytes file = FileContents("picture.qfo");
   s.h.Host().QueueChoice("picture.qfo");
   s.h.Menu(CM_FILENEW);
+  // What painting left for the next replay to begin with does not keep the open's replay from
+  // leaving the recorded canvas its checkpoints (the file's first point is a start).
+  s.w.StrokeJoined = true;
+  s.w.Segment = {3, -4};
   s.h.Host().QueueChoice("picture.qfo");
   s.h.Menu(CM_FILEOPEN);
+  ASSERT_TRUE(s.w.Recorded);
+  EXPECT_GT(s.w.Recorded->Checkpoints(), 0);
   s.h.Timer();
   const auto opened = CanvasRows(s.h.Pixels());
   ASSERT_FALSE(s.h.Host().CommandEnabled(CM_EDITREDO));
