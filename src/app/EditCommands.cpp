@@ -6,7 +6,7 @@ namespace pelluma {
 void ScribbleWindow::CmEditUndo(const Message&) {
   if (LeftDown || RightDown) return;  // a stroke in progress is not a step yet
   if (const auto firstChanged = Edits.Undo(*Picture, Recorder)) {
-    Modified = true;
+    Modified = Edits.State() != SavedState;
     PictureFullReported = Picture->IsFull() && PictureFullReported;
     ShowRecordedPicture(*firstChanged);
   }
@@ -15,7 +15,7 @@ void ScribbleWindow::CmEditUndo(const Message&) {
 void ScribbleWindow::CmEditRedo(const Message&) {
   if (LeftDown || RightDown) return;
   if (const auto firstChanged = Edits.Redo(*Picture, Recorder)) {
-    Modified = true;
+    Modified = Edits.State() != SavedState;
     ShowRecordedPicture(*firstChanged);
   }
 }

@@ -138,8 +138,10 @@ class ScribbleWindow : public FrameWindow {
   bool PictureFullReported = false;
   // The canvas of the picture as recorded, made at the first take-back or undo.
   std::unique_ptr<RecordedCanvas> Recorded;
-  // Undo and redo of whole strokes; the take-back is a step of it.
+  // Undo and redo of whole strokes; the take-back is a step of it. SavedState is its state when
+  // the picture was last saved, opened or made new: undo or redo back to it clears Modified.
   UndoHistory Edits;
+  std::uint64_t SavedState = Edits.State();
 
   // Document.
   std::unique_ptr<PictureDocument> Picture;

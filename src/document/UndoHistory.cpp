@@ -21,6 +21,7 @@ bool UndoHistory::CanUndo(const PictureDocument& picture, const PointRecorder& r
 }
 
 void UndoHistory::Clear() {
+  NewState();
   pending_.reset();
   undo_.clear();
   redo_.clear();
@@ -38,7 +39,8 @@ void UndoHistory::BeforeStroke(const PictureDocument& picture, const PointRecord
 void UndoHistory::StrokeStarted(const PictureDocument& picture, const PointRecorder& recorder) {
   if (!pending_) return;
   if (recorder.Recording() == 1) {
-    undo_.push_back({std::move(*pending_), {picture.Count(), recorder.PointCount() - 1}});
+    undo_.push_back({std::move(*pending_), {picture.Count(), recorder.PointCount() - 1}, state_});
+    NewState();
     redo_.clear();
   }
   pending_.reset();
@@ -75,6 +77,7 @@ std::optional<int> UndoHistory::Undo(PictureDocument& picture, PointRecorder& re
     undo_.pop_back();
   } else {
     step = LastStrokeOf(picture, recorder);
+    if (step) step->beforeState = ++lastState_;  // a state this history has not been in
   }
   if (!step) return std::nullopt;
   const Mark& before = step->before;
@@ -93,6 +96,8 @@ std::optional<int> UndoHistory::Undo(PictureDocument& picture, PointRecorder& re
   picture.PutBack({}, before.capacity);
   recorder.Restore(entries, before.paint, before.fromLeft, before.recording);
   const int first = before.records;
+  redo.afterState = state_;
+  state_ = step->beforeState;
   redo.step = std::move(*step);
   redo_.push_back(std::move(redo));
   return first;
@@ -109,6 +114,8 @@ std::optional<int> UndoHistory::Redo(PictureDocument& picture, PointRecorder& re
   picture.PutBack(std::move(redo.records), redo.capacity);
   recorder.Restore(entries, redo.paint, redo.fromLeft, redo.recording);
   const int first = before.records;
+  redo.step.beforeState = state_;
+  state_ = redo.afterState;
   undo_.push_back(std::move(redo.step));
   return first;
 }
@@ -152,7 +159,8 @@ std::optional<int> UndoHistory::TakeBack(PictureDocument& picture, PointRecorder
   recorder.RemoveLastStroke();
   Mark after = MarkOf(picture, recorder);
   if (cut.index == TailCut) after.entries = std::vector<PointEntry>{recorder.PointBuffer()[0]};
-  redo.step = {std::move(after), cut};
+  redo.afterState = state_;
+  redo.step = {std::move(after), cut, NewState()};
   redo_.push_back(std::move(redo));
   return picture.Count();
 }

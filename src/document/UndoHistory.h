@@ -48,6 +48,11 @@ class UndoHistory {
   // Redo give; nothing when the buffer held nothing to take.
   std::optional<int> TakeBack(PictureDocument& picture, PointRecorder& recorder);
 
+  // The present state among those the history went through: a number that comes back when undo
+  // or redo comes back to a state (so that undoing back to a save can clear Modified), and is
+  // new after anything else that changes what a save stores.
+  std::uint64_t State() const { return state_; }
+
   // Memory held for redo beyond the records (which the picture held before): bytes.
   std::size_t RedoBufferBytes() const;
 
@@ -66,6 +71,7 @@ class UndoHistory {
   struct UndoStep {
     Mark before;
     Cut cut;
+    std::uint64_t beforeState = 0;
   };
   struct RedoStep {
     UndoStep step;
@@ -76,6 +82,7 @@ class UndoHistory {
     StrokePaint paint;
     std::int16_t fromLeft = 0;
     std::int16_t recording = 0;
+    std::uint64_t afterState = 0;
   };
 
   static Mark MarkOf(const PictureDocument& picture, const PointRecorder& recorder);
@@ -85,6 +92,9 @@ class UndoHistory {
   // Where the take-back would cut the buffer now.
   static Cut TakeBackCut(const PictureDocument& picture, const PointRecorder& recorder);
 
+  std::uint64_t NewState() { return state_ = ++lastState_; }
+
+  std::uint64_t state_ = 1, lastState_ = 1;
   std::optional<Mark> pending_;
   std::vector<UndoStep> undo_;
   std::vector<RedoStep> redo_;

@@ -2,6 +2,7 @@
 // would store, undo then redo leaves that unchanged, and undoing back to a save gives its bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -89,78 +90,100 @@ struct Session {
 
 TEST(UndoRedo, EveryStepShowsWhatASaveStoresAndUndoRedoChangesNothingStored) {
   Session s;
-  std::vector<Bytes> past, future;  // what a save would store at each position of the history
-  Bytes now = SaveBytes(s.w), lastSave;
-  std::size_t lastSaveDepth = SIZE_MAX;
+  // Each state the history has been in: what a save would store, and which state it is (a
+  // stroke or a take-back that is no undo makes a new one; undo and redo go back to one).
+  struct Position {
+    Bytes bytes;
+    int id;
+  };
+  std::vector<Position> past, future;
+  int states = 0;
+  Position now{SaveBytes(s.w), states}, saved = now;  // the fresh window counts as saved
   for (int step = 0; step < 160; ++step) {
     const int what = s.In(0, 99);
     const char* after = "";
+    const auto move = [&](std::vector<Position>& from, std::vector<Position>& to) {
+      to.push_back(std::move(now));
+      now = std::move(from.back());
+      from.pop_back();
+    };
     if (what < 40) {
       after = "a stroke";
       past.push_back(now);
       future.clear();
       s.Stroke();
-      now = SaveBytes(s.w);
-      if (lastSaveDepth >= past.size()) lastSaveDepth = SIZE_MAX;
+      now = {SaveBytes(s.w), ++states};
     } else if (what < 47) {
       after = "a save";
       s.Save();
-      ASSERT_EQ(FileContents("picture.qfo"), now);
-      lastSave = now;
-      lastSaveDepth = past.size();
+      ASSERT_EQ(FileContents("picture.qfo"), now.bytes);
+      saved = now;
     } else if (what < 72) {
       after = "an undo";
       s.h.Menu(CM_EDITUNDO);
-      if (!past.empty()) {
-        future.push_back(now);
-        now = past.back();
-        past.pop_back();
-        ASSERT_TRUE(s.w.Modified);
-      }
-      ASSERT_EQ(SaveBytes(s.w), now) << "step " << step;
+      if (!past.empty()) move(past, future);
+      ASSERT_EQ(SaveBytes(s.w), now.bytes) << "step " << step;
       if (!future.empty() && s.In(0, 1) == 0) {
         s.ExpectCanvasIsTheReplay("an undo", step);
         s.h.Menu(CM_EDITREDO);  // and straight back
-        ASSERT_EQ(SaveBytes(s.w), future.back()) << "step " << step;
-        past.push_back(now);
-        now = future.back();
-        future.pop_back();
+        move(future, past);
+        ASSERT_EQ(SaveBytes(s.w), now.bytes) << "step " << step;
         after = "an undo and a redo";
       }
     } else if (what < 90) {
       after = "a redo";
       s.h.Menu(CM_EDITREDO);
-      if (!future.empty()) {
-        past.push_back(now);
-        now = future.back();
-        future.pop_back();
-      }
-      ASSERT_EQ(SaveBytes(s.w), now) << "step " << step;
+      if (!future.empty()) move(future, past);
+      ASSERT_EQ(SaveBytes(s.w), now.bytes) << "step " << step;
     } else {
       after = "a take-back";
-      const Bytes before = now;
+      Position before = now;
       s.TakeBack();
-      now = SaveBytes(s.w);
-      if (now != before) {
-        if (!past.empty() && now == past.back()) past.pop_back();  // it was the last stroke's undo
-        future.push_back(before);
+      if (SaveBytes(s.w) != before.bytes) {
+        if (!past.empty() && SaveBytes(s.w) == past.back().bytes) {
+          move(past, future);  // it was the last stroke's undo
+        } else {
+          future.push_back(std::move(before));
+          now = {SaveBytes(s.w), ++states};
+        }
       }
     }
-    if (lastSaveDepth == past.size()) {
-      ASSERT_EQ(now, lastSave) << "undone back to the last save, step " << step;
+    // Back at the last save (or the fresh picture) it is that picture, and no longer modified.
+    if (now.id == saved.id) {
+      ASSERT_EQ(now.bytes, saved.bytes) << "step " << step;
+    }
+    if (what >= 47 && what < 90) {
+      ASSERT_EQ(s.w.Modified, now.id != saved.id) << "after " << after << ", step " << step;
     }
     s.ExpectCanvasIsTheReplay(after, step);
     ASSERT_EQ(s.h.Host().CommandEnabled(CM_EDITREDO), !future.empty()) << "after " << after << ", step " << step;
   }
   // Every stroke since the last save undone, and saved again: the bytes of that save.
-  if (lastSaveDepth != SIZE_MAX) {
-    while (past.size() > lastSaveDepth) {
-      s.h.Menu(CM_EDITUNDO);
-      past.pop_back();
-    }
+  const auto at = std::find_if(past.begin(), past.end(), [&](const Position& p) { return p.id == saved.id; });
+  if (now.id != saved.id && at != past.end()) {
+    for (auto n = past.end() - at; n > 0; --n) s.h.Menu(CM_EDITUNDO);
+    EXPECT_FALSE(s.w.Modified);
     s.Save();
-    EXPECT_EQ(FileContents("picture.qfo"), lastSave);
+    EXPECT_EQ(FileContents("picture.qfo"), saved.bytes);
   }
+}
+
+// The strokes painted since a save undone: the picture is the saved one, unmodified, and
+// saving it again writes exactly the same bytes.
+TEST(UndoRedo, UndoingEveryStrokeSinceASaveGivesItsBytesAgain) {
+  Session s;
+  for (int i = 0; i < 12; ++i) s.Stroke();
+  s.Save();
+  const Bytes saved = FileContents("picture.qfo");
+  for (int i = 0; i < 15; ++i) s.Stroke();
+  for (int i = 0; i < 15; ++i) s.h.Menu(CM_EDITUNDO);
+  EXPECT_FALSE(s.w.Modified);
+  s.ExpectCanvasIsTheReplay("the undos", 0);
+  s.h.Menu(CM_EDITREDO);
+  EXPECT_TRUE(s.w.Modified);
+  s.h.Menu(CM_EDITUNDO);
+  s.Save();
+  EXPECT_EQ(FileContents("picture.qfo"), saved);
 }
 
 // A picture opened from a file is undone stroke by stroke to the empty canvas, Undo greys, and
@@ -191,7 +214,9 @@ TEST(UndoRedo, AnOpenedPictureGoesToTheEmptyCanvasAndBackWhole) {
   }
   EXPECT_EQ(undone, 25);
   EXPECT_TRUE(CanvasRows(s.h.Pixels()) == ReplayOf(SerializePicture(PictureDocument())));
+  EXPECT_TRUE(s.w.Modified);
   while (s.h.Host().CommandEnabled(CM_EDITREDO)) s.h.Menu(CM_EDITREDO);
+  EXPECT_FALSE(s.w.Modified);  // the file's picture again
   EXPECT_TRUE(CanvasRows(s.h.Pixels()) == opened);
   s.Save();
   EXPECT_EQ(FileContents("picture.qfo"), file);
