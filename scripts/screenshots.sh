@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/screenshots under Xvfb with a window manager. A Japanese session:
-# the File menu, the timer-failure box, the open and save dialogs, the question before unsaved
+# the File menu, the Edit menu after an undo (Undo and Redo both on), the timer-failure box, the open and save dialogs, the question before unsaved
 # work is lost, a tooltip of the strip, the guide, a few strokes painted with the mouse, a picture opened from the command line with
 # its name in the title. An English session (en-*): the File menu, the question, the open and
 # save dialogs, a tooltip of the strip, the guide and the recovery box. The window on a
@@ -169,6 +169,8 @@ strokes() { "\$program" & sleep 3
   click 220 600; click 100 620; drag 3 600 100 650 180 700 300 760 420
   click 280 517; drag 1 820 60 880 120 940 60 990 130
   shot strokes \$window; }
+edit_menu() { cp "$work/Lake.qfo" .; "\$program" Lake.qfo & sleep 3; xdotool key ctrl+z; sleep 1
+  xdotool mousemove 186 94 click 1; sleep 1; shot edit-menu \$window; }
 titled() { cp "$work/Lake.qfo" .; "\$program" Lake.qfo & sleep 3; shot titled-picture \$window; }
 thumbnail() {  # the thumbnailer entry's Exec line, filled in as a file manager does
   exec_line=\$(sed -n 's/^Exec=//p' '$thumbnailer')
@@ -180,7 +182,7 @@ SCENES
 
 make_picture "$work"
 guide_pictures
-for name in file_menu timer_failure dialogs question tooltip guide strokes titled thumbnail; do scene "$name"; done
+for name in file_menu edit_menu timer_failure dialogs question tooltip guide strokes titled thumbnail; do scene "$name"; done
 for name in en_file_menu en_dialogs en_question en_tooltip en_guide en_recovery; do scene "$name" en_US.UTF-8; done
 # Openbox keeps the panel's rows out of the work area, as a desktop's panel does.
 sed '/<margins>/,/<\/margins>/ s|<bottom>0</bottom>|<bottom>30</bottom>|' /etc/xdg/openbox/rc.xml \

@@ -194,6 +194,7 @@ bool ScribbleWindow::WriteFile() {
   }
   Untitled = false;
   Modified = false;
+  SavedState = Edits.State();
   RestartJournal();
   NoteRecentPicture(FileName);
   return true;
@@ -217,6 +218,8 @@ void ScribbleWindow::ClearRecentPictures() {
 void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture, RecoveryJournal::RecordsCopy&& copy) {
   Picture = std::move(picture);
   if (Recorded) Recorded->Forget();
+  Edits.Clear();
+  SavedState = Edits.State();
   Recorder.ClearBuffer();
   PictureFullReported = false;
   RestartJournal(std::move(copy));

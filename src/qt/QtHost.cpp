@@ -299,8 +299,17 @@ void QtHost::EnableCommands() {
     for (QAction* action : popup->menu()->actions()) {
       const auto command = std::uint16_t(action->data().toUInt());
       if (!IsHostCommand(command) && command != 0)
-        action->setEnabled(!repaint_ || window_->TakesDuringRepaint(CommandMessage(command)));
+        action->setEnabled(!disabled_.contains(command) &&
+                           (!repaint_ || window_->TakesDuringRepaint(CommandMessage(command))));
     }
+}
+
+void QtHost::EnableCommand(std::uint16_t command, bool enabled) {
+  if (enabled)
+    disabled_.erase(command);
+  else
+    disabled_.insert(command);
+  if (frame_) EnableCommands();
 }
 
 void QtHost::ShowRepaintProgress() {

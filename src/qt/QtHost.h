@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <list>
 #include <memory>
+#include <set>
 
 #include "framework/Application.h"
 #include "framework/FrameWindow.h"
@@ -87,6 +88,7 @@ class QtHost : public WindowHost, public WindowPlatform {
   void StartTask(std::unique_ptr<BackgroundTask> task) override;
   void DiscardTask() override;
   void NoteRecentlyUsed(const std::string& path) override;
+  void EnableCommand(std::uint16_t command, bool enabled) override;
   void DestroyWindow() override;
 
  private:
@@ -102,7 +104,7 @@ class QtHost : public WindowHost, public WindowPlatform {
   void FinishTask();
   // Discarded tasks that may still run: cancelled, and dropped once ended, never waited for here.
   void DropEndedTasks();
-  // The menu's items greyed while the window does not take their commands.
+  // The menu's items greyed while the window does not take their commands, or has disabled them.
   void EnableCommands();
   // The View and Help menus' commands, which the host carries out itself.
   static bool IsHostCommand(std::uint16_t command);
@@ -133,6 +135,7 @@ class QtHost : public WindowHost, public WindowPlatform {
   bool repaintPending_ = false;
   bool erasePending_ = false;
   bool destroyRequested_ = false;
+  std::set<std::uint16_t> disabled_;
 };
 
 }  // namespace pelluma

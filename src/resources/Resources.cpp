@@ -26,6 +26,11 @@ std::vector<MenuPopup> LoadMenu(int id) {
                         {CM_FILEEXPORT, Text(TextId::MenuExport)},
                         {CM_EXIT, Text(TextId::MenuQuit)},
                     }},
+          MenuPopup{Text(TextId::MenuEdit),
+                    {
+                        {CM_EDITUNDO, Text(TextId::MenuUndo)},
+                        {CM_EDITREDO, Text(TextId::MenuRedo)},
+                    }},
           MenuPopup{Text(TextId::MenuView),
                     {
                         {CM_ZOOMACTUAL, Text(TextId::MenuActualSize)},
@@ -42,11 +47,15 @@ std::vector<MenuPopup> LoadMenu(int id) {
 
 std::vector<Accelerator> LoadAccelerators(int id) {
   if (id != AcceleratorTable) return {};
-  // The keys the menus' hints show, and the desktop's usual second key for Save As.
-  return {
-      {"Ctrl+N", CM_FILENEW},          {"Ctrl+O", CM_FILEOPEN}, {"Ctrl+S", CM_FILESAVE},   {"Ctrl+A", CM_FILESAVEAS},
-      {"Ctrl+Shift+S", CM_FILESAVEAS}, {"Ctrl+Q", CM_EXIT},     {"Ctrl+0", CM_ZOOMACTUAL}, {"Ctrl++", CM_ZOOMIN},
-      {"Ctrl+=", CM_ZOOMIN},           {"Ctrl+-", CM_ZOOMOUT},  {"F1", CM_HELPGUIDE}};
+  // The keys the menus' hints show, the desktop's usual second key for Save As, and Ctrl+Y beside
+  // Ctrl+Shift+Z for Redo, as editors have it.
+  return {{"Ctrl+N", CM_FILENEW},          {"Ctrl+O", CM_FILEOPEN},
+          {"Ctrl+S", CM_FILESAVE},         {"Ctrl+A", CM_FILESAVEAS},
+          {"Ctrl+Shift+S", CM_FILESAVEAS}, {"Ctrl+Q", CM_EXIT},
+          {"Ctrl+Z", CM_EDITUNDO},         {"Ctrl+Shift+Z", CM_EDITREDO},
+          {"Ctrl+Y", CM_EDITREDO},         {"Ctrl+0", CM_ZOOMACTUAL},
+          {"Ctrl++", CM_ZOOMIN},           {"Ctrl+=", CM_ZOOMIN},
+          {"Ctrl+-", CM_ZOOMOUT},          {"F1", CM_HELPGUIDE}};
 }
 
 std::optional<DialogTemplate> LoadDialog(int id) {

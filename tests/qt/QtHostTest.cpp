@@ -90,10 +90,20 @@ TEST_F(HostFixture, TheFrameHasTheCaptionTheMenusAndAFixedClientArea) {
   EXPECT_EQ(host.View()->minimumSize(), host.View()->maximumSize());
   EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
   const auto menus = frame->menuBar()->actions();
-  ASSERT_EQ(menus.size(), 3);
+  ASSERT_EQ(menus.size(), 4);
   EXPECT_EQ(menus[0]->text().toStdString(), "&File");
-  EXPECT_EQ(menus[1]->text().toStdString(), "表示(&V)");
-  EXPECT_EQ(menus[2]->text().toStdString(), "ヘルプ(&H)");
+  // The Edit menu after it, Redo on both of its keys.
+  EXPECT_EQ(menus[1]->text().toStdString(), "編集(&E)");
+  const auto edit = menus[1]->menu()->actions();
+  ASSERT_EQ(edit.size(), 2);
+  EXPECT_EQ(edit[0]->text().toStdString(), "元に戻す(&U)\tCtrl+Z");
+  EXPECT_EQ(edit[0]->shortcut().toString().toStdString(), "Ctrl+Z");
+  EXPECT_EQ(edit[1]->text().toStdString(), "やり直し(&R)\tCtrl+Shift+Z");
+  ASSERT_EQ(edit[1]->shortcuts().size(), 2);
+  EXPECT_EQ(edit[1]->shortcuts()[0].toString().toStdString(), "Ctrl+Shift+Z");
+  EXPECT_EQ(edit[1]->shortcuts()[1].toString().toStdString(), "Ctrl+Y");
+  EXPECT_EQ(menus[2]->text().toStdString(), "表示(&V)");
+  EXPECT_EQ(menus[3]->text().toStdString(), "ヘルプ(&H)");
   // The File menu of a Japanese session as it always was, with the recent pictures added.
   const auto items = menus[0]->menu()->actions();
   const char* texts[] = {"&New\tCtrl+N",    "&Open\tCtrl+O",  "最近のピクチャ(&R)", "&Save\tCtrl+S",
