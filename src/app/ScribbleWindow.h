@@ -15,6 +15,7 @@
 #include "app/RecordedCanvas.h"
 #include "document/PictureDocument.h"
 #include "document/PointRecorder.h"
+#include "files/ReadOnlyFile.h"
 #include "framework/FrameWindow.h"
 #include "framework/MessageMap.h"
 #include "journal/RecoveryJournal.h"
@@ -98,8 +99,11 @@ class ScribbleWindow : public FrameWindow {
   StripLayout Layout;
   std::int16_t TubeLimit = 0;
 
-  // Palette, and the file it was read from and is written back to.
+  // Palette, and the file it was read from and is written back to (none when start-up refused
+  // the file there); why a palette file was not used, told once the window is set up.
   std::filesystem::path PalettePath;
+  FollowLinks PaletteLinks = FollowLinks::Yes;
+  std::string PaletteNotice;
   SlotArray Slots{};
   std::uint8_t TubeCount = DefaultTubeCount;
   std::uint8_t ScratchIndex = DefaultTubeCount + 1;

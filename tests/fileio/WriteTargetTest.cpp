@@ -134,7 +134,8 @@ TEST(SpecialTargets, ThePalettesExitWriteLeavesALinkToADeviceNodeAlone) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(KindOf(PaletteFileName), S_IFLNK);
   EXPECT_EQ(KindOf("node"), S_IFCHR);
-  EXPECT_NE(err.find("a character device, not a regular file"), std::string::npos) << err;
+  // Refused at start-up as a link, so never written through.
+  EXPECT_NE(err.find("it is a symbolic link, which is not followed here."), std::string::npos) << err;
 }
 
 // --- Write-protected files ------------------------------------------------------------------
