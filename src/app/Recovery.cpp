@@ -64,7 +64,9 @@ void ScribbleWindow::TakeRecovered(RecoveredPicture recovered, PointRecorder rec
   Picture = std::move(recovered.Picture);
   Recorder = std::move(recorder);
   FileName = std::move(recovered.Name.FileName);
-  Untitled = recovered.Name.Untitled;
+  // A relative name (kept so by an earlier version) would be saved into this process's current
+  // folder, over a file of the same name there: such a picture is saved as a new one.
+  Untitled = recovered.Name.Untitled || !std::filesystem::path(FileName).is_absolute();
   Modified = true;
   PictureFullReported = false;
   ShowBufferOnRepaint = true;

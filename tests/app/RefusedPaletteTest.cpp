@@ -61,7 +61,8 @@ TEST(RefusedPalette, APaletteHereThatIsRefusedIsNeverWrittenAndTheUsersOwnIsUsed
          EXPECT_TRUE(std::filesystem::is_symlink("palette.pen"));
          EXPECT_EQ(FileContents("bashrc"), (Bytes{'e', 'c', 'h', 'o', '\n'}));
        }},
-      {"a link to a valid palette", [] {
+      {"a link to a valid palette",
+       [] {
          testing::PutFile("elsewhere.pen", PaletteBytes(3, 25));
          std::filesystem::create_symlink("elsewhere.pen", "palette.pen");
        },

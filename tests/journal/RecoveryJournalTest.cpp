@@ -432,16 +432,25 @@ TEST(RecoveryJournal, AJournalSetAsideKeepsItsBytesUnderADatedName) {
   EXPECT_TRUE(FindOrphanedJournals(folder).empty());
 }
 
-TEST(RecoveryJournal, TheQuestionNamesThePictureAndItsStrokes) {
-  RecoveredPicture named;
-  named.Name = {"/home/u/Pictures/harbour.qfo", false};
-  named.StrokeCount = 12;
-  EXPECT_EQ(RecoveryQuestion(named),
-            "pelluma ended without saving a picture (harbour.qfo, 12 strokes). Do you want to recover it?");
-  RecoveredPicture untitled;
-  untitled.StrokeCount = 3;
-  EXPECT_EQ(RecoveryQuestion(untitled),
-            "pelluma ended without saving a picture (Untitled, 3 strokes). Do you want to recover it?");
+TEST(RecoveryJournal, TheQuestionNamesThePictureItsFolderAndItsStrokes) {
+  const struct {
+    PictureName name;
+    int strokes;
+    const char* shown;
+  } cases[] = {
+      {{"/home/u/Pictures/harbour.qfo", false}, 12, "harbour.qfo in /home/u/Pictures, 12 strokes"},
+      {{"/harbour.qfo", false}, 1, "harbour.qfo in /, 1 strokes"},
+      // Kept relative by an earlier version: its folder cannot be told.
+      {{"harbour.qfo", false}, 2, "harbour.qfo, from a folder not known, 2 strokes"},
+      {{"", true}, 3, "Untitled, 3 strokes"},
+  };
+  for (const auto& c : cases) {
+    RecoveredPicture recovered;
+    recovered.Name = c.name;
+    recovered.StrokeCount = c.strokes;
+    EXPECT_EQ(RecoveryQuestion(recovered),
+              std::string("pelluma ended without saving a picture (") + c.shown + "). Do you want to recover it?");
+  }
 }
 
 }  // namespace
