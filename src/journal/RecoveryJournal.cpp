@@ -335,6 +335,10 @@ RecoveryJournal::BatchResult RecoveryJournal::WriteBatch(const std::deque<Step>&
   if (begun || !current_.PendingName.empty()) {
     Unlink(current_.Path);
     current_ = std::move(previous);
+  } else if (!current_.File.IsOpen()) {
+    // The fresh file could not even be made: the previous one stays this window's, locked, until
+    // a fresh one replaces it; dropped here, it would be left unlocked for any start to take.
+    current_ = std::move(previous);
   }
   if (current_.File.IsOpen() && ::ftruncate(current_.File.Get(), static_cast<off_t>(current_.GoodSize)) == 0) {
     ::lseek(current_.File.Get(), static_cast<off_t>(current_.GoodSize), SEEK_SET);

@@ -18,6 +18,7 @@ namespace pelluma {
 namespace {
 
 using testing::FileContents;
+using testing::FileSizeLimit;
 using testing::PaintSession;
 using testing::PutFile;
 using testing::StateHome;
@@ -279,28 +280,6 @@ TEST(RecoveryJournal, WhatFollowsARestartAtOnceIsJournaledExactly) {
     EXPECT_EQ(read.Recovered->Name, (PictureName{"/p/a.qfo", false}));
   }
 }
-
-// Files may not grow past a limit, for this test only: writes beyond it fail with EFBIG.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  sighandler_t oldHandler_;
-};
 
 // A write that fails on the writer thread part way through a Restart's picture, and the steps
 // after it: told once, no half-written file is left, and once writing works again the next
