@@ -33,9 +33,19 @@ void ScribbleWindow::ReplayBuffer(PictureReplay& replay) const {
 }
 
 void ScribbleWindow::OfferRecovery() {
-  for (const std::filesystem::path& path : FindOrphanedJournals(JournalFolder())) {
+  const std::filesystem::path folder = JournalFolder();
+  if (const Status trusted = CheckJournalFolder(folder); !trusted.Ok()) {
+    Host().MessageBox(trusted.Error() + " No picture is recovered from it, and no journal is kept in it.",
+                      RecoverCaption, Notice);
+    return;
+  }
+  for (const std::filesystem::path& path : FindOrphanedJournals(folder)) {
     std::optional<ClaimedJournal> claimed = ClaimedJournal::Claim(path);
     if (!claimed) continue;  // another starting window took it first
+    if (const Status trusted = claimed->Trusted(); !trusted.Ok()) {
+      PutJournalAside(*claimed, trusted.Error());  // never offered, so never saved over anything
+      continue;
+    }
     JournalReadResult read = claimed->Read();
     if (read.Status == JournalStatus::Empty) {
       claimed->Remove();

@@ -22,6 +22,8 @@ class ClaimedJournal {
   static std::optional<ClaimedJournal> Claim(const std::filesystem::path& path);
 
   const std::filesystem::path& Path() const { return path_; }
+  // Whether the journal is the user's own and no one else's to change (CheckJournalFile).
+  Status Trusted() const { return CheckJournalFile(file_.Get(), path_); }
   // Reads the whole file and rebuilds its picture; never throws.
   JournalReadResult Read() const;
   // "Set aside": the journal keeps its contents under a dated name in the same folder; the new

@@ -1,8 +1,8 @@
 // Whatever fails, a running window has exactly one journal, locked: a fresh file that cannot be
 // made leaves the previous one locked, never on disk for another start to take.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <fcntl.h>
 
 #include "journal/JournalTestSupport.h"
 #include "journal/OrphanedJournals.h"
@@ -23,9 +23,7 @@ std::vector<std::filesystem::path> LiveJournalsIn(const std::filesystem::path& f
   return found;
 }
 
-bool LockIsFree(const std::filesystem::path& path) {
-  return OpenLocked(path, false).IsOpen();
-}
+bool LockIsFree(const std::filesystem::path& path) { return OpenLocked(path, false).IsOpen(); }
 
 TEST(JournalOwnership, AFreshJournalThatCannotBeMadeLeavesThePreviousOneLockedAndTheOnlyOne) {
   StateHome home;
@@ -61,6 +59,37 @@ TEST(JournalOwnership, AFreshJournalThatCannotBeMadeLeavesThePreviousOneLockedAn
   testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
   journal.End();
   EXPECT_TRUE(LiveJournalsIn(folder).empty());
+}
+
+// While the disk stays full the failure is told once, whatever order the writer's and the sync
+// thread's work ends in, and again only after the journal has worked again.
+TEST(JournalOwnership, AFullDiskIsToldOnceUntilTheJournalWorksAgain) {
+  StateHome home;
+  const std::filesystem::path folder = home.Path() / "pelluma";
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    PaintSession session(100 + static_cast<unsigned>(round));
+    RecoveryJournal journal(folder);
+    const auto record = [&] { journal.Record(session.Picture, session.Recorder, "", true); };
+    session.Paint(3, record);
+    ASSERT_TRUE(journal.Flush());
+    int told = 0;
+    {
+      session.Paint(1, record);      // its sync may still be under way when the next steps fail
+      const FileSizeLimit limit(8);  // not even a fresh journal's header
+      for (int step = 0; step < 6; ++step) {
+        session.Paint(1, record);
+        told += journal.TakeFailure().has_value();
+      }
+      journal.Flush();
+      told += journal.TakeFailure().has_value();
+    }
+    EXPECT_EQ(told, 1);
+    session.Paint(1, record);
+    ASSERT_TRUE(journal.Flush());
+    EXPECT_FALSE(journal.TakeFailure());
+    journal.End();
+  }
 }
 
 }  // namespace

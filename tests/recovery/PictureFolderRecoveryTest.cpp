@@ -63,18 +63,7 @@ TEST(PictureFolderRecovery, APictureOpenedByARelativeNameIsRecoveredAndSavedInIt
 TEST(PictureFolderRecovery, ABareNameInAJournalIsNotSavedIntoTheCurrentFolder) {
   ScratchFolder folder;
   std::filesystem::create_directories(JournalFolder());
-  Bytes journal;
-  AppendJournalHeader(journal);
-  AppendBeginFrame(journal, 0, PictureName{"pic.qfo", false}, 50, 50, 0);
-  const StrokePaint paint{0, 1, 2, 3, 5};
-  PictureDocument picture;
-  PointRecorder recorder(paint);
-  recorder.BeginStroke(picture, paint, true, 10, 10, false);
-  recorder.AppendPoint(picture, 12, 12);
-  recorder.CloseStroke(picture);
-  const PendingBuffer pending = CapturePending(recorder);
-  AppendStateFrame(journal, 1, 0, 50, pending);
-  PutFile(JournalFolder() / "window-1-1-0.journal", journal);
+  PutFile(JournalFolder() / "window-1-1-0.journal", OneStrokeJournal({"pic.qfo", false}));
   const Bytes unrelated{'m', 'i', 'n', 'e'};
   PutFile("pic.qfo", unrelated);
 
