@@ -63,9 +63,16 @@ void ScribbleWindow::OfferRecovery() {
       PutJournalAside(*claimed, "The picture was not recovered.");
       continue;
     }
+    const bool lost = read.Recovered->LostLastStep;
     TakeRecovered(std::move(*read.Recovered), std::move(*recorder));
-    // The old journal goes only once the picture is on disk in this window's own.
-    if (Journal.Flush()) claimed->Remove();
+    // The old journal goes only once the picture is on disk in this window's own, and never when
+    // it held a step that could not be read.
+    if (Journal.Flush()) {
+      if (lost)
+        (void)claimed->SetAside();
+      else
+        claimed->Remove();
+    }
     return;
   }
 }

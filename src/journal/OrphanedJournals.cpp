@@ -88,8 +88,11 @@ std::string RecoveryQuestion(const RecoveredPicture& recovered) {
     // A name kept relative by an earlier version could be any folder's file: it is not saved to unasked.
     name += file.is_absolute() ? " in " + file.parent_path().string() : ", from a folder not known";
   }
-  return "pelluma ended without saving a picture (" + name + ", " + std::to_string(recovered.StrokeCount) +
-         " strokes). Do you want to recover it?";
+  // A torn last write loses one step: a stroke (or a take-back) the journal could not keep.
+  const std::string lost =
+      recovered.LostLastStep ? "; the last stroke could not be read, and the journal is kept as it is" : "";
+  return "pelluma ended without saving a picture (" + name + ", " + std::to_string(recovered.StrokeCount) + " strokes" +
+         lost + "). Do you want to recover it?";
 }
 
 }  // namespace pelluma

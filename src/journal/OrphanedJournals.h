@@ -29,7 +29,8 @@ class ClaimedJournal {
   // "Set aside": the journal keeps its contents under a dated name in the same folder; the new
   // path. The claim ends either way.
   Expected<std::filesystem::path> SetAside();
-  // After a recovery, once the picture is safe in the window's own journal.
+  // After a recovery, once the picture is safe in the window's own journal (a journal that lost
+  // a step is set aside instead: what could not be read is still in it).
   bool Remove();
 
  private:

@@ -23,11 +23,15 @@ TEST(UntrustedJournal, AFolderOrJournalOthersCanChangeIsRefusedWithABoxAndNothin
     const char* reason;
   };
   const Case cases[] = {
-      {"folder anyone can write", true, 0777, "can be changed by other users (its mode is 0777), so it is not trusted."},
-      {"folder its group can write", true, 0770, "can be changed by other users (its mode is 0770), so it is not trusted."},
+      {"folder anyone can write", true, 0777,
+       "can be changed by other users (its mode is 0777), so it is not trusted."},
+      {"folder its group can write", true, 0770,
+       "can be changed by other users (its mode is 0770), so it is not trusted."},
       {"folder of another user", true, 0, "belongs to another user (user number 12345), so it is not trusted."},
-      {"journal anyone can write", false, 0666, "can be changed by other users (its mode is 0666), so it is not trusted."},
-      {"journal its group can write", false, 0620, "can be changed by other users (its mode is 0620), so it is not trusted."},
+      {"journal anyone can write", false, 0666,
+       "can be changed by other users (its mode is 0666), so it is not trusted."},
+      {"journal its group can write", false, 0620,
+       "can be changed by other users (its mode is 0620), so it is not trusted."},
       {"journal of another user", false, 0, "belongs to another user (user number 12345), so it is not trusted."},
   };
   for (const Case& c : cases) {
