@@ -25,7 +25,7 @@ struct CommandRun {
 };
 
 CommandRun Command(const std::function<int(const std::vector<std::string>&, std::ostream&, std::ostream&)>& command,
-            const std::vector<std::string>& args) {
+                   const std::vector<std::string>& args) {
   std::ostringstream out, err;
   const int status = command(args, out, err);
   return {status, out.str(), err.str()};

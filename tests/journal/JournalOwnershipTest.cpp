@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "journal/JournalTestSupport.h"
 #include "journal/OrphanedJournals.h"
@@ -89,6 +92,31 @@ TEST(JournalOwnership, AFullDiskIsToldOnceUntilTheJournalWorksAgain) {
     ASSERT_TRUE(journal.Flush());
     EXPECT_FALSE(journal.TakeFailure());
     journal.End();
+  }
+}
+
+// A reason that is a sentence already is not given a second full stop.
+TEST(JournalOwnership, TheFailureIsOneSentenceWhateverTheReason) {
+  StateHome home;
+  const std::filesystem::path folder = home.Path() / "pelluma";
+  const std::function<void()> makes[] = {
+      [&] { testing::PutFile(folder, {1}); },  // a file where the folder goes
+      [&] {
+        std::filesystem::create_directory(folder);
+        ::chmod(folder.c_str(), 0777);
+      },  // not private
+  };
+  for (const auto& make : makes) {
+    std::filesystem::remove_all(folder);
+    make();
+    PaintSession session(3);
+    RecoveryJournal journal(folder);
+    session.Paint(1, [&] { journal.Record(session.Picture, session.Recorder, "", true); });
+    EXPECT_FALSE(journal.Flush());
+    const auto failure = journal.TakeFailure();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->find(".."), std::string::npos) << *failure;
+    EXPECT_TRUE(failure->ends_with(". Save the picture to keep it safe.")) << *failure;
   }
 }
 
