@@ -74,9 +74,6 @@ void ScribbleWindow::ComputeLayout() {
 void ScribbleWindow::SetupWindow() {
   TimerRunning = false;
   UpdateTitle();
-  if (!PaletteNotice.empty())
-    Host().MessageBox(std::exchange(PaletteNotice, {}), "Palette not used",
-                      {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
   if (!Host().SetTimer(PaletteTimerId, 50)) {
     Host().MessageBox("必要なタイマ－が確保できないので終了します。", "タイマ－不足",
                       {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
@@ -85,6 +82,12 @@ void ScribbleWindow::SetupWindow() {
   }
   TimerRunning = true;
   StripDirty = true;
+}
+
+void ScribbleWindow::TellPaletteNotice() {
+  if (!PaletteNotice.empty())
+    Host().MessageBox(std::exchange(PaletteNotice, {}), "Palette not used",
+                      {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
 }
 
 void ScribbleWindow::CmExit(const Message&) {

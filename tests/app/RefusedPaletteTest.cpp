@@ -89,6 +89,8 @@ TEST(RefusedPalette, APaletteHereThatIsRefusedIsNeverWrittenAndTheUsersOwnIsUsed
       {
         WindowHarness h;
         EXPECT_EQ(h.Window().TubeCount, 20);  // the user's own
+        h.Window().TellPaletteNotice();
+        h.Window().TellPaletteNotice();  // once only
         const std::string log = h.Log();
         const std::string box = "message: Palette not used: The palette file \"palette.pen\" in the current folder";
         ASSERT_NE(log.find(box), std::string::npos) << log;
@@ -120,6 +122,7 @@ TEST(RefusedPalette, AUsersPaletteThatIsRefusedStaysAsItIsAndTheDefaultsAreNotSa
     SCOPED_TRACE(ending.name);
     WindowHarness h;
     EXPECT_EQ(h.Window().TubeCount, 17);
+    h.Window().TellPaletteNotice();
     EXPECT_NE(h.Log().find("message: Palette not used: The palette file \"" + folder.UserPalette().string() +
                            "\" is not used and is left as it is. The palette file is damaged: it is 491 bytes long"),
               std::string::npos)
@@ -151,6 +154,24 @@ TEST(RefusedPalette, APaletteHereThatBecameALinkIsNotWrittenThrough) {
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(FileContents("bashrc"), Bytes{'x'});
   EXPECT_FALSE(std::filesystem::exists(folder.UserPalette()));
+}
+
+// Through the real start-up: the box comes once the window is shown, before any recovery.
+TEST(RefusedPalette, TheHeadlessHostPrintsTheBoxOnceAtStartUp) {
+  ScratchFolder folder;
+  testing::PutFile("target", {'t'});
+  std::filesystem::create_symlink("target", "palette.pen");
+  ::testing::internal::CaptureStderr();
+  const testing::ScriptResult run = testing::RunScript("menu quit\n");
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "message: Palette not used: The palette file \"palette.pen\" in the current folder is not used and "
+            "is left as it is. The file cannot be opened: it is a symbolic link, which is not followed here. "
+            "Your own palette \"" +
+                folder.UserPalette().string() + "\" is used instead.\n");
+  EXPECT_EQ(FileContents("target"), Bytes{'t'});
+  EXPECT_EQ(FileContents(folder.UserPalette()).size(), PaletteFileSize);
 }
 
 }  // namespace
