@@ -2,10 +2,10 @@
 // with its first byte odd a link of that name to it (never followed). Whatever the bytes, the
 // palette chosen is the one the decoder accepts, else the user's own with a notice, and a file
 // refused is never the one to be written. The window with such a palette is palette_window's.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <fstream>
 
 #include "app/PalettePlace.h"
 #include "palette/PaletteFile.h"
@@ -19,10 +19,15 @@ constexpr int MostTubes = 32;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelluma;
-  const fuzz::ScratchInput scratch;
+  // Only the two names below are ever made in the scratch folder, and start-up writes nothing.
+  const fuzz::ScratchInput scratch(/*emptied=*/false);
+  ::unlink(PaletteFileName);
+  ::unlink("elsewhere.pen");
   const bool asLink = size > 0 && (data[0] & 1) != 0;
   const char* const file = asLink ? "elsewhere.pen" : PaletteFileName;
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  const int fd = ::open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  fuzz::Require(fd >= 0 && ::write(fd, data, size) == static_cast<ssize_t>(size) && ::close(fd) == 0,
+                "the palette file can be written");
   if (asLink) fuzz::Require(::symlink(file, PaletteFileName) == 0, "the link can be made");
 
   const auto decoded = DecodePalette(data, size, MostTubes);

@@ -261,9 +261,17 @@ std::uint32_t SerialAt(std::span<const std::uint8_t> bytes, std::size_t at) { re
 // Whether a whole frame with the serial `serial` and a good checksum starts anywhere in
 // [from, end): the frames after one whose length was damaged are still there.
 bool WholeFrameFollows(std::span<const std::uint8_t> bytes, std::size_t from, std::uint32_t serial) {
-  for (std::size_t p = from; p + FrameOverhead + PayloadPrefix <= bytes.size(); ++p) {
+  const std::uint8_t pattern[4] = {static_cast<std::uint8_t>(serial), static_cast<std::uint8_t>(serial >> 8),
+                                   static_cast<std::uint8_t>(serial >> 16), static_cast<std::uint8_t>(serial >> 24)};
+  // Found by its serial first (a search of the bytes, far cheaper than looking at every offset).
+  const std::uint8_t* const end = bytes.data() + bytes.size();
+  for (const std::uint8_t* hit = bytes.data() + from + 5;
+       hit + 4 <= end &&
+       (hit = static_cast<const std::uint8_t*>(::memmem(hit, static_cast<std::size_t>(end - hit), pattern, 4)));
+       ++hit) {
+    const auto p = static_cast<std::size_t>(hit - bytes.data()) - 5;
     const auto length = ClaimedLength(bytes, p);
-    if (!length || FrameOverhead + *length > bytes.size() - p || SerialAt(bytes, p) != serial) continue;
+    if (!length || FrameOverhead + *length > bytes.size() - p) continue;
     if (Get32(&bytes[p + 4 + *length]) == Crc(bytes.subspan(p, 4 + *length))) return true;
   }
   return false;
