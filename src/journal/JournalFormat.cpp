@@ -256,7 +256,9 @@ std::optional<std::uint32_t> ClaimedLength(std::span<const std::uint8_t> bytes, 
   return length;
 }
 
-std::uint32_t SerialAt(std::span<const std::uint8_t> bytes, std::size_t at) { return Get32(&bytes[at + 5]); }
+constexpr std::size_t SerialOffset = 5;  // in a frame: after its length and kind
+
+std::uint32_t SerialAt(std::span<const std::uint8_t> bytes, std::size_t at) { return Get32(&bytes[at + SerialOffset]); }
 
 // Whether a whole frame with the serial `serial` and a good checksum starts anywhere in
 // [from, end): the frames after one whose length was damaged are still there.
@@ -265,11 +267,11 @@ bool WholeFrameFollows(std::span<const std::uint8_t> bytes, std::size_t from, st
                                    static_cast<std::uint8_t>(serial >> 16), static_cast<std::uint8_t>(serial >> 24)};
   // Found by its serial first (a search of the bytes, far cheaper than looking at every offset).
   const std::uint8_t* const end = bytes.data() + bytes.size();
-  for (const std::uint8_t* hit = bytes.data() + from + 5;
-       hit + 4 <= end &&
+  for (const std::uint8_t* hit = bytes.data() + from + SerialOffset;
+       end - hit >= 4 &&
        (hit = static_cast<const std::uint8_t*>(::memmem(hit, static_cast<std::size_t>(end - hit), pattern, 4)));
        ++hit) {
-    const auto p = static_cast<std::size_t>(hit - bytes.data()) - 5;
+    const auto p = static_cast<std::size_t>(hit - bytes.data()) - SerialOffset;
     const auto length = ClaimedLength(bytes, p);
     if (!length || FrameOverhead + *length > bytes.size() - p) continue;
     if (Get32(&bytes[p + 4 + *length]) == Crc(bytes.subspan(p, 4 + *length))) return true;
