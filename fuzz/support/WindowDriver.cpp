@@ -17,6 +17,7 @@
 #include "document/PictureFile.h"
 #include "palette/PaletteFile.h"
 #include "support/FreshReplay.h"
+#include "version/ProgramVersion.h"
 
 namespace pelluma::fuzz {
 namespace {
@@ -148,7 +149,7 @@ void WindowDriver::Start() {
   exactBaseline_ = true;
   stripDrawn_ = false;
   Trace("# the window starts");
-  auto window = std::make_unique<ScribbleWindow>("pelluma 5.9");
+  auto window = std::make_unique<ScribbleWindow>(ProgramNameAndVersion);
   // Where the palette goes at exit, as start-up decided; a palette file here that it refused
   // must be left exactly as it is.
   palettePath_ = window->PalettePath;

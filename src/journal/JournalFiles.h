@@ -59,10 +59,8 @@ FileHandle OpenLocked(const std::filesystem::path& path, bool forWriting);
 // Moves a journal to "set-aside-DATE-TIME-NAME" in its folder, replacing nothing; the new path.
 Expected<std::filesystem::path> SetJournalAside(const std::filesystem::path& path);
 
-std::string ErrnoText(int error);
 // The text with a full stop at its end, unless it already ends a sentence: reasons come both
 // as clauses and as sentences.
 std::string AsSentence(std::string text);
-std::string Quoted(const std::filesystem::path& path);
 
 }  // namespace pelluma
