@@ -197,6 +197,7 @@ bool ScribbleWindow::WriteFile() {
   }
   Untitled = false;
   Modified = false;
+  SavedState = Edits.State();
   RestartJournal();
   return true;
 }
@@ -204,6 +205,8 @@ bool ScribbleWindow::WriteFile() {
 void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture, RecoveryJournal::RecordsCopy&& copy) {
   Picture = std::move(picture);
   if (Recorded) Recorded->Forget();
+  Edits.Clear();
+  SavedState = Edits.State();
   Recorder.ClearBuffer();
   PictureFullReported = false;
   RestartJournal(std::move(copy));

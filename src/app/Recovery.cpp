@@ -81,6 +81,8 @@ void ScribbleWindow::OfferRecovery() {
 void ScribbleWindow::TakeRecovered(RecoveredPicture recovered, PointRecorder recorder) {
   Picture = std::move(recovered.Picture);
   Recorder = std::move(recorder);
+  Edits.Clear();
+  if (Recorded) Recorded->Forget();
   FileName = std::move(recovered.Name.FileName);
   // A relative name (kept so by an earlier version) would be saved into this process's current
   // folder, over a file of the same name there: such a picture is saved as a new one.

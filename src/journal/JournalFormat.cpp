@@ -122,6 +122,7 @@ class Replay {
   std::string ApplyBegin(PayloadReader& in);
   std::string ApplyRecord(PayloadReader& in);
   std::string ApplyState(PayloadReader& in);
+  std::string ApplyTruncate(PayloadReader& in);
 
   struct Committed {
     PictureName Name;
@@ -165,6 +166,9 @@ std::string Replay::Apply(std::span<const std::uint8_t> payload) {
       break;
     case FrameKind::State:
       error = ApplyState(in);
+      break;
+    case FrameKind::Truncate:
+      error = ApplyTruncate(in);
       break;
     default:
       return "a step has the unknown kind " + std::to_string(static_cast<int>(kind));
@@ -225,6 +229,19 @@ std::string Replay::ApplyState(PayloadReader& in) {
            " were written";
   if (!IsRecordable(pending)) return "a point buffer holds entries the program never writes";
   committed_ = Committed{name_, recordCount, pending};
+  return {};
+}
+
+std::string Replay::ApplyTruncate(PayloadReader& in) {
+  const int recordCount = in.U16();
+  const int capacity = in.I16();
+  if (recordCount > static_cast<int>(records_.size()) || capacity < recordCount || capacity > LargestPictureCapacity)
+    return "a step keeps " + std::to_string(recordCount) + " of " + std::to_string(records_.size()) +
+           " records with a capacity of " + std::to_string(capacity);
+  records_.erase(records_.begin() + recordCount, records_.end());
+  capacity_ = capacity;
+  // An undo may reach into the picture the journal began with.
+  baseCount_ = std::min(baseCount_, recordCount);
   return {};
 }
 
@@ -322,6 +339,12 @@ void AppendRecordFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int
   PutPaint(out, record.Paint);
   Put8(out, record.SecondSize);
   PutPoints(out, record.Points.data(), PointBufferSize);
+}
+
+void AppendTruncateFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int recordCount, int capacity) {
+  FrameWriter frame(out, FrameKind::Truncate, serial);
+  Put16(out, static_cast<std::uint16_t>(recordCount));
+  Put16(out, static_cast<std::uint16_t>(capacity));
 }
 
 void AppendStateFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int recordCount, int capacity,
