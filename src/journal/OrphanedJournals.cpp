@@ -84,9 +84,17 @@ bool ClaimedJournal::Remove() {
 }
 
 std::string RecoveryQuestion(const RecoveredPicture& recovered) {
-  const std::string name = recovered.Name.Untitled ? std::string(Text(TextId::Untitled))
-                                                   : std::filesystem::path(recovered.Name.FileName).filename().string();
-  return Text(TextId::RecoverQuestion, {name, std::to_string(recovered.StrokeCount)});
+  const std::filesystem::path file(recovered.Name.FileName);
+  std::string name(Text(TextId::Untitled));
+  if (!recovered.Name.Untitled) {
+    // A name kept relative by an earlier version could be any folder's file: it is not saved to unasked.
+    name = file.is_absolute()
+               ? Text(TextId::RecoverNameInFolder, {file.filename().string(), file.parent_path().string()})
+               : Text(TextId::RecoverNameUnknownFolder, {file.filename().string()});
+  }
+  // A torn last write loses one step: a stroke (or a take-back) the journal could not keep.
+  const std::string lost = recovered.LostLastStep ? std::string(Text(TextId::RecoverLostLastStroke)) : "";
+  return Text(TextId::RecoverQuestion, {name, std::to_string(recovered.StrokeCount), lost});
 }
 
 }  // namespace pelluma

@@ -17,7 +17,7 @@ TEST(Texts, EveryKeyHasAnEnglishAndAJapaneseText) {
     EXPECT_FALSE(entry.japanese.empty()) << entry.key;
     EXPECT_TRUE(keys.insert(entry.key).second) << "twice: " << entry.key;
     // The same things filled in, in both languages.
-    for (const char* mark : {"%1", "%2", "\t"})
+    for (const char* mark : {"%1", "%2", "%3", "\t"})
       EXPECT_EQ(entry.english.find(mark) == std::string_view::npos, entry.japanese.find(mark) == std::string_view::npos)
           << entry.key << " " << mark;
   }
@@ -65,7 +65,11 @@ TEST(Texts, TheJapaneseSessionKeepsTheOriginalTexts) {
       {TextId::Untitled, "Untitled"},
       {TextId::JournalCaption, "Recovery journal"},
       {TextId::RecoverCaption, "Recover picture"},
-      {TextId::RecoverQuestion, "pelluma ended without saving a picture (%1, %2 strokes). Do you want to recover it?"},
+      {TextId::RecoverQuestion,
+       "pelluma ended without saving a picture (%1, %2 strokes%3). Do you want to recover it?"},
+      {TextId::RecoverNameInFolder, "%1 in %2"},
+      {TextId::RecoverNameUnknownFolder, "%1, from a folder not known"},
+      {TextId::RecoverLostLastStroke, "; the last stroke could not be read, and the journal is kept as it is"},
       {TextId::JournalKeptAs, "%1 The journal is kept as %2."},
       {TextId::JournalNotRecovered, "The picture was not recovered."},
       {TextId::JournalBufferDamaged, "The recovery journal's point buffer is damaged."},
