@@ -13,6 +13,7 @@
 #include "painting/BandRuns.h"
 #include "painting/PictureReplay.h"
 #include "painting/ReplayWorkers.h"
+#include "painting/UsableCores.h"
 
 namespace pelluma {
 namespace {
@@ -87,6 +88,9 @@ struct Job {
   std::vector<int> firstTask;     // piece p of record r is task firstTask[r] + p; one entry more than records
   std::vector<std::atomic<int>> piecesDone;  // per record
   std::atomic<int> nextTask{0};              // tasks are handed out in order
+  // Moves on whenever a piece is worked out or a band finishes a record or stops: a band with
+  // nothing to do sleeps on it until there may be.
+  std::atomic<std::uint32_t> news{0};
   BandRows bandRows;
 
   bool Cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
@@ -142,7 +146,22 @@ struct Job {
     if (!nextTask.compare_exchange_weak(task, task + 1, std::memory_order_relaxed)) return true;
     RecordEngineRuns(record, task - firstTask[std::size_t(record)], slots[std::size_t(record % RecordsAhead)]);
     piecesDone[std::size_t(record)].fetch_add(1, std::memory_order_release);
+    Tell();
     return true;
+  }
+
+  void Tell() {
+    news.fetch_add(1, std::memory_order_release);
+    news.notify_all();
+  }
+
+  // Works out pieces until record r's are all there; sleeps while there is none to take.
+  void WaitFor(int r) {
+    for (;;) {
+      const std::uint32_t seen = news.load(std::memory_order_acquire);
+      if (Ready(r) || Cancelled()) return;
+      if (!WorkOutPiece()) news.wait(seen, std::memory_order_acquire);
+    }
   }
 
   bool Ready(int record) const {
@@ -164,8 +183,7 @@ struct Job {
         band.done.store(r + 1, std::memory_order_release);
         continue;
       }
-      while (!Ready(r) && !Cancelled())
-        if (!WorkOutPiece()) std::this_thread::yield();
+      WaitFor(r);
       if (!Ready(r)) break;
       const RecordRuns& runs = slots[std::size_t(r % RecordsAhead)];
       if (record.Paint.Dilution == 0) {
@@ -177,7 +195,12 @@ struct Job {
         ReplayInBand(replay, r, runs, worker, pixelRuns);
       }
       band.done.store(r + 1, std::memory_order_release);
+      // Only the slowest band's progress frees a slot, but telling on every record is cheap
+      // while no one sleeps.
+      Tell();
     }
+    // A band that stops (cancelled) wakes those waiting for it.
+    Tell();
     band.end.completed = band.done.load() == total;
     band.end.history = replay.History();
     band.end.strokeJoined = replay.StrokeJoined();
@@ -188,23 +211,35 @@ struct Job {
 
 }  // namespace
 
-int ReplayThreadCount() { return std::max(1, int(std::thread::hardware_concurrency())); }
+namespace {
+std::atomic<int> chosenThreads{0};
+}  // namespace
+
+int ReplayThreadCount() {
+  const int chosen = chosenThreads.load(std::memory_order_relaxed);
+  return chosen > 0 ? chosen : UsableCores();
+}
+
+void ChooseReplayThreads(int threads) { chosenThreads.store(std::max(0, threads), std::memory_order_relaxed); }
 
 ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t stripTop,
                         const PictureDocument& picture, std::int16_t strokeJoined, SegmentDelta delta,
                         const ReplayControl& control) {
+  const int threads = control.threads > 0 ? control.threads : ReplayThreadCount();
+  // One thread is the serial replay: the records' starts and the runs' lists are not needed.
   long work = 0;
-  std::vector<RecordStart> starts = RecordStarts(picture, strokeJoined, work);
+  std::vector<RecordStart> starts;
+  if (threads > 1) starts = RecordStarts(picture, strokeJoined, work);
   // A band of fewer than 8 rows would repeat the start dabs for too little painting.
-  const int useful = control.threads > 0 ? control.threads
-                     : work < BandedWork ? 1
-                                         : int(std::min<long>(ReplayThreadCount(), work / WorkPerThread));
+  const int useful = control.threads > 0 || threads == 1 ? threads
+                     : work < BandedWork                 ? 1
+                                                         : int(std::min<long>(threads, work / WorkPerThread));
   const int n = std::clamp(std::min(useful, std::max(1, int{stripTop}) / 8), 1, std::max(1, pixels.Height()));
   std::vector<Band> bands(static_cast<std::size_t>(n));
   CutBands(bands, stripTop, pixels.Height());
 
   Job job{pixels, discs, stripTop, picture, strokeJoined, delta, control.cancel, bands, std::move(starts), {},
-          {},     {},    {},       {}};
+          {},     {},    {},       {},          {}};
   if (n > 1) {
     job.slots.resize(std::size_t(std::min(RecordsAhead, picture.Count())));
     job.firstTask.push_back(0);

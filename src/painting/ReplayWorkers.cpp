@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "painting/UsableCores.h"
+
 namespace pelluma {
 namespace {
 
@@ -46,7 +48,7 @@ void RunOnOwnThreads(int n, const std::function<void(int)>& job, const std::func
 }  // namespace
 
 ReplayWorkers& ReplayWorkers::Shared() {
-  static ReplayWorkers workers(std::max(1, int(std::thread::hardware_concurrency())));
+  static ReplayWorkers workers(UsableCores());
   return workers;
 }
 
