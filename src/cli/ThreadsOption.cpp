@@ -17,7 +17,8 @@ Status TakeThreadsOption(std::vector<std::string>& args) {
     }
     if (threads) return Status::Failure("--threads is given more than once");
     threads = i + 1 < args.size() ? WholeNumberIn(args[++i], 1, MostThreads) : std::nullopt;
-    if (!threads) return Status::Failure("--threads needs a whole number of threads, 1 to " + std::to_string(MostThreads));
+    if (!threads)
+      return Status::Failure("--threads needs a whole number of threads, 1 to " + std::to_string(MostThreads));
   }
   args = std::move(rest);
   if (threads) ChooseReplayThreads(int(*threads));

@@ -72,9 +72,8 @@ void CapSpansBaseline(int far, bool forward, const int* own, const int* dab1, co
                       const int* dab3Trailing, int kFirst, int kLast, const CapLine& l, CapSpans& spans) {
   CapSpansOfLines(far, forward, own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
 }
-PELLUMA_AVX2 void CapSpansAvx2(int far, bool forward, const int* own, const int* dab1, const int* dab2,
-                               const int* dab3, const int* dab3Trailing, int kFirst, int kLast, const CapLine& l,
-                               CapSpans& spans) {
+PELLUMA_AVX2 void CapSpansAvx2(int far, bool forward, const int* own, const int* dab1, const int* dab2, const int* dab3,
+                               const int* dab3Trailing, int kFirst, int kLast, const CapLine& l, CapSpans& spans) {
   CapSpansOfLines(far, forward, own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
 }
 bool JoinBaseline(PendingSpan* rows, const CapSpans& spans, int kFirst, int kLast, CapSpans::Marks& rest) {

@@ -238,8 +238,8 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   std::vector<Band> bands(static_cast<std::size_t>(n));
   CutBands(bands, stripTop, pixels.Height());
 
-  Job job{pixels, discs, stripTop, picture, strokeJoined, delta, control.cancel, bands, std::move(starts), {},
-          {},     {},    {},       {},          {}};
+  Job job{pixels, discs, stripTop, picture, strokeJoined, delta, control.cancel, bands, std::move(starts),
+          {},     {},    {},       {},      {},           {}};
   if (n > 1) {
     job.slots.resize(std::size_t(std::min(RecordsAhead, picture.Count())));
     job.firstTask.push_back(0);

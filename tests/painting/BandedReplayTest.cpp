@@ -111,9 +111,9 @@ TEST(UsableCores, FollowTheAffinityAndTheQuota) {
     const char* text;
     std::optional<int> cores;
   };
-  const Case cases[] = {{"max 100000\n", std::nullopt}, {"100000 100000\n", 1}, {"150000 100000", 2},
-                        {"50000 100000\n", 1},          {"1500000 100000", 15}, {"", std::nullopt},
-                        {"0 100000", std::nullopt},      {"x 100000", std::nullopt}, {"100000", std::nullopt}};
+  const Case cases[] = {{"max 100000\n", std::nullopt}, {"100000 100000\n", 1},     {"150000 100000", 2},
+                        {"50000 100000\n", 1},          {"1500000 100000", 15},     {"", std::nullopt},
+                        {"0 100000", std::nullopt},     {"x 100000", std::nullopt}, {"100000", std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(CoresOfCpuMax(c.text), c.cores) << c.text;
 }
 

@@ -2,7 +2,8 @@
 // replayed on a fresh white client area; the hash of every canvas row and of the state the
 // replay leaves (history, StrokeJoined, SegmentDx/Dy) must equal the value recorded in
 // ReplayGolden.inc, written by the replay before the padded rows, the clipped passes and the
-// parallel replay came in; the same at every thread count and vector level. Set PELLUMA_WRITE_REPLAY_GOLDEN=FILE to write the table anew.
+// parallel replay came in; the same at every thread count and vector level. Set PELLUMA_WRITE_REPLAY_GOLDEN=FILE to
+// write the table anew.
 #include <gtest/gtest.h>
 
 #include <cstdint>
