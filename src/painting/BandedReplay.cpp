@@ -22,7 +22,7 @@ namespace {
 // runs in place of the engine calls. The runs are worked out piece by piece (a piece is part of
 // one record) by whichever thread has nothing to paint, at most this many records ahead of the
 // slowest band, which also bounds the memory they take.
-constexpr int RecordsAhead = 24;
+constexpr int RecordsAhead = 16;
 
 struct RecordStart {
   StrokeHistory history;
@@ -115,6 +115,11 @@ struct Job {
                                                           : EvenSegmentEngine(recorder, step, size, stripTop, row);
           out.stampDab[std::size_t(index)] = result == EngineResult::StampDab ? 1 : 0;
         });
+    // A list keeps its room for the next record in its slot, but never much more than this
+    // one needed: otherwise every list would grow to the most any record ever put in it, and
+    // a long picture's runs would take hundreds of megabytes.
+    for (std::vector<BandRun>& list : out.pieces[std::size_t(piece)])
+      if (list.capacity() > 2 * list.size() + 32) list.shrink_to_fit();
   }
 
   // One record in one band: the steps' engine runs come from the record's lists.
