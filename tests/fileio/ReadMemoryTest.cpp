@@ -146,8 +146,8 @@ TEST(OutOfMemory, ASaveWithoutMemoryFailsWithTheReasonAndKeepsTheOldFile) {
   EXPECT_EQ(SortedNames(), std::vector<std::string>{"kept.qfo"});
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSpaceCanBeLimited = false;  // the sanitizer reserves terabytes of shadow
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool AddressSpaceCanBeLimited = false;  // the sanitizers reserve terabytes of shadow
 #else
 constexpr bool AddressSpaceCanBeLimited = true;
 #endif
