@@ -20,14 +20,22 @@ namespace {
 
 // Every thread replays all records in its own band, applying its share of the records' engine
 // runs in place of the engine calls. The runs are worked out piece by piece (a piece is part of
-// one record) by whichever thread has nothing to paint, at most this many records ahead of the
-// slowest band, which also bounds the memory they take.
-constexpr int RecordsAhead = 16;
+// one record) by whichever thread has nothing to paint, ahead of the slowest band by at most
+// this much work (see RecordStarts) beyond its record, and by as many records as there are
+// slots to hold them; every slot keeps the room its last record took. Both bound the memory
+// the runs take (about 1.5 MB per million of work). A picture of small records may then run
+// far ahead, so that a band whose thread the system holds back a while stops no one soon.
+constexpr long WorkAhead = 1600000;
+int SlotsFor(long work, int records) {
+  const long average = std::max(1L, work / std::max(1, records));
+  return int(std::clamp(WorkAhead / average + 2, 16L, 256L));
+}
 
 struct RecordStart {
   StrokeHistory history;
   std::int16_t strokeJoined = 0;
-  int pieces = 0;  // the pieces that hold its engine steps
+  int pieces = 0;                        // the pieces that hold its engine steps
+  long workBefore = 0, workThrough = 0;  // the work of the records before it, and with it
 };
 
 struct Band {
@@ -57,6 +65,7 @@ std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16
   work = 0;
   for (int i = 0; i < picture.Count(); ++i) {
     RecordStart& start = starts[std::size_t(i)] = state;
+    start.workBefore = work;
     const long weight = 8 + picture.Record(i).Paint.BrushSize;
     int lastStep = -1;
     WalkRecord(
@@ -64,6 +73,7 @@ std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16
         [&](int index, std::int16_t, std::int16_t) { work += weight, lastStep = index; });
     // A 1-pixel brush's steps are painted by the bands themselves.
     if (picture.Record(i).Paint.BrushSize != 1) start.pieces = lastStep / RecordRuns::PieceEntries + 1;
+    start.workThrough = work;
   }
   return starts;
 }
@@ -84,7 +94,7 @@ struct Job {
   const std::atomic<bool>* cancel;
   std::vector<Band>& bands;
   std::vector<RecordStart> starts;
-  std::vector<RecordRuns> slots;  // record r's runs are in slot r mod RecordsAhead
+  std::vector<RecordRuns> slots;  // record r's runs are in slot r mod slots.size()
   std::vector<int> firstTask;     // piece p of record r is task firstTask[r] + p; one entry more than records
   std::vector<std::atomic<int>> piecesDone;  // per record
   std::atomic<int> nextTask{0};              // tasks are handed out in order
@@ -147,9 +157,13 @@ struct Job {
     int task = nextTask.load(std::memory_order_relaxed);
     if (task >= firstTask.back()) return false;
     const int record = int(std::upper_bound(firstTask.begin(), firstTask.end(), task) - firstTask.begin()) - 1;
-    if (record - RecordsAhead >= SlowestBand()) return false;
+    const int slowest = SlowestBand();
+    if (record - int(slots.size()) >= slowest) return false;
+    if (record > slowest &&
+        starts[std::size_t(record)].workThrough - starts[std::size_t(slowest)].workBefore > WorkAhead)
+      return false;
     if (!nextTask.compare_exchange_weak(task, task + 1, std::memory_order_relaxed)) return true;
-    RecordEngineRuns(record, task - firstTask[std::size_t(record)], slots[std::size_t(record % RecordsAhead)]);
+    RecordEngineRuns(record, task - firstTask[std::size_t(record)], slots[std::size_t(record) % slots.size()]);
     piecesDone[std::size_t(record)].fetch_add(1, std::memory_order_release);
     Tell();
     return true;
@@ -190,7 +204,7 @@ struct Job {
       }
       WaitFor(r);
       if (!Ready(r)) break;
-      const RecordRuns& runs = slots[std::size_t(r % RecordsAhead)];
+      const RecordRuns& runs = slots[std::size_t(r) % slots.size()];
       if (record.Paint.Dilution == 0) {
         MergingOpaqueRuns pixelRuns(surface, PaletteRgb(record.Paint.Red, record.Paint.Green, record.Paint.Blue),
                                     stripTop);
@@ -246,7 +260,7 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   Job job{pixels, discs, stripTop, picture, strokeJoined, delta, control.cancel, bands, std::move(starts),
           {},     {},    {},       {},      {},           {}};
   if (n > 1) {
-    job.slots.resize(std::size_t(std::min(RecordsAhead, picture.Count())));
+    job.slots.resize(std::size_t(std::min(SlotsFor(work, picture.Count()), picture.Count())));
     job.firstTask.push_back(0);
     for (const RecordStart& start : job.starts) job.firstTask.push_back(job.firstTask.back() + start.pieces);
     job.piecesDone = std::vector<std::atomic<int>>(job.starts.size());
