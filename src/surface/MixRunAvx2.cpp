@@ -17,7 +17,7 @@ namespace {
 using Ints = std::int32_t __attribute__((vector_size(32)));
 using Floats = float __attribute__((vector_size(32)));
 
-PELLUMA_AVX2 [[gnu::always_inline]] inline Ints Channel(Ints c, Floats factor, Floats term) {
+[[gnu::always_inline]] PELLUMA_AVX2 inline Ints Channel(Ints c, Floats factor, Floats term) {
   return __builtin_convertvector(__builtin_convertvector(c, Floats) * factor + term, Ints);
 }
 

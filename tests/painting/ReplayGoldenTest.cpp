@@ -108,7 +108,8 @@ TEST(ReplayGolden, SerialReplayPaintsEveryRandomPictureAsRecorded) {
 class BandedGolden : public ::testing::TestWithParam<std::tuple<int, VectorLevel>> {};
 
 TEST_P(BandedGolden, BandedReplayPaintsEveryRandomPictureAsTheSerialReplay) {
-  const auto [threads, level] = GetParam();
+  const int threads = std::get<0>(GetParam());
+  const VectorLevel level = std::get<1>(GetParam());
   if (int(level) > int(MachineVectorLevel())) GTEST_SKIP() << "the machine has no AVX2";
   const VectorLevelFor held(level);
   if (threads < 0) return ExpectTheGoldenTable(SerialReplayHash);
