@@ -137,8 +137,15 @@ struct Job {
   void ReplayInBand(PictureReplay& replay, int r, const RecordRuns& runs, int band, Runs& pixelRuns) {
     const StrokeRecord& record = picture.Record(r);
     BandRunReader reader(runs, starts[std::size_t(r)].pieces, band);
+    // A joined step of a dab with no runs in this band and no full dab to stamp paints nothing
+    // here: it is passed by (the history still moves on). 1-pixel steps move SegmentDx and
+    // SegmentDy on, and unjoined steps stamp their dab: both are always painted.
+    const bool dabs = record.Paint.BrushSize != 1;
     replay.ReplayRecord(
-        record, [](int) { return false; },
+        record,
+        [&](int index) {
+          return dabs && replay.StrokeJoined() == 1 && !runs.stampDab[std::size_t(index)] && !reader.Holds(index);
+        },
         [&](int index) {
           reader.Apply(index, pixelRuns);
           return runs.stampDab[std::size_t(index)] ? EngineResult::StampDab : EngineResult::Done;
