@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "files/TemporaryFiles.h"
+#include "timelapse/Film.h"
 #include "timelapse/OutputFolder.h"
 
 namespace pelluma {
@@ -24,10 +25,11 @@ std::string Reason(const std::error_code& ec) { return ec.message(); }
 }  // namespace
 
 FrameFolderWriter::FrameFolderWriter(std::filesystem::path folder, std::string extension, ImageFileWriter write,
-                                     std::int64_t holdFrames, std::int64_t frames)
+                                     int scale, std::int64_t holdFrames, std::int64_t frames)
     : folder_(std::move(folder)),
       extension_(std::move(extension)),
       write_(std::move(write)),
+      scale_(scale),
       holdFrames_(holdFrames),
       digits_(DigitsFor(frames)) {
   if (!folder_.has_filename()) folder_ = folder_.parent_path();  // "film/" names the folder "film"
@@ -73,7 +75,10 @@ Status FrameFolderWriter::Start() {
 }
 
 Status FrameFolderWriter::AddFrame(const PixelArray& pixels, int rows) {
-  return write_(FramePath(++written_), pixels, rows);
+  if (scale_ == 1) return write_(FramePath(++written_), pixels, rows);
+  if (!enlarged_) enlarged_.emplace(pixels.Width() * scale_, rows * scale_);
+  EnlargeNearest(pixels, rows, scale_, *enlarged_);
+  return write_(FramePath(++written_), *enlarged_, rows * scale_);
 }
 
 Status FrameFolderWriter::Finish() {

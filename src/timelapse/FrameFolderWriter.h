@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "files/Status.h"
@@ -17,10 +18,11 @@ using ImageFileWriter = std::function<Status(const std::filesystem::path& path, 
 
 class FrameFolderWriter : public FrameSink {
  public:
-  // `extension` names the image kind (".png"); holdFrames repeats of the last frame end the film;
-  // `frames` (the planned ones and the hold) sets how many digits the numbers need, at least 5.
-  FrameFolderWriter(std::filesystem::path folder, std::string extension, ImageFileWriter write, std::int64_t holdFrames,
-                    std::int64_t frames);
+  // `extension` names the image kind (".png"); each pixel becomes a scale x scale block;
+  // holdFrames repeats of the last frame end the film; `frames` (the planned ones and the hold)
+  // sets how many digits the numbers need, at least 5.
+  FrameFolderWriter(std::filesystem::path folder, std::string extension, ImageFileWriter write, int scale,
+                    std::int64_t holdFrames, std::int64_t frames);
   ~FrameFolderWriter() override;  // removes an unfinished film
   FrameFolderWriter(const FrameFolderWriter&) = delete;
   FrameFolderWriter& operator=(const FrameFolderWriter&) = delete;
@@ -38,6 +40,8 @@ class FrameFolderWriter : public FrameSink {
   std::filesystem::path folder_;
   std::string extension_;
   ImageFileWriter write_;
+  int scale_;
+  std::optional<PixelArray> enlarged_;
   std::int64_t holdFrames_;
   int digits_;
   std::filesystem::path temporary_;

@@ -1,7 +1,8 @@
-// Replays a picture a stroke at a time. A record is cut before a stroke start into pieces that,
-// replayed in order on one PictureReplay, paint exactly what the whole record paints: the pieces
-// before the cut end with the continue code (the history goes on), the piece after it holds the
-// record's own last entry, and entries already replayed are turned into codes the replay skips.
+// Replays a picture a stroke, or a number of painted points, at a time. A record is cut before
+// any entry into pieces that, replayed in order on one PictureReplay, paint exactly what the
+// whole record paints: the pieces before the cut end with the continue code (the history goes
+// on, as the window's goes on between two mouse moves), the piece after it holds the record's
+// own last entry, and entries already replayed are turned into codes the replay skips.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,12 @@ namespace pelluma {
 // The entries a replay reads: those before the record's first empty entry.
 int ReplayedEntries(const StrokeRecord& record);
 
+// The entries that paint: stroke starts (their first dab) and ordinary points (a step each).
+inline bool IsPaintedEntry(PointEntry e) {
+  const EntryKind kind = ClassifyEntry(e);
+  return kind == EntryKind::Point || kind == EntryKind::DabStart || kind == EntryKind::JoinedStart;
+}
+
 class StrokeCursor {
  public:
   // The replay must not have painted anything of the picture yet.
@@ -22,12 +29,20 @@ class StrokeCursor {
   // Replays on until the canvas shows the picture's first `strokes` strokes: every entry before
   // the next stroke's start, or, beyond the last stroke, the whole picture. Never goes back.
   void AdvanceTo(std::int64_t strokes);
+  // Replays on until the canvas shows the picture's first `points` painted entries: every entry
+  // before the next painted one, or, beyond the last, the whole picture. Never goes back. A cut
+  // inside a stroke shows the stroke as the window showed it live after that mouse position.
+  void AdvanceToPainted(std::int64_t points);
   void AdvanceToEnd() { AdvanceTo(INT64_MAX); }
 
   std::int64_t Strokes() const { return strokes_; }  // stroke starts replayed so far
+  std::int64_t Painted() const { return painted_; }  // painted entries replayed so far
   bool AtEnd() const { return record_ >= picture_.Count(); }
 
  private:
+  // Replays on up to the first entry for which stopBefore(entry) holds, or to the end.
+  template <class StopBefore>
+  void AdvanceUntil(StopBefore&& stopBefore);
   // Entries entry_ .. end - 1 of the current record; recordEnds when end is the record's end.
   void ReplayPiece(const StrokeRecord& record, int end, bool recordEnds);
 
@@ -36,6 +51,7 @@ class StrokeCursor {
   int record_ = 0;
   int entry_ = 0;  // the current record's first entry not yet replayed
   std::int64_t strokes_ = 0;
+  std::int64_t painted_ = 0;
   // A copy of the current record once it is cut; its entries before skipped_ are skip codes.
   std::unique_ptr<StrokeRecord> piece_;
   int pieceOf_ = -1;
