@@ -2,9 +2,18 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace pelluma {
 
 EncoderPool::EncoderPool(int threads) {
+#ifdef __GLIBC__
+  // Every coder's big buffers mapped for it and given back when freed: otherwise each thread's
+  // heap keeps the most its frames ever needed, and the film's memory grows with the threads.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { Work(); });
 }
 

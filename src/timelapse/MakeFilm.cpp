@@ -54,7 +54,8 @@ std::int64_t PlannedFrames(const FilmSettings& settings) {
 Status MakeFilm(const PictureDocument& picture, CanvasShape shape, const std::filesystem::path& out,
                 const FilmSettings& settings, const FilmProgress& progress) {
   const std::optional<FilmKind> kind = FilmKindOf(out);
-  if (!kind) return Status::Failure("unknown extension; the film is OUT.webp (animated WebP) or OUT (a folder of frames)");
+  if (!kind)
+    return Status::Failure("unknown extension; the film is OUT.webp (animated WebP) or OUT (a folder of frames)");
   const std::vector<std::int64_t> plan = PlanFrames(picture, PlannedFrames(settings));
   Expected<std::unique_ptr<FrameSink>> opened = OpenFilm(out, *kind, shape, settings, std::int64_t(plan.size()));
   if (!opened) return opened.AsStatus();

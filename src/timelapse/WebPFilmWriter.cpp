@@ -27,10 +27,11 @@ struct CodedFrame {
 
 namespace {
 
-// libwebp's lossless effort, 0 (fastest) to 9. On the 10 s film of 200 records, 1 codes 25%
-// faster than 2 for a film 6% larger, 0 makes it about three times larger.
+// libwebp's lossless effort, 0 (fastest) to 9. On a 10 s film of 200 records, 1 against 4 makes
+// the film 28% larger and its encoding 30% faster; 0 makes it almost three times larger.
 constexpr int LosslessEffort = 1;
-// What libwebp's lossless coder holds per pixel of the picture it codes, beside the picture.
+// What libwebp's lossless coder holds per pixel of the picture it codes, beside the picture
+// (a whole frame at --scale 4 peaked at about 200 MB).
 constexpr std::int64_t CoderBytesPerPixel = 24;
 
 // The pixel array's words are the bytes red, green, blue, 255; WebP takes 0xAARRGGBB.

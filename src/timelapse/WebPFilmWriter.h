@@ -34,7 +34,7 @@ class WebPFilmWriter : public FrameSink {
 
   // The most bytes of frames waiting for their coder or for their turn in the file, and the
   // coders' own working memory for them, held at once (a single frame may be more).
-  static constexpr std::int64_t HeldBytesLimit = 48 << 20;
+  static constexpr std::int64_t HeldBytesLimit = std::int64_t(128) << 20;
 
  private:
   int Timestamp(std::int64_t frame) const;  // ms at which a frame starts
