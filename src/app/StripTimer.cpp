@@ -5,6 +5,7 @@ namespace pelluma {
 
 void ScribbleWindow::EvTimer(const Message&) {
   if (StripDirty) StripRedraw();
+  AdvancePlay();
   ReportJournalFailure();
 }
 

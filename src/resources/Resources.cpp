@@ -19,14 +19,24 @@ std::vector<MenuPopup> LoadMenu(int id) {
                         {103, "&Save\tCtrl+S"},
                         {104, "Save&As\tCtrl+A"},
                         {105, "&Export Image…"},
+                        {106, "Export &Film…"},  // ja: フィルムの書き出し(&F)…
                         {112, "&Quit\tCtrl+Q"},
+                    }},
+          // The playback of the painting, and the time it takes (ja: 表示(&V); 再生(&P); 5 秒で再生 …).
+          MenuPopup{"&View",
+                    {
+                        {310, "&Play Painting\tF5"},
+                        {0, ""},
+                        {311, "Play in &5 s", true},
+                        {312, "Play in &10 s", true},
+                        {313, "Play in &30 s", true},
                     }}};
 }
 
 std::vector<Accelerator> LoadAccelerators(int id) {
   if (id != AcceleratorTable) return {};
-  // The keys the File menu's hints show.
-  return {{"Ctrl+N", 101}, {"Ctrl+O", 102}, {"Ctrl+S", 103}, {"Ctrl+A", 104}, {"Ctrl+Q", 112}};
+  // The keys the menus' hints show.
+  return {{"Ctrl+N", 101}, {"Ctrl+O", 102}, {"Ctrl+S", 103}, {"Ctrl+A", 104}, {"Ctrl+Q", 112}, {"F5", 310}};
 }
 
 std::optional<DialogTemplate> LoadDialog(int id) {

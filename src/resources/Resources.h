@@ -1,4 +1,4 @@
-// The program's resources as data: the caption string, the File menu, the dialog templates of
+// The program's resources as data: the caption string, the menus, the dialog templates of
 // the file dialogs, the white pattern bitmap, the icon and the cursor.
 #pragma once
 #include <array>
@@ -22,8 +22,9 @@ inline constexpr int SaveAsDialog = 32513;
 std::string LoadString(int id, std::size_t maxLength = 127);
 
 struct MenuItem {
-  std::uint16_t command;
+  std::uint16_t command;  // 0 for a separator
   std::string_view text;  // "&" marks the mnemonic; the hint after the tab is the item's shortcut
+  bool choice = false;    // one of a set of items of which one is checked (FrameWindow::CommandChecked)
 };
 struct MenuPopup {
   std::string_view text;

@@ -6,15 +6,23 @@
 
 namespace pelluma {
 
+StrokeTally TallyRecord(const StrokeRecord& record) {
+  StrokeTally tally;
+  const int end = ReplayedEntries(record);
+  for (int i = 0; i < end; ++i) {
+    const PointEntry e = record.Points[std::size_t(i)];
+    tally.strokes += IsStrokeStart(e);
+    tally.paintedPoints += IsPaintedEntry(e);
+  }
+  return tally;
+}
+
 StrokeTally TallyStrokes(const PictureDocument& picture) {
   StrokeTally tally;
   picture.ForEach([&](const StrokeRecord& record) {
-    const int end = ReplayedEntries(record);
-    for (int i = 0; i < end; ++i) {
-      const PointEntry e = record.Points[std::size_t(i)];
-      tally.strokes += IsStrokeStart(e);
-      tally.paintedPoints += IsPaintedEntry(e);
-    }
+    const StrokeTally one = TallyRecord(record);
+    tally.strokes += one.strokes;
+    tally.paintedPoints += one.paintedPoints;
   });
   return tally;
 }

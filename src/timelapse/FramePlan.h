@@ -15,6 +15,7 @@ struct StrokeTally {
 };
 
 StrokeTally TallyStrokes(const PictureDocument& picture);
+StrokeTally TallyRecord(const StrokeRecord& record);
 
 // For each frame, in order, the number of painted points it shows (as
 // StrokeCursor::AdvanceToPainted takes it): frame i of n shows ceil(i * P / n) of the P points.

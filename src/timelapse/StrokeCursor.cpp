@@ -10,13 +10,13 @@ int ReplayedEntries(const StrokeRecord& record) {
              p.begin());
 }
 
-StrokeCursor::StrokeCursor(const PictureDocument& picture, PictureReplay& replay)
-    : picture_(picture), replay_(replay) {}
+StrokeCursor::StrokeCursor(const PictureDocument& picture, PictureReplay& replay, const StrokeRecord* after)
+    : picture_(picture), replay_(replay), after_(after) {}
 
 template <class StopBefore>
 void StrokeCursor::AdvanceUntil(StopBefore&& stopBefore) {
   while (!AtEnd()) {
-    const StrokeRecord& record = picture_.Record(record_);
+    const StrokeRecord& record = Record(record_);
     const int end = ReplayedEntries(record);
     for (int i = entry_; i < end; ++i) {
       const PointEntry e = record.Points[std::size_t(i)];

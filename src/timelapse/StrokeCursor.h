@@ -23,8 +23,10 @@ inline bool IsPaintedEntry(PointEntry e) {
 
 class StrokeCursor {
  public:
-  // The replay must not have painted anything of the picture yet.
-  StrokeCursor(const PictureDocument& picture, PictureReplay& replay);
+  // The replay must not have painted anything of the picture yet. `after`, when given, is
+  // replayed after the picture's records as one more (the window's point buffer as a save
+  // would store it); both must stay as they are while the cursor is used.
+  StrokeCursor(const PictureDocument& picture, PictureReplay& replay, const StrokeRecord* after = nullptr);
 
   // Replays on until the canvas shows the picture's first `strokes` strokes: every entry before
   // the next stroke's start, or, beyond the last stroke, the whole picture. Never goes back.
@@ -37,7 +39,7 @@ class StrokeCursor {
 
   std::int64_t Strokes() const { return strokes_; }  // stroke starts replayed so far
   std::int64_t Painted() const { return painted_; }  // painted entries replayed so far
-  bool AtEnd() const { return record_ >= picture_.Count(); }
+  bool AtEnd() const { return record_ >= picture_.Count() + (after_ ? 1 : 0); }
 
  private:
   // Replays on up to the first entry for which stopBefore(entry) holds, or to the end.
@@ -46,8 +48,11 @@ class StrokeCursor {
   // Entries entry_ .. end - 1 of the current record; recordEnds when end is the record's end.
   void ReplayPiece(const StrokeRecord& record, int end, bool recordEnds);
 
+  const StrokeRecord& Record(int i) const { return i < picture_.Count() ? picture_.Record(i) : *after_; }
+
   const PictureDocument& picture_;
   PictureReplay& replay_;
+  const StrokeRecord* after_;
   int record_ = 0;
   int entry_ = 0;  // the current record's first entry not yet replayed
   std::int64_t strokes_ = 0;
