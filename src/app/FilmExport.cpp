@@ -67,13 +67,11 @@ void ScribbleWindow::CmFileExportFilm(const Message&) {
   const auto path = ChooseSavePath(dialogText, false);
   if (!path) return;
   const CanvasShape shape{ClientWidth, ClientHeight, std::int16_t(Layout.StripTop)};
-  Host().StartTask(std::make_unique<FilmExportTask>(CopyForFilm(*Picture, Recorder), shape, *path,
-                                                    [this](const Status& made) {
-                                                      if (!made.Ok())
-                                                        Host().MessageBox(made.Error(), "Film not exported",
-                                                                          {MessageBoxIcon::Exclamation,
-                                                                           MessageBoxButtons::Ok});
-                                                    }));
+  Host().StartTask(
+      std::make_unique<FilmExportTask>(CopyForFilm(*Picture, Recorder), shape, *path, [this](const Status& made) {
+        if (!made.Ok())
+          Host().MessageBox(made.Error(), "Film not exported", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+      }));
 }
 
 }  // namespace pelluma

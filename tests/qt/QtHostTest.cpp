@@ -86,20 +86,30 @@ TEST_F(HostFixture, TheFrameHasTheCaptionTheFileMenuAndAFixedClientArea) {
   EXPECT_EQ(host.View()->minimumSize(), host.View()->maximumSize());
   EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
   const auto menus = frame->menuBar()->actions();
-  ASSERT_EQ(menus.size(), 1);
+  ASSERT_EQ(menus.size(), 2);
   EXPECT_EQ(menus[0]->text().toStdString(), "&File");
   const auto items = menus[0]->menu()->actions();
-  const char* texts[] = {"&New\tCtrl+N",    "&Open\tCtrl+O",  "&Save\tCtrl+S",
-                         "Save&As\tCtrl+A", "&Export Image…", "&Quit\tCtrl+Q"};
-  const char* shortcuts[] = {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+A", "", "Ctrl+Q"};
-  ASSERT_EQ(items.size(), 6);
-  for (int i = 0; i < 6; ++i) {
+  const char* texts[] = {"&New\tCtrl+N",   "&Open\tCtrl+O", "&Save\tCtrl+S", "Save&As\tCtrl+A",
+                         "&Export Image…", "Export &Film…", "&Quit\tCtrl+Q"};
+  const char* shortcuts[] = {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+A", "", "", "Ctrl+Q"};
+  ASSERT_EQ(items.size(), 7);
+  for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(items[i]->text().toStdString(), texts[i]);
     EXPECT_EQ(items[i]->shortcut().toString().toStdString(), shortcuts[i]) << texts[i];
   }
   items[3]->trigger();
   items[4]->trigger();
-  EXPECT_EQ(Ids(WM_COMMAND), (std::vector<std::uint16_t>{104, 105}));
+  items[5]->trigger();
+  EXPECT_EQ(menus[1]->text().toStdString(), "&View");
+  const auto view = menus[1]->menu()->actions();
+  ASSERT_EQ(view.size(), 5);
+  EXPECT_EQ(view[0]->text().toStdString(), "&Play Painting\tF5");
+  EXPECT_EQ(view[0]->shortcut().toString().toStdString(), "F5");
+  EXPECT_TRUE(view[1]->isSeparator());
+  for (int i = 2; i < 5; ++i) EXPECT_TRUE(view[i]->isCheckable()) << i;
+  view[0]->trigger();
+  view[3]->trigger();
+  EXPECT_EQ(Ids(WM_COMMAND), (std::vector<std::uint16_t>{104, 105, 106, 310, 312}));
 }
 
 TEST_F(HostFixture, TheShortcutHintsSendTheirItemsCommands) {

@@ -29,7 +29,7 @@ PpmImage Canvas(WindowHarness& h) { return RgbRows(h.Pixels(), h.Window().Layout
 // Three strokes in three paints, one watery, of 30, 45 and 25 points; the canvas after the
 // press and after every move, in order: live[n - 1] shows the first n painted points.
 std::vector<PpmImage> PaintThreeStrokes(WindowHarness& h) {
-  h.Timer();  // the strip drawn: live steps paint
+  h.Timer();                                                     // the strip drawn: live steps paint
   h.LeftClick(testing::MouseX(WaterSlot), testing::SwatchRowY);  // joined strokes
   std::vector<PpmImage> live;
   const int slots[] = {4, 9, 13}, points[] = {30, 45, 25};
@@ -82,7 +82,7 @@ TEST(WindowFilm, PlayPaintsThePictureAgainAndEndsOnTheReplay) {
   EXPECT_EQ(Canvas(h), live[0]);  // ceil(100 / 100): the first press
   for (int t = 2; t <= 43; ++t) h.Timer();
   EXPECT_EQ(Canvas(h), live[42]);  // inside the second stroke, as it was painted live
-  h.LeftDown(300, 300);  // a press stops it: the whole picture, nothing painted
+  h.LeftDown(300, 300);            // a press stops it: the whole picture, nothing painted
   EXPECT_FALSE(w.Playing);
   EXPECT_EQ(RgbRows(h.Pixels(), h.Pixels().Height()), before);
   h.LeftUp(300, 300);
