@@ -53,8 +53,7 @@ TEST_F(FilmExport, RunsUnderABarAndCancelLeavesNothing) {
   QTimer tick;
   QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
   tick.start(1);
-  while (host.TaskRunning() && !(host.View()->CancelButton() && host.View()->Progress()->value() > 0))
-    QTest::qWait(2);
+  while (host.TaskRunning() && !(host.View()->CancelButton() && host.View()->Progress()->value() > 0)) QTest::qWait(2);
   ASSERT_TRUE(host.TaskRunning()) << "the film was made before its bar showed";
   EXPECT_GT(ticks, 0);  // the event loop goes on meanwhile
   host.View()->CancelButton()->click();
