@@ -34,6 +34,15 @@ void EncoderPool::Run(std::function<void()> job) {
   wake_.notify_one();
 }
 
+void EncoderPool::DropWaiting() {
+  std::deque<std::function<void()>> dropped;
+  {
+    const std::lock_guard lock(mutex_);
+    dropped.swap(jobs_);
+  }
+  // Their promises go with them: a wait on one of their futures ends with a broken promise.
+}
+
 void EncoderPool::Work() {
   for (;;) {
     std::unique_lock lock(mutex_);

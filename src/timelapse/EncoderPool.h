@@ -1,5 +1,5 @@
 // A few threads that run jobs in the order they are handed in: the frames of a film coded at
-// the same time while the next ones are painted.
+// the same time while the next ones are painted. The jobs tell their own end (a future).
 #pragma once
 #include <condition_variable>
 #include <deque>
@@ -18,6 +18,8 @@ class EncoderPool {
   EncoderPool& operator=(const EncoderPool&) = delete;
 
   void Run(std::function<void()> job);
+  // The jobs not yet started are dropped (an abandoned film's); those running are waited for.
+  void DropWaiting();
 
  private:
   void Work();

@@ -18,8 +18,8 @@ namespace {
 Expected<std::unique_ptr<FrameSink>> OpenFilm(const std::filesystem::path& out, FilmKind kind, CanvasShape shape,
                                               const FilmSettings& settings, std::int64_t frames) {
   const int scale = int(settings.scale);
+  const int threads = settings.threads > 0 ? settings.threads : ReplayThreadCount();
   if (kind == FilmKind::WebP) {
-    const int threads = settings.threads > 0 ? settings.threads : ReplayThreadCount();
     auto webp = std::make_unique<WebPFilmWriter>(out, shape.width, shape.stripTop, scale, int(settings.fps),
                                                  int(std::llround(settings.hold * 1000)), threads);
     if (Status started = webp->Start(); !started.Ok()) return started;
@@ -30,7 +30,8 @@ Expected<std::unique_ptr<FrameSink>> OpenFilm(const std::filesystem::path& out, 
   const auto writePng = [](const std::filesystem::path& path, const PixelArray& pixels, int rows) {
     return WriteImage(path, pixels, rows);
   };
-  auto folder = std::make_unique<FrameFolderWriter>(out, ".png", writePng, scale, holdFrames, frames + holdFrames);
+  auto folder =
+      std::make_unique<FrameFolderWriter>(out, ".png", writePng, scale, holdFrames, frames + holdFrames, threads);
   if (Status started = folder->Start(); !started.Ok()) return started;
   return std::unique_ptr<FrameSink>(std::move(folder));
 }

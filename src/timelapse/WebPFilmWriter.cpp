@@ -105,7 +105,10 @@ WebPFilmWriter::WebPFilmWriter(std::filesystem::path path, int width, int height
       threads_(std::max(1, threads)) {}
 
 WebPFilmWriter::~WebPFilmWriter() {
-  pool_.reset();  // the frames being coded are done before they go
+  // An unfinished film: the frames not yet taken up are not coded; those being coded are
+  // waited for before their memory goes.
+  if (pool_) pool_->DropWaiting();
+  pool_.reset();
 }
 
 int WebPFilmWriter::Timestamp(std::int64_t frame) const { return int((frame * 1000 + fps_ / 2) / fps_); }

@@ -66,6 +66,9 @@ TEST_F(FilmExport, RunsUnderABarAndCancelLeavesNothing) {
   while (host.TaskRunning()) QTest::qWait(5);
   EXPECT_EQ(host.View()->Progress(), nullptr);
   EXPECT_TRUE(std::filesystem::exists("film.webp"));
+  StartExport("frames/");  // a name ending in "/": a folder of frames
+  while (host.TaskRunning()) QTest::qWait(5);
+  EXPECT_EQ(testing::SortedNames("frames").size(), 250u + 50u);
 }
 
 }  // namespace

@@ -267,7 +267,7 @@ TEST(ResourceFileDialog, IsBuiltFromItsResourceWithTheJapaneseTexts) {
   EXPECT_EQ(save.FileNameEdit()->text().toStdString(), ".qfo");
 }
 
-TEST(ResourceFileDialog, FiltersByTheWildcardAndAddsTheDefaultExtension) {
+TEST(ResourceFileDialog, FiltersByTheWildcardAndAddsTheDefaultExtensionButNotToAFolder) {
   const QString folder = QDir::tempPath() + "/pelluma-dialog-test";
   QDir(folder).removeRecursively();
   QDir().mkpath(folder + "/sub");
@@ -285,6 +285,10 @@ TEST(ResourceFileDialog, FiltersByTheWildcardAndAddsTheDefaultExtension) {
   save.accept();
   EXPECT_EQ(save.result(), QDialog::Accepted);
   EXPECT_EQ(save.ChosenPath(), folder + "/Neues Bild.qfo");
+  ResourceFileDialog film(nullptr, FileDialogKind::SaveAs, ".webp");
+  film.FileNameEdit()->setText("frames/");  // a folder to be made takes no extension
+  film.accept();
+  EXPECT_EQ(film.ChosenPath(), folder + "/frames/");
   QDir::setCurrent(previous);
   QDir(folder).removeRecursively();
 }
