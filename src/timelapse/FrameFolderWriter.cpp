@@ -85,9 +85,12 @@ Status FrameFolderWriter::AddFrame(const PixelArray& pixels, int rows) {
     EnlargeNearest(pixels, rows, scale_, *enlarged_);
     return write_(FramePath(++written_), *enlarged_, rows * scale_);
   }
-  // Memory stays bounded: no more frames in hand than twice the threads.
+  // Memory stays bounded: no more frames in hand than twice the threads, nor than fit in
+  // HeldBytesLimit (but one).
+  const std::size_t frameBytes = std::size_t(pixels.Stride()) * scale_ * rows * scale_ * sizeof(PixelArray::Word);
+  const std::size_t inHand = std::clamp<std::size_t>(HeldBytesLimit / frameBytes, 1, 2 * std::size_t(threads_));
   if (Status done = CollectWritten(false); !done.Ok()) return done;
-  while (writing_.size() >= 2 * std::size_t(threads_)) {
+  while (writing_.size() >= inHand) {
     writing_.front().wait();
     if (Status done = CollectWritten(false); !done.Ok()) return done;
   }

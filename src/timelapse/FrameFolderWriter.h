@@ -39,6 +39,9 @@ class FrameFolderWriter : public FrameSink {
 
   static std::string FrameName(std::int64_t number, int digits, const std::string& extension);
 
+  // The most bytes of frame copies waiting for their files to be written.
+  static constexpr std::size_t HeldBytesLimit = std::size_t(128) << 20;
+
  private:
   std::filesystem::path FramePath(std::int64_t number) const;
   // The frames written on the pool whose file is done, in order; with `all`, every one.

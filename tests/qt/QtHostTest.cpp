@@ -233,6 +233,16 @@ TEST_F(HostFixture, QuitDestroysTheWindowAndClosingFromTheSystemMenuAsksTheWindo
   EXPECT_FALSE(host.Alive());
 }
 
+TEST_F(HostFixture, AKeyOnTheClientIsToldToTheWindowButAShortcutIsItsCommand) {
+  host.Frame()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host.Frame()));
+  QTest::keyClick(host.View(), Qt::Key_Escape);
+  QTest::keyClick(host.View(), Qt::Key_F5);
+  QApplication::processEvents();
+  EXPECT_EQ(Ids(WM_KEYDOWN).size(), 1u);
+  EXPECT_EQ(Ids(WM_COMMAND), (std::vector<std::uint16_t>{CM_VIEWPLAY}));
+}
+
 TEST_F(HostFixture, TheClientViewShowsThePixelArrayExactly) {
   host.ClientPixels().Set(10, 20, Rgb(1, 2, 3));
   host.View()->FlushDirty();
