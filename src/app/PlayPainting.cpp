@@ -39,7 +39,9 @@ void ScribbleWindow::StopPlay(bool showPicture) {
 }
 
 void ScribbleWindow::AdvancePlay() {
-  if (Playing && !Playing->Tick()) StopPlay(true);
+  // At its end the canvas shows the whole replay already: the exact picture, also where the
+  // canvas had left out steps of a drag that came while the strip waited for its redraw.
+  if (Playing && !Playing->Tick()) StopPlay(false);
 }
 
 bool ScribbleWindow::EndsPlay(const Message& m) {
