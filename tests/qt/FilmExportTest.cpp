@@ -1,5 +1,6 @@
-// Export Film in the Qt host: the film is made on a thread of its own while the event loop goes
-// on, under a progress bar whose Cancel button stops it with nothing left behind.
+// The film in the Qt host: Export Film makes it on a thread of its own while the event loop goes
+// on, under a progress bar whose Cancel button stops it with nothing left behind; Play Painting
+// runs on the window's timer until a key stops it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -69,6 +70,24 @@ TEST_F(FilmExport, RunsUnderABarAndCancelLeavesNothing) {
   StartExport("frames/");  // a name ending in "/": a folder of frames
   while (host.TaskRunning()) QTest::qWait(5);
   EXPECT_EQ(testing::SortedNames("frames").size(), 250u + 50u);
+}
+
+TEST_F(FilmExport, PlayRunsOnTheTimerUntilAKeyStopsIt) {
+  const PixelArray before = host.ClientPixels();
+  host.Frame()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host.Frame()));
+  QTest::keyClick(host.View(), Qt::Key_F5);  // Play Painting's shortcut
+  ASSERT_TRUE(window->Playing);
+  const PixelArray cleared = host.ClientPixels();  // the canvas white
+  // The ticks of the 50 ms timer paint the picture again, a share of it each.
+  for (int waited = 0; waited < 5000 && SamePixels(cleared, host.ClientPixels(), window->Layout.StripTop); waited += 10)
+    QTest::qWait(10);
+  ASSERT_TRUE(window->Playing);
+  EXPECT_FALSE(SamePixels(cleared, host.ClientPixels(), window->Layout.StripTop));
+  EXPECT_FALSE(SamePixels(before, host.ClientPixels(), window->Layout.StripTop));
+  QTest::keyClick(host.View(), Qt::Key_Escape);
+  EXPECT_FALSE(window->Playing);
+  EXPECT_TRUE(SamePixels(before, host.ClientPixels(), window->Layout.StripTop));  // the whole picture at once
 }
 
 }  // namespace
