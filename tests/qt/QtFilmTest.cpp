@@ -19,7 +19,7 @@
 namespace pelluma {
 namespace {
 
-struct FilmExport : ::testing::Test {
+struct QtFilm : ::testing::Test {
   testing::ScratchFolder folder;
   QtHost host{ClientWidth, ClientHeight};
   ScribbleWindow* window = nullptr;
@@ -47,7 +47,7 @@ struct FilmExport : ::testing::Test {
   }
 };
 
-TEST_F(FilmExport, RunsUnderABarAndCancelLeavesNothing) {
+TEST_F(QtFilm, RunsUnderABarAndCancelLeavesNothing) {
   const auto before = testing::SortedNames(".");
   StartExport("film.webp");
   int ticks = 0;
@@ -72,7 +72,7 @@ TEST_F(FilmExport, RunsUnderABarAndCancelLeavesNothing) {
   EXPECT_EQ(testing::SortedNames("frames").size(), 250u + 50u);
 }
 
-TEST_F(FilmExport, PlayRunsOnTheTimerUntilAKeyStopsIt) {
+TEST_F(QtFilm, PlayRunsOnTheTimerUntilAKeyStopsIt) {
   const PixelArray before = host.ClientPixels();
   host.Frame()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(host.Frame()));
