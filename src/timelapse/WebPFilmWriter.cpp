@@ -75,6 +75,8 @@ void Code(CodedFrame& frame) {
     return;
   }
   config.thread_level = 0;  // the frames are coded side by side instead
+  // config.exact stays 0: the coder may change the colour under a transparent pixel, which
+  // never shows (the frame before shows through), for a smaller film.
   picture.use_argb = 1;
   picture.width = frame.width;
   picture.height = frame.height;
