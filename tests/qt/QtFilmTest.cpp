@@ -1,6 +1,6 @@
 // The film in the Qt host: Export Film makes it on a thread of its own while the event loop goes
 // on, under a progress bar whose Cancel button stops it with nothing left behind; Play Painting
-// runs on the window's timer until a key stops it.
+// runs on the window's timer until a key on the client stops it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -74,9 +74,7 @@ TEST_F(QtFilm, RunsUnderABarAndCancelLeavesNothing) {
 
 TEST_F(QtFilm, PlayRunsOnTheTimerUntilAKeyStopsIt) {
   const PixelArray before = host.ClientPixels();
-  host.Frame()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(host.Frame()));
-  QTest::keyClick(host.View(), Qt::Key_F5);  // Play Painting's shortcut
+  ASSERT_TRUE(host.Deliver(CommandMessage(CM_VIEWPLAY)));  // F5's command (HostFixture checks the key)
   ASSERT_TRUE(window->Playing);
   const PixelArray cleared = host.ClientPixels();  // the canvas white
   // The ticks of the 50 ms timer paint the picture again, a share of it each.
