@@ -218,6 +218,7 @@ void QtHost::ShowTaskProgress() {
     taskProgress_.stop();
     return;
   }
+  if (repaint_) return;  // the repaint's bar goes first; the task's comes back after it
   // The bar counts in thousandths, so that any number of frames fits its int range.
   const int shown = total > 0 ? int(done * 1000 / total) : 0;
   view_->ShowProgress(shown, total > 0 ? 1000 : 0, [this] {

@@ -30,7 +30,10 @@ struct QtFilm : ::testing::Test {
     window = w.get();
     host.Create(std::move(w));
     window->OpenAtStart("picture.qfo");
-    while (host.TaskRunning() || host.Repainting() || window->Picture->Count() == 0) QTest::qWait(5);
+    while (host.TaskRunning() || window->Picture->Count() == 0) QTest::qWait(5);
+    // The repaint that shows the opened picture is started from the event loop, a moment later.
+    do QTest::qWait(50);
+    while (host.Repainting());
   }
 
   // Export Film, its save dialog answered with `name` in the scratch folder.
