@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/screenshots under Xvfb with a window manager: the File menu, the
+# Edit menu after an undo (Undo and Redo both on), the
 # timer-failure box, the open and save dialogs, the question before unsaved work is lost, a few
 # strokes painted with the mouse, a picture opened from the command line with its name in the
 # title, a file manager-style thumbnail made through the thumbnailer entry's command line, the
@@ -86,6 +87,8 @@ strokes() { "\$program" & sleep 3
   click 220 600; click 100 620; drag 3 600 100 650 180 700 300 760 420
   click 280 517; drag 1 820 60 880 120 940 60 990 130
   shot strokes \$window; }
+edit_menu() { cp "$work/Lake.qfo" .; "\$program" Lake.qfo & sleep 3; xdotool key ctrl+z; sleep 1
+  xdotool mousemove 186 94 click 1; sleep 1; shot edit-menu \$window; }
 titled() { cp "$work/Lake.qfo" .; "\$program" Lake.qfo & sleep 3; shot titled-picture \$window; }
 thumbnail() {  # the thumbnailer entry's Exec line, filled in as a file manager does
   exec_line=\$(sed -n 's/^Exec=//p' '$thumbnailer')
@@ -93,7 +96,7 @@ thumbnail() {  # the thumbnailer entry's Exec line, filled in as a file manager 
   PATH="\$(dirname '$cli'):\$PATH" eval "\$cmd"
   /usr/bin/convert -size 300x220 xc:'#f6f5f4' thumb.png -gravity north -geometry +0+20 -composite \
     -font DejaVu-Sans -pointsize 13 -gravity south -annotate +0+24 'Lake.qfo' "\$out/thumbnail.png"; }
-view_menu() { "\$program" & sleep 3; xdotool mousemove 192 94 click 1; sleep 1; shot view-menu \$window; }
+view_menu() { "\$program" & sleep 3; xdotool mousemove 232 94 click 1; sleep 1; shot view-menu \$window; }
 play_halfway() { cp "$work/Lake.qfo" .; "\$program" Lake.qfo & sleep 3; xdotool key F5; sleep 5; shot play-halfway \$window; }
 export_progress() {  # the benchmark's 200-record picture, whose film takes a moment
   [ -x '$bench' ] || return 0
@@ -105,7 +108,9 @@ contact_sheet() {  # twelve frames of a 1.2 s film at 10 frames a second, in ord
 SCENES
 
 make_picture "$work"
-for name in ${PELLUMA_SCENES:-file_menu timer_failure dialogs question strokes titled thumbnail view_menu play_halfway export_progress contact_sheet}; do
+all_scenes="file_menu edit_menu timer_failure dialogs question strokes titled thumbnail view_menu play_halfway"
+all_scenes+=" export_progress contact_sheet"
+for name in ${PELLUMA_SCENES:-$all_scenes}; do
   scene "$name"
 done
 ls "$out"

@@ -188,6 +188,7 @@ bool ScribbleWindow::WriteFile() {
   }
   Untitled = false;
   Modified = false;
+  SavedState = Edits.State();
   RestartJournal();
   return true;
 }
@@ -196,6 +197,8 @@ void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture, Re
   StopPlay(false);  // it reads the picture; the repaint that follows shows the new one
   Picture = std::move(picture);
   if (Recorded) Recorded->Forget();
+  Edits.Clear();
+  SavedState = Edits.State();
   Recorder.ClearBuffer();
   PictureFullReported = false;
   RestartJournal(std::move(copy));

@@ -11,7 +11,7 @@
 
 namespace pelluma {
 
-const std::array<MessageMapEntry<ScribbleWindow>, 17> ScribbleWindow::MessageMap = {{
+const std::array<MessageMapEntry<ScribbleWindow>, 19> ScribbleWindow::MessageMap = {{
     {MapKind::WindowMessage, WM_LBUTTONDOWN, &ScribbleWindow::EvLButtonDown},
     {MapKind::WindowMessage, WM_LBUTTONUP, &ScribbleWindow::EvLButtonUp},
     {MapKind::WindowMessage, WM_MOUSEMOVE, &ScribbleWindow::EvMouseMove},
@@ -25,6 +25,8 @@ const std::array<MessageMapEntry<ScribbleWindow>, 17> ScribbleWindow::MessageMap
     {MapKind::MenuCommand, CM_FILEEXPORT, &ScribbleWindow::CmFileExport},
     {MapKind::MenuCommand, CM_FILEEXPORTFILM, &ScribbleWindow::CmFileExportFilm},
     {MapKind::MenuCommand, CM_EXIT, &ScribbleWindow::CmExit},
+    {MapKind::MenuCommand, CM_EDITUNDO, &ScribbleWindow::CmEditUndo},
+    {MapKind::MenuCommand, CM_EDITREDO, &ScribbleWindow::CmEditRedo},
     {MapKind::MenuCommand, CM_VIEWPLAY, &ScribbleWindow::CmViewPlay},
     {MapKind::MenuCommand, CM_PLAYPACE5, &ScribbleWindow::CmPlayPace},
     {MapKind::MenuCommand, CM_PLAYPACE10, &ScribbleWindow::CmPlayPace},

@@ -15,6 +15,7 @@
 #include "app/RecordedCanvas.h"
 #include "document/PictureDocument.h"
 #include "document/PointRecorder.h"
+#include "document/UndoHistory.h"
 #include "framework/FrameWindow.h"
 #include "framework/MessageMap.h"
 #include "journal/RecoveryJournal.h"
@@ -75,11 +76,13 @@ class ScribbleWindow : public FrameWindow {
   void CmFileExport(const Message& m);      // the canvas rows as a PNG image
   void CmFileExportFilm(const Message& m);  // the picture's time-lapse film, as pelluma-cli timelapse makes it
   void CmExit(const Message& m);
+  void CmEditUndo(const Message& m);  // the last stroke (or take-back) undone
+  void CmEditRedo(const Message& m);
   void CmViewPlay(const Message& m);  // the painting played again on the canvas (PlayPainting.cpp)
   void CmPlayPace(const Message& m);  // how long a play takes: 5, 10 or 30 s
   bool CommandChecked(std::uint16_t command) const override;
 
-  static const std::array<MessageMapEntry<ScribbleWindow>, 17> MessageMap;
+  static const std::array<MessageMapEntry<ScribbleWindow>, 19> MessageMap;
 
   // The picture named on the command line, opened once the window is shown as Open would open
   // it: a file that is missing or not a picture is refused with the same box.
@@ -139,8 +142,12 @@ class ScribbleWindow : public FrameWindow {
   // Recording: PointBuffer, PointCount, LoadedPaint, BufferFromLeft, Recording.
   PointRecorder Recorder;
   bool PictureFullReported = false;
-  // The canvas of the picture as recorded, made at the first take-back.
+  // The canvas of the picture as recorded, made at the first take-back or undo.
   std::unique_ptr<RecordedCanvas> Recorded;
+  // Undo and redo of whole strokes; the take-back is a step of it. SavedState is its state when
+  // the picture was last saved, opened or made new: undo or redo back to it clears Modified.
+  UndoHistory Edits;
+  std::uint64_t SavedState = Edits.State();
 
   // Document.
   std::unique_ptr<PictureDocument> Picture;
@@ -178,8 +185,11 @@ class ScribbleWindow : public FrameWindow {
   void AdvancePlay();
   // A press, key or command stops a play in progress first; true when that is all it does.
   bool EndsPlay(const Message& m);
-  // Follows FileName, Untitled and Modified after every message the window handles.
+  // Follows FileName, Untitled and Modified after every message the window handles, and whether
+  // there is anything to undo or redo.
   void UpdateTitle();
+  void UpdateCommands();
+  std::optional<std::pair<bool, bool>> ShownCommands;  // Undo and Redo as last handed to the host
   void ReadPalette();
   void WritePalette();
 
@@ -257,8 +267,10 @@ class ScribbleWindow : public FrameWindow {
   // Slot `slot`'s level becomes `level`, on screen too; the mixture follows the tubes and water.
   void ChangeLevel(int slot, std::uint8_t level);
   void PlaceTube(int col);  // the tube step of a right press in the strip
-  // After a take-back: the canvas rows show the picture as now recorded; the strip stays.
-  void ShowRecordedPicture();
+  // After a take-back, undo or redo, which changed the records from `firstChanged` on (the
+  // record count when only the buffer changed): the canvas rows show the picture as now
+  // recorded, the strip stays; the journal takes the step.
+  void ShowRecordedPicture(int firstChanged);
   void ReplaceTube(int slot);
   // The surface the press holds; strip presses always come with one.
   DrawingSurface& HeldSurface();

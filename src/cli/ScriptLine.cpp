@@ -107,7 +107,7 @@ std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number) {
     expect(1, "key");
     line.kind = ScriptLine::Kind::Key;
   } else if (verb == "menu") {
-    expect(2, "menu new|open|save|saveas|export|exportfilm|quit|play|pace5|pace10|pace30");
+    expect(2, "menu new|open|save|saveas|export|exportfilm|quit|undo|redo|play|pace5|pace10|pace30");
     line.kind = ScriptLine::Kind::Menu;
     static constexpr std::pair<std::string_view, std::uint16_t> viewCommands[] = {
         {"exportfilm", CM_FILEEXPORTFILM}, {"play", CM_VIEWPLAY},     {"pace5", CM_PLAYPACE5},
@@ -129,6 +129,10 @@ std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number) {
       line.command = CM_FILEEXPORT;
     else if (w[1] == "quit")
       line.command = CM_EXIT;
+    else if (w[1] == "undo")
+      line.command = CM_EDITUNDO;
+    else if (w[1] == "redo")
+      line.command = CM_EDITREDO;
     else
       throw std::invalid_argument("unknown menu command " + Quoted(w[1]));
   } else if (verb == "answer") {

@@ -32,6 +32,9 @@ inline constexpr std::uint16_t CM_FILESAVEAS = 104;
 inline constexpr std::uint16_t CM_FILEEXPORT = 105;
 inline constexpr std::uint16_t CM_FILEEXPORTFILM = 106;
 inline constexpr std::uint16_t CM_EXIT = 112;
+// And of the Edit menu.
+inline constexpr std::uint16_t CM_EDITUNDO = 121;
+inline constexpr std::uint16_t CM_EDITREDO = 122;
 
 // Menu commands of the View menu's playback: play the painting, and the time it takes.
 inline constexpr std::uint16_t CM_VIEWPLAY = 310;

@@ -24,7 +24,12 @@ std::vector<MenuPopup> LoadMenu(int id) {
                         {106, "Export &Film…"},  // ja: フィルムの書き出し(&F)…
                         {112, "&Quit\tCtrl+Q"},
                     }},
-          // The playback of the painting, and the time it takes (ja: 表示(&V); 再生(&P); 5 秒で再生 …).
+          MenuPopup{"&Edit",
+                    {
+                        {121, "&Undo\tCtrl+Z"},
+                        {122, "&Redo\tCtrl+Shift+Z"},
+                    }},
+          // The playback of the painting, and the time it takes.
           MenuPopup{"&View",
                     {
                         {310, "&Play Painting\tF5"},
@@ -35,10 +40,30 @@ std::vector<MenuPopup> LoadMenu(int id) {
                     }}};
 }
 
+MenuPopup JapaneseViewMenu() {
+  return {"表示(&V)",
+          {
+              {310, "再生(&P)\tF5"},
+              {0, ""},
+              {311, "5 秒で再生(&5)", true},
+              {312, "10 秒で再生(&1)", true},
+              {313, "30 秒で再生(&3)", true},
+          }};
+}
+
+MenuPopup JapaneseEditMenu() {
+  return {"編集(&E)",
+          {
+              {121, "元に戻す(&U)\tCtrl+Z"},
+              {122, "やり直し(&R)\tCtrl+Shift+Z"},
+          }};
+}
+
 std::vector<Accelerator> LoadAccelerators(int id) {
   if (id != AcceleratorTable) return {};
-  // The keys the menus' hints show.
-  return {{"Ctrl+N", 101}, {"Ctrl+O", 102}, {"Ctrl+S", 103}, {"Ctrl+A", 104}, {"Ctrl+Q", 112}, {"F5", 310}};
+  // The keys the menus' hints show, and Ctrl+Y beside Ctrl+Shift+Z for Redo, as editors have it.
+  return {{"Ctrl+N", 101}, {"Ctrl+O", 102},       {"Ctrl+S", 103}, {"Ctrl+A", 104}, {"Ctrl+Q", 112},
+          {"Ctrl+Z", 121}, {"Ctrl+Shift+Z", 122}, {"Ctrl+Y", 122}, {"F5", 310}};
 }
 
 std::optional<DialogTemplate> LoadDialog(int id) {

@@ -1,5 +1,5 @@
-// The program's resources as data: the caption string, the menus, the dialog templates of
-// the file dialogs, the white pattern bitmap, the icon and the cursor.
+// The program's resources as data: the caption string, the File, Edit and View menus, the dialog
+// templates of the file dialogs, the white pattern bitmap, the icon and the cursor.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -32,6 +32,11 @@ struct MenuPopup {
 };
 // The menu bar of a menu resource; empty when there is none.
 std::vector<MenuPopup> LoadMenu(int id);
+// The Edit popup of menu 44 with the texts of a Japanese session, for the language's tables.
+MenuPopup JapaneseEditMenu();
+// The View popup of menu 44 with the texts of a Japanese session (File's Export Film is
+// フィルムの書き出し(&F)…), for the language's tables.
+MenuPopup JapaneseViewMenu();
 
 // One key of an accelerator table: the keys as the menu hints write them ("Ctrl+N") and the
 // command they send.

@@ -28,6 +28,8 @@ TEST(MessageMap, MapsEachMessageAndCommandToItsHandler) {
       {MapKind::MenuCommand, 105, &W::CmFileExport},
       {MapKind::MenuCommand, 106, &W::CmFileExportFilm},
       {MapKind::MenuCommand, 112, &W::CmExit},
+      {MapKind::MenuCommand, 121, &W::CmEditUndo},
+      {MapKind::MenuCommand, 122, &W::CmEditRedo},
       {MapKind::MenuCommand, 310, &W::CmViewPlay},
       {MapKind::MenuCommand, 311, &W::CmPlayPace},
       {MapKind::MenuCommand, 312, &W::CmPlayPace},
