@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 
+#include "files/ReadOnlyFile.h"
 #include "files/Status.h"
 
 namespace pelluma {
@@ -12,8 +13,10 @@ namespace pelluma {
 // target, so that readers see the old contents or the new ones, never a part. The target is
 // the file behind any links (see ResolveWriteTarget). The temporary file is removed on
 // failure, and temporary files of earlier saves of the same file whose process is gone are
-// cleared away first.
-Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// cleared away first. With FollowLinks::No the name itself is replaced, and only when it is a
+// regular file or missing: a link there is refused, never written through.
+Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           FollowLinks links = FollowLinks::Yes);
 
 // The same for a file written piece by piece (a film too big to hold): the pieces go into the
 // temporary file, which takes the target's name only at Commit; until then, and after any
@@ -25,7 +28,7 @@ class AtomicFileWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  Status Open(const std::filesystem::path& path);
+  Status Open(const std::filesystem::path& path, FollowLinks links = FollowLinks::Yes);
   Status Append(std::span<const std::uint8_t> bytes);
   // Over bytes already appended (a header's size field, once the size is known).
   Status WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);

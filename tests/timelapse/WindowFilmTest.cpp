@@ -131,7 +131,9 @@ TEST(WindowFilm, ExportFilmWritesWhatTheTimelapseCommandWrites) {
       "up left 600 200\nmenu save\n"
       "choose no-such-folder/film.webp\nmenu exportfilm\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.out.find("dialog: saveas: picture.webp\n"), std::string::npos) << run.out;
+  // The picture's own name, kept absolute, with the film's extension.
+  const std::string film = (std::filesystem::current_path() / "picture.webp").string();
+  EXPECT_NE(run.out.find("dialog: saveas: " + film + "\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("message: Film not exported: "), std::string::npos) << run.out;
   ASSERT_EQ(Timelapse({"picture.qfo", "cli.webp"}), 0);
   ASSERT_EQ(Timelapse({"picture.qfo", "cli-frames"}), 0);
