@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/screenshots under Xvfb with a window manager. A Japanese session:
-# the File menu, the Edit menu after an undo (Undo and Redo both on), the timer-failure box, the open and save dialogs, the question before unsaved
-# work is lost, a tooltip of the strip, the guide, a few strokes painted with the mouse, a picture opened from the command line with
-# its name in the title. An English session (en-*): the File menu, the question, the open and
-# save dialogs, a tooltip of the strip, the guide and the recovery box. The window on a
-# 1366 x 768 screen with a 30-pixel panel; a file manager-style thumbnail made through the
-# thumbnailer entry's command line; and the guide's pictures, painted through run-script.
-# Usage: scripts/screenshots.sh [PROGRAM]
+# the File menu, the Edit menu after an undo (Undo and Redo both on), the timer-failure box, the
+# open and save dialogs, the question before unsaved work is lost, a tooltip of the strip, the
+# guide, a few strokes painted with the mouse, a picture opened from the command line with its
+# name in the title, a file manager-style thumbnail made through the thumbnailer entry's command
+# line, the View menu, Play Painting half-way, Export Film's progress bar and a contact sheet of a
+# few-stroke picture's film. An English session (en-*): the File menu, the question, the open and
+# save dialogs, a tooltip of the strip, the guide and the recovery box. The window on a 1366 x 768
+# screen with a 30-pixel panel; and the guide's pictures, painted through run-script.
+# Usage: scripts/screenshots.sh [PROGRAM]; PELLUMA_SCENES="play_halfway ..." takes only those.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh" screenshots
 program="$(realpath "${1:-$root/build/release/src/qt/pelluma}")"
 cli="$(dirname "$program")/../cli/pelluma-cli"
 thumbnailer="$root/data/org.pelluma.Pelluma.thumbnailer"
+bench="$(dirname "$program")/../../bench/timelapse/timelapse_bench"
 out="$root/docs/screenshots"
 mkdir -p "$out"
 work="$(mktemp -d)"
@@ -139,8 +142,8 @@ drag() { local b=\$1; shift; xdotool mousemove \$((ox+\$1)) \$((oy+\$2)) mousedo
   while [ \$# -gt 1 ]; do xdotool mousemove \$((ox+\$1)) \$((oy+\$2)); sleep 0.05; shift 2; done
   xdotool mouseup \$b; sleep 0.3; }
 menu() { xdotool mousemove 148 94 click 1; sleep 0.5; xdotool mousemove 170 \$1 click 1; sleep 1; }
-# The File menu's items: New, Open, Open Recent, Save, Save As, Export Image, Quit.
-new_item=117; open_item=138; saveas_item=204
+# The File menu's items: New, Open, Open Recent, Save, Save As, Export Image, Export Film, Quit.
+new_item=117; open_item=138; saveas_item=204; exportfilm_item=248
 window=1026x770+127+66
 file_menu() { "\$program" & sleep 3; xdotool mousemove 148 94 click 1; sleep 1; shot file-menu \$window; }
 timer_failure() { PELLUMA_REFUSE_TIMER=1 "\$program" & sleep 3; shot timer-failure 360x120+130+130; }
@@ -170,7 +173,7 @@ strokes() { "\$program" & sleep 3
   click 280 517; drag 1 820 60 880 120 940 60 990 130
   shot strokes \$window; }
 edit_menu() { cp "$work/Lake.qfo" .; "\$program" Lake.qfo & sleep 3; xdotool key ctrl+z; sleep 1
-  xdotool mousemove 186 94 click 1; sleep 1; shot edit-menu \$window; }
+  xdotool key alt+e; sleep 1; shot edit-menu \$window; }
 titled() { cp "$work/Lake.qfo" .; "\$program" Lake.qfo & sleep 3; shot titled-picture \$window; }
 thumbnail() {  # the thumbnailer entry's Exec line, filled in as a file manager does
   exec_line=\$(sed -n 's/^Exec=//p' '$thumbnailer')
@@ -178,14 +181,30 @@ thumbnail() {  # the thumbnailer entry's Exec line, filled in as a file manager 
   PATH="\$(dirname '$cli'):\$PATH" eval "\$cmd"
   /usr/bin/convert -size 300x220 xc:'#f6f5f4' thumb.png -gravity north -geometry +0+20 -composite \
     -font DejaVu-Sans -pointsize 13 -gravity south -annotate +0+24 'Lake.qfo' "\$out/thumbnail.png"; }
+view_menu() { "\$program" & sleep 3; xdotool key alt+v; sleep 1; shot view-menu \$window; }
+play_halfway() { cp "$work/Lake.qfo" .; "\$program" Lake.qfo & sleep 3; xdotool key F5; sleep 5; shot play-halfway \$window; }
+export_progress() {  # the benchmark's 200-record picture, whose film takes a moment
+  [ -x '$bench' ] || return 0
+  '$bench' --write-picture big.qfo; "\$program" big.qfo & sleep 4
+  menu \$exportfilm_item; xdotool type --delay 20 film.webp; xdotool key Return; sleep 0.25; shot export-progress \$window; }
+contact_sheet() {  # twelve frames of a 1.2 s film at 10 frames a second, in order
+  '$cli' timelapse "$work/Lake.qfo" frames --seconds 1.2 --fps 10 --hold 0
+  montage frames/frame-000*.png -tile 4x3 -geometry 256x127+4+4 -background '#888888' "\$out/timelapse-contact-sheet.png"; }
 SCENES
 
 make_picture "$work"
 guide_pictures
-for name in file_menu edit_menu timer_failure dialogs question tooltip guide strokes titled thumbnail; do scene "$name"; done
-for name in en_file_menu en_dialogs en_question en_tooltip en_guide en_recovery; do scene "$name" en_US.UTF-8; done
+all_scenes="file_menu edit_menu timer_failure dialogs question tooltip guide strokes titled thumbnail view_menu"
+all_scenes+=" play_halfway export_progress contact_sheet"
+all_scenes+=" en_file_menu en_dialogs en_question en_tooltip en_guide en_recovery small_screen"
 # Openbox keeps the panel's rows out of the work area, as a desktop's panel does.
 sed '/<margins>/,/<\/margins>/ s|<bottom>0</bottom>|<bottom>30</bottom>|' /etc/xdg/openbox/rc.xml \
   > "$work/panel-rc.xml"
-scene small_screen en_US.UTF-8 1366x768 "$work/panel-rc.xml"
+for name in ${PELLUMA_SCENES:-$all_scenes}; do
+  case "$name" in
+    en_*) scene "$name" en_US.UTF-8 ;;
+    small_screen) scene "$name" en_US.UTF-8 1366x768 "$work/panel-rc.xml" ;;
+    *) scene "$name" ;;
+  esac
+done
 ls "$out"

@@ -148,11 +148,12 @@ void ScribbleWindow::CmFileSave(const Message&) {
 
 void ScribbleWindow::CmFileSaveAs(const Message&) { SaveAs(); }
 
-std::optional<std::string> ScribbleWindow::ChooseSavePath(const std::string& dialogText, FileDialogKind kind) {
+std::optional<std::string> ScribbleWindow::ChooseSavePath(const std::string& dialogText, FileDialogKind kind,
+                                                          bool defaultExtension) {
   for (;;) {
     const auto chosen = Host().RunFileDialog(kind, dialogText);
     if (!chosen) return std::nullopt;
-    std::string path = AbsoluteName(WithDefaultExtension(*chosen, dialogText));
+    std::string path = AbsoluteName(defaultExtension ? WithDefaultExtension(*chosen, dialogText) : *chosen);
     if (MayReplace(path)) return path;  // No: back to the dialog
   }
 }
@@ -225,6 +226,7 @@ void ScribbleWindow::ClearRecentPictures() {
 }
 
 void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture, RecoveryJournal::RecordsCopy&& copy) {
+  StopPlay(false);  // it reads the picture; the repaint that follows shows the new one
   Picture = std::move(picture);
   if (Recorded) Recorded->Forget();
   Edits.Clear();

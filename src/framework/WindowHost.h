@@ -24,8 +24,8 @@ struct MessageBoxStyle {
   MessageBoxButtons buttons = MessageBoxButtons::Ok;
 };
 
-// The dialog resources of the file dialogs; Export is a save dialog with its own caption.
-enum class FileDialogKind { Open = 32512, SaveAs = 32513, Export = 32515 };
+// The dialog resources of the file dialogs; the exports are save dialogs with captions of their own.
+enum class FileDialogKind { Open = 32512, SaveAs = 32513, Export = 32515, ExportFilm = 32516 };
 
 class WindowHost {
  public:

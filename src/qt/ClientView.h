@@ -4,6 +4,7 @@
 #pragma once
 #include <QImage>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -28,10 +29,12 @@ class ClientView : public QWidget {
   // The text shown when the mouse rests at a client pixel; an empty one shows none.
   void SetToolTips(std::function<std::string(int x, int y)> toolTipAt) { toolTipAt_ = std::move(toolTipAt); }
 
-  // A bar over the middle of the client while a repaint runs; total 0 shows it busy.
-  void ShowProgress(int done, int total);
+  // A bar over the middle of the client while a repaint or a long task runs; total 0 shows it
+  // busy. With `cancel`, a Cancel button under the bar calls it.
+  void ShowProgress(int done, int total, std::function<void()> cancel = {});
   void HideProgress();
   const QProgressBar* Progress() const { return progress_; }
+  QPushButton* CancelButton() const { return cancel_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -39,6 +42,7 @@ class ClientView : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   bool SendMouse(std::uint16_t id, QMouseEvent* event);
@@ -51,6 +55,7 @@ class ClientView : public QWidget {
   std::function<std::string(int x, int y)> toolTipAt_;
   ZoomStep zoom_ = ZoomSteps[ActualSizeStep];
   QProgressBar* progress_ = nullptr;
+  QPushButton* cancel_ = nullptr;
   Qt::MouseButtons held_;  // the buttons whose press the window was sent and not yet the release
 };
 

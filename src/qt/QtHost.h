@@ -120,6 +120,10 @@ class QtHost : public WindowHost, public WindowPlatform {
   bool TakesNow(const Message& message) const;
   // Calls the window as `message` would reach it, if it takes that now.
   bool CallAs(const Message& message, const std::function<void(FrameWindow&)>& call);
+  // The check marks of the menus' choices, as the window has them now.
+  void ShowChecks();
+  // The bar of a task that tells its progress, with the Cancel button that discards the task.
+  void ShowTaskProgress();
 
   PixelArray pixels_;
   std::unique_ptr<FrameWindow> window_;
@@ -130,6 +134,7 @@ class QtHost : public WindowHost, public WindowPlatform {
   QTimer timer_;
   std::unique_ptr<BackgroundRepaint> repaint_;
   QTimer repaintProgress_;
+  QTimer taskProgress_;
   std::unique_ptr<TaskThread> task_;
   std::list<std::unique_ptr<TaskThread>> discardedTasks_;
   int timerId_ = 0;

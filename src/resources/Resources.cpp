@@ -24,6 +24,7 @@ std::vector<MenuPopup> LoadMenu(int id) {
                         {CM_FILESAVE, Text(TextId::MenuSave)},
                         {CM_FILESAVEAS, Text(TextId::MenuSaveAs)},
                         {CM_FILEEXPORT, Text(TextId::MenuExport)},
+                        {CM_FILEEXPORTFILM, Text(TextId::MenuExportFilm)},
                         {CM_EXIT, Text(TextId::MenuQuit)},
                     }},
           MenuPopup{Text(TextId::MenuEdit),
@@ -31,8 +32,15 @@ std::vector<MenuPopup> LoadMenu(int id) {
                         {CM_EDITUNDO, Text(TextId::MenuUndo)},
                         {CM_EDITREDO, Text(TextId::MenuRedo)},
                     }},
+          // The play of the painting and the time it takes, then the display's zoom.
           MenuPopup{Text(TextId::MenuView),
                     {
+                        {CM_VIEWPLAY, Text(TextId::MenuPlayPainting)},
+                        {0, ""},
+                        {CM_PLAYPACE5, Text(TextId::MenuPlayIn5), true},
+                        {CM_PLAYPACE10, Text(TextId::MenuPlayIn10), true},
+                        {CM_PLAYPACE30, Text(TextId::MenuPlayIn30), true},
+                        {0, ""},
                         {CM_ZOOMACTUAL, Text(TextId::MenuActualSize)},
                         {CM_ZOOMIN, Text(TextId::MenuZoomIn)},
                         {CM_ZOOMOUT, Text(TextId::MenuZoomOut)},
@@ -49,13 +57,11 @@ std::vector<Accelerator> LoadAccelerators(int id) {
   if (id != AcceleratorTable) return {};
   // The keys the menus' hints show, the desktop's usual second key for Save As, and Ctrl+Y beside
   // Ctrl+Shift+Z for Redo, as editors have it.
-  return {{"Ctrl+N", CM_FILENEW},          {"Ctrl+O", CM_FILEOPEN},
-          {"Ctrl+S", CM_FILESAVE},         {"Ctrl+A", CM_FILESAVEAS},
-          {"Ctrl+Shift+S", CM_FILESAVEAS}, {"Ctrl+Q", CM_EXIT},
-          {"Ctrl+Z", CM_EDITUNDO},         {"Ctrl+Shift+Z", CM_EDITREDO},
-          {"Ctrl+Y", CM_EDITREDO},         {"Ctrl+0", CM_ZOOMACTUAL},
-          {"Ctrl++", CM_ZOOMIN},           {"Ctrl+=", CM_ZOOMIN},
-          {"Ctrl+-", CM_ZOOMOUT},          {"F1", CM_HELPGUIDE}};
+  return {{"Ctrl+N", CM_FILENEW},    {"Ctrl+O", CM_FILEOPEN},         {"Ctrl+S", CM_FILESAVE},
+          {"Ctrl+A", CM_FILESAVEAS}, {"Ctrl+Shift+S", CM_FILESAVEAS}, {"Ctrl+Q", CM_EXIT},
+          {"Ctrl+Z", CM_EDITUNDO},   {"Ctrl+Shift+Z", CM_EDITREDO},   {"Ctrl+Y", CM_EDITREDO},
+          {"F5", CM_VIEWPLAY},       {"Ctrl+0", CM_ZOOMACTUAL},       {"Ctrl++", CM_ZOOMIN},
+          {"Ctrl+=", CM_ZOOMIN},     {"Ctrl+-", CM_ZOOMOUT},          {"F1", CM_HELPGUIDE}};
 }
 
 std::optional<DialogTemplate> LoadDialog(int id) {
@@ -83,6 +89,8 @@ std::optional<DialogTemplate> LoadDialog(int id) {
       return DialogTemplate{Text(TextId::SaveAsDialogCaption), saveControls};
     case ExportDialog:
       return DialogTemplate{Text(TextId::ExportDialogCaption), saveControls};
+    case ExportFilmDialog:
+      return DialogTemplate{Text(TextId::ExportFilmDialogCaption), saveControls};
     default:
       return std::nullopt;
   }

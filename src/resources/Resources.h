@@ -18,13 +18,15 @@ inline constexpr int IconGroup = 43;
 inline constexpr int OpenDialog = 32512;
 inline constexpr int SaveAsDialog = 32513;
 inline constexpr int ExportDialog = 32515;  // the save dialog with its own caption
+inline constexpr int ExportFilmDialog = 32516;
 
 // A string resource, at most `maxLength` characters (bytes) long; empty when there is none.
 std::string LoadString(int id, std::size_t maxLength = 127);
 
 struct MenuItem {
-  std::uint16_t command;
+  std::uint16_t command;  // 0 for a separator
   std::string_view text;  // "&" marks the mnemonic; the hint after the tab is the item's shortcut
+  bool choice = false;    // one of a set of items of which one is checked (FrameWindow::CommandChecked)
 };
 struct MenuPopup {
   std::string_view text;

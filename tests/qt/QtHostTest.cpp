@@ -106,11 +106,11 @@ TEST_F(HostFixture, TheFrameHasTheCaptionTheMenusAndAFixedClientArea) {
   EXPECT_EQ(menus[3]->text().toStdString(), "ヘルプ(&H)");
   // The File menu of a Japanese session as it always was, with the recent pictures added.
   const auto items = menus[0]->menu()->actions();
-  const char* texts[] = {"&New\tCtrl+N",    "&Open\tCtrl+O",  "最近のピクチャ(&R)", "&Save\tCtrl+S",
-                         "Save&As\tCtrl+A", "&Export Image…", "&Quit\tCtrl+Q"};
-  const char* shortcuts[] = {"Ctrl+N", "Ctrl+O", "", "Ctrl+S", "Ctrl+A", "", "Ctrl+Q"};
-  ASSERT_EQ(items.size(), 7);
-  for (int i = 0; i < 7; ++i) {
+  const char* texts[] = {"&New\tCtrl+N",    "&Open\tCtrl+O",  "最近のピクチャ(&R)",      "&Save\tCtrl+S",
+                         "Save&As\tCtrl+A", "&Export Image…", "フィルムの書き出し(&F)…", "&Quit\tCtrl+Q"};
+  const char* shortcuts[] = {"Ctrl+N", "Ctrl+O", "", "Ctrl+S", "Ctrl+A", "", "", "Ctrl+Q"};
+  ASSERT_EQ(items.size(), 8);
+  for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(items[i]->text().toStdString(), texts[i]);
     EXPECT_EQ(items[i]->shortcut().toString().toStdString(), shortcuts[i]) << texts[i];
   }
@@ -118,7 +118,19 @@ TEST_F(HostFixture, TheFrameHasTheCaptionTheMenusAndAFixedClientArea) {
   EXPECT_EQ(items[4]->shortcuts().value(1).toString().toStdString(), "Ctrl+Shift+S");
   items[4]->trigger();
   items[5]->trigger();
-  EXPECT_EQ(Ids(WM_COMMAND), (std::vector<std::uint16_t>{104, 105}));
+  items[6]->trigger();
+  // Then the View menu: the play of the painting and its pace, then the zoom (the host's own).
+  const auto view = menus[2]->menu()->actions();
+  ASSERT_EQ(view.size(), 10);
+  EXPECT_EQ(view[0]->text().toStdString(), "再生(&P)\tF5");
+  EXPECT_EQ(view[0]->shortcut().toString().toStdString(), "F5");
+  EXPECT_TRUE(view[1]->isSeparator());
+  for (int i = 2; i < 5; ++i) EXPECT_TRUE(view[i]->isCheckable()) << i;
+  EXPECT_TRUE(view[5]->isSeparator());
+  EXPECT_EQ(view[6]->text().toStdString(), "実際のサイズ(&A)\tCtrl+0");
+  view[0]->trigger();
+  view[3]->trigger();
+  EXPECT_EQ(Ids(WM_COMMAND), (std::vector<std::uint16_t>{104, 105, 106, 310, 312}));
 }
 
 TEST_F(HostFixture, TheShortcutHintsSendTheirItemsCommands) {
@@ -252,6 +264,16 @@ TEST_F(HostFixture, QuitDestroysTheWindowAndClosingFromTheSystemMenuAsksTheWindo
   EXPECT_FALSE(host.Alive());
 }
 
+TEST_F(HostFixture, AKeyOnTheClientIsToldToTheWindowButAShortcutIsItsCommand) {
+  host.Frame()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host.Frame()));
+  QTest::keyClick(host.View(), Qt::Key_Escape);
+  QTest::keyClick(host.View(), Qt::Key_F5);
+  QApplication::processEvents();
+  EXPECT_EQ(Ids(WM_KEYDOWN).size(), 1u);
+  EXPECT_EQ(Ids(WM_COMMAND), (std::vector<std::uint16_t>{CM_VIEWPLAY}));
+}
+
 TEST_F(HostFixture, TheClientViewShowsThePixelArrayExactly) {
   host.ClientPixels().Set(10, 20, Rgb(1, 2, 3));
   host.View()->FlushDirty();
@@ -318,7 +340,7 @@ TEST(SessionLanguage, QtsOwnButtonsAreJapaneseOnlyInAJapaneseSession) {
   EXPECT_EQ(buttons(), "&Yes/&No");
 }
 
-TEST(ResourceFileDialog, FiltersByTheWildcardAndAddsTheDefaultExtension) {
+TEST(ResourceFileDialog, FiltersByTheWildcardAndAddsTheDefaultExtensionButNotToAFolder) {
   const QString folder = QDir::tempPath() + "/pelluma-dialog-test";
   QDir(folder).removeRecursively();
   QDir().mkpath(folder + "/sub");
@@ -336,6 +358,10 @@ TEST(ResourceFileDialog, FiltersByTheWildcardAndAddsTheDefaultExtension) {
   save.accept();
   EXPECT_EQ(save.result(), QDialog::Accepted);
   EXPECT_EQ(save.ChosenPath(), folder + "/Neues Bild.qfo");
+  ResourceFileDialog film(nullptr, FileDialogKind::SaveAs, ".webp");
+  film.FileNameEdit()->setText("frames/");  // a folder to be made takes no extension
+  film.accept();
+  EXPECT_EQ(film.ChosenPath(), folder + "/frames/");
   QDir::setCurrent(previous);
   QDir(folder).removeRecursively();
 }

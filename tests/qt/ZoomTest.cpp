@@ -79,7 +79,11 @@ struct ZoomedHost : ::testing::Test {
     host.Create(std::make_unique<ScribbleWindow>("pelluma 5.9"));
     QApplication::processEvents();
   }
-  QAction* ViewItem(int i) { return testing::MenuOf(host.Frame(), TextId::MenuView)->actions()[i]; }
+  QAction* ViewItem(std::uint16_t command) {
+    for (QAction* action : testing::MenuOf(host.Frame(), TextId::MenuView)->actions())
+      if (action->data().toUInt() == command) return action;
+    return nullptr;
+  }
 };
 
 TEST_F(ZoomedHost, StartsAtTheLargestStepThatFitsTheScreen) {
@@ -98,25 +102,25 @@ TEST_F(ZoomedHost, StartsAtTheLargestStepThatFitsTheScreen) {
 }
 
 TEST_F(ZoomedHost, TheViewMenuStepsTheZoomAndTheFrameFollows) {
-  ViewItem(0)->trigger();  // Actual Size
+  ViewItem(CM_ZOOMACTUAL)->trigger();  // Actual Size
   EXPECT_EQ(host.View()->size(), QSize(ClientWidth, ClientHeight));
-  ViewItem(1)->trigger();  // Zoom In: 150 %
+  ViewItem(CM_ZOOMIN)->trigger();  // Zoom In: 150 %
   EXPECT_EQ(host.View()->Zoom().Percent(), 150);
   EXPECT_EQ(host.View()->size(), QSize(1536, 1092));
-  for (int i = 0; i < 5; ++i) ViewItem(1)->trigger();
+  for (int i = 0; i < 5; ++i) ViewItem(CM_ZOOMIN)->trigger();
   EXPECT_EQ(host.View()->Zoom().Percent(), 300);  // the largest step stays
-  for (int i = 0; i < 9; ++i) ViewItem(2)->trigger();
+  for (int i = 0; i < 9; ++i) ViewItem(CM_ZOOMOUT)->trigger();
   EXPECT_EQ(host.View()->Zoom().Percent(), 50);  // and the smallest
   EXPECT_EQ(host.View()->size(), QSize(512, 364));
   EXPECT_EQ(host.View()->minimumSize(), host.View()->maximumSize());
   QApplication::processEvents();
   EXPECT_GE(host.Frame()->height(), 364);
   EXPECT_LT(host.Frame()->height(), 500);  // the frame shrank with the view
-  const std::vector<std::string> keys = {ViewItem(0)->shortcut().toString().toStdString(),
-                                         ViewItem(1)->shortcut().toString().toStdString(),
-                                         ViewItem(2)->shortcut().toString().toStdString()};
+  const std::vector<std::string> keys = {ViewItem(CM_ZOOMACTUAL)->shortcut().toString().toStdString(),
+                                         ViewItem(CM_ZOOMIN)->shortcut().toString().toStdString(),
+                                         ViewItem(CM_ZOOMOUT)->shortcut().toString().toStdString()};
   EXPECT_EQ(keys, (std::vector<std::string>{"Ctrl+0", "Ctrl++", "Ctrl+-"}));
-  ViewItem(3)->trigger();  // Fit to Screen
+  ViewItem(CM_ZOOMFIT)->trigger();  // Fit to Screen
   EXPECT_EQ(host.View()->Zoom(),
             ZoomSteps[std::size_t(
                 StepThatFits(ClientWidth, ClientHeight, 8, host.Frame()->menuBar()->sizeHint().height() + 36,
