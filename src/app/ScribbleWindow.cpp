@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/PalettePlace.h"
+#include "files/FileNames.h"
 #include "palette/PaletteFile.h"
 #include "resources/Resources.h"
 
@@ -97,7 +98,7 @@ void ScribbleWindow::ReadPalette() {
   auto contents = ReadPaletteFile(PalettePath, TubeLimit);
   // A palette file that is there but refused (damaged, a FIFO, unreadable) is said, not only skipped.
   if (!contents && std::filesystem::exists(std::filesystem::symlink_status(PalettePath)))
-    std::cerr << "pelluma: the palette file " << PalettePath.string() << " is not used: " << contents.Error() << '\n';
+    std::cerr << "pelluma: " << AboutFile(PalettePath, "the palette file is not used: " + contents.Error()) << '\n';
   if (contents) {
     Slots = contents->Slots;
     CurrentSlot = contents->CurrentSlot;
@@ -114,10 +115,10 @@ void ScribbleWindow::WritePalette() {
   else
     written = WritePaletteFile(PalettePath, {Slots, CurrentSlot, TubeCount});
   if (written.Ok()) return;
-  std::cerr << "pelluma: cannot write the palette file " << PalettePath.string() << ": " << written.Error() << '\n';
+  std::cerr << "pelluma: " << AboutFile(PalettePath, "cannot write the palette file: " + written.Error()) << '\n';
   if (HasHost())
-    Host().MessageBox("The palette could not be saved to " + PalettePath.string() + ". " + written.Error(),
-                      "Palette not saved", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+    Host().MessageBox(AboutFile(PalettePath, "The palette could not be saved. " + written.Error()), "Palette not saved",
+                      {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
 }
 
 }  // namespace pelluma

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <algorithm>
 
 #include "qt/ResourceWidgets.h"
@@ -269,21 +271,34 @@ bool QtHost::SetTimer(int id, int periodMs) {
 void QtHost::KillTimer(int) { timer_.stop(); }
 
 MessageBoxResult QtHost::MessageBox(std::string_view text, std::string_view caption, MessageBoxStyle style) {
+  QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+  if (style.buttons == MessageBoxButtons::YesNo) buttons = QMessageBox::Yes | QMessageBox::No;
+  if (style.buttons == MessageBoxButtons::YesNoCancel)
+    buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   QMessageBox box(style.icon == MessageBoxIcon::Question ? QMessageBox::Question : QMessageBox::Warning,
                   QString::fromUtf8(caption.data(), qsizetype(caption.size())),
-                  QString::fromUtf8(text.data(), qsizetype(text.size())),
-                  style.buttons == MessageBoxButtons::YesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
-                  frame_);
+                  QString::fromUtf8(text.data(), qsizetype(text.size())), buttons, frame_);
+  QAbstractButton* unanswered = box.button(QMessageBox::Cancel);
+  if (style.buttons == MessageBoxButtons::YesNo) {
+    // Esc and the close button leave a Yes/No question unanswered instead of answering No: a
+    // hidden Cancel takes them.
+    unanswered = box.addButton(QMessageBox::Cancel);
+    unanswered->hide();
+  }
+  if (unanswered) box.setEscapeButton(unanswered);
   // Wide enough that the window manager shows the whole caption.
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
     grid->addItem(new QSpacerItem(box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160, 0), grid->rowCount(), 0,
                   1, grid->columnCount());
   const bool wasBusy = busy_;
   busy_ = true;
-  const int answer = box.exec();
+  box.exec();
   busy_ = wasBusy;
   if (style.buttons == MessageBoxButtons::Ok) return MessageBoxResult::Ok;
-  return answer == QMessageBox::Yes ? MessageBoxResult::Yes : MessageBoxResult::No;
+  QAbstractButton* clicked = box.clickedButton();
+  if (clicked == box.button(QMessageBox::Yes)) return MessageBoxResult::Yes;
+  if (clicked == box.button(QMessageBox::No)) return MessageBoxResult::No;
+  return MessageBoxResult::Cancel;
 }
 
 std::optional<std::string> QtHost::RunFileDialog(FileDialogKind kind, std::string_view initialText) {

@@ -78,9 +78,10 @@ TEST(SpecialFileReads, AreRefusedAtOnceWithTheReason) {
          h.Host().QueueAnswer(MessageBoxResult::No);  // "Do you want to save?"
          h.Host().QueueChoice(std::string("fifo.qfo"));
          h.Menu(CM_FILEOPEN);
-         return Expect(Has(h.Log(), "message: File not opened: The file cannot be opened: it is a FIFO") &&
-                           h.Window().Modified == 1 && h.Window().Untitled == 1,
-                       h.Log());
+         return Expect(
+             Has(h.Log(), "message: File not opened: \"fifo.qfo\": The file cannot be opened: it is a FIFO") &&
+                 h.Window().Modified == 1 && h.Window().Untitled == 1,
+             h.Log());
        }},
   };
   for (const auto& c : cases) {
@@ -101,7 +102,7 @@ TEST(SpecialFileReads, AFifoNamedLikeThePaletteDoesNotHoldUpStartUp) {
         h.Menu(CM_EXIT);  // and its exit write refuses the FIFO
         return problem + Expect(KindOf(PaletteFileName) == S_IFIFO, "palette.pen is no longer a FIFO");
       },
-      "the palette file palette.pen is not used: The file cannot be opened: it is a FIFO");
+      "\"palette.pen\": the palette file is not used: The file cannot be opened: it is a FIFO");
 }
 
 }  // namespace

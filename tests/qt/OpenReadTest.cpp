@@ -86,7 +86,11 @@ TEST_F(OpenRead, AFileThatIsRefusedShowsItsBoxOnceReadAndChangesNothing) {
     BoxAnswers answers;  // No to the question before the Open, then the refusal
     window->OpenAtStart(name);
     SpinUntilSettled();
-    EXPECT_EQ(answers.shown, (std::vector<std::string>{"Do you want to save?", text}));
+    std::string told = "\"";
+    told += name;
+    told += "\": ";
+    told += text;
+    EXPECT_EQ(answers.shown, (std::vector<std::string>{"Do you want to save?", told}));
     EXPECT_EQ(window->FileName, "small.qfo");
     EXPECT_TRUE(window->Modified);
     EXPECT_EQ(SerializePicture(*window->Picture), FileBytes("small.qfo"));
