@@ -13,12 +13,28 @@ constexpr MessageBoxStyle Notice{MessageBoxIcon::Exclamation, MessageBoxButtons:
 
 }  // namespace
 
-void ScribbleWindow::RecordStep() { Journal.Record(*Picture, Recorder, FileName, Untitled); }
+JournalPalette ScribbleWindow::PaletteNow() const {
+  return {{Slots, CurrentSlot, TubeCount}, JoinMode, UndoShown, MixtureBrushColour};
+}
 
-void ScribbleWindow::EndJournal() { Journal.End(); }
+void ScribbleWindow::RecordStep() {
+  JournaledPalette = PaletteNow();
+  Journal.Record(*Picture, Recorder, FileName, Untitled, &*JournaledPalette);
+}
+
+void ScribbleWindow::RecordStripChange() {
+  // Only while there is unsaved work to recover with it; a level drag counts once it ends.
+  if (Modified && JournaledPalette && PaletteNow() != *JournaledPalette) RecordStep();
+}
+
+void ScribbleWindow::EndJournal() {
+  Journal.End();
+  JournaledPalette.reset();
+}
 
 void ScribbleWindow::RestartJournal(RecoveryJournal::RecordsCopy&& copy) {
-  Journal.Restart(*Picture, Recorder, FileName, Untitled, std::move(copy));
+  JournaledPalette = PaletteNow();
+  Journal.Restart(*Picture, Recorder, FileName, Untitled, std::move(copy), &*JournaledPalette);
 }
 
 void ScribbleWindow::ReportJournalFailure() {
@@ -49,6 +65,8 @@ void ScribbleWindow::OfferRecovery() {
     }
     const MessageBoxResult answer = Host().MessageBox(RecoveryQuestion(*read.Recovered), RecoverCaption,
                                                       {MessageBoxIcon::Question, MessageBoxButtons::YesNo});
+    // Esc or the box's close button: ask again at the next start; the journal stays as it is.
+    if (answer == MessageBoxResult::Cancel) continue;
     if (answer != MessageBoxResult::Yes) {
       PutJournalAside(*claimed, "The picture was not recovered.");
       continue;
@@ -68,13 +86,27 @@ void ScribbleWindow::TakeRecovered(RecoveredPicture recovered, PointRecorder rec
   Modified = true;
   PictureFullReported = false;
   ShowBufferOnRepaint = true;
+  if (recovered.Palette && recovered.Palette->Contents.TubeCount <= TubeLimit) {
+    // The palette as after the last stroke or strip click. The repaint that shows the picture
+    // keeps its indicators, and the strip redraw after it draws it as it was shown.
+    Slots = recovered.Palette->Contents.Slots;
+    CurrentSlot = recovered.Palette->Contents.CurrentSlot;
+    TubeCount = recovered.Palette->Contents.TubeCount;
+    ScratchIndex = std::uint8_t(TubeCount + 1);
+    JoinMode = recovered.Palette->JoinMode;
+    UndoShown = recovered.Palette->UndoShown;
+    RecoveredPalette = recovered.Palette;
+  }
   Host().InvalidateClient(true);
   RecordStep();
 }
 
 void ScribbleWindow::PutJournalAside(ClaimedJournal& journal, const std::string& why) {
   if (const auto moved = journal.SetAside())
-    Host().MessageBox(why + " The journal is kept as " + Quoted(*moved) + ".", RecoverCaption, Notice);
+    Host().MessageBox(why + " The journal is kept as " + Quoted(*moved) +
+                          ". To get the picture back from it, run: pelluma-cli recover " + Quoted(*moved) +
+                          " picture.qfo",
+                      RecoverCaption, Notice);
   else
     Host().MessageBox(why + " " + moved.Error(), RecoverCaption, Notice);  // it stays, offered again next time
 }

@@ -151,6 +151,14 @@ class ScribbleWindow : public FrameWindow {
   // The next repaint also shows the point buffer's strokes (a recovered picture's), replayed
   // after the stored records as a save would store them.
   bool ShowBufferOnRepaint = false;
+  // A recovered palette, until the repaint that shows the recovered picture has taken its
+  // indicators; then, as RecoveredStrip, until the strip redraw after it has drawn the strip as
+  // it was shown (the mixture column with the pens it had, the indicators that were on).
+  std::optional<JournalPalette> RecoveredPalette;
+  std::optional<JournalPalette> RecoveredStrip;
+  // The palette as the journal's last step holds it; empty while there is no journal.
+  std::optional<JournalPalette> JournaledPalette;
+  JournalPalette PaletteNow() const;
   void ReplayBuffer(PictureReplay& replay) const;
 
   // Timer and strip.
@@ -199,6 +207,8 @@ class ScribbleWindow : public FrameWindow {
   // is left to recover; after Save, New and Open its end with the current picture made ready
   // for the next step; a failure to write told on the timer.
   void RecordStep();
+  // After a strip click: a step when the palette changed since the last one.
+  void RecordStripChange();
   void EndJournal();
   // `copy`: the picture's records copied beforehand (by Open, beside the file's read), or empty.
   void RestartJournal(RecoveryJournal::RecordsCopy&& copy = {});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/InfoCommand.h"
+#include "cli/RecoverCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/RunScriptCommand.h"
 #include "cli/ThumbnailCommand.h"
@@ -34,6 +35,7 @@ constexpr Subcommand Subcommands[] = {
     {"info", "PICTURE.qfo", pelluma::RunInfoCommand},
     {"thumbnail", "PICTURE.qfo OUT.png SIZE", pelluma::RunThumbnailCommand},
     {"timelapse", "PICTURE.qfo OUT.webp|OUT [--seconds S] [--fps F] [--scale K] [--hold H]", RunTimelapse},
+    {"recover", "JOURNAL OUT.qfo", pelluma::RunRecoverCommand},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -15,9 +15,9 @@ std::optional<std::string> SaveNameFor(std::string_view typed, std::string_view 
   const auto sameLetters = [](char a, char b) {
     return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
   };
-  const bool endsInIt = typed.size() >= extension.size() &&
-                        std::equal(extension.begin(), extension.end(), typed.end() - std::ptrdiff_t(extension.size()),
-                                   sameLetters);
+  const bool endsInIt =
+      typed.size() >= extension.size() &&
+      std::equal(extension.begin(), extension.end(), typed.end() - std::ptrdiff_t(extension.size()), sameLetters);
   if (typed.empty() || (endsInIt && typed.size() == extension.size())) return std::nullopt;
   std::string name(typed);
   if (!endsInIt) name += extension;

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "files/ReadOnlyFile.h"
+
 namespace pelluma {
 namespace {
 
@@ -31,6 +33,14 @@ Status ReadAll(int fd, std::vector<std::uint8_t>& bytes) {
   }
   bytes.resize(have);
   return Status::Success();
+}
+
+JournalReadResult ParseJournalBytes(const std::vector<std::uint8_t>& bytes) {
+  try {
+    return ParseJournal(bytes);
+  } catch (const std::bad_alloc&) {
+    return {JournalStatus::Unreadable, std::nullopt, "The recovery journal is too large to read into memory."};
+  }
 }
 
 }  // namespace
@@ -61,11 +71,18 @@ JournalReadResult ClaimedJournal::Read() const {
   std::vector<std::uint8_t> bytes;
   if (Status read = ReadAll(file_.Get(), bytes); !read.Ok())
     return {JournalStatus::Unreadable, std::nullopt, "The recovery journal cannot be read: " + read.Error() + "."};
-  try {
-    return ParseJournal(bytes);
-  } catch (const std::bad_alloc&) {
-    return {JournalStatus::Unreadable, std::nullopt, "The recovery journal is too large to read into memory."};
-  }
+  return ParseJournalBytes(bytes);
+}
+
+JournalReadResult ReadJournalFile(const std::filesystem::path& path) {
+  ReadOnlyFile file(path);
+  if (!file.OpenStatus().Ok()) return {JournalStatus::Unreadable, std::nullopt, file.OpenStatus().Error()};
+  std::vector<std::uint8_t> bytes;
+  if (Status read = file.ReadUpTo(bytes, LargestJournalFile + 1); !read.Ok())
+    return {JournalStatus::Unreadable, std::nullopt, read.Error()};
+  if (bytes.size() > LargestJournalFile)
+    return {JournalStatus::Unreadable, std::nullopt, "The file is too large to be a recovery journal."};
+  return ParseJournalBytes(bytes);
 }
 
 Expected<std::filesystem::path> ClaimedJournal::SetAside() {

@@ -36,6 +36,10 @@ class ClaimedJournal {
   FileHandle file_;
 };
 
+// Reads a journal by its name, set aside or not, without claiming it (as pelluma-cli recover
+// does); never throws.
+JournalReadResult ReadJournalFile(const std::filesystem::path& path);
+
 // The question the start-up box asks for a recovered picture.
 std::string RecoveryQuestion(const RecoveredPicture& recovered);
 

@@ -38,8 +38,9 @@ class RecoveryJournal {
   // is idle, else queues it; the first call after construction or End (not Restart) begins a file
   // holding the whole picture, left to the writer thread unless the picture is small. The first
   // call after a Restart waits until the writer has written the Restart's picture.
-  void Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
-              bool untitled);
+  // `palette`, when given, is kept with the step whenever it changed (and in a fresh file).
+  void Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName, bool untitled,
+              const JournalPalette* palette = nullptr);
   // Save, New, Open and a Quit answered No: nothing is left to recover, so the file is removed.
   // Steps still queued are dropped, and a large write under way stops within a piece of about
   // a megabyte. Returns once the file is gone.
@@ -56,7 +57,7 @@ class RecoveryJournal {
   using RecordsCopy = std::vector<StrokeRecord>;
   static RecordsCopy CopyRecords(const PictureDocument& picture);
   void Restart(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
-               bool untitled, RecordsCopy&& copy = {});
+               bool untitled, RecordsCopy&& copy = {}, const JournalPalette* palette = nullptr);
   // Waits until every step recorded so far is on disk; false when the journal could not be
   // written (TakeFailure tells why).
   bool Flush();
@@ -73,6 +74,7 @@ class RecoveryJournal {
     int BaseCapacity = 0;
     int GrowthStep = 0;
     std::optional<PictureName> Name;
+    std::optional<JournalPalette> Palette;
     int FirstIndex = 0;
     std::vector<StrokeRecord> Records;
     int RecordCount = 0;
@@ -109,8 +111,8 @@ class RecoveryJournal {
 
   // The step of the picture as it is now: the whole picture when `begin`, else what changed
   // since the last step. Window thread only.
-  Step NextStep(const PictureDocument& picture, const PointRecorder& recorder, const PictureName& name, bool begin,
-                RecordsCopy* copy = nullptr);
+  Step NextStep(const PictureDocument& picture, const PointRecorder& recorder, const PictureName& name,
+                const JournalPalette* palette, bool begin, RecordsCopy* copy = nullptr);
   // Keeps the largest copy of a whole picture among `steps` for the next one. Under mutex_.
   void KeepSpare(std::deque<Step>& steps);
   void WriterLoop();
@@ -137,6 +139,7 @@ class RecoveryJournal {
   bool started_ = false;
   int recordsSent_ = 0;
   PictureName nameSent_;
+  std::optional<JournalPalette> paletteSent_;
 
   // Lock order: mutex_ may be held while fileMutex_ is taken, never the other way round (the
   // window thread only tries fileMutex_ under mutex_). The writer takes fileMutex_ before it

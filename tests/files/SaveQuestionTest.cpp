@@ -43,8 +43,13 @@ struct WindowState {
 
 WindowState StateOf(WindowHarness& h) {
   ScribbleWindow& w = h.Window();
-  return {SerializePicture(*w.Picture), w.FileName, w.Untitled, w.Modified, w.Recorder.PointBuffer(),
-          w.Recorder.PointCount(), std::vector<PixelArray::Word>(h.Pixels().Row(0), h.Pixels().Row(728))};
+  return {SerializePicture(*w.Picture),
+          w.FileName,
+          w.Untitled,
+          w.Modified,
+          w.Recorder.PointBuffer(),
+          w.Recorder.PointCount(),
+          std::vector<PixelArray::Word>(h.Pixels().Row(0), h.Pixels().Row(728))};
 }
 
 class SaveQuestion : public ::testing::TestWithParam<Case> {};
@@ -157,8 +162,8 @@ TEST(SaveQuestionScript, AnswerCancelStopsTheQuitAndTheCloseAtTheEnd) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "message: File has changed: Do you want to save?\n"
-                         "message: File has changed: Do you want to save?\n"
-                         "message: File has changed: Do you want to save?\n");
+            "message: File has changed: Do you want to save?\n"
+            "message: File has changed: Do you want to save?\n");
   const auto after = testing::ReadPpm("after.ppm");
   EXPECT_NE(after.rgb, std::string(after.rgb.size(), '\xff')) << "the stroke is still on the canvas";
 }

@@ -156,7 +156,8 @@ TEST(StartUpRecovery, AnsweredNoTheJournalIsSetAsideUnderADatedNameAndTheBoxSays
       "message: Recover picture: pelluma ended without saving a picture \\(Untitled, 5 strokes\\)\\. Do you want to "
       "recover it\\?\n"
       "message: Recover picture: The picture was not recovered\\. The journal is kept as \"(.*/"
-      "set-aside-\\d{4}-\\d\\d-\\d\\d-\\d{6}-window-[^/\"]*\\.journal)\"\\.\n");
+      "set-aside-\\d{4}-\\d\\d-\\d\\d-\\d{6}-window-[^/\"]*\\.journal)\"\\. To get the picture back from it, run: "
+      "pelluma-cli recover \"\\1\" picture\\.qfo\n");
   std::smatch where;
   ASSERT_TRUE(std::regex_match(run.out, where, told)) << run.out;
   EXPECT_EQ(FileContents(where[1].str()), journal) << "nothing is deleted";
