@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/screenshots under Xvfb with a window manager: the File menu, the
 # timer-failure box, the open and save dialogs, the question before unsaved work is lost, a few
-# strokes painted with the mouse, a picture opened from the command line with its name in the
+# strokes painted with the mouse, the recovery box after a kill, a picture opened from the command line with its name in the
 # title, and a file manager-style thumbnail made through the thumbnailer entry's command line.
-# Usage: scripts/screenshots.sh [PROGRAM]
+# Usage: scripts/screenshots.sh [PROGRAM]; PELLUMA_SCENES="dialogs question" takes only those.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh" screenshots
@@ -83,6 +83,9 @@ strokes() { "\$program" & sleep 3
   click 220 600; click 100 620; drag 3 600 100 650 180 700 300 760 420
   click 280 517; drag 1 820 60 880 120 940 60 990 130
   shot strokes \$window; }
+recovery() {  # a window killed after a stroke and a strip click, then the next start's question
+  "\$program" & pid=\$!; sleep 3; click 100 517; drag 1 170 190 240 200 300 230; click 160 600
+  kill -9 \$pid; sleep 1; "\$program" & sleep 3; shot recovery-box \$window; }
 titled() { cp "$work/Lake.qfo" .; "\$program" Lake.qfo & sleep 3; shot titled-picture \$window; }
 thumbnail() {  # the thumbnailer entry's Exec line, filled in as a file manager does
   exec_line=\$(sed -n 's/^Exec=//p' '$thumbnailer')
@@ -93,5 +96,5 @@ thumbnail() {  # the thumbnailer entry's Exec line, filled in as a file manager 
 SCENES
 
 make_picture "$work"
-for name in file_menu timer_failure dialogs question strokes titled thumbnail; do scene "$name"; done
+for name in ${PELLUMA_SCENES:-file_menu timer_failure dialogs question strokes recovery titled thumbnail}; do scene "$name"; done
 ls "$out"

@@ -2,6 +2,7 @@
 // nothing is left to recover, a failure to write told, the pictures of ended windows offered
 // back at start-up, and the end of a session that asks nothing.
 #include "app/ScribbleWindow.h"
+#include "files/FileNames.h"
 #include "journal/OrphanedJournals.h"
 #include "painting/PictureReplay.h"
 
@@ -60,7 +61,8 @@ void ScribbleWindow::OfferRecovery() {
     std::optional<PointRecorder> recorder;
     if (read.Status == JournalStatus::Recovered) recorder = RebuildRecorder(read.Recovered->Pending);
     if (!recorder) {
-      PutJournalAside(*claimed, read.Error.empty() ? "The recovery journal's point buffer is damaged." : read.Error);
+      PutJournalAside(*claimed, read.Error.empty() ? "The recovery journal's point buffer is damaged." : read.Error,
+                      false);
       continue;
     }
     const MessageBoxResult answer = Host().MessageBox(RecoveryQuestion(*read.Recovered), RecoverCaption,
@@ -68,7 +70,7 @@ void ScribbleWindow::OfferRecovery() {
     // Esc or the box's close button: ask again at the next start; the journal stays as it is.
     if (answer == MessageBoxResult::Cancel) continue;
     if (answer != MessageBoxResult::Yes) {
-      PutJournalAside(*claimed, "The picture was not recovered.");
+      PutJournalAside(*claimed, "The picture was not recovered.", true);
       continue;
     }
     TakeRecovered(std::move(*read.Recovered), std::move(*recorder));
@@ -101,14 +103,16 @@ void ScribbleWindow::TakeRecovered(RecoveredPicture recovered, PointRecorder rec
   RecordStep();
 }
 
-void ScribbleWindow::PutJournalAside(ClaimedJournal& journal, const std::string& why) {
+void ScribbleWindow::PutJournalAside(ClaimedJournal& journal, const std::string& why, bool readable) {
+  const std::filesystem::path path = journal.Path();
   if (const auto moved = journal.SetAside())
-    Host().MessageBox(why + " The journal is kept as " + Quoted(*moved) +
-                          ". To get the picture back from it, run: pelluma-cli recover " + Quoted(*moved) +
-                          " picture.qfo",
+    Host().MessageBox(AboutFile(path, why + " The journal is kept as " + Quoted(*moved) + "." +
+                                          (readable ? " To get the picture back from it, run: pelluma-cli recover " +
+                                                          Quoted(*moved) + " picture.qfo"
+                                                    : std::string())),
                       RecoverCaption, Notice);
   else
-    Host().MessageBox(why + " " + moved.Error(), RecoverCaption, Notice);  // it stays, offered again next time
+    Host().MessageBox(AboutFile(path, why + " " + moved.Error()), RecoverCaption, Notice);  // offered again next time
 }
 
 void ScribbleWindow::EndSession() {

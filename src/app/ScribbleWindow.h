@@ -215,8 +215,9 @@ class ScribbleWindow : public FrameWindow {
   void ReportJournalFailure();
   // A recovered picture becomes the current one, changed, as it was recorded.
   void TakeRecovered(RecoveredPicture recovered, PointRecorder recorder);
-  // A journal not taken back is set aside; `why` and where it is kept are told in one box.
-  void PutJournalAside(ClaimedJournal& journal, const std::string& why);
+  // A journal not taken back is set aside; `why` and where it is kept are told in one box, and
+  // for a `readable` one how to get its picture back.
+  void PutJournalAside(ClaimedJournal& journal, const std::string& why, bool readable);
 
   // The file commands' steps: the question, the save dialog and the write with its preparation;
   // each gives whether it went through.

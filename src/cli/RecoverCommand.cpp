@@ -27,7 +27,7 @@ int RunRecoverCommand(const std::vector<std::string>& args, std::ostream& out, s
   if (recorder->PointCount() != 0 && recorder->StoreBuffer(*recovered.Picture) == RecordOutcome::PictureFull)
     return fail(args[0], "The picture is full: its last strokes cannot be stored.");
   if (Status written = WritePicture(*recovered.Picture, args[1]); !written.Ok()) return fail(args[1], written.Error());
-  out << AboutFile(args[1], std::to_string(recovered.StrokeCount) + " strokes recovered") << "\n";
+  out << AboutFile(args[1], StrokesText(recovered.StrokeCount) + " recovered") << "\n";
   if (recovered.LostLastStep) out << "The last step was cut short by the crash and is not in the picture.\n";
   return 0;
 }

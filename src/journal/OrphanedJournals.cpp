@@ -100,8 +100,10 @@ bool ClaimedJournal::Remove() {
 std::string RecoveryQuestion(const RecoveredPicture& recovered) {
   const std::string name =
       recovered.Name.Untitled ? "Untitled" : std::filesystem::path(recovered.Name.FileName).filename().string();
-  return "pelluma ended without saving a picture (" + name + ", " + std::to_string(recovered.StrokeCount) +
-         " strokes). Do you want to recover it?";
+  return "pelluma ended without saving a picture (" + name + ", " + StrokesText(recovered.StrokeCount) +
+         "). Do you want to recover it?";
 }
+
+std::string StrokesText(int count) { return std::to_string(count) + (count == 1 ? " stroke" : " strokes"); }
 
 }  // namespace pelluma

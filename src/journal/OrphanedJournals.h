@@ -40,6 +40,9 @@ class ClaimedJournal {
 // does); never throws.
 JournalReadResult ReadJournalFile(const std::filesystem::path& path);
 
+// "1 stroke", "2 strokes".
+std::string StrokesText(int count);
+
 // The question the start-up box asks for a recovered picture.
 std::string RecoveryQuestion(const RecoveredPicture& recovered);
 

@@ -17,9 +17,9 @@ namespace {
 PaintingSession PaletteWork() {
   PaintingSession session;
   session.Tick();
-  session.SetLevel(3, 600);  // yellow
-  session.SetLevel(7, 640);  // blue
-  session.SetLevel(1, 580);  // water
+  session.SetLevel(3, 600);                // yellow
+  session.SetLevel(7, 640);                // blue
+  session.SetLevel(1, 580);                // water
   session.TakeBack(DefaultTubeCount + 1);  // the buffer is empty: only the new tube
   session.SetLevel(DefaultTubeCount + 1, 590);
   session.PickTube(WaterSlot);  // joined strokes
@@ -88,7 +88,8 @@ TEST_P(PaletteRecovery, TheStripAfterRecoveryIsPixelForPixelTheStripBeforeTheCra
 
 INSTANTIATE_TEST_SUITE_P(Sessions, PaletteRecovery,
                          ::testing::Values(Work{"MixtureTubeLevelsAndPaint", PaletteWork, 5, true, false},
-                                           Work{"TakeBackAndMixtureBrush", TakeBackWork, DefaultCurrentSlot, false, true}),
+                                           Work{"TakeBackAndMixtureBrush", TakeBackWork, DefaultCurrentSlot, false,
+                                                true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A window that ends without End leaves its journal, as a crash would.
@@ -178,7 +179,9 @@ TEST(RecoverCommand, ADamagedOrWrongFileExitsNonZeroWithItsNameAndTheReasonAndWr
     const char* err;
   } cases[] = {
       {{"damaged.journal", "out.qfo"}, 1, "pelluma-cli recover: \"damaged.journal\": The recovery journal is damaged"},
-      {{"picture.qfo", "out.qfo"}, 1, "pelluma-cli recover: \"picture.qfo\": The file is not a pelluma recovery journal."},
+      {{"picture.qfo", "out.qfo"},
+       1,
+       "pelluma-cli recover: \"picture.qfo\": The file is not a pelluma recovery journal."},
       {{"absent.journal", "out.qfo"}, 1, "pelluma-cli recover: \"absent.journal\": The file cannot be opened"},
       {{"damaged.journal"}, 2, "usage: pelluma-cli recover JOURNAL OUT.qfo"},
   };
