@@ -79,6 +79,8 @@ class ScribbleWindow : public FrameWindow {
   // The picture named on the command line, opened once the window is shown as Open would open
   // it: a file that is missing or not a picture is refused with the same box.
   void OpenAtStart(const std::string& path);
+  // A picture dropped on the window is opened the same way.
+  void DropFile(const std::string& path) override { OpenAtStart(path); }
 
   // The pending block of the point buffer stored as a record, as a save does first.
   void StoreBuffer();

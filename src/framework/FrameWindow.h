@@ -50,6 +50,8 @@ class FrameWindow {
 
   // Whether the window may close now (asked before a close from the system menu).
   virtual bool CanClose() { return true; }
+  // A file dropped on the window from a file manager.
+  virtual void DropFile(const std::string&) {}
 
   FrameWindow(const FrameWindow&) = delete;
   FrameWindow& operator=(const FrameWindow&) = delete;

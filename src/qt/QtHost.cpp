@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -16,9 +18,11 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QUrl>
 #include <algorithm>
 
 #include "qt/ResourceWidgets.h"
@@ -37,6 +41,27 @@ void HostFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
   else
     event->accept();
+}
+
+namespace {
+
+// The one local file a drag carries, or an empty string.
+QString DraggedFile(const QMimeData* mime) {
+  if (!mime || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls().front().isLocalFile()) return {};
+  return mime->urls().front().toLocalFile();
+}
+
+}  // namespace
+
+void HostFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void HostFrame::dropEvent(QDropEvent* event) {
+  const QString path = DraggedFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  host_.DeliverDrop(path.toStdString());
 }
 
 QtHost::QtHost(int clientWidth, int clientHeight) : pixels_(clientWidth, clientHeight) {
@@ -59,6 +84,7 @@ void QtHost::BuildFrame() {
   WindowClass wc;
   window_->GetWindowClass(wc);
   frame_->setObjectName(QString::fromStdString(wc.name));
+  frame_->setAcceptDrops(true);
   frame_->setWindowTitle(QString::fromStdString(window_->Attr.caption));
   // A caption bar and a system menu only: no sizing frame, no minimise or maximise box.
   frame_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -122,6 +148,15 @@ bool QtHost::Deliver(const Message& message) {
   if (task_ && !window_->TakesDuringTask(message)) return false;
   busy_ = true;
   window_->Dispatch(message);
+  busy_ = false;
+  AfterMessage();
+  return true;
+}
+
+bool QtHost::DeliverDrop(const std::string& path) {
+  if (busy_ || !window_ || repaint_) return false;
+  busy_ = true;
+  window_->DropFile(path);
   busy_ = false;
   AfterMessage();
   return true;
