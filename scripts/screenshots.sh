@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/screenshots under Xvfb with a window manager: the File menu, the
 # timer-failure box, the open and save dialogs, the question before unsaved work is lost, a few
-# strokes painted with the mouse, the recovery box after a kill, a picture opened from the command line with its name in the
+# strokes painted with the mouse, the recovery box after a kill and the box after its No, a picture opened from the command line with its name in the
 # title, and a file manager-style thumbnail made through the thumbnailer entry's command line.
 # Usage: scripts/screenshots.sh [PROGRAM]; PELLUMA_SCENES="dialogs question" takes only those.
 set -euo pipefail
@@ -85,7 +85,8 @@ strokes() { "\$program" & sleep 3
   shot strokes \$window; }
 recovery() {  # a window killed after a stroke and a strip click, then the next start's question
   "\$program" & pid=\$!; sleep 3; click 100 517; drag 1 170 190 240 200 300 230; click 160 600
-  kill -9 \$pid; sleep 1; "\$program" & sleep 3; shot recovery-box \$window; }
+  kill -9 \$pid; sleep 1; "\$program" & sleep 3; shot recovery-box \$window
+  xdotool key alt+n; sleep 1; shot set-aside-box \$window; }
 titled() { cp "$work/Lake.qfo" .; "\$program" Lake.qfo & sleep 3; shot titled-picture \$window; }
 thumbnail() {  # the thumbnailer entry's Exec line, filled in as a file manager does
   exec_line=\$(sed -n 's/^Exec=//p' '$thumbnailer')
