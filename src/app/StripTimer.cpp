@@ -43,6 +43,9 @@ void ScribbleWindow::StripRedraw() {
 
   if (!buttonHeld) Host().ReleaseCapture();
   StripDirty = false;
+  // The redraw remakes the mixture's pens, and follows a command or repaint that cleared the
+  // indicators: the strip as now shown is what a recovery brings back.
+  RecordStripChange();
 }
 
 }  // namespace pelluma

@@ -45,6 +45,21 @@ PaintingSession TakeBackWork() {
   return session;
 }
 
+// Joined strokes and a stale mixture pen, then an Open cancelled in its dialog: the strip is
+// redrawn whole, with the join mode off and the mixture's pens made afresh.
+PaintingSession RedrawnWork() {
+  PaintingSession session;
+  session.Tick();
+  session.TakeBack(DefaultTubeCount + 1);
+  session.PickTube(WaterSlot);
+  session.SetLevel(6, 600);
+  session.Stroke(false, 300, 250, 25, 9);
+  session.SetLevel(9, 640);
+  session.CancelledOpen();
+  session.Tick();
+  return session;
+}
+
 struct Work {
   const char* name;
   PaintingSession (*session)();
@@ -86,11 +101,12 @@ TEST_P(PaletteRecovery, TheStripAfterRecoveryIsPixelForPixelTheStripBeforeTheCra
   EXPECT_TRUE(StripPixels(h) == strip) << "the recovered strip differs from the one before the crash";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, PaletteRecovery,
-                         ::testing::Values(Work{"MixtureTubeLevelsAndPaint", PaletteWork, 5, true, false},
-                                           Work{"TakeBackAndMixtureBrush", TakeBackWork, DefaultCurrentSlot, false,
-                                                true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, PaletteRecovery,
+    ::testing::Values(Work{"MixtureTubeLevelsAndPaint", PaletteWork, 5, true, false},
+                      Work{"TakeBackAndMixtureBrush", TakeBackWork, DefaultCurrentSlot, false, true},
+                      Work{"RedrawnAfterACancelledOpen", RedrawnWork, DefaultCurrentSlot, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A window that ends without End leaves its journal, as a crash would.
 void LeaveAnOrphan(const PaintingSession& session) {

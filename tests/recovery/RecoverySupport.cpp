@@ -73,6 +73,9 @@ std::string PaintingSession::Script() const {
       case Event::Kind::Save:
         script += "menu save\n";
         break;
+      case Event::Kind::CancelledOpen:
+        script += "answer no\nchoose cancel\nmenu open\n";
+        break;
       case Event::Kind::Mark:
         script += "echo " + std::to_string(++marks) + "\n";
         break;
@@ -106,6 +109,11 @@ void PaintingSession::Apply(WindowHarness& h, const std::function<void(int)>& ma
         break;
       case Event::Kind::Save:
         h.Menu(CM_FILESAVE);
+        break;
+      case Event::Kind::CancelledOpen:
+        h.Host().QueueAnswer(MessageBoxResult::No);
+        h.Host().QueueChoice(std::nullopt);
+        h.Menu(CM_FILEOPEN);
         break;
       case Event::Kind::Timer:
         h.Timer();
