@@ -75,7 +75,7 @@ file_menu() { "\$program" & sleep 3; xdotool mousemove 148 94 click 1; sleep 1; 
 timer_failure() { PELLUMA_REFUSE_TIMER=1 "\$program" & sleep 3; shot timer-failure 360x120+130+130; }
 dialogs() { touch picture.qfo second.qfo notes.txt; mkdir -p pictures; "\$program" & sleep 3
   menu 138; shot open-dialog \$window; xdotool key Escape; sleep 0.5
-  menu 182; shot save-dialog \$window; }
+  menu 182; shot save-dialog \$window; xdotool key Return; sleep 0.5; shot save-dialog-hint \$window; }
 question() { "\$program" & sleep 3; drag 1 170 190 240 200 300 230; menu 117; shot question \$window; }
 strokes() { "\$program" & sleep 3
   click 40 517; click 100 517; drag 1 80 80 140 100 220 140 330 150 420 120
