@@ -1,7 +1,7 @@
 // The save's naming rule and how messages name a file.
-#include "files/FileNames.h"
-
 #include <gtest/gtest.h>
+
+#include "files/FileNames.h"
 
 namespace pelluma {
 namespace {
@@ -12,9 +12,15 @@ TEST(FileNames, TheDefaultExtensionIsAddedUnlessTheNameEndsInItAndTheExtensionAl
     const char* extension;
     std::optional<std::string> saved;
   } cases[] = {
-      {"first", ".qfo", "first.qfo"},   {"first.qfo", ".qfo", "first.qfo"},   {"Bild.QFO", ".qfo", "Bild.QFO"},
-      {"my.picture", ".qfo", "my.picture.qfo"}, {".qfofirst", ".qfo", ".qfofirst.qfo"}, {"x.ppm", ".png", "x.ppm.png"},
-      {".qfo", ".qfo", std::nullopt},   {".QFO", ".qfo", std::nullopt},       {"", ".qfo", std::nullopt},
+      {"first", ".qfo", "first.qfo"},
+      {"first.qfo", ".qfo", "first.qfo"},
+      {"Bild.QFO", ".qfo", "Bild.QFO"},
+      {"my.picture", ".qfo", "my.picture.qfo"},
+      {".qfofirst", ".qfo", ".qfofirst.qfo"},
+      {"x.ppm", ".png", "x.ppm.png"},
+      {".qfo", ".qfo", std::nullopt},
+      {".QFO", ".qfo", std::nullopt},
+      {"", ".qfo", std::nullopt},
       {"plain", "", "plain"},
   };
   for (const auto& c : cases) EXPECT_EQ(SaveNameFor(c.typed, c.extension), c.saved) << c.typed;
