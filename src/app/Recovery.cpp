@@ -3,6 +3,7 @@
 // back at start-up, and the end of a session that asks nothing.
 #include "app/ScribbleWindow.h"
 #include "files/FileNames.h"
+#include "files/FileReason.h"
 #include "journal/OrphanedJournals.h"
 #include "painting/PictureReplay.h"
 
