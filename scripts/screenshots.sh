@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/screenshots under Xvfb with a window manager: the File menu, the
+# Edit menu after an undo (Undo and Redo both on), the
 # timer-failure box, the open and save dialogs, the question before unsaved work is lost, a few
 # strokes painted with the mouse, the recovery box after a kill and the box after its No, a picture opened from the command line with its name in the
 # title, and a file manager-style thumbnail made through the thumbnailer entry's command line.
@@ -87,6 +88,8 @@ recovery() {  # a window killed after a stroke and a strip click, then the next 
   "\$program" & pid=\$!; sleep 3; click 100 517; drag 1 170 190 240 200 300 230; click 160 600
   kill -9 \$pid; sleep 1; "\$program" & sleep 3; shot recovery-box \$window
   xdotool key alt+n; sleep 1; shot set-aside-box \$window; }
+edit_menu() { cp "$work/Lake.qfo" .; "\$program" Lake.qfo & sleep 3; xdotool key ctrl+z; sleep 1
+  xdotool mousemove 186 94 click 1; sleep 1; shot edit-menu \$window; }
 titled() { cp "$work/Lake.qfo" .; "\$program" Lake.qfo & sleep 3; shot titled-picture \$window; }
 thumbnail() {  # the thumbnailer entry's Exec line, filled in as a file manager does
   exec_line=\$(sed -n 's/^Exec=//p' '$thumbnailer')
@@ -97,5 +100,5 @@ thumbnail() {  # the thumbnailer entry's Exec line, filled in as a file manager 
 SCENES
 
 make_picture "$work"
-for name in ${PELLUMA_SCENES:-file_menu timer_failure dialogs question strokes recovery titled thumbnail}; do scene "$name"; done
+for name in ${PELLUMA_SCENES:-file_menu edit_menu timer_failure dialogs question strokes recovery titled thumbnail}; do scene "$name"; done
 ls "$out"

@@ -26,18 +26,13 @@ constexpr int Width = BenchWidth, Height = BenchHeight;
 constexpr std::int16_t StripTop = BenchStripTop;
 using Stroke = BenchStroke;
 
-StrokePaint Paint(BenchRandom& r, bool watery, int size, int dilutionLo = 1, int dilutionHi = 40) {
-  return {std::uint8_t(watery ? r.In(dilutionLo, dilutionHi) : 0), std::uint8_t(r.In(0, 180)),
-          std::uint8_t(r.In(0, 180)), std::uint8_t(r.In(0, 180)), std::uint8_t(size)};
-}
-
 // Eight straight strokes across the canvas at different slopes, points `step` pixels apart.
 std::vector<Stroke> StraightStrokes(bool watery, int size, int step) {
   BenchRandom r(std::uint64_t(size * 131 + step * 7 + watery));
   std::vector<Stroke> strokes;
   for (int s = 0; s < 8; ++s) {
     Stroke k;
-    k.paint = Paint(r, watery, size);
+    k.paint = BenchPaint(r, watery, size);
     const double angle = -0.6 + 0.17 * s;
     const double dx = std::cos(angle), dy = std::sin(angle);
     const double x0 = 60 + 20 * s, y0 = 250 - 200 * dy;
@@ -57,7 +52,7 @@ std::vector<Stroke> MixedStrokes() {
   for (int s = 0; s < 200; ++s) {
     Stroke k;
     const int size = r.In(0, 99) < 60 ? r.In(0, 20) : r.In(0, 255);
-    k.paint = Paint(r, r.In(0, 99) < 28, size);
+    k.paint = BenchPaint(r, r.In(0, 99) < 28, size);
     k.joined = r.In(0, 9) != 0;
     int x = r.In(-1500, 2500), y = r.In(-1200, 1800);
     const int count = size > 60 ? r.In(5, 40) : r.In(20, 200);
@@ -92,7 +87,7 @@ std::vector<Stroke> DragStrokes() {
   for (int s = 0; s < 120; ++s) {
     Stroke k;
     const int size = sizes[r.In(0, int(std::size(sizes)) - 1)];
-    k.paint = Paint(r, r.In(0, 1) == 1, size, 3, 98);
+    k.paint = BenchPaint(r, r.In(0, 1) == 1, size, 3, 98);
     double x = r.In(50, 970), y = r.In(30, 480), heading = r.In(0, 628) / 100.0;
     const double turn = (r.In(0, 200) - 100) / 2000.0, speed = r.In(1, 20);
     const int count = r.In(20, 120);
@@ -101,23 +96,6 @@ std::vector<Stroke> DragStrokes() {
       heading += turn + 0.15 * std::sin(i / 9.0);
       const double v = std::clamp(speed + 6 * std::sin(i / 13.0 + s), 1.0, 20.0);
       x += v * std::cos(heading), y += v * std::sin(heading);
-    }
-    strokes.push_back(std::move(k));
-  }
-  return strokes;
-}
-
-// BenchRandom walks filling every record of a picture at the record limit, half of them watery.
-std::vector<Stroke> RandomWalkStrokes(int records) {
-  BenchRandom r(16380);
-  std::vector<Stroke> strokes;
-  for (int s = 0; s < records; ++s) {
-    Stroke k;
-    k.paint = Paint(r, s % 2 == 1, r.In(1, 99));
-    int x = r.In(0, Width - 1), y = r.In(0, StripTop - 1);
-    for (int i = 0; i < PointBufferSize - 3; ++i) {  // a start, the points and the end fill the block
-      k.points.push_back({std::int16_t(x), std::int16_t(y)});
-      x = std::clamp(x + r.In(-6, 6), -50, Width + 50), y = std::clamp(y + r.In(-6, 6), -50, StripTop + 50);
     }
     strokes.push_back(std::move(k));
   }

@@ -67,15 +67,18 @@ std::string CommandLine(const Message& m) {
       return "menu save";
     case CM_FILESAVEAS:
       return "menu saveas";
+    case CM_EDITUNDO:
+      return "menu undo";
+    case CM_EDITREDO:
+      return "menu redo";
     default:
       return "menu quit";
   }
 }
 
-// The palette the window left at exit: in the current directory, or in the user's own.
-std::filesystem::path LeftPalette() {
-  if (std::filesystem::exists(PaletteFileName)) return PaletteFileName;
-  return ConfigHome() / "pelluma" / PaletteFileName;
+std::vector<std::uint8_t> Contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
@@ -145,7 +148,9 @@ enum class WindowDriver::Action {
   Save,
   SaveAs,
   Quit,
-  Close
+  Close,
+  Undo,
+  Redo
 };
 
 WindowDriver::WindowDriver(FuzzInput& input) : input_(input), host_(&Host::ForInput(input)) { Start(); }
@@ -159,7 +164,14 @@ void WindowDriver::Start() {
   exactBaseline_ = true;
   stripDrawn_ = false;
   Trace("# the window starts");
-  host_->Create(std::make_unique<ScribbleWindow>(ProgramNameAndVersion));
+  auto window = std::make_unique<ScribbleWindow>(ProgramNameAndVersion);
+  // Where the palette goes at exit, as start-up decided; a palette file here that it refused
+  // must be left exactly as it is.
+  palettePath_ = window->PalettePath;
+  refusedHere_.reset();
+  if (palettePath_ != PaletteFileName && std::filesystem::exists(PaletteFileName))
+    refusedHere_ = Contents(PaletteFileName);
+  host_->Create(std::move(window));
   if (!host_->Alive()) AfterClose();
 }
 
@@ -173,9 +185,9 @@ bool WindowDriver::Step() {
   }
   using A = Action;
   // Mouse actions and timer ticks come more often than commands.
-  static constexpr std::array<Action, 16> Actions = {A::LeftDown, A::LeftUp, A::RightDown, A::RightUp, A::Move, A::Drag,
-                                                     A::Drag,     A::Timer,  A::Timer,     A::Repaint, A::New,  A::Open,
-                                                     A::Save,     A::SaveAs, A::Quit,      A::Close};
+  static constexpr std::array<Action, 18> Actions = {
+      A::LeftDown, A::LeftUp, A::RightDown, A::RightUp, A::Move,   A::Drag, A::Drag,  A::Timer, A::Timer,
+      A::Repaint,  A::New,    A::Open,      A::Save,    A::SaveAs, A::Quit, A::Close, A::Undo,  A::Redo};
   switch (Actions[input_.Byte() % Actions.size()]) {
     case A::LeftDown:
       Button(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, true);
@@ -222,6 +234,12 @@ bool WindowDriver::Step() {
     case A::Close:
       FileCommand(Message{WM_CLOSE, 0, 0});
       break;  // from the system menu
+    case A::Undo:
+      EditCommand(CM_EDITUNDO);
+      break;
+    case A::Redo:
+      EditCommand(CM_EDITREDO);
+      break;
   }
   return true;
 }
@@ -319,6 +337,24 @@ void WindowDriver::CheckedRepaint() {
   AfterDelivery(repaints);
 }
 
+// An undo or redo that acts shows the picture as a save would store it, whatever the live
+// painting left on the canvas before.
+void WindowDriver::EditCommand(std::uint16_t command) {
+  const bool acts = keys_ == 0 && host_->CommandEnabled(command);
+  host_->Deliver(CommandMessage(command));
+  Trace(CommandLine(CommandMessage(command)));
+  if (!acts || !host_->Alive()) return;
+  const auto& w = *static_cast<const ScribbleWindow*>(host_->Window());
+  PictureDocument saved(w.Picture->Capacity(), w.Picture->GrowthStep());
+  w.Picture->ForEach([&](const StrokeRecord& r) { saved.Append(std::make_unique<StrokeRecord>(r)); });
+  PointRecorder buffer = w.Recorder;
+  if (buffer.PointCount() != 0) (void)buffer.StoreBuffer(saved);
+  Require(SameRows(host_->ClientPixels(), FreshReplay(saved), CanvasRows),
+          "the canvas after an undo or redo equals a fresh replay of what a save would store");
+  pending_ = w.Recorder.PointCount() != 0;  // a repaint would leave out the buffer's strokes
+  exactBaseline_ = true;
+}
+
 void WindowDriver::FileCommand(const Message& message) {
   const auto before = PictureFiles();
   const int repaints = host_->Repaints();
@@ -358,8 +394,10 @@ void WindowDriver::AfterDelivery(int repaintsBefore) {
 
 void WindowDriver::AfterClose() {
   keys_ = 0;
-  std::ifstream in(LeftPalette(), std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (refusedHere_)
+    Require(Contents(PaletteFileName) == *refusedHere_, "a palette file start-up refused is never written over");
+  if (palettePath_.empty()) return;  // the user's own was refused too: nothing is written
+  const std::vector<std::uint8_t> bytes = Contents(palettePath_);
   Require(bytes.size() == PaletteFileSize, "the window leaves a palette file of 490 bytes at exit");
   Require(DecodePalette(bytes.data(), bytes.size(), MostTubes).has_value(),
           "the palette left at exit is read back (TubeCount 1 to 32, a valid selection)");

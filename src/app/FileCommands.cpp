@@ -16,6 +16,14 @@ constexpr const char* PictureFilter = "*.qfo";
 constexpr const char* PictureExtension = ".qfo";
 constexpr const char* ImageExtension = ".png";
 
+// A picture's name as the window keeps it: absolute, so that the journal and a later Save name
+// the same file whatever the current directory of the process that recovers it.
+std::string AbsoluteName(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return ec ? path : absolute.string();
+}
+
 // Open's reading and checking of the file, which for a picture at the record limit takes a
 // noticeable time, away from the window's thread, with the copy of its records the recovery
 // journal starts from; the result is applied by `finish`.
@@ -80,7 +88,8 @@ void ScribbleWindow::CmFileOpen(const Message&) {
   UndoShown = false;
 }
 
-void ScribbleWindow::OpenPicture(const std::string& path) {
+void ScribbleWindow::OpenPicture(const std::string& chosen) {
+  const std::string path = AbsoluteName(chosen);
   // Until the file is read the window keeps its picture, name and flags; an Open still reading
   // is discarded by the host.
   Host().StartTask(std::make_unique<PictureRead>(path, [this, path](PictureReadResult read, auto copy) {
@@ -139,7 +148,7 @@ std::optional<std::string> ScribbleWindow::ChooseSavePath(const std::string& dia
     const std::filesystem::path path(*chosen);
     const auto name = SaveNameFor(path.filename().string(), extension);
     if (!name) continue;
-    text = (path.has_parent_path() ? path.parent_path() / *name : std::filesystem::path(*name)).string();
+    text = AbsoluteName((path.has_parent_path() ? path.parent_path() / *name : std::filesystem::path(*name)).string());
     if (MayReplace(text)) return text;  // No: back to the dialog
   }
 }
@@ -190,6 +199,7 @@ bool ScribbleWindow::WriteFile() {
   }
   Untitled = false;
   Modified = false;
+  SavedState = Edits.State();
   RestartJournal();
   return true;
 }
@@ -197,6 +207,8 @@ bool ScribbleWindow::WriteFile() {
 void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture, RecoveryJournal::RecordsCopy&& copy) {
   Picture = std::move(picture);
   if (Recorded) Recorded->Forget();
+  Edits.Clear();
+  SavedState = Edits.State();
   Recorder.ClearBuffer();
   PictureFullReported = false;
   RestartJournal(std::move(copy));

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <utility>
 
 #include "app/PalettePlace.h"
 #include "files/FileNames.h"
@@ -11,7 +12,7 @@
 
 namespace pelluma {
 
-const std::array<MessageMapEntry<ScribbleWindow>, 12> ScribbleWindow::MessageMap = {{
+const std::array<MessageMapEntry<ScribbleWindow>, 14> ScribbleWindow::MessageMap = {{
     {MapKind::WindowMessage, WM_LBUTTONDOWN, &ScribbleWindow::EvLButtonDown},
     {MapKind::WindowMessage, WM_LBUTTONUP, &ScribbleWindow::EvLButtonUp},
     {MapKind::WindowMessage, WM_MOUSEMOVE, &ScribbleWindow::EvMouseMove},
@@ -24,6 +25,8 @@ const std::array<MessageMapEntry<ScribbleWindow>, 12> ScribbleWindow::MessageMap
     {MapKind::MenuCommand, CM_FILESAVEAS, &ScribbleWindow::CmFileSaveAs},
     {MapKind::MenuCommand, CM_FILEEXPORT, &ScribbleWindow::CmFileExport},
     {MapKind::MenuCommand, CM_EXIT, &ScribbleWindow::CmExit},
+    {MapKind::MenuCommand, CM_EDITUNDO, &ScribbleWindow::CmEditUndo},
+    {MapKind::MenuCommand, CM_EDITREDO, &ScribbleWindow::CmEditRedo},
     // WM_PAINT reaches Paint through the framework's default handling.
 }};
 
@@ -84,6 +87,12 @@ void ScribbleWindow::SetupWindow() {
   StripDirty = true;
 }
 
+void ScribbleWindow::TellPaletteNotice() {
+  if (!PaletteNotice.empty())
+    Host().MessageBox(std::exchange(PaletteNotice, {}), "Palette not used",
+                      {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+}
+
 void ScribbleWindow::CmExit(const Message&) {
   if (CanClose()) Host().DestroyWindow();
 }
@@ -94,26 +103,28 @@ ScribbleWindow::~ScribbleWindow() {
 }
 
 void ScribbleWindow::ReadPalette() {
-  PalettePath = ChoosePalettePath();
-  auto contents = ReadPaletteFile(PalettePath, TubeLimit);
-  // A palette file that is there but refused (damaged, a FIFO, unreadable) is said, not only skipped.
-  if (!contents && std::filesystem::exists(std::filesystem::symlink_status(PalettePath)))
-    std::cerr << "pelluma: " << AboutFile(PalettePath, "the palette file is not used: " + contents.Error()) << '\n';
-  if (contents) {
-    Slots = contents->Slots;
-    CurrentSlot = contents->CurrentSlot;
-    TubeCount = contents->TubeCount;
+  StartPalette start = ChooseStartPalette(TubeLimit);
+  PalettePath = std::move(start.WritePath);
+  PaletteLinks = start.Links;
+  PaletteNotice = std::move(start.Notice);
+  if (!PaletteNotice.empty()) std::cerr << "pelluma: " << PaletteNotice << '\n';
+  if (start.Contents) {
+    Slots = start.Contents->Slots;
+    CurrentSlot = start.Contents->CurrentSlot;
+    TubeCount = start.Contents->TubeCount;
   }
 }
 
 void ScribbleWindow::WritePalette() {
+  if (PalettePath.empty()) return;  // the file there was refused at start-up: it stays as it was
   Status written = Status::Success();
   std::error_code ec;
   // The user's palette folder is made at the first end of the program.
   if (PalettePath.has_parent_path() && !std::filesystem::create_directories(PalettePath.parent_path(), ec) && ec)
-    written = Status::Failure("Cannot make the folder " + PalettePath.parent_path().string() + ": " + ec.message());
+    written =
+        Status::Failure("Cannot make the folder " + PalettePath.parent_path().string() + ": " + ec.message() + ".");
   else
-    written = WritePaletteFile(PalettePath, {Slots, CurrentSlot, TubeCount});
+    written = WritePaletteFile(PalettePath, {Slots, CurrentSlot, TubeCount}, PaletteLinks);
   if (written.Ok()) return;
   std::cerr << "pelluma: " << AboutFile(PalettePath, "cannot write the palette file: " + written.Error()) << '\n';
   if (HasHost())

@@ -25,9 +25,8 @@ std::optional<std::string> SaveNameFor(std::string_view typed, std::string_view 
 }
 
 std::string FileLabel(const std::filesystem::path& path) {
-  std::string name = path.string();
-  // A long path would push the reason out of sight: its name alone says which file it is.
-  if (name.size() > LongestPathShown && path.has_filename()) name = path.filename().string();
+  // The name says which file it is; a long path would push the reason out of sight.
+  const std::string name = path.has_filename() ? path.filename().string() : path.string();
   return '"' + name + '"';
 }
 

@@ -15,9 +15,8 @@ std::string DefaultExtensionOf(std::string_view dialogText);
 // (in any case). Nothing for a name that is empty or only the extension: that is no name.
 std::optional<std::string> SaveNameFor(std::string_view typed, std::string_view extension);
 
-// A file as a message names it first, quoted: the path as given, or its name alone where the
-// path is longer than this, so that the reason after it stays in sight.
-inline constexpr std::size_t LongestPathShown = 40;
+// A file as a message names it first: its name alone, quoted (a path without one, such as a
+// folder's ending in a slash, whole).
 std::string FileLabel(const std::filesystem::path& path);
 // "LABEL: reason", the form of every message about a file.
 std::string AboutFile(const std::filesystem::path& path, std::string_view reason);

@@ -29,8 +29,9 @@ inline constexpr std::size_t LargestJournalName = 32 * 1024;
 // Frame kinds. A journal is a begin frame, the picture's records as it was then, and from then
 // on a state frame after every step, preceded by the records the step added, by a name frame
 // when the picture's name changed and by a palette frame when the palette changed (and in the
-// begin step).
-enum class FrameKind : std::uint8_t { Begin = 1, Name = 2, Record = 3, State = 4, Palette = 5 };
+// begin step). An undo or redo that changed records drops them first with a truncate frame,
+// which also gives the capacity the picture has after the step.
+enum class FrameKind : std::uint8_t { Begin = 1, Name = 2, Record = 3, State = 4, Truncate = 5, Palette = 6 };
 
 // The palette as the window shows it: every slot with its level, the selected slot and the tube
 // count (the palette file's 490 bytes); the strip's two indicators, whether strokes are joined
@@ -62,6 +63,7 @@ void AppendBeginFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, cons
                       int growthStep, int baseCount);
 void AppendNameFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, const PictureName& name);
 void AppendRecordFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int index, const StrokeRecord& record);
+void AppendTruncateFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int recordCount, int capacity);
 void AppendPaletteFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, const JournalPalette& palette);
 void AppendStateFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int recordCount, int capacity,
                       const PendingBuffer& pending);

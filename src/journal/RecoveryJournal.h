@@ -41,6 +41,9 @@ class RecoveryJournal {
   // `palette`, when given, is kept with the step whenever it changed (and in a fresh file).
   void Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName, bool untitled,
               const JournalPalette* palette = nullptr);
+  // Before the Record of an undo or redo: the picture's records from `first` on are not the ones
+  // sent, so the next step drops them from the journal and sends the present ones.
+  void RecordsReplaced(int first);
   // Save, New, Open and a Quit answered No: nothing is left to recover, so the file is removed.
   // Steps still queued are dropped, and a large write under way stops within a piece of about
   // a megabyte. Returns once the file is gone.
@@ -76,6 +79,7 @@ class RecoveryJournal {
     std::optional<PictureName> Name;
     std::optional<JournalPalette> Palette;
     int FirstIndex = 0;
+    bool Truncate = false;  // the records from FirstIndex on are dropped before this step's
     std::vector<StrokeRecord> Records;
     int RecordCount = 0;
     int Capacity = 0;
@@ -98,7 +102,9 @@ class RecoveryJournal {
     FileHandle File;  // a duplicate of the journal file's descriptor; closed when none was open
     OpenFile Replaced;
     std::uint64_t Steps = 0;
-    bool NewName = false;  // a fresh file was named: the folder is synced too
+    bool NewName = false;     // a fresh file was named: the folder is synced too
+    std::uint64_t Batch = 0;  // the batch's number, in the order batches were written
+    bool Wrote = false;       // a step of it was written (not only skipped after a failure)
   };
 
   // A batch of steps as written: the reason on failure, else what is left to sync in `Job`
@@ -117,8 +123,8 @@ class RecoveryJournal {
   void KeepSpare(std::deque<Step>& steps);
   void WriterLoop();
   void SyncLoop();
-  // A write or sync failed: told, and the next step begins a fresh file. Under mutex_.
-  void Failed(const std::string& error);
+  // A write or sync of batch `batch` failed: told, and the next step begins a fresh file. Under mutex_.
+  void Failed(const std::string& error, std::uint64_t batch);
   // Under fileMutex_.
   BatchResult WriteBatch(const std::deque<Step>& batch);
   // The sync job of a written batch to the sync thread, or its failure told. Under mutex_.
@@ -138,6 +144,7 @@ class RecoveryJournal {
   // Window thread only.
   bool started_ = false;
   int recordsSent_ = 0;
+  bool truncate_ = false;  // the next step drops the records from recordsSent_ on first
   PictureName nameSent_;
   std::optional<JournalPalette> paletteSent_;
 
@@ -158,7 +165,10 @@ class RecoveryJournal {
   bool restartWanted_ = false;   // a write failed; the next step must begin a fresh file
   bool restartPending_ = false;  // a Restart's picture is queued or being written
   bool failedSinceFlush_ = false;
-  bool failing_ = false;  // the last batch failed
+  // Writing fails: told once, until a batch written after the last failure reaches the disk (a
+  // sync of an earlier batch may end after a later batch failed).
+  bool failing_ = false;
+  std::uint64_t failedBatch_ = 0;  // the latest batch that failed
   std::optional<std::string> failure_;
   // A whole picture's copy once written, emptied, for the next: writing into pages already
   // mapped costs a fifth of what fresh ones do (134 MB at the record limit: about 20 ms against
@@ -171,7 +181,8 @@ class RecoveryJournal {
   // The open file, under fileMutex_: the writer's, or Record's while the writer is idle.
   mutable std::mutex fileMutex_;
   OpenFile current_;
-  bool broken_ = false;  // steps are dropped until a fresh file begins
+  bool broken_ = false;        // steps are dropped until a fresh file begins
+  std::uint64_t batches_ = 0;  // written so far
 
   std::thread writer_;
   std::thread syncer_;

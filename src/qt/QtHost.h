@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <list>
 #include <memory>
+#include <set>
 
 #include "framework/Application.h"
 #include "framework/FrameWindow.h"
@@ -81,6 +82,7 @@ class QtHost : public WindowHost, public WindowPlatform {
   void SetTitle(std::string_view title, bool modified) override;
   void StartTask(std::unique_ptr<BackgroundTask> task) override;
   void DiscardTask() override;
+  void EnableCommand(std::uint16_t command, bool enabled) override;
   void DestroyWindow() override;
 
  private:
@@ -96,7 +98,7 @@ class QtHost : public WindowHost, public WindowPlatform {
   void FinishTask();
   // Discarded tasks that may still run: cancelled, and dropped once ended, never waited for here.
   void DropEndedTasks();
-  // The menu's items greyed while the window does not take their commands.
+  // The menu's items greyed while the window does not take their commands, or has disabled them.
   void EnableCommands();
 
   PixelArray pixels_;
@@ -113,6 +115,7 @@ class QtHost : public WindowHost, public WindowPlatform {
   bool repaintPending_ = false;
   bool erasePending_ = false;
   bool destroyRequested_ = false;
+  std::set<std::uint16_t> disabled_;
 };
 
 }  // namespace pelluma

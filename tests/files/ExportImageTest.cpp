@@ -46,20 +46,19 @@ TEST_F(ExportFixture, OffersThePicturesNameAndAsksBeforeReplacing) {
   h.Host().QueueAnswer(MessageBoxResult::No);
   Choose(std::nullopt);
   h.Menu(CM_FILEEXPORT);
-  EXPECT_EQ(
-      h.Log(),
-      "dialog: saveas: .qfo\ndialog: saveas: Bild.png\ndialog: saveas: Bild.png\n"
-      "message: File exists: \"Bild.png\" already exists. Do you want to replace it?\ndialog: saveas: Bild.png\n");
-  EXPECT_EQ(h.Window().FileName, "Bild.qfo");
+  const std::string png = testing::Absolute("Bild.png");  // the picture's name, absolute
+  EXPECT_EQ(h.Log(),
+            "dialog: saveas: .qfo\ndialog: saveas: " + png + "\ndialog: saveas: " + png +
+                "\nmessage: File exists: \"Bild.png\" already exists. Do you want to replace it?\ndialog: saveas: " +
+                png + "\n");
+  EXPECT_EQ(h.Window().FileName, testing::Absolute("Bild.qfo"));
 }
 
 TEST_F(ExportFixture, AFailureShowsABoxWithTheReasonAndWritesNothing) {
   Choose("missing/folder/x.png");
   h.Menu(CM_FILEEXPORT);
   const std::string log = h.Log();
-  EXPECT_NE(log.find("dialog: saveas: .png\nmessage: Image not exported: \"missing/folder/x.png\": "),
-            std::string::npos)
-      << log;
+  EXPECT_NE(log.find("dialog: saveas: .png\nmessage: Image not exported: \"x.png\": "), std::string::npos) << log;
   EXPECT_FALSE(std::filesystem::exists("missing"));
   EXPECT_TRUE(h.Alive());
 }

@@ -33,11 +33,9 @@ TEST(FileNames, TheExtensionComesFromTheNameOfTheStartText) {
   EXPECT_EQ(DefaultExtensionOf("Bild.png"), ".png");
 }
 
-TEST(FileNames, AMessageNamesAShortPathWholeAndALongOneByItsNameThenTheReason) {
-  EXPECT_EQ(AboutFile("pictures/first.qfo", "It is gone."), "\"pictures/first.qfo\": It is gone.");
-  const std::string deep = "/home/someone/Documents/Paintings/2026/December/first.qfo";
-  ASSERT_GT(deep.size(), LongestPathShown);
-  EXPECT_EQ(AboutFile(deep, "It is gone."), "\"first.qfo\": It is gone.");
+TEST(FileNames, AMessageNamesTheFileByItsNameThenTheReason) {
+  EXPECT_EQ(AboutFile("pictures/first.qfo", "It is gone."), "\"first.qfo\": It is gone.");
+  EXPECT_EQ(AboutFile("/home/someone/Documents/Paintings/2026/first.qfo", "It is gone."), "\"first.qfo\": It is gone.");
   EXPECT_EQ(FileLabel("/"), "\"/\"");
 }
 

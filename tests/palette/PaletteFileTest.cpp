@@ -85,7 +85,8 @@ TEST(PaletteFile, BadFilesReadAsMissingAndTheWindowStartsWithTheDefaults) {
     testing::WindowHarness h;
     // The start says on standard error why the file is passed over.
     EXPECT_EQ(
-        ::testing::internal::GetCapturedStderr().rfind("pelluma: \"palette.pen\": the palette file is not used: ", 0),
+        ::testing::internal::GetCapturedStderr().rfind(
+            "pelluma: The palette file \"palette.pen\" in the current folder is not used and is left as it is. ", 0),
         0u);
     EXPECT_EQ(h.Window().Slots, [] {
       auto s = DefaultPalette;

@@ -69,7 +69,7 @@ TEST_F(OpenRead, TheWindowKeepsItsStateUntilTheReadEndsThenHoldsWhatAPlainReadGi
 
   SpinUntilSettled();
   EXPECT_EQ(SerializePicture(*window->Picture), FileBytes("big.qfo"));
-  EXPECT_EQ(window->FileName, "big.qfo");
+  EXPECT_EQ(window->FileName, testing::Absolute("big.qfo"));
   EXPECT_FALSE(window->Untitled);
   EXPECT_FALSE(window->Modified);
   EXPECT_NE(Title(), untitledTitle);
@@ -98,7 +98,7 @@ TEST_F(OpenRead, AFileThatIsRefusedShowsItsBoxOnceReadAndChangesNothing) {
     told += "\": ";
     told += text;
     EXPECT_EQ(answers.shown, (std::vector<std::string>{"Do you want to save?", told}));
-    EXPECT_EQ(window->FileName, "small.qfo");
+    EXPECT_EQ(window->FileName, testing::Absolute("small.qfo"));
     EXPECT_TRUE(window->Modified);
     EXPECT_EQ(SerializePicture(*window->Picture), FileBytes("small.qfo"));
   }
@@ -108,7 +108,7 @@ TEST_F(OpenRead, ALaterOpenOrNewDuringTheReadWinsAndTheDiscardedReadNeverShows) 
   window->OpenAtStart("big.qfo");
   window->OpenAtStart("small.qfo");
   SpinUntilSettled();
-  EXPECT_EQ(window->FileName, "small.qfo");
+  EXPECT_EQ(window->FileName, testing::Absolute("small.qfo"));
   EXPECT_EQ(SerializePicture(*window->Picture), FileBytes("small.qfo"));
 
   window->OpenAtStart("big.qfo");
@@ -159,7 +159,7 @@ TEST_F(OpenRead, ADroppedPictureAsksFirstAndEscKeepsThePicture) {
     SpinUntilSettled();
     EXPECT_EQ(asked, "Do you want to save?");
     if (key == Qt::Key_Escape) {
-      EXPECT_EQ(window->FileName, "small.qfo");
+      EXPECT_EQ(window->FileName, testing::Absolute("small.qfo"));
       EXPECT_TRUE(window->Modified);
       EXPECT_EQ(SerializePicture(*window->Picture), FileBytes("small.qfo"));
     }

@@ -76,6 +76,12 @@ std::string PaintingSession::Script() const {
       case Event::Kind::CancelledOpen:
         script += "answer no\nchoose cancel\nmenu open\n";
         break;
+      case Event::Kind::Undo:
+        script += "menu undo\n";
+        break;
+      case Event::Kind::Redo:
+        script += "menu redo\n";
+        break;
       case Event::Kind::Mark:
         script += "echo " + std::to_string(++marks) + "\n";
         break;
@@ -114,6 +120,12 @@ void PaintingSession::Apply(WindowHarness& h, const std::function<void(int)>& ma
         h.Host().QueueAnswer(MessageBoxResult::No);
         h.Host().QueueChoice(std::nullopt);
         h.Menu(CM_FILEOPEN);
+        break;
+      case Event::Kind::Undo:
+        h.Menu(CM_EDITUNDO);
+        break;
+      case Event::Kind::Redo:
+        h.Menu(CM_EDITREDO);
         break;
       case Event::Kind::Timer:
         h.Timer();
@@ -214,6 +226,20 @@ ProcessResult RunScriptProcess(const std::string& script) {
   while (auto line = process.ReadLine()) result.out += *line + "\n";
   result.status = process.Wait();
   return result;
+}
+
+Bytes OneStrokeJournal(const PictureName& name) {
+  Bytes journal;
+  AppendJournalHeader(journal);
+  AppendBeginFrame(journal, 0, name, 50, 50, 0);
+  const StrokePaint paint{0, 1, 2, 3, 5};
+  PictureDocument picture;
+  PointRecorder recorder(paint);
+  recorder.BeginStroke(picture, paint, true, 10, 10, false);
+  recorder.AppendPoint(picture, 12, 12);
+  recorder.CloseStroke(picture);
+  AppendStateFrame(journal, 1, 0, 50, CapturePending(recorder));
+  return journal;
 }
 
 }  // namespace pelluma::testing

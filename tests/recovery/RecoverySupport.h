@@ -20,7 +20,7 @@ namespace pelluma::testing {
 class PaintingSession {
  public:
   struct Event {
-    enum class Kind { Down, Move, Up, SaveAs, Save, CancelledOpen, Mark, Timer, Pause } kind;
+    enum class Kind { Down, Move, Up, SaveAs, Save, CancelledOpen, Undo, Redo, Mark, Timer, Pause } kind;
     bool right = false;
     int x = 0, y = 0;
     std::string path = {};  // SaveAs
@@ -39,6 +39,8 @@ class PaintingSession {
   void Save() { events_.push_back({Event::Kind::Save}); }
   // Open answered No to its question and cancelled in its dialog: the strip is redrawn whole.
   void CancelledOpen() { events_.push_back({Event::Kind::CancelledOpen}); }
+  void Undo() { events_.push_back({Event::Kind::Undo}); }
+  void Redo() { events_.push_back({Event::Kind::Redo}); }
   // An "echo N" line: the script says on its output that it got here.
   void Mark() { events_.push_back({Event::Kind::Mark}); }
   // A timer tick, as the desktop gives one every 50 ms: the first draws the strip and sets the
@@ -97,5 +99,8 @@ struct ProcessResult {
   std::string out;
 };
 ProcessResult RunScriptProcess(const std::string& script);
+
+// The bytes of a journal holding one short stroke in the point buffer, for the picture `name`.
+Bytes OneStrokeJournal(const PictureName& name);
 
 }  // namespace pelluma::testing
