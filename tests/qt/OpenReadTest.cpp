@@ -44,9 +44,11 @@ struct OpenRead : ::testing::Test {
     host.Create(std::move(w));
     QApplication::processEvents();
   }
-  // Until every read, a discarded one included, has ended and nothing more is on its way.
+  // Until every read, a discarded one included, has ended and nothing more is on its way: the
+  // repaint a finished read asks for included, which starts only from the event loop (on a slow
+  // machine it may still run when the next command comes, and refuse it).
   void SpinUntilSettled() {
-    while (host.TasksAlive() || host.Repainting()) QTest::qWait(5);
+    while (host.TasksAlive() || host.Repainting() || host.RepaintAsked()) QTest::qWait(5);
     QTest::qWait(30);
   }
   std::string Title() { return host.Frame()->windowTitle().toStdString(); }
