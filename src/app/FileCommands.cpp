@@ -135,7 +135,7 @@ void ScribbleWindow::CmFileSave(const Message&) {
 
 void ScribbleWindow::CmFileSaveAs(const Message&) { SaveAs(); }
 
-std::optional<std::string> ScribbleWindow::ChooseSavePath(const std::string& dialogText) {
+std::optional<std::string> ScribbleWindow::ChooseSavePath(const std::string& dialogText, bool defaultExtension) {
   // The extension comes from the first text; the dialog comes back with what was chosen, in
   // the folder the user had reached.
   const std::string extension = DefaultExtensionOf(dialogText);
@@ -145,10 +145,13 @@ std::optional<std::string> ScribbleWindow::ChooseSavePath(const std::string& dia
     if (!chosen) return std::nullopt;
     // The case is kept, as Linux file names are case-sensitive. A name that is only the
     // extension is no name: the dialog again.
-    const std::filesystem::path path(*chosen);
-    const auto name = SaveNameFor(path.filename().string(), extension);
-    if (!name) continue;
-    text = AbsoluteName((path.has_parent_path() ? path.parent_path() / *name : std::filesystem::path(*name)).string());
+    std::filesystem::path path(*chosen);
+    if (defaultExtension) {
+      const auto name = SaveNameFor(path.filename().string(), extension);
+      if (!name) continue;
+      path = path.has_parent_path() ? path.parent_path() / *name : std::filesystem::path(*name);
+    }
+    text = AbsoluteName(path.string());
     if (MayReplace(text)) return text;  // No: back to the dialog
   }
 }
@@ -205,6 +208,7 @@ bool ScribbleWindow::WriteFile() {
 }
 
 void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture, RecoveryJournal::RecordsCopy&& copy) {
+  StopPlay(false);  // it reads the picture; the repaint that follows shows the new one
   Picture = std::move(picture);
   if (Recorded) Recorded->Forget();
   Edits.Clear();

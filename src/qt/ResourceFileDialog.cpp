@@ -156,7 +156,10 @@ void ResourceFileDialog::accept() {
     return;
   }
   chosen_ = info.absoluteFilePath();
-  if (!defaultExtension_.isEmpty()) {
+  // A name ending in "/" names a folder to be made (a film's frames): it takes no extension.
+  if (text.endsWith('/')) {
+    chosen_ = QDir::cleanPath(chosen_) + '/';
+  } else if (!defaultExtension_.isEmpty()) {
     // The default extension is added to a name without it; the extension alone is no name.
     const auto name = SaveNameFor(info.fileName().toStdString(), defaultExtension_.toStdString());
     if (!name) {
