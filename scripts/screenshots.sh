@@ -2,7 +2,7 @@
 # Takes the screenshots in docs/screenshots under Xvfb with a window manager. A Japanese session:
 # the File menu, the Edit menu after an undo (Undo and Redo both on), the timer-failure box, the
 # open and save dialogs, the question before unsaved work is lost, a tooltip of the strip, the
-# guide, a few strokes painted with the mouse, a picture opened from the command line with its
+# guide, a few strokes painted with the mouse, the recovery box after a kill and the box after its No, a picture opened from the command line with its
 # name in the title, a file manager-style thumbnail made through the thumbnailer entry's command
 # line, the View menu, Play Painting half-way, Export Film's progress bar and a contact sheet of a
 # few-stroke picture's film. An English session (en-*): the File menu, the question, the open and
@@ -149,7 +149,7 @@ file_menu() { "\$program" & sleep 3; xdotool mousemove 148 94 click 1; sleep 1; 
 timer_failure() { PELLUMA_REFUSE_TIMER=1 "\$program" & sleep 3; shot timer-failure 360x120+130+130; }
 dialogs() { touch picture.qfo second.qfo notes.txt; mkdir -p pictures; "\$program" & sleep 3
   menu \$open_item; shot \${1:-}open-dialog \$window; xdotool key Escape; sleep 0.5
-  menu \$saveas_item; shot \${1:-}save-dialog \$window; }
+  menu \$saveas_item; shot \${1:-}save-dialog \$window; xdotool key Return; sleep 0.5; shot \${1:-}save-dialog-hint \$window; }
 question() { "\$program" & sleep 3; drag 1 170 190 240 200 300 230; menu \$new_item; shot \${1:-}question \$window; }
 en_file_menu() { "\$program" & sleep 3; xdotool mousemove 148 94 click 1; sleep 1; shot en-file-menu \$window; }
 en_dialogs() { dialogs en-; }
@@ -172,6 +172,10 @@ strokes() { "\$program" & sleep 3
   click 220 600; click 100 620; drag 3 600 100 650 180 700 300 760 420
   click 280 517; drag 1 820 60 880 120 940 60 990 130
   shot strokes \$window; }
+recovery() {  # a window killed after a stroke and a strip click, then the next start's question
+  "\$program" & pid=\$!; sleep 3; click 100 517; drag 1 170 190 240 200 300 230; click 160 600
+  kill -9 \$pid; sleep 1; "\$program" & sleep 3; shot recovery-box \$window
+  xdotool key alt+n; sleep 1; shot set-aside-box \$window; }
 edit_menu() { cp "$work/Lake.qfo" .; "\$program" Lake.qfo & sleep 3; xdotool key ctrl+z; sleep 1
   xdotool key alt+e; sleep 1; shot edit-menu \$window; }
 titled() { cp "$work/Lake.qfo" .; "\$program" Lake.qfo & sleep 3; shot titled-picture \$window; }
@@ -194,7 +198,7 @@ SCENES
 
 make_picture "$work"
 guide_pictures
-all_scenes="file_menu edit_menu timer_failure dialogs question tooltip guide strokes titled thumbnail view_menu"
+all_scenes="file_menu edit_menu timer_failure dialogs question tooltip guide strokes recovery titled thumbnail view_menu"
 all_scenes+=" play_halfway export_progress contact_sheet"
 all_scenes+=" en_file_menu en_dialogs en_question en_tooltip en_guide en_recovery small_screen"
 # Openbox keeps the panel's rows out of the work area, as a desktop's panel does.

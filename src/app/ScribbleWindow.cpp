@@ -7,6 +7,7 @@
 
 #include "app/PalettePlace.h"
 #include "app/Playback.h"
+#include "files/FileNames.h"
 #include "palette/PaletteFile.h"
 #include "resources/Resources.h"
 #include "resources/Texts.h"
@@ -132,9 +133,9 @@ void ScribbleWindow::WritePalette() {
   else
     written = WritePaletteFile(PalettePath, {Slots, CurrentSlot, TubeCount}, PaletteLinks);
   if (written.Ok()) return;
-  std::cerr << "pelluma: cannot write the palette file " << PalettePath.string() << ": " << written.Error() << '\n';
+  std::cerr << "pelluma: " << AboutFile(PalettePath, "cannot write the palette file: " + written.Error()) << '\n';
   if (HasHost())
-    Host().MessageBox(Text(TextId::PaletteNotSavedText, {PalettePath.string(), written.Error()}),
+    Host().MessageBox(AboutFile(PalettePath, Text(TextId::PaletteNotSavedText, {written.Error()})),
                       Text(TextId::PaletteNotSavedCaption), {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
 }
 

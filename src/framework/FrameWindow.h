@@ -54,6 +54,8 @@ class FrameWindow {
 
   // Whether the window may close now (asked before a close from the system menu).
   virtual bool CanClose() { return true; }
+  // A file dropped on the window from a file manager.
+  virtual void DropFile(const std::string&) {}
 
   // What a part of the client area is and does, for a tooltip at client pixel (x, y); empty
   // where there is nothing to say.

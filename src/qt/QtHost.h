@@ -25,10 +25,11 @@ class QtHost;
 // and a file dropped on it is opened as Open would.
 class HostFrame : public QMainWindow {
  public:
-  explicit HostFrame(QtHost& host) : host_(host) { setAcceptDrops(true); }
+  explicit HostFrame(QtHost& host) : host_(host) {}
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // One local file dragged from a file manager is taken; its drop goes to the window.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -63,6 +64,9 @@ class QtHost : public WindowHost, public WindowPlatform {
   // Calls the window as the command `command` would be delivered (not inside another handler or
   // a box, nor while a job holds the command back); gives whether it was called.
   bool CallAsCommand(std::uint16_t command, const std::function<void(FrameWindow&)>& call);
+  // A dropped file to the window, as a message would be delivered (not during a repaint, whose
+  // picture the Open would replace); gives whether it was.
+  bool DeliverDrop(const std::string& path);
 
   // Whether the window's repaint is running on its own thread.
   bool Repainting() const { return repaint_ != nullptr; }

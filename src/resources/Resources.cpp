@@ -71,26 +71,23 @@ std::optional<DialogTemplate> LoadDialog(int id) {
       {100, ControlKind::Edit, ""},
       {-1, ControlKind::Label, Text(TextId::DialogDirectoryLabel)},
       {101, ControlKind::Text, ""},
-      {-2, ControlKind::Label, Text(TextId::DialogFilesLabel)},
+      {-1, ControlKind::Label, Text(TextId::DialogFilesLabel)},
       {102, ControlKind::ListBox, ""},
       {-1, ControlKind::Label, Text(TextId::DialogDirectoriesLabel)},
       {103, ControlKind::ListBox, ""},
       {1, ControlKind::DefaultButton, Text(TextId::DialogOk)},
       {2, ControlKind::Button, Text(TextId::DialogCancel)},
   };
-  // The save dialogs are the open dialog without the file list (102) and its label (-2).
-  std::vector<DialogControl> saveControls;
-  for (const DialogControl& c : openControls)
-    if (c.id != 102 && c.id != -2) saveControls.push_back(c);
+  // The save dialogs have the open dialog's controls: the file list shows what the folder holds.
   switch (id) {
     case OpenDialog:
       return DialogTemplate{Text(TextId::OpenDialogCaption), openControls};
     case SaveAsDialog:
-      return DialogTemplate{Text(TextId::SaveAsDialogCaption), saveControls};
+      return DialogTemplate{Text(TextId::SaveAsDialogCaption), openControls};
     case ExportDialog:
-      return DialogTemplate{Text(TextId::ExportDialogCaption), saveControls};
+      return DialogTemplate{Text(TextId::ExportDialogCaption), openControls};
     case ExportFilmDialog:
-      return DialogTemplate{Text(TextId::ExportFilmDialogCaption), saveControls};
+      return DialogTemplate{Text(TextId::ExportFilmDialogCaption), openControls};
     default:
       return std::nullopt;
   }

@@ -46,7 +46,7 @@ std::vector<Accelerator> LoadAccelerators(int id);
 
 enum class ControlKind { Label, Edit, Text, ListBox, Button, DefaultButton };
 struct DialogControl {
-  int id;  // -1 for a label, -2 for the file list's label
+  int id;  // -1 for a label
   ControlKind kind;
   std::string_view text;  // as stored: a mnemonic is 0x1E, the letter, 0x1F, a half-width katakana
 };
