@@ -10,6 +10,7 @@
 
 #include "files/FileNames.h"
 #include "resources/Resources.h"
+#include "resources/Texts.h"
 
 namespace pelluma {
 namespace {
@@ -139,7 +140,7 @@ void ResourceFileDialog::EnterDirectory(const QString& name) {
 void ResourceFileDialog::accept() {
   const QString text = fileName_ ? fileName_->text().trimmed() : QString();
   if (text.isEmpty() && !defaultExtension_.isEmpty()) {
-    hint_->setText(QStringLiteral("Type a name for the file."));
+    hint_->setText(FromUtf8(Text(TextId::DialogNameHint)));
     hint_->show();
     return;
   }
@@ -163,7 +164,7 @@ void ResourceFileDialog::accept() {
     // The default extension is added to a name without it; the extension alone is no name.
     const auto name = SaveNameFor(info.fileName().toStdString(), defaultExtension_.toStdString());
     if (!name) {
-      hint_->setText(QStringLiteral("Type a name for the file before %1.").arg(defaultExtension_));
+      hint_->setText(FromUtf8(Text(TextId::DialogNameHintBefore)).arg(defaultExtension_));
       hint_->show();
       fileName_->setFocus();
       fileName_->selectAll();
