@@ -188,7 +188,14 @@ struct Job {
 
 }  // namespace
 
+#if PELLUMA_SINGLE_THREAD
+// A build without threads (the web page) replays in one band on the calling thread.
+int ReplayThreadCount() { return 1; }
+constexpr bool SingleThread = true;
+#else
 int ReplayThreadCount() { return std::max(1, int(std::thread::hardware_concurrency())); }
+constexpr bool SingleThread = false;
+#endif
 
 ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t stripTop,
                         const PictureDocument& picture, std::int16_t strokeJoined, SegmentDelta delta,
@@ -199,7 +206,8 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   const int useful = control.threads > 0 ? control.threads
                      : work < BandedWork ? 1
                                          : int(std::min<long>(ReplayThreadCount(), work / WorkPerThread));
-  const int n = std::clamp(std::min(useful, std::max(1, int{stripTop}) / 8), 1, std::max(1, pixels.Height()));
+  const int n = SingleThread ? 1
+                             : std::clamp(std::min(useful, std::max(1, int{stripTop}) / 8), 1, std::max(1, pixels.Height()));
   std::vector<Band> bands(static_cast<std::size_t>(n));
   CutBands(bands, stripTop, pixels.Height());
 
@@ -226,8 +234,9 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
     return done;
   };
   // One band with no one waiting for progress runs here: handing it over would only add latency.
-  if (n == 1 && !control.progress) {
+  if (n == 1 && (!control.progress || SingleThread)) {
     job.Run(0);
+    if (control.progress) control.progress(slowest(), total);
   } else {
     ReplayWorkers::Shared().RunTogether(
         n, [&](int w) { job.Run(w); },

@@ -1,0 +1,188 @@
+// The web page's program: the application and its window on the web host, and the entry points
+// the page's script calls (messages, the pixels, the film of the picture, the session's end).
+#include <emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/PaintApplication.h"
+#include "app/ScribbleWindow.h"
+#include "document/PictureFile.h"
+#include "palette/PaletteFile.h"
+#include "resources/Resources.h"
+#include "painting/PictureReplay.h"
+#include "timelapse/StrokeCursor.h"
+#include "web/WebHost.h"
+
+namespace {
+
+using namespace pelluma;
+
+std::unique_ptr<WebHost> host;
+std::unique_ptr<PaintApplication> application;
+
+// The film of the picture being played: a replay on the client's canvas rows, stroke by stroke.
+struct Film {
+  std::unique_ptr<DrawingSurface> surface;
+  std::unique_ptr<PictureReplay> replay;
+  std::unique_ptr<StrokeCursor> cursor;
+};
+std::unique_ptr<Film> film;
+
+ScribbleWindow* Scribble() { return host ? dynamic_cast<ScribbleWindow*>(host->Window()) : nullptr; }
+
+std::int64_t StrokeStarts(const PictureDocument& picture) {
+  std::int64_t starts = 0;
+  for (int i = 0; i < picture.Count(); ++i) {
+    const StrokeRecord& record = picture.Record(i);
+    const int entries = ReplayedEntries(record);
+    for (int e = 0; e < entries; ++e)
+      if (IsStrokeStart(record.Points[std::size_t(e)])) ++starts;
+  }
+  return starts;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Makes the window; `picture`, when not empty, is opened at start as Open would. Returns false
+// when the window ended in its own set-up.
+EMSCRIPTEN_KEEPALIVE int pelluma_start(const char* picture) {
+  host = std::make_unique<WebHost>(ClientWidth, ClientHeight);
+  std::optional<std::string> path;
+  if (picture && *picture) {
+    path = picture;
+    host->NoteUserFile(*path);
+  }
+  application = std::make_unique<PaintApplication>(path);
+  return application->Run(*host) == 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int pelluma_mouse(int id, int x, int y, int keys) {
+  return host && host->Deliver(MouseMessage(std::uint16_t(id), x, y, std::uint16_t(keys)));
+}
+EMSCRIPTEN_KEEPALIVE int pelluma_timer() { return host && host->Deliver(TimerMessage(PaletteTimerId)); }
+EMSCRIPTEN_KEEPALIVE int pelluma_command(int command) {
+  return host && host->Deliver(CommandMessage(std::uint16_t(command)));
+}
+EMSCRIPTEN_KEEPALIVE int pelluma_close() { return host && host->Deliver(Message{WM_CLOSE, 0, 0}); }
+
+// A picture the user handed the page (dropped on it): opened as Open opens its chosen file.
+EMSCRIPTEN_KEEPALIVE void pelluma_open(const char* path) {
+  if (!host) return;
+  host->NoteUserFile(path);
+  host->Handle([&](FrameWindow& w) { static_cast<ScribbleWindow&>(w).OpenAtStart(path); });
+}
+
+// The tab is going away: nothing is asked, unsaved work stays in the journal, the palette is written.
+EMSCRIPTEN_KEEPALIVE void pelluma_end_session() {
+  if (host) host->Handle([](FrameWindow& w) { static_cast<ScribbleWindow&>(w).EndSession(); });
+}
+
+EMSCRIPTEN_KEEPALIVE const void* pelluma_pixels() { return host ? host->ClientPixels().Row(0) : nullptr; }
+EMSCRIPTEN_KEEPALIVE int pelluma_stride() { return host ? host->ClientPixels().Stride() : 0; }
+
+// Play: the canvas rows erased, then the picture's strokes replayed onto them a share at a time.
+// Returns the number of strokes.
+EMSCRIPTEN_KEEPALIVE double pelluma_play_begin() {
+  ScribbleWindow* window = Scribble();
+  if (!window) return 0;
+  PixelArray& pixels = host->ClientPixels();
+  for (int y = 0; y < window->Layout.StripTop; ++y) std::fill(pixels.Row(y), pixels.Row(y) + pixels.Width(), White | PixelArray::Opaque);
+  pixels.MarkDirty(0, 0, pixels.Width() - 1, window->Layout.StripTop - 1);
+  film = std::make_unique<Film>();
+  film->surface = std::make_unique<DrawingSurface>(pixels);
+  film->replay = std::make_unique<PictureReplay>(PaintTarget{*film->surface, window->Discs, std::int16_t(window->Layout.StripTop)});
+  film->cursor = std::make_unique<StrokeCursor>(*window->Picture, *film->replay);
+  return double(StrokeStarts(*window->Picture));
+}
+
+// Replays on to the first `strokes` strokes; the changed rectangle is then the page's to show.
+EMSCRIPTEN_KEEPALIVE void pelluma_play_to(double strokes) {
+  if (film) film->cursor->AdvanceTo(std::int64_t(strokes));
+}
+
+// The film's end: the window repaints itself, so the canvas is exactly the window's picture again.
+EMSCRIPTEN_KEEPALIVE void pelluma_play_end() {
+  film.reset();
+  if (!host) return;
+  host->InvalidateClient(true);
+  host->Handle([](FrameWindow&) {});
+}
+
+EMSCRIPTEN_KEEPALIVE void pelluma_take_dirty(int* rect) {
+  const PixelArray::Rect r = host ? host->ClientPixels().TakeDirty() : PixelArray::Rect{};
+  rect[0] = r.left, rect[1] = r.top, rect[2] = r.right, rect[3] = r.bottom;
+}
+
+// The benchmark: the picture file replayed `times` times on a fresh white client, on one thread
+// as the page always replays; the milliseconds of the fastest replay, or -1 for a refused file.
+EMSCRIPTEN_KEEPALIVE double pelluma_bench_replay(const char* path, int times) {
+  const PictureReadResult read = ReadPicture(path);
+  if (!read.Ok()) return -1;
+  PixelArray pixels(ClientWidth, ClientHeight);
+  const DiscTable discs;
+  double best = 1e30;
+  for (int i = 0; i < times; ++i) {
+    pixels.Fill(White);
+    const auto start = std::chrono::steady_clock::now();
+    DrawingSurface surface(pixels);
+    PictureReplay replay({surface, discs, std::int16_t(WindowHeight - 260)});
+    replay.ReplayPicture(**read);
+    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+// The menu bar and its keys as JSON for the page: [{"text":…,"items":[{"command":…,"text":…,"keys":…}]}].
+EMSCRIPTEN_KEEPALIVE const char* pelluma_menu() {
+  static std::string json;
+  const auto quoted = [](std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+      if (c == '"' || c == '\\') out += '\\';
+      if (c == '\t') {
+        out += "\\t";
+        continue;
+      }
+      out += c;
+    }
+    return out + '"';
+  };
+  const std::vector<Accelerator> keys = LoadAccelerators(AcceleratorTable);
+  json = "[";
+  for (const MenuPopup& popup : LoadMenu(FileMenu)) {
+    if (json.size() > 1) json += ',';
+    json += "{\"text\":" + quoted(popup.text) + ",\"items\":[";
+    for (std::size_t i = 0; i < popup.items.size(); ++i) {
+      const MenuItem& item = popup.items[i];
+      std::string_view bound;
+      for (const Accelerator& key : keys)
+        if (key.command == item.command) bound = key.keys;
+      json += std::string(i ? "," : "") + "{\"command\":" + std::to_string(item.command) + ",\"text\":" + quoted(item.text) +
+              ",\"keys\":" + quoted(bound) + "}";
+    }
+    json += "]}";
+  }
+  json += "]";
+  return json.c_str();
+}
+
+// The palette as it is now written to its file (the page stores it and offers it for download);
+// the file's path, or nothing when it cannot be written.
+EMSCRIPTEN_KEEPALIVE const char* pelluma_store_palette() {
+  static std::string path;
+  ScribbleWindow* window = Scribble();
+  if (!window) return "";
+  std::error_code ignored;
+  std::filesystem::create_directories(window->PalettePath.parent_path(), ignored);
+  if (!WritePaletteFile(window->PalettePath, {window->Slots, window->CurrentSlot, window->TubeCount}).Ok()) return "";
+  path = window->PalettePath.string();
+  return path.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,434 @@
+// The web host's page side: the client area shown in the canvas, the menu bar, mouse, keys and
+// the timer turned into the window's messages, boxes and file dialogs as HTML dialogs, files
+// handed to and from the user, the stores in IndexedDB, ?picture= and Play. The window runs
+// in pelluma.wasm (WebHost.cpp calls the `page` functions below).
+'use strict';
+
+const ClientWidth = 1024, ClientHeight = 728;
+const FilesFolder = '/files';
+const StoreFolder = '/store';  // IndexedDB: the palette and the recovery journal
+// The largest picture file: the header and 16380 records of 8192 bytes.
+const LargestPictureBytes = 8 + 16380 * 8192;
+const FilmSeconds = 10, FilmFps = 25;
+const WM_MOUSEMOVE = 0x200, WM_LBUTTONDOWN = 0x201, WM_LBUTTONUP = 0x202, WM_RBUTTONDOWN = 0x204, WM_RBUTTONUP = 0x205;
+
+const canvas = document.getElementById('client');
+const context = canvas.getContext('2d', {willReadFrequently: true});
+const frameImage = context.createImageData(ClientWidth, ClientHeight);
+
+let busy = false;   // a message (or a box it shows) is in progress: nothing else is delivered
+let ended = false;
+let timer = null;
+let captured = false;
+let pointerId = null;
+const handles = new Map();  // files folder path -> a File System Access handle to write it back to
+
+let resolveReady;
+const ready = new Promise(resolve => { resolveReady = resolve; });
+
+// ---- calling the window
+
+async function call(name, types = [], args = []) {
+  if (busy || ended) return false;
+  busy = true;
+  try {
+    return await Module.ccall(name, 'number', types, args, {async: true});
+  } finally {
+    busy = false;
+    storeSoon();
+  }
+}
+const mouse = (id, x, y, keys) => call('pelluma_mouse', ['number', 'number', 'number', 'number'], [id, x, y, keys]);
+const command = id => call('pelluma_command', ['number'], [id]);
+
+// ---- the host operations WebHost.cpp calls
+
+const page = {
+  setTimer(ms) {
+    clearInterval(timer);
+    timer = setInterval(() => { if (!busy) call('pelluma_timer'); }, ms);
+  },
+  killTimer() { clearInterval(timer); timer = null; },
+  capture(on) {
+    captured = on;
+    if (pointerId === null) return;
+    try {
+      if (on) canvas.setPointerCapture(pointerId); else canvas.releasePointerCapture(pointerId);
+    } catch (e) { /* the pointer is gone already */ }
+  },
+  setTitle(title, modified) { document.title = title.replace('[*]', modified ? '*' : ''); },
+  showPixels(base, stride, x0, y0, x1, y1) {
+    const heap = Module.HEAPU8, out = frameImage.data;
+    for (let y = y0; y <= y1; ++y) {
+      const from = base + (y * stride + x0) * 4;
+      out.set(heap.subarray(from, from + (x1 - x0 + 1) * 4), (y * ClientWidth + x0) * 4);
+    }
+    context.putImageData(frameImage, 0, 0, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+  },
+  messageBox(text, caption, question, yesNo) {
+    return showBox(caption, text, yesNo ? [['Yes', 1], ['No', 2]] : [['OK', 0]]);
+  },
+  fileDialog(save, initialText) { return save ? chooseSaveName(initialText) : chooseOpenFile(); },
+  fileWritten(path) { handOver(path); },
+  windowEnded() {
+    ended = true;
+    document.getElementById('frame').hidden = true;
+    document.getElementById('ended').hidden = false;
+  },
+};
+
+// ---- boxes
+
+function showBox(caption, text, buttons) {
+  const box = document.getElementById('box');
+  document.getElementById('box-caption').textContent = caption;
+  document.getElementById('box-text').textContent = text;
+  const row = document.getElementById('box-buttons');
+  row.replaceChildren(...buttons.map(([label, value]) => {
+    const b = document.createElement('button');
+    b.textContent = label;
+    b.value = String(value);
+    return b;
+  }));
+  return new Promise(resolve => {
+    // Esc answers a box with only OK; a question waits for its answer.
+    box.oncancel = e => { if (buttons.length > 1) e.preventDefault(); };
+    box.onclose = () => resolve(Number(box.returnValue || buttons[buttons.length - 1][1]));
+    box.returnValue = '';
+    box.showModal();
+    row.firstChild.focus();
+  });
+}
+
+function baseName(path) { return path.slice(path.lastIndexOf('/') + 1); }
+
+async function putUserFile(name, bytes, handle) {
+  const path = `${FilesFolder}/${baseName(name) || 'picture.qfo'}`;
+  Module.FS.writeFile(path, new Uint8Array(bytes));
+  if (handle) handles.set(path, handle); else handles.delete(path);
+  return path;
+}
+
+async function chooseOpenFile() {
+  if (window.showOpenFilePicker) {
+    try {
+      const [handle] = await showOpenFilePicker({types: [{description: 'pelluma pictures', accept: {'application/x-pelluma-picture': ['.qfo']}}]});
+      const file = await handle.getFile();
+      return putUserFile(file.name, await file.arrayBuffer(), handle);
+    } catch (e) {
+      return null;  // cancelled
+    }
+  }
+  const picker = document.getElementById('picker');
+  picker.value = '';
+  return new Promise(resolve => {
+    picker.onchange = async () => {
+      const file = picker.files[0];
+      resolve(file ? await putUserFile(file.name, await file.arrayBuffer()) : null);
+    };
+    picker.oncancel = () => resolve(null);
+    picker.click();
+  });
+}
+
+async function chooseSaveName(initialText) {
+  const suggested = initialText.includes('*') ? '' : baseName(initialText);
+  if (window.showSaveFilePicker) {
+    try {
+      const handle = await showSaveFilePicker({suggestedName: suggested || 'untitled.qfo'});
+      const path = `${FilesFolder}/${handle.name}`;
+      handles.set(path, handle);
+      return path;
+    } catch (e) {
+      return null;
+    }
+  }
+  const box = document.getElementById('name-box');
+  const field = document.getElementById('name-field');
+  document.getElementById('name-caption').textContent = 'Save As';
+  field.value = initialText;
+  return new Promise(resolve => {
+    box.onclose = () => {
+      const name = baseName(field.value.trim());
+      resolve(box.returnValue === 'ok' && name && !name.includes('*') ? `${FilesFolder}/${name}` : null);
+    };
+    box.returnValue = '';
+    box.showModal();
+    field.select();  // a typed name replaces the wildcard
+  });
+}
+
+// A file the window wrote: back through its handle where there is one, else a download. A PNG
+// is written uncompressed by the page's core; the browser compresses it (the pixels stay).
+async function handOver(path) {
+  let blob = new Blob([Module.FS.readFile(path)], {type: path.endsWith('.png') ? 'image/png' : 'application/octet-stream'});
+  if (path.endsWith('.png')) blob = await compressPng(blob);
+  const handle = handles.get(path);
+  if (handle && handle.createWritable) {
+    const writable = await handle.createWritable();
+    await writable.write(blob);
+    await writable.close();
+    return;
+  }
+  download(baseName(path), blob);
+}
+
+async function compressPng(blob) {
+  const bitmap = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+  const c = document.createElement('canvas');
+  c.width = bitmap.width;
+  c.height = bitmap.height;
+  c.getContext('2d').drawImage(bitmap, 0, 0);
+  return new Promise(resolve => c.toBlob(b => resolve(b || blob), 'image/png'));
+}
+
+function download(name, blob) {
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(blob);
+  a.download = name;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+}
+
+// ---- the stores: the folders in IndexedDB follow every change within a moment
+
+let storing = null, storeAgain = false;
+function storeSoon() {
+  if (storing) {
+    storeAgain = true;
+    return storing;
+  }
+  storing = new Promise(resolve => Module.FS.syncfs(false, () => resolve())).then(() => {
+    storing = null;
+    if (storeAgain) {
+      storeAgain = false;
+      return storeSoon();
+    }
+  });
+  return storing;
+}
+
+// ---- the menu bar and the keys
+
+function buildMenu() {
+  const menus = JSON.parse(Module.UTF8ToString(Module.ccall('pelluma_menu', 'number', [], [])));
+  const bar = document.getElementById('menus');
+  const keys = new Map();
+  for (const popup of menus) {
+    const menu = document.createElement('div');
+    menu.className = 'menu';
+    const head = document.createElement('button');
+    head.type = 'button';
+    head.textContent = popup.text.replace('&', '');
+    const list = document.createElement('ul');
+    for (const item of popup.items) {
+      const li = document.createElement('li');
+      if (item.command === 0) {
+        li.append(document.createElement('hr'));
+      } else {
+        const [label, hint = ''] = item.text.split('\t');
+        const b = document.createElement('button');
+        b.type = 'button';
+        b.dataset.command = item.command;
+        b.innerHTML = '<span></span><span class="keys"></span>';
+        b.firstChild.textContent = label.replace('&', '');
+        b.lastChild.textContent = hint;
+        b.onclick = () => { closeMenus(); command(item.command); };
+        li.append(b);
+        if (item.keys) keys.set(item.keys.toLowerCase(), item.command);
+      }
+      list.append(li);
+    }
+    head.onclick = () => { const open = !menu.classList.contains('open'); closeMenus(); menu.classList.toggle('open', open); };
+    menu.append(head, list);
+    bar.append(menu);
+  }
+  document.addEventListener('keydown', e => {
+    if (!e.ctrlKey || e.altKey || e.metaKey || e.shiftKey) return;
+    const commandId = keys.get(`ctrl+${e.key.toLowerCase()}`);
+    if (commandId === undefined) return;
+    e.preventDefault();
+    closeMenus();
+    command(commandId);
+  });
+  document.addEventListener('pointerdown', e => { if (!e.target.closest('.menu')) closeMenus(); });
+}
+function closeMenus() { for (const m of document.querySelectorAll('.menu.open')) m.classList.remove('open'); }
+
+// ---- the mouse: client coordinates, 16-bit, also outside the canvas while captured
+
+function clientPoint(e) {
+  const r = canvas.getBoundingClientRect();
+  const clamp = v => Math.max(-32768, Math.min(32767, Math.floor(v)));
+  return [clamp((e.clientX - r.left) * ClientWidth / r.width), clamp((e.clientY - r.top) * ClientHeight / r.height)];
+}
+const keysOf = e => (e.buttons & 1) | (e.buttons & 2);  // MK_LBUTTON, MK_RBUTTON
+
+function wireMouse() {
+  canvas.addEventListener('contextmenu', e => e.preventDefault());
+  canvas.addEventListener('pointerdown', e => {
+    pointerId = e.pointerId;
+    canvas.setPointerCapture(e.pointerId);  // moves and releases outside the canvas still come
+  });
+  // Mouse events (not pointer events) come for every button, also the second one held.
+  canvas.addEventListener('mousedown', e => {
+    if (e.button !== 0 && e.button !== 2) return;
+    e.preventDefault();
+    mouse(e.button === 0 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, ...clientPoint(e), keysOf(e));
+  });
+  document.addEventListener('mouseup', e => {
+    if ((e.button !== 0 && e.button !== 2) || (e.target !== canvas && !captured)) return;
+    mouse(e.button === 0 ? WM_LBUTTONUP : WM_RBUTTONUP, ...clientPoint(e), keysOf(e));
+  });
+  document.addEventListener('mousemove', e => {
+    if (e.target !== canvas && !captured) return;
+    mouse(WM_MOUSEMOVE, ...clientPoint(e), keysOf(e));
+  });
+}
+
+// ---- pictures handed to the page: a dropped file, ?picture=
+
+function wireDrop() {
+  document.addEventListener('dragover', e => e.preventDefault());
+  document.addEventListener('drop', async e => {
+    e.preventDefault();
+    const file = e.dataTransfer.files[0];
+    if (!file || busy || ended) return;
+    const path = await putUserFile(file.name, await file.arrayBuffer());
+    call('pelluma_open', ['string'], [path]);
+  });
+}
+
+// The picture at `url` into the files folder: its path, or the reason it cannot be had. A file
+// larger than the largest picture is refused as soon as that shows, before the rest comes.
+async function fetchPicture(url) {
+  let response;
+  try {
+    response = await fetch(url);
+  } catch (e) {
+    return {error: `The picture ${url} cannot be fetched: ${e.message}.`};
+  }
+  if (!response.ok) return {error: `The picture ${url} cannot be fetched: the server answers ${response.status} ${response.statusText}.`};
+  const tooLarge = {error: `The picture ${url} is larger than any picture can be (${LargestPictureBytes} bytes).`};
+  if (Number(response.headers.get('Content-Length')) > LargestPictureBytes) {
+    response.body.cancel();
+    return tooLarge;
+  }
+  const reader = response.body.getReader();
+  const parts = [];
+  let size = 0;
+  for (;;) {
+    let chunk;
+    try {
+      chunk = await reader.read();
+    } catch (e) {
+      return {error: `The picture ${url} cannot be fetched: ${e.message}.`};
+    }
+    if (chunk.done) break;
+    size += chunk.value.length;
+    if (size > LargestPictureBytes) {
+      reader.cancel();
+      return tooLarge;
+    }
+    parts.push(chunk.value);
+  }
+  const bytes = new Uint8Array(size);
+  let at = 0;
+  for (const p of parts) { bytes.set(p, at); at += p.length; }
+  let name = 'picture.qfo';
+  try { name = decodeURIComponent(baseName(new URL(url, location.href).pathname)) || name; } catch (e) { /* keep */ }
+  return {path: await putUserFile(name, bytes)};
+}
+
+// ---- Play: the picture's strokes at an even pace, then the window's own repaint
+
+async function play() {
+  if (busy || ended) return;
+  busy = true;
+  try {
+    const strokes = Module.ccall('pelluma_play_begin', 'number', [], []);
+    const frames = Math.max(1, Math.min(Math.ceil(strokes), FilmSeconds * FilmFps));
+    const rect = new Int32Array(4);
+    const rectAt = Module._malloc(16);
+    const show = () => {
+      Module.ccall('pelluma_take_dirty', null, ['number'], [rectAt]);
+      rect.set(Module.HEAP32.subarray(rectAt / 4, rectAt / 4 + 4));
+      if (rect[0] <= rect[2]) page.showPixels(Module.ccall('pelluma_pixels', 'number', [], []),
+                                               Module.ccall('pelluma_stride', 'number', [], []), ...rect);
+    };
+    show();
+    for (let k = 1; k <= frames; ++k) {
+      await new Promise(resolve => setTimeout(resolve, 1000 / FilmFps));
+      Module.ccall('pelluma_play_to', null, ['number'], [Math.ceil(strokes * k / frames)]);
+      show();
+    }
+    Module._free(rectAt);
+  } finally {
+    busy = false;
+  }
+  await call('pelluma_play_end');
+}
+
+// ---- start
+
+function clientPixels() {
+  return new Uint8Array(context.getImageData(0, 0, ClientWidth, ClientHeight).data.buffer);
+}
+
+async function start() {
+  const FS = Module.FS;
+  FS.mkdir(FilesFolder);
+  buildMenu();
+  wireMouse();
+  wireDrop();
+  const url = new URLSearchParams(location.search).get('picture');
+  const fetched = url ? await fetchPicture(url) : {};
+  await (async () => {
+    busy = true;
+    try {
+      await Module.ccall('pelluma_start', 'number', ['string'], [fetched.path || ''], {async: true});
+    } finally {
+      busy = false;
+    }
+  })();
+  if (fetched.error && !ended) {
+    busy = true;
+    await showBox('Open picture', fetched.error, [['OK', 0]]);
+    busy = false;
+  }
+  const playButton = document.getElementById('play');
+  playButton.disabled = false;
+  playButton.onclick = () => play();
+  // The tab going away: no question, unsaved work stays in the journal, the palette is kept.
+  addEventListener('pagehide', () => {
+    if (ended || busy) return;
+    Module.ccall('pelluma_end_session', null, [], []);
+    storeSoon();
+  });
+  addEventListener('pageshow', e => { if (e.persisted && ended) location.reload(); });
+  await storeSoon();
+  resolveReady();
+}
+
+var Module = {
+  page,
+  noInitialRun: true,
+  print: text => console.log(text),
+  printErr: text => console.error(text),
+  preRun: [() => {
+    const FS = Module.FS;
+    FS.mkdir(StoreFolder);
+    FS.mount(Module.IDBFS, {}, StoreFolder);
+    Module.ENV.XDG_CONFIG_HOME = `${StoreFolder}/config`;
+    Module.ENV.XDG_STATE_HOME = `${StoreFolder}/state`;
+    Module.ENV.HOME = StoreFolder;
+    Module.addRunDependency('store');
+    FS.syncfs(true, () => Module.removeRunDependency('store'));
+  }],
+  onRuntimeInitialized: () => { start(); },
+};
+
+// The test hook: ready once the window is up and any ?picture= replayed; the client as RGBA.
+window.pelluma = {ready, clientPixels, play, stored: () => storeSoon()};
