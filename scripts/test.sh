@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the format check, the release build, the sanitizer
-# build and a clang build (each with warnings as errors), and short smoke runs of the benchmarks
-# and the fuzzers so that they keep building.
+# Builds everything and runs every test: the format check, the release build, the web page (in
+# Debian's chromium, headless), the sanitizer build and a clang build (each with warnings as
+# errors), and short smoke runs of the benchmarks and the fuzzers so that they keep building.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -16,6 +16,12 @@ echo "== release build and tests"
 cmake --preset release -DPELLUMA_BUILD_TESTS=ON -DPELLUMA_BUILD_BENCH=ON -DPELLUMA_WERROR=ON >/dev/null
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
+
+echo "== web page build and its tests in the browser"
+PELLUMA_JOBS="$jobs" scripts/web.sh
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+node tests/web/page-test.mjs build/web build/release/src/cli/pelluma-cli \
+  build/release/tests/web/write_web_test_pictures "$(mktemp -d)"
 
 echo "== address and undefined-behaviour sanitizer build and tests"
 cmake --preset asan -DPELLUMA_WERROR=ON >/dev/null

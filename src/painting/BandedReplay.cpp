@@ -206,8 +206,8 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   const int useful = control.threads > 0 ? control.threads
                      : work < BandedWork ? 1
                                          : int(std::min<long>(ReplayThreadCount(), work / WorkPerThread));
-  const int n = SingleThread ? 1
-                             : std::clamp(std::min(useful, std::max(1, int{stripTop}) / 8), 1, std::max(1, pixels.Height()));
+  const int n =
+      SingleThread ? 1 : std::clamp(std::min(useful, std::max(1, int{stripTop}) / 8), 1, std::max(1, pixels.Height()));
   std::vector<Band> bands(static_cast<std::size_t>(n));
   CutBands(bands, stripTop, pixels.Height());
 

@@ -12,7 +12,8 @@ namespace {
 EM_JS(void, PageSetTimer, (int periodMs), { Module.page.setTimer(periodMs); });
 EM_JS(void, PageKillTimer, (), { Module.page.killTimer(); });
 EM_JS(void, PageCapture, (int on), { Module.page.capture(on != 0); });
-EM_JS(void, PageTitle, (const char* title, int modified), { Module.page.setTitle(UTF8ToString(title), modified != 0); });
+EM_JS(void, PageTitle, (const char* title, int modified),
+      { Module.page.setTitle(UTF8ToString(title), modified != 0); });
 EM_JS(void, PageShowPixels, (const void* base, int stride, int x0, int y0, int x1, int y1),
       { Module.page.showPixels(base, stride, x0, y0, x1, y1); });
 EM_JS(void, PageFileWritten, (const char* path), { Module.page.fileWritten(UTF8ToString(path)); });
@@ -24,7 +25,7 @@ EM_ASYNC_JS(int, PageMessageBox, (const char* text, const char* caption, int que
 // A path in the files folder (malloc'ed, the caller frees it), or 0 when cancelled.
 EM_ASYNC_JS(char*, PageFileDialog, (int save, const char* initialText), {
   const path = await Module.page.fileDialog(save != 0, UTF8ToString(initialText));
-  return path === null ? 0 : allocateUTF8(path);
+  return path == = null ? 0 : allocateUTF8(path);
 });
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include "app/PaintApplication.h"
 #include "app/ScribbleWindow.h"
 #include "document/PictureFile.h"
+#include "painting/PictureReplay.h"
 #include "palette/PaletteFile.h"
 #include "resources/Resources.h"
-#include "painting/PictureReplay.h"
 #include "timelapse/StrokeCursor.h"
 #include "web/WebHost.h"
 
@@ -92,11 +92,13 @@ EMSCRIPTEN_KEEPALIVE double pelluma_play_begin() {
   ScribbleWindow* window = Scribble();
   if (!window) return 0;
   PixelArray& pixels = host->ClientPixels();
-  for (int y = 0; y < window->Layout.StripTop; ++y) std::fill(pixels.Row(y), pixels.Row(y) + pixels.Width(), White | PixelArray::Opaque);
+  for (int y = 0; y < window->Layout.StripTop; ++y)
+    std::fill(pixels.Row(y), pixels.Row(y) + pixels.Width(), White | PixelArray::Opaque);
   pixels.MarkDirty(0, 0, pixels.Width() - 1, window->Layout.StripTop - 1);
   film = std::make_unique<Film>();
   film->surface = std::make_unique<DrawingSurface>(pixels);
-  film->replay = std::make_unique<PictureReplay>(PaintTarget{*film->surface, window->Discs, std::int16_t(window->Layout.StripTop)});
+  film->replay = std::make_unique<PictureReplay>(
+      PaintTarget{*film->surface, window->Discs, std::int16_t(window->Layout.StripTop)});
   film->cursor = std::make_unique<StrokeCursor>(*window->Picture, *film->replay);
   return double(StrokeStarts(*window->Picture));
 }
@@ -163,8 +165,8 @@ EMSCRIPTEN_KEEPALIVE const char* pelluma_menu() {
       std::string_view bound;
       for (const Accelerator& key : keys)
         if (key.command == item.command) bound = key.keys;
-      json += std::string(i ? "," : "") + "{\"command\":" + std::to_string(item.command) + ",\"text\":" + quoted(item.text) +
-              ",\"keys\":" + quoted(bound) + "}";
+      json += std::string(i ? "," : "") + "{\"command\":" + std::to_string(item.command) +
+              ",\"text\":" + quoted(item.text) + ",\"keys\":" + quoted(bound) + "}";
     }
     json += "]}";
   }

@@ -28,8 +28,11 @@ const ready = new Promise(resolve => { resolveReady = resolve; });
 
 // ---- calling the window
 
-async function call(name, types = [], args = []) {
+// `line` is the message as a line of a pelluma-cli script: a test may ask for the script of
+// every message the window took (window.pellumaScript, an array).
+async function call(name, types = [], args = [], line = null) {
   if (busy || ended) return false;
+  if (line && window.pellumaScript) window.pellumaScript.push(line);
   busy = true;
   try {
     return await Module.ccall(name, 'number', types, args, {async: true});
@@ -38,15 +41,21 @@ async function call(name, types = [], args = []) {
     storeSoon();
   }
 }
-const mouse = (id, x, y, keys) => call('pelluma_mouse', ['number', 'number', 'number', 'number'], [id, x, y, keys]);
-const command = id => call('pelluma_command', ['number'], [id]);
+const MouseLines = {[WM_MOUSEMOVE]: 'move', [WM_LBUTTONDOWN]: 'down left', [WM_LBUTTONUP]: 'up left',
+                    [WM_RBUTTONDOWN]: 'down right', [WM_RBUTTONUP]: 'up right'};
+const CommandLines = {101: 'new', 102: 'open', 103: 'save', 104: 'saveas', 105: 'export', 112: 'quit'};
+const mouse = (id, x, y, keys) =>
+  call('pelluma_mouse', ['number', 'number', 'number', 'number'], [id, x, y, keys], `${MouseLines[id]} ${x} ${y}`);
+const command = id => call('pelluma_command', ['number'], [id], `menu ${CommandLines[id]}`);
+let ticks = 0;  // timer messages taken
+const tick = async () => { if (await call('pelluma_timer', [], [], 'timer')) ticks++; };
 
 // ---- the host operations WebHost.cpp calls
 
 const page = {
   setTimer(ms) {
     clearInterval(timer);
-    timer = setInterval(() => { if (!busy) call('pelluma_timer'); }, ms);
+    timer = setInterval(() => { if (!busy) tick(); }, ms);
   },
   killTimer() { clearInterval(timer); timer = null; },
   capture(on) {
@@ -65,10 +74,16 @@ const page = {
     }
     context.putImageData(frameImage, 0, 0, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
   },
-  messageBox(text, caption, question, yesNo) {
-    return showBox(caption, text, yesNo ? [['Yes', 1], ['No', 2]] : [['OK', 0]]);
+  async messageBox(text, caption, question, yesNo) {
+    const answer = await showBox(caption, text, yesNo ? [['Yes', 1], ['No', 2]] : [['OK', 0]]);
+    if (yesNo) answered(answer === 1 ? 'answer yes' : 'answer no');
+    return answer;
   },
-  fileDialog(save, initialText) { return save ? chooseSaveName(initialText) : chooseOpenFile(); },
+  async fileDialog(save, initialText) {
+    const chosen = await (save ? chooseSaveName(initialText) : chooseOpenFile());
+    answered(chosen === null ? 'choose cancel' : `choose ${chosen}`);
+    return chosen;
+  },
   fileWritten(path) { handOver(path); },
   windowEnded() {
     ended = true;
@@ -78,6 +93,12 @@ const page = {
 };
 
 // ---- boxes
+
+// A script answers a box before the line of the message that shows it.
+function answered(line) {
+  const script = window.pellumaScript;
+  if (script) script.splice(Math.max(0, script.length - 1), 0, line);
+}
 
 function showBox(caption, text, buttons) {
   const box = document.getElementById('box');
@@ -408,6 +429,8 @@ async function start() {
     storeSoon();
   });
   addEventListener('pageshow', e => { if (e.persisted && ended) location.reload(); });
+  // Up means the strip drawn too, which the first timer tick after the first repaint does.
+  for (const seen = ticks; ticks === seen && timer !== null && !ended;) await new Promise(r => setTimeout(r, 10));
   await storeSoon();
   resolveReady();
 }

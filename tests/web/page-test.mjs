@@ -1,0 +1,256 @@
+// The web page in a real browser (Debian's chromium, headless, driven by puppeteer-core): pictures
+// opened by ?picture= show exactly the pixels `pelluma-cli render` paints; strokes painted with
+// real mouse events save the file `pelluma-cli run-script` saves from the same events; Play ends
+// on the picture; a damaged picture and a missing one give their boxes; a tab closed unsaved
+// offers its picture back.
+//
+// Usage: node page-test.mjs WEB_DIR PELLUMA_CLI WRITE_TEST_PICTURES SCRATCH [--screenshot PNG]
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import process from 'node:process';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const [webDir, cli, writePictures, scratch] = process.argv.slice(2, 6).map(p => path.resolve(p));
+const screenshotAt = process.argv.indexOf('--screenshot');
+const screenshot = screenshotAt > 0 ? process.argv[screenshotAt + 1] : null;
+const Width = 1024, Height = 728, StripTop = 508;
+const RandomPictures = Number(process.env.PELLUMA_WEB_PICTURES || 20);
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+// ---- the pictures and what pelluma-cli makes of them
+
+const pictures = path.join(scratch, 'pictures');
+fs.rmSync(scratch, {recursive: true, force: true});
+fs.mkdirSync(pictures, {recursive: true});
+execFileSync(writePictures, [pictures, String(RandomPictures)]);
+const bytes = fs.readFileSync(path.join(pictures, 'random-0.qfo'));
+fs.writeFileSync(path.join(pictures, 'damaged.qfo'), bytes.subarray(0, 4000));
+
+// The canvas rows of a replay as RGB, from pelluma-cli's PPM.
+function renderRows(picture) {
+  const out = path.join(scratch, `${path.basename(picture)}.ppm`);
+  execFileSync(cli, ['render', picture, out]);
+  const ppm = fs.readFileSync(out);
+  let at = 0;
+  for (let fields = 0; fields < 4; ++at) if (ppm[at] === 0x0a || ppm[at] === 0x20) fields++;
+  return ppm.subarray(at);
+}
+
+// The page's canvas rows as RGB.
+function canvasRows(rgba) {
+  const rgb = Buffer.alloc(Width * StripTop * 3);
+  for (let i = 0, o = 0; i < Width * StripTop * 4; i += 4) {
+    rgb[o++] = rgba[i];
+    rgb[o++] = rgba[i + 1];
+    rgb[o++] = rgba[i + 2];
+  }
+  return rgb;
+}
+
+// The page's files are small enough to load at once.
+{
+  const files = fs.readdirSync(webDir).map(f => fs.readFileSync(path.join(webDir, f)));
+  const total = files.reduce((n, b) => n + b.length, 0);
+  const gzipped = files.reduce((n, b) => n + zlib.gzipSync(b, {level: 9}).length, 0);
+  console.log(`  page files: ${total} bytes, ${gzipped} gzipped`);
+  check(total < 1.5e6 && gzipped < 500e3, 'the page files are under 1.5 MB, under 500 KB gzipped');
+}
+
+// ---- a static server for the page and the pictures
+
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
+const server = http.createServer((request, response) => {
+  const url = new URL(request.url, 'http://localhost');
+  const file = url.pathname.startsWith('/pictures/')
+    ? path.join(pictures, path.basename(url.pathname))
+    : path.join(webDir, url.pathname === '/' ? 'index.html' : path.basename(url.pathname));
+  fs.readFile(file, (error, data) => {
+    if (error) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Content-Length': data.length});
+    response.end(data);
+  });
+});
+await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+// ---- the browser
+
+const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
+const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+              '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args, protocolTimeout: 120000});
+
+async function openPage(context, query = '', {fileSystemAccess = false, script = false} = {}) {
+  const page = await context.newPage();
+  if (script) await page.evaluateOnNewDocument(() => { window.pellumaScript = []; });
+  await page.setViewport({width: 1100, height: 840});
+  page.on('pageerror', e => { console.log(`page error: ${e.message}`); failures++; });
+  // Downloads stand in for the File System Access API, which a headless browser cannot answer.
+  if (!fileSystemAccess) await page.evaluateOnNewDocument(() => { delete window.showSaveFilePicker; delete window.showOpenFilePicker; });
+  await page.goto(`${origin}/${query}`);
+  return page;
+}
+const ready = page => page.evaluate(() => window.pelluma.ready.then(() => true));
+const pixels = async page => Buffer.from(await page.evaluate(() => Array.from(window.pelluma.clientPixels())));
+async function boxShown(page) {
+  await page.waitForFunction(() => document.getElementById('box').open, {timeout: 30000});
+  return page.evaluate(() => ({caption: document.getElementById('box-caption').textContent,
+                              text: document.getElementById('box-text').textContent,
+                              buttons: [...document.querySelectorAll('#box-buttons button')].map(b => b.textContent)}));
+}
+const answer = (page, label) => page.evaluate(l => [...document.querySelectorAll('#box-buttons button')].find(b => b.textContent === l).click(), label);
+
+// A drag with `button` through client points; the first is the press, the last the release.
+async function drag(page, button, points) {
+  const [left, top] = await page.evaluate(() => {
+    const r = document.getElementById('client').getBoundingClientRect();
+    return [r.left, r.top];
+  });
+  const at = ([x, y]) => page.mouse.move(left + x, top + y);
+  await at(points[0]);
+  await page.mouse.down({button});
+  for (const p of points.slice(1)) await at(p);
+  await page.mouse.up({button});
+}
+
+async function paintStrokes(page) {
+  const pause = () => new Promise(r => setTimeout(r, 120));  // a timer tick redraws the strip
+  const line = (x0, y0, x1, y1, n) => Array.from({length: n + 1}, (_, i) => [Math.round(x0 + (x1 - x0) * i / n), Math.round(y0 + (y1 - y0) * i / n)]);
+  await drag(page, 'left', line(60, 60, 500, 300, 30));
+  await pause();
+  await drag(page, 'left', [[3 * 30 + 12, StripTop + 10]]);  // a tube chosen
+  await pause();
+  await drag(page, 'left', [...line(100, 400, -40, 450, 12), ...line(-40, 450, 200, 480, 12)]);  // out and back
+  await pause();
+  await drag(page, 'left', line(5 * 30 + 12, StripTop + 40, 5 * 30 + 12, StripTop + 90, 10));  // a level
+  await pause();
+  await drag(page, 'right', line(700, 100, 900, 350, 20));  // the mixture
+  await pause();
+  await drag(page, 'right', [[7 * 30 + 12, StripTop + 10], ...line(7 * 30 + 12, StripTop, 600, 300, 15)]);  // out of the strip
+  await pause();
+  // The second button pressed during a drag is not another stroke.
+  const [left, top] = await page.evaluate(() => {
+    const r = document.getElementById('client').getBoundingClientRect();
+    return [r.left, r.top];
+  });
+  await page.mouse.move(left + 800, top + 60);
+  await page.mouse.down({button: 'left'});
+  for (const [x, y] of line(800, 60, 950, 200, 8)) await page.mouse.move(left + x, top + y);
+  await page.mouse.down({button: 'right'});
+  for (const [x, y] of line(950, 200, 1000, 400, 8)) await page.mouse.move(left + x, top + y);
+  await page.mouse.up({button: 'right'});
+  await page.mouse.up({button: 'left'});
+  await pause();
+}
+
+try {
+  // Pictures opened from a link: the canvas rows are pelluma-cli's, byte for byte.
+  for (let k = 0; k < RandomPictures; ++k) {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, `?picture=/pictures/random-${k}.qfo`);
+    await ready(page);
+    const same = canvasRows(await pixels(page)).equals(renderRows(path.join(pictures, `random-${k}.qfo`)));
+    check(same, `random picture ${k} opened by ?picture= shows the replay's pixels`);
+    if (k === 3) {
+      await page.evaluate(() => window.pelluma.play());
+      check(canvasRows(await pixels(page)).equals(renderRows(path.join(pictures, `random-${k}.qfo`))),
+            `Play of random picture ${k} ends on the picture`);
+    }
+    if (k === 5 && screenshot) await page.screenshot({path: screenshot});
+    await context.close();
+  }
+
+  // A damaged picture and a missing one: a box says so, and the window starts empty.
+  for (const [query, expected] of [['damaged.qfo', 'damaged'], ['missing.qfo', 'cannot be fetched']]) {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, `?picture=/pictures/${query}`);
+    const box = await boxShown(page);
+    console.log(`  box: ${box.caption}: ${box.text}`);
+    check(box.buttons.join() === 'OK' && (expected !== 'cannot be fetched' || box.text.includes(expected)),
+          `${query} gives a box`);
+    await answer(page, 'OK');
+    await ready(page);
+    check(canvasRows(await pixels(page)).every(v => v === 255), `after ${query} the canvas is white`);
+    await context.close();
+  }
+
+  // Strokes with real mouse events (both buttons, a tube chosen, a mixture made in the strip,
+  // a drag out of the canvas and back), saved by Save As as a download: the file equals the one
+  // run-script saves from the same messages (the page's timer ticks included).
+  {
+    const context = await browser.createBrowserContext();
+    const downloads = path.join(scratch, 'downloads');
+    fs.mkdirSync(downloads, {recursive: true});
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, browserContextId: context.id});
+    const page = await openPage(context, '', {script: true});
+    await ready(page);
+    await paintStrokes(page);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
+    await page.waitForFunction(() => document.getElementById('name-box').open);
+    await page.evaluate(() => {
+      document.getElementById('name-field').value = 'painted.qfo';
+      document.getElementById('name-ok').click();
+    });
+    const saved = path.join(downloads, 'painted.qfo');
+    for (let i = 0; i < 200 && !fs.existsSync(saved); ++i) await new Promise(r => setTimeout(r, 50));
+    const scriptFolder = path.join(scratch, 'script');
+    fs.rmSync(scriptFolder, {recursive: true, force: true});
+    fs.mkdirSync(scriptFolder, {recursive: true});
+    const expected = path.join(scriptFolder, 'painted.qfo');
+    const lines = (await page.evaluate(() => window.pellumaScript)).map(l => (l.startsWith('choose ') ? `choose ${expected}` : l));
+    fs.writeFileSync(path.join(scriptFolder, 'painted.script'), `${lines.join('\n')}\n`);
+    execFileSync(cli, ['run-script', 'painted.script'], {cwd: scriptFolder, env: {...process.env,
+      XDG_CONFIG_HOME: path.join(scriptFolder, 'config'), XDG_STATE_HOME: path.join(scriptFolder, 'state')}, stdio: 'ignore'});
+    const presses = lines.filter(l => l.startsWith('down')).length;
+    check(fs.existsSync(saved) && fs.readFileSync(saved).equals(fs.readFileSync(expected)),
+          `painted with the mouse (${presses} presses, ${lines.length} messages) and saved: run-script's file`);
+    await context.close();
+  }
+
+  // Recovery: a tab closed without saving offers its picture back at the next visit.
+  {
+    const context = await browser.createBrowserContext();
+    let page = await openPage(context);
+    await ready(page);
+    await drag(page, 'left', [[300, 200], [340, 230], [380, 220], [420, 260]]);
+    await new Promise(r => setTimeout(r, 150));
+    await page.evaluate(() => window.pelluma.stored());
+    const before = canvasRows(await pixels(page));
+    await page.close();
+    page = await openPage(context);
+    const box = await boxShown(page);
+    console.log(`  box: ${box.caption}: ${box.text}`);
+    await answer(page, 'Yes');
+    await ready(page);
+    const after = canvasRows(await pixels(page));
+    if (!after.equals(before)) {
+      let differ = 0;
+      for (let i = 0; i < after.length; ++i) if (after[i] !== before[i]) differ++;
+      console.log(`  ${differ} bytes differ, ${after.filter(v => v !== 255).length} painted after, ${before.filter(v => v !== 255).length} before`);
+    }
+    check(after.equals(before) && !before.every(v => v === 255),
+          'a tab closed unsaved offers its picture back');
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(failures ? `${failures} web page checks failed` : 'all web page checks passed');
+process.exit(failures ? 1 : 0);
