@@ -8,7 +8,7 @@
 namespace pelluma {
 namespace {
 
-// The page's side of each host operation lives in the page's script (index.js, `Module.page`).
+// The page's side of each host operation lives in the page's script (page.js, `Module.page`).
 EM_JS(void, PageSetTimer, (int periodMs), { Module.page.setTimer(periodMs); });
 EM_JS(void, PageKillTimer, (), { Module.page.killTimer(); });
 EM_JS(void, PageCapture, (int on), { Module.page.capture(on != 0); });
@@ -25,7 +25,7 @@ EM_ASYNC_JS(int, PageMessageBox, (const char* text, const char* caption, int que
 // A path in the files folder (malloc'ed, the caller frees it), or 0 when cancelled.
 EM_ASYNC_JS(char*, PageFileDialog, (int save, const char* initialText), {
   const path = await Module.page.fileDialog(save != 0, UTF8ToString(initialText));
-  return path == = null ? 0 : allocateUTF8(path);
+  return path ? allocateUTF8(path) : 0;
 });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/PaintApplication.h"
 #include "app/ScribbleWindow.h"
 #include "document/PictureFile.h"
+#include "painting/BandedReplay.h"
 #include "painting/PictureReplay.h"
 #include "palette/PaletteFile.h"
 #include "resources/Resources.h"
@@ -121,8 +122,8 @@ EMSCRIPTEN_KEEPALIVE void pelluma_take_dirty(int* rect) {
   rect[0] = r.left, rect[1] = r.top, rect[2] = r.right, rect[3] = r.bottom;
 }
 
-// The benchmark: the picture file replayed `times` times on a fresh white client, on one thread
-// as the page always replays; the milliseconds of the fastest replay, or -1 for a refused file.
+// The benchmark: the picture file replayed `times` times on a fresh white client as the window
+// replays (on its one thread); the milliseconds of the fastest replay, or -1 for a refused file.
 EMSCRIPTEN_KEEPALIVE double pelluma_bench_replay(const char* path, int times) {
   const PictureReadResult read = ReadPicture(path);
   if (!read.Ok()) return -1;
@@ -132,9 +133,7 @@ EMSCRIPTEN_KEEPALIVE double pelluma_bench_replay(const char* path, int times) {
   for (int i = 0; i < times; ++i) {
     pixels.Fill(White);
     const auto start = std::chrono::steady_clock::now();
-    DrawingSurface surface(pixels);
-    PictureReplay replay({surface, discs, std::int16_t(WindowHeight - 260)});
-    replay.ReplayPicture(**read);
+    ReplayInBands(pixels, discs, std::int16_t(WindowHeight - 260), **read);
     best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   return best;

@@ -7,11 +7,10 @@
 // Usage: node page-test.mjs WEB_DIR PELLUMA_CLI WRITE_TEST_PICTURES SCRATCH [--screenshot PNG]
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import process from 'node:process';
 import zlib from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import {launchBrowser, startServer} from './browser.mjs';
 
 const [webDir, cli, writePictures, scratch] = process.argv.slice(2, 6).map(p => path.resolve(p));
 const screenshotAt = process.argv.indexOf('--screenshot');
@@ -64,34 +63,10 @@ function canvasRows(rgba) {
   check(total < 1.5e6 && gzipped < 500e3, 'the page files are under 1.5 MB, under 500 KB gzipped');
 }
 
-// ---- a static server for the page and the pictures
+// ---- the server and the browser
 
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
-const server = http.createServer((request, response) => {
-  const url = new URL(request.url, 'http://localhost');
-  const file = url.pathname.startsWith('/pictures/')
-    ? path.join(pictures, path.basename(url.pathname))
-    : path.join(webDir, url.pathname === '/' ? 'index.html' : path.basename(url.pathname));
-  fs.readFile(file, (error, data) => {
-    if (error) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Content-Length': data.length});
-    response.end(data);
-  });
-});
-await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
-// ---- the browser
-
-const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
-const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args, protocolTimeout: 120000});
+const {origin, server} = await startServer(webDir, pictures);
+const browser = await launchBrowser(scratch);
 
 async function openPage(context, query = '', {fileSystemAccess = false, script = false} = {}) {
   const page = await context.newPage();
