@@ -21,7 +21,7 @@
 namespace pelluma {
 namespace {
 
-constexpr int PageReplays = 5;
+constexpr int PageReplays = 20;
 
 // The page's fastest replay of the picture in milliseconds, or a negative number when the page
 // could not be timed.
