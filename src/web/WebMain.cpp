@@ -186,4 +186,18 @@ EMSCRIPTEN_KEEPALIVE const char* pelluma_store_palette() {
   return path.c_str();
 }
 
+// Whether the picture has changes not saved.
+EMSCRIPTEN_KEEPALIVE int pelluma_modified() {
+  const ScribbleWindow* window = Scribble();
+  return window && window->Modified;
+}
+
+// The file the window reads its palette from as it starts.
+EMSCRIPTEN_KEEPALIVE const char* pelluma_palette_path() {
+  static std::string path;
+  const ScribbleWindow* window = Scribble();
+  path = window ? window->PalettePath.string() : std::string();
+  return path.c_str();
+}
+
 }  // extern "C"

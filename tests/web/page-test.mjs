@@ -43,6 +43,34 @@ function renderRows(picture) {
   return ppm.subarray(at);
 }
 
+// The pixels of an 8-bit RGB or RGBA PNG as RGB rows.
+function pngRows(png) {
+  let at = 8, width = 0, height = 0, type = 0;
+  const idat = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at), kind = png.toString('latin1', at + 4, at + 8);
+    const data = png.subarray(at + 8, at + 8 + length);
+    if (kind === 'IHDR') [width, height, type] = [data.readUInt32BE(0), data.readUInt32BE(4), data[9]];
+    if (kind === 'IDAT') idat.push(data);
+    at += 12 + length;
+  }
+  const channels = type === 6 ? 4 : 3, stride = width * channels;
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const rows = Buffer.alloc(stride * height), rgb = Buffer.alloc(width * height * 3);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? rows[y * stride + i - channels] : 0, b = y ? rows[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y ? rows[(y - 1) * stride + i - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predicted = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      rows[y * stride + i] = (line[i] + predicted) & 255;
+    }
+  }
+  for (let p = 0; p < width * height; ++p) rows.copy(rgb, p * 3, p * channels, p * channels + 3);
+  return {width, height, rgb};
+}
+
 // The page's canvas rows as RGB.
 function canvasRows(rgba) {
   const rgb = Buffer.alloc(Width * StripTop * 3);
@@ -87,6 +115,22 @@ async function boxShown(page) {
                               buttons: [...document.querySelectorAll('#box-buttons button')].map(b => b.textContent)}));
 }
 const answer = (page, label) => page.evaluate(l => [...document.querySelectorAll('#box-buttons button')].find(b => b.textContent === l).click(), label);
+
+// Answers the page's Save As box with `name`.
+async function nameFile(page, name) {
+  await page.waitForFunction(() => document.getElementById('name-box').open);
+  await page.evaluate(n => {
+    document.getElementById('name-field').value = n;
+    document.getElementById('name-ok').click();
+  }, name);
+}
+
+// The path of a download once it is whole.
+async function downloaded(folder, name) {
+  const file = path.join(folder, name);
+  for (let i = 0; i < 200 && !fs.existsSync(file); ++i) await new Promise(r => setTimeout(r, 50));
+  return file;
+}
 
 // A drag with `button` through client points; the first is the press, the last the release.
 async function drag(page, button, points) {
@@ -177,24 +221,31 @@ try {
     await page.keyboard.down('Control');
     await page.keyboard.press('a');
     await page.keyboard.up('Control');
-    await page.waitForFunction(() => document.getElementById('name-box').open);
-    await page.evaluate(() => {
-      document.getElementById('name-field').value = 'painted.qfo';
-      document.getElementById('name-ok').click();
-    });
-    const saved = path.join(downloads, 'painted.qfo');
-    for (let i = 0; i < 200 && !fs.existsSync(saved); ++i) await new Promise(r => setTimeout(r, 50));
+    await nameFile(page, 'painted.qfo');
+    // Export Image from the menu, and the palette as it now is.
+    await page.click('.menu > button');
+    await page.click('.menu button[data-command="105"]');
+    await nameFile(page, 'painted.png');
+    await page.click('.menu:nth-child(2) > button');
+    await page.click('.menu:nth-child(2) li:nth-child(2) button');
+    const [saved, exported, palette] = await Promise.all(
+      ['painted.qfo', 'painted.png', 'palette.pen'].map(name => downloaded(downloads, name)));
     const scriptFolder = path.join(scratch, 'script');
     fs.rmSync(scriptFolder, {recursive: true, force: true});
     fs.mkdirSync(scriptFolder, {recursive: true});
     const expected = path.join(scriptFolder, 'painted.qfo');
-    const lines = (await page.evaluate(() => window.pellumaScript)).map(l => (l.startsWith('choose ') ? `choose ${expected}` : l));
+    const lines = (await page.evaluate(() => window.pellumaScript))
+      .map(l => (l.startsWith('choose ') ? `choose ${path.join(scriptFolder, path.basename(l.slice(7)))}` : l));
     fs.writeFileSync(path.join(scriptFolder, 'painted.script'), `${lines.join('\n')}\n`);
     execFileSync(cli, ['run-script', 'painted.script'], {cwd: scriptFolder, env: {...process.env,
       XDG_CONFIG_HOME: path.join(scriptFolder, 'config'), XDG_STATE_HOME: path.join(scriptFolder, 'state')}, stdio: 'ignore'});
     const presses = lines.filter(l => l.startsWith('down')).length;
     check(fs.existsSync(saved) && fs.readFileSync(saved).equals(fs.readFileSync(expected)),
           `painted with the mouse (${presses} presses, ${lines.length} messages) and saved: run-script's file`);
+    const ours = pngRows(fs.readFileSync(exported)), theirs = pngRows(fs.readFileSync(path.join(scriptFolder, 'painted.png')));
+    check(ours.width === Width && ours.height === StripTop && ours.rgb.equals(theirs.rgb), 'Export Image downloads the canvas of run-script\'s export');
+    check(fs.readFileSync(palette).equals(fs.readFileSync(path.join(scriptFolder, 'config', 'pelluma', 'palette.pen'))),
+          'the palette exported is the one run-script leaves');
     await context.close();
   }
 

@@ -74,8 +74,8 @@ const page = {
     }
     context.putImageData(frameImage, 0, 0, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
   },
-  async messageBox(text, caption, question, yesNo) {
-    const answer = await showBox(caption, text, yesNo ? [['Yes', 1], ['No', 2]] : [['OK', 0]]);
+  async messageBox(message, caption, question, yesNo) {
+    const answer = await showBox(caption, message, yesNo ? [[text.yes, 1], [text.no, 2]] : [[text.ok, 0]]);
     if (yesNo) answered(answer === 1 ? 'answer yes' : 'answer no');
     return answer;
   },
@@ -100,10 +100,10 @@ function answered(line) {
   if (script) script.splice(Math.max(0, script.length - 1), 0, line);
 }
 
-function showBox(caption, text, buttons) {
+function showBox(caption, message, buttons) {
   const box = document.getElementById('box');
   document.getElementById('box-caption').textContent = caption;
-  document.getElementById('box-text').textContent = text;
+  document.getElementById('box-text').textContent = message;
   const row = document.getElementById('box-buttons');
   row.replaceChildren(...buttons.map(([label, value]) => {
     const b = document.createElement('button');
@@ -166,7 +166,7 @@ async function chooseSaveName(initialText) {
   }
   const box = document.getElementById('name-box');
   const field = document.getElementById('name-field');
-  document.getElementById('name-caption').textContent = 'Save As';
+  document.getElementById('name-caption').textContent = text.saveAs;
   field.value = initialText;
   return new Promise(resolve => {
     box.onclose = () => {
@@ -329,10 +329,10 @@ async function fetchPicture(url) {
   try {
     response = await fetch(url);
   } catch (e) {
-    return {error: `The picture ${url} cannot be fetched: ${e.message}.`};
+    return {error: text.cannotFetch(url, e.message)};
   }
-  if (!response.ok) return {error: `The picture ${url} cannot be fetched: the server answers ${response.status} ${response.statusText}.`};
-  const tooLarge = {error: `The picture ${url} is larger than any picture can be (${LargestPictureBytes} bytes).`};
+  if (!response.ok) return {error: text.cannotFetch(url, `the server answers ${response.status} ${response.statusText}`)};
+  const tooLarge = {error: text.tooLarge(url, LargestPictureBytes)};
   if (Number(response.headers.get('Content-Length')) > LargestPictureBytes) {
     response.body.cancel();
     return tooLarge;
@@ -345,7 +345,7 @@ async function fetchPicture(url) {
     try {
       chunk = await reader.read();
     } catch (e) {
-      return {error: `The picture ${url} cannot be fetched: ${e.message}.`};
+      return {error: text.cannotFetch(url, e.message)};
     }
     if (chunk.done) break;
     size += chunk.value.length;
@@ -392,6 +392,95 @@ async function play() {
   await call('pelluma_play_end');
 }
 
+// ---- the palette: kept in the store whenever the tab is hidden, imported and exported
+
+// A write into the store waits for IndexedDB (fsync), so this is a call that may unwind.
+async function storePalette() {
+  const at = await call('pelluma_store_palette');
+  return at ? Module.UTF8ToString(at) : '';
+}
+
+function buildPaletteMenu() {
+  const menu = document.createElement('div');
+  menu.className = 'menu';
+  menu.innerHTML = '<button type="button"></button><ul><li><button type="button"></button></li><li><button type="button"></button></li></ul>';
+  const [head, importItem, exportItem] = menu.querySelectorAll('button');
+  head.textContent = text.palette;
+  importItem.textContent = text.importPalette;
+  exportItem.textContent = text.exportPalette;
+  head.onclick = () => { const open = !menu.classList.contains('open'); closeMenus(); menu.classList.toggle('open', open); };
+  exportItem.onclick = async () => {
+    closeMenus();
+    if (busy || ended) return;
+    const path = await storePalette();
+    if (path) download('palette.pen', new Blob([Module.FS.readFile(path)]));
+  };
+  importItem.onclick = async () => {
+    closeMenus();
+    if (busy || ended) return;
+    const picker = document.createElement('input');
+    picker.type = 'file';
+    picker.accept = '.pen';
+    picker.onchange = async () => {
+      const file = picker.files[0];
+      if (!file || busy || ended) return;
+      busy = true;
+      try {
+        if (Module.ccall('pelluma_modified', 'number', [], [])) {
+          await showBox(text.palette, text.saveFirst, [[text.ok, 0]]);
+          return;
+        }
+        // The window reads its palette as it starts: it ends, the file takes the palette's
+        // place, and the page starts afresh.
+        const bytes = new Uint8Array(await file.arrayBuffer());
+        const path = Module.UTF8ToString(Module.ccall('pelluma_palette_path', 'number', [], []));
+        busy = false;
+        await call('pelluma_end_session');
+        busy = true;
+        Module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+        Module.FS.writeFile(path, bytes);
+        await storeSoon();
+        location.reload();
+      } finally {
+        busy = false;
+      }
+    };
+    picker.click();
+  };
+  document.getElementById('menus').append(menu);
+}
+
+// ---- the page's own texts: Japanese for a Japanese browser, as the window's
+
+const japanese = (navigator.language || '').toLowerCase().startsWith('ja');
+const text = japanese ? {
+  ok: 'OK', yes: 'はい', no: 'いいえ', cancel: 'キャンセル', play: '▶ 再生', palette: 'パレット',
+  importPalette: 'パレットの読み込み…', exportPalette: 'パレットの書き出し',
+  saveFirst: '先に絵を保存してください。パレットを読み込むと、ウィンドウは新しく始まります。',
+  saveAs: '名前を付けて保存', fileName: 'ファイル名:', openCaption: '絵を開く',
+  cannotFetch: (url, why) => `${url} の絵を取得できません: ${why}`,
+  tooLarge: (url, limit) => `${url} の絵は、絵の大きさの上限 (${limit} バイト) を超えています。`,
+  ended: 'pelluma は終了しました。', again: 'もう一度始める',
+} : {
+  ok: 'OK', yes: 'Yes', no: 'No', cancel: 'Cancel', play: '▶ Play', palette: 'Palette',
+  importPalette: 'Import palette.pen…', exportPalette: 'Export palette.pen',
+  saveFirst: 'Save the picture first: importing a palette starts the window afresh.',
+  saveAs: 'Save As', fileName: 'File name:', openCaption: 'Open picture',
+  cannotFetch: (url, why) => `The picture ${url} cannot be fetched: ${why}.`,
+  tooLarge: (url, limit) => `The picture ${url} is larger than any picture can be (${limit} bytes).`,
+  ended: 'pelluma has ended.', again: 'Start again',
+};
+
+function translatePage() {
+  document.documentElement.lang = japanese ? 'ja' : 'en';
+  document.getElementById('play').textContent = text.play;
+  document.getElementById('name-label').textContent = text.fileName;
+  document.getElementById('name-ok').textContent = text.ok;
+  document.getElementById('name-cancel').textContent = text.cancel;
+  document.getElementById('ended-text').textContent = text.ended;
+  document.getElementById('ended-again').textContent = text.again;
+}
+
 // ---- start
 
 function clientPixels() {
@@ -401,7 +490,9 @@ function clientPixels() {
 async function start() {
   const FS = Module.FS;
   FS.mkdir(FilesFolder);
+  translatePage();
   buildMenu();
+  buildPaletteMenu();
   wireMouse();
   wireDrop();
   const url = new URLSearchParams(location.search).get('picture');
@@ -416,7 +507,7 @@ async function start() {
   })();
   if (fetched.error && !ended) {
     busy = true;
-    await showBox('Open picture', fetched.error, [['OK', 0]]);
+    await showBox(text.openCaption, fetched.error, [[text.ok, 0]]);
     busy = false;
   }
   const playButton = document.getElementById('play');
@@ -424,11 +515,12 @@ async function start() {
   playButton.onclick = () => play();
   // The tab going away: no question, unsaved work stays in the journal, the palette is kept.
   addEventListener('pagehide', () => {
-    if (ended || busy) return;
-    Module.ccall('pelluma_end_session', null, [], []);
-    storeSoon();
+    if (!ended && !busy) call('pelluma_end_session');
   });
   addEventListener('pageshow', e => { if (e.persisted && ended) location.reload(); });
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden' && !ended && !busy) storePalette();
+  });
   // Up means the strip drawn too, which the first timer tick after the first repaint does.
   for (const seen = ticks; ticks === seen && timer !== null && !ended;) await new Promise(r => setTimeout(r, 10));
   await storeSoon();
@@ -447,6 +539,7 @@ var Module = {
     Module.ENV.XDG_CONFIG_HOME = `${StoreFolder}/config`;
     Module.ENV.XDG_STATE_HOME = `${StoreFolder}/state`;
     Module.ENV.HOME = StoreFolder;
+    Module.ENV.LANG = japanese ? 'ja_JP.UTF-8' : 'en_US.UTF-8';  // the window's language
     Module.addRunDependency('store');
     FS.syncfs(true, () => Module.removeRunDependency('store'));
   }],
