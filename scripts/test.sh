@@ -23,6 +23,17 @@ PELLUMA_JOBS="$jobs" scripts/web.sh
 node tests/web/page-test.mjs build/web build/release/src/cli/pelluma-cli \
   build/release/tests/web/write_web_test_pictures "$(mktemp -d)"
 
+echo "== the core without threads, as the web page has it: journal, recovery, replay and window tests"
+cmake -S . -B build/single -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLUMA_SINGLE_THREAD=ON -DPELLUMA_BUILD_BENCH=OFF \
+  -DPELLUMA_WERROR=ON >/dev/null
+single_tests=(journal/journal_tests recovery/recovery_tests painting/painting_tests app/app_tests)
+cmake --build build/single -j "$jobs" --target "${single_tests[@]##*/}"
+single_state="$(mktemp -d)"
+for t in "${single_tests[@]}"; do
+  (cd "build/single/tests/$(dirname "$t")" && XDG_CONFIG_HOME="$single_state/config" XDG_STATE_HOME="$single_state/state" \
+    "./$(basename "$t")" --gtest_brief=1)
+done
+
 echo "== address and undefined-behaviour sanitizer build and tests"
 cmake --preset asan -DPELLUMA_WERROR=ON >/dev/null
 cmake --build build/asan -j "$jobs"

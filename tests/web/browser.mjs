@@ -8,11 +8,12 @@ import puppeteer from 'puppeteer-core';
 
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
 
-// Serves the files of `webDir` at / and those of `picturesDir` at /pictures/; gives its origin
-// and the server.
-export async function startServer(webDir, picturesDir) {
+// Serves the files of `webDir` at / and those of `picturesDir` at /pictures/, and the paths of
+// `routes` by their handlers; gives its origin and the server.
+export async function startServer(webDir, picturesDir, routes = {}) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
+    if (routes[url.pathname]) return routes[url.pathname](request, response);
     const file = url.pathname.startsWith('/pictures/')
       ? path.join(picturesDir, path.basename(url.pathname))
       : path.join(webDir, url.pathname === '/' ? 'index.html' : path.basename(url.pathname));

@@ -93,7 +93,26 @@ function canvasRows(rgba) {
 
 // ---- the server and the browser
 
-const {origin, server} = await startServer(webDir, pictures);
+// A picture larger than the record limit allows, sent in pieces without saying its length, its
+// last piece held back for a while: the page must refuse it before it has all come.
+const LargestPictureBytes = 8 + 16380 * 8192, HugeBytes = LargestPictureBytes + 4 * 8192;
+let hugeSent = 0;
+function sendHuge(request, response) {
+  response.writeHead(200, {'Content-Type': 'application/octet-stream'});
+  const piece = Buffer.alloc(1 << 20);
+  const send = (upTo, then) => {
+    while (hugeSent < upTo && !response.destroyed) {
+      const n = Math.min(piece.length, upTo - hugeSent);
+      hugeSent += n;
+      if (!response.write(piece.subarray(0, n))) return response.once('drain', () => send(upTo, then));
+    }
+    then();
+  };
+  const last = () => { if (!response.destroyed) send(HugeBytes, () => response.end()); };
+  send(LargestPictureBytes + 8192, () => setTimeout(last, 20000));
+}
+
+const {origin, server} = await startServer(webDir, pictures, {'/huge.qfo': sendHuge});
 const browser = await launchBrowser(scratch);
 
 async function openPage(context, query = '', {fileSystemAccess = false, script = false} = {}) {
@@ -193,16 +212,34 @@ try {
   }
 
   // A damaged picture and a missing one: a box says so, and the window starts empty.
-  for (const [query, expected] of [['damaged.qfo', 'damaged'], ['missing.qfo', 'cannot be fetched']]) {
+  for (const [query, expected] of [['pictures/damaged.qfo', 'damaged'], ['pictures/missing.qfo', 'cannot be fetched'],
+                                   ['huge.qfo', 'larger than any picture']]) {
     const context = await browser.createBrowserContext();
-    const page = await openPage(context, `?picture=/pictures/${query}`);
+    const page = await openPage(context, `?picture=/${query}`);
     const box = await boxShown(page);
     console.log(`  box: ${box.caption}: ${box.text}`);
-    check(box.buttons.join() === 'OK' && (expected !== 'cannot be fetched' || box.text.includes(expected)),
-          `${query} gives a box`);
+    check(box.buttons.join() === 'OK' && (expected === 'damaged' || box.text.includes(expected)), `${query} gives a box`);
+    if (query === 'huge.qfo') check(hugeSent < HugeBytes, `the picture too large is refused before it has all come (${hugeSent} of ${HugeBytes} bytes sent)`);
     await answer(page, 'OK');
     await ready(page);
     check(canvasRows(await pixels(page)).every(v => v === 255), `after ${query} the canvas is white`);
+    await context.close();
+  }
+
+  // A picture dropped onto the page opens as Open opens it.
+  {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context);
+    await ready(page);
+    await page.evaluate(async () => {
+      const bytes = await (await fetch('/pictures/random-1.qfo')).arrayBuffer();
+      const data = new DataTransfer();
+      data.items.add(new File([bytes], 'random-1.qfo'));
+      document.getElementById('client').dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));
+    });
+    await page.waitForFunction(() => document.title.startsWith('random-1'), {timeout: 10000}).catch(() => {});
+    check(canvasRows(await pixels(page)).equals(renderRows(path.join(pictures, 'random-1.qfo'))) &&
+          (await page.title()).startsWith('random-1'), 'a picture dropped onto the page opens');
     await context.close();
   }
 
