@@ -5,6 +5,7 @@
 // offers its picture back.
 //
 // Usage: node page-test.mjs WEB_DIR PELLUMA_CLI WRITE_TEST_PICTURES SCRATCH [--screenshot PNG]
+// (--screenshot: the page with the strokes painted by the mouse test)
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -207,7 +208,6 @@ try {
       check(canvasRows(await pixels(page)).equals(renderRows(path.join(pictures, `random-${k}.qfo`))),
             `Play of random picture ${k} ends on the picture`);
     }
-    if (k === 5 && screenshot) await page.screenshot({path: screenshot});
     await context.close();
   }
 
@@ -232,14 +232,14 @@ try {
     const page = await openPage(context);
     await ready(page);
     await page.evaluate(async () => {
-      const bytes = await (await fetch('/pictures/random-1.qfo')).arrayBuffer();
+      const bytes = await (await fetch('/pictures/random-0.qfo')).arrayBuffer();
       const data = new DataTransfer();
-      data.items.add(new File([bytes], 'random-1.qfo'));
+      data.items.add(new File([bytes], 'random-0.qfo'));
       document.getElementById('client').dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));
     });
-    await page.waitForFunction(() => document.title.startsWith('random-1'), {timeout: 10000}).catch(() => {});
-    check(canvasRows(await pixels(page)).equals(renderRows(path.join(pictures, 'random-1.qfo'))) &&
-          (await page.title()).startsWith('random-1'), 'a picture dropped onto the page opens');
+    await page.waitForFunction(() => document.title.startsWith('random-0'), {timeout: 10000}).catch(() => {});
+    check(canvasRows(await pixels(page)).equals(renderRows(path.join(pictures, 'random-0.qfo'))) &&
+          (await page.title()).startsWith('random-0'), 'a picture dropped onto the page opens');
     await context.close();
   }
 
@@ -255,6 +255,7 @@ try {
     const page = await openPage(context, '', {script: true});
     await ready(page);
     await paintStrokes(page);
+    if (screenshot) await page.screenshot({path: screenshot});
     await page.keyboard.down('Control');
     await page.keyboard.press('a');
     await page.keyboard.up('Control');
