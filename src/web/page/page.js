@@ -10,6 +10,7 @@ const StoreFolder = '/store';  // IndexedDB: the palette and the recovery journa
 // The largest picture file: the header and 16380 records of 8192 bytes.
 const LargestPictureBytes = 8 + 16380 * 8192;
 const FilmSeconds = 10, FilmFps = 25;
+const StoreDelayMs = 100;  // changes of a burst of messages go into IndexedDB together
 const WM_MOUSEMOVE = 0x200, WM_LBUTTONDOWN = 0x201, WM_LBUTTONUP = 0x202, WM_RBUTTONDOWN = 0x204, WM_RBUTTONUP = 0x205;
 
 const canvas = document.getElementById('client');
@@ -29,7 +30,8 @@ const ready = new Promise(resolve => { resolveReady = resolve; });
 // ---- calling the window
 
 // `line` is the message as a line of a pelluma-cli script: a test may ask for the script of
-// every message the window took (window.pellumaScript, an array).
+// every message the window took (window.pellumaScript, an array). Mouse moves and timer ticks
+// write no file; after anything else the store follows shortly.
 async function call(name, types = [], args = [], line = null) {
   if (busy || ended) return false;
   if (line && window.pellumaScript) window.pellumaScript.push(line);
@@ -38,7 +40,7 @@ async function call(name, types = [], args = [], line = null) {
     return await Module.ccall(name, 'number', types, args, {async: true});
   } finally {
     busy = false;
-    storeSoon();
+    if (!line || !(line.startsWith('move') || line === 'timer')) storeShortly();
   }
 }
 const MouseLines = {[WM_MOUSEMOVE]: 'move', [WM_LBUTTONDOWN]: 'down left', [WM_LBUTTONUP]: 'up left',
@@ -186,10 +188,14 @@ async function handOver(path) {
   if (path.endsWith('.png')) blob = await compressPng(blob);
   const handle = handles.get(path);
   if (handle && handle.createWritable) {
-    const writable = await handle.createWritable();
-    await writable.write(blob);
-    await writable.close();
-    return;
+    try {
+      const writable = await handle.createWritable();
+      await writable.write(blob);
+      await writable.close();
+      return;
+    } catch (e) {
+      handles.delete(path);  // not allowed to write it: a download, as without the API
+    }
   }
   download(baseName(path), blob);
 }
@@ -215,7 +221,10 @@ function download(name, blob) {
 
 // ---- the stores: the folders in IndexedDB follow every change within a moment
 
-let storing = null, storeAgain = false;
+let storing = null, storeAgain = false, storeTimer = null;
+function storeShortly() {
+  if (storeTimer === null) storeTimer = setTimeout(() => { storeTimer = null; storeSoon(); }, StoreDelayMs);
+}
 function storeSoon() {
   if (storing) {
     storeAgain = true;
@@ -515,7 +524,7 @@ async function start() {
   playButton.onclick = () => play();
   // The tab going away: no question, unsaved work stays in the journal, the palette is kept.
   addEventListener('pagehide', () => {
-    if (!ended && !busy) call('pelluma_end_session');
+    if (!ended && !busy) call('pelluma_end_session').then(() => storeSoon());
   });
   addEventListener('pageshow', e => { if (e.persisted && ended) location.reload(); });
   document.addEventListener('visibilitychange', () => {
