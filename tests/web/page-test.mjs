@@ -203,6 +203,23 @@ try {
     await ready(page);
     const same = canvasRows(await pixels(page)).equals(renderRows(path.join(pictures, `random-${k}.qfo`)));
     check(same, `random picture ${k} opened by ?picture= shows the replay's pixels`);
+    if (k === 4) {
+      // On a screen of two device pixels to the pixel every client pixel is a sharp 2 × 2 block.
+      await page.setViewport({width: 1100, height: 840, deviceScaleFactor: 2});
+      const box = await page.evaluate(() => { const r = document.getElementById('client').getBoundingClientRect(); return [r.left, r.top]; });
+      const shot = pngRows(Buffer.from(await page.screenshot({clip: {x: box[0], y: box[1], width: Width, height: Height}})));
+      const client = await pixels(page);
+      let blocks = shot.width === 2 * Width && shot.height === 2 * Height;
+      for (let y = 0; blocks && y < 2 * Height; ++y)
+        for (let x = 0; x < 2 * Width; ++x) {
+          const from = ((y >> 1) * Width + (x >> 1)) * 4, to = (y * 2 * Width + x) * 3;
+          if (shot.rgb[to] !== client[from] || shot.rgb[to + 1] !== client[from + 1] || shot.rgb[to + 2] !== client[from + 2]) {
+            blocks = false;
+            break;
+          }
+        }
+      check(blocks, `random picture ${k} at two device pixels a pixel: exact 2 × 2 blocks`);
+    }
     if (k === 3) {
       await page.evaluate(() => window.pelluma.play());
       check(canvasRows(await pixels(page)).equals(renderRows(path.join(pictures, `random-${k}.qfo`))),
