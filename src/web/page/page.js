@@ -340,7 +340,7 @@ async function fetchPicture(url) {
   } catch (e) {
     return {error: text.cannotFetch(url, e.message)};
   }
-  if (!response.ok) return {error: text.cannotFetch(url, `the server answers ${response.status} ${response.statusText}`)};
+  if (!response.ok) return {error: text.cannotFetch(url, text.serverAnswers(response.status, response.statusText))};
   const tooLarge = {error: text.tooLarge(url, LargestPictureBytes)};
   if (Number(response.headers.get('Content-Length')) > LargestPictureBytes) {
     response.body.cancel();
@@ -468,6 +468,7 @@ const text = japanese ? {
   saveFirst: '先に絵を保存してください。パレットを読み込むと、ウィンドウは新しく始まります。',
   saveAs: '名前を付けて保存', fileName: 'ファイル名:', openCaption: '絵を開く',
   cannotFetch: (url, why) => `${url} の絵を取得できません: ${why}`,
+  serverAnswers: (status, statusText) => `サーバーの応答は ${status} ${statusText} です`,
   tooLarge: (url, limit) => `${url} の絵は、絵の大きさの上限 (${limit} バイト) を超えています。`,
   ended: 'pelluma は終了しました。', again: 'もう一度始める',
 } : {
@@ -476,6 +477,7 @@ const text = japanese ? {
   saveFirst: 'Save the picture first: importing a palette starts the window afresh.',
   saveAs: 'Save As', fileName: 'File name:', openCaption: 'Open picture',
   cannotFetch: (url, why) => `The picture ${url} cannot be fetched: ${why}.`,
+  serverAnswers: (status, statusText) => `the server answers ${status} ${statusText}`,
   tooLarge: (url, limit) => `The picture ${url} is larger than any picture can be (${limit} bytes).`,
   ended: 'pelluma has ended.', again: 'Start again',
 };
