@@ -15,6 +15,7 @@
 #include "painting/PictureReplay.h"
 #include "palette/PaletteFile.h"
 #include "resources/Resources.h"
+#include "timelapse/FramePlan.h"
 #include "timelapse/StrokeCursor.h"
 #include "web/WebHost.h"
 
@@ -30,21 +31,11 @@ struct Film {
   std::unique_ptr<DrawingSurface> surface;
   std::unique_ptr<PictureReplay> replay;
   std::unique_ptr<StrokeCursor> cursor;
+  std::vector<std::int64_t> plan;  // the strokes each frame shows
 };
 std::unique_ptr<Film> film;
 
 ScribbleWindow* Scribble() { return host ? dynamic_cast<ScribbleWindow*>(host->Window()) : nullptr; }
-
-std::int64_t StrokeStarts(const PictureDocument& picture) {
-  std::int64_t starts = 0;
-  for (int i = 0; i < picture.Count(); ++i) {
-    const StrokeRecord& record = picture.Record(i);
-    const int entries = ReplayedEntries(record);
-    for (int e = 0; e < entries; ++e)
-      if (IsStrokeStart(record.Points[std::size_t(e)])) ++starts;
-  }
-  return starts;
-}
 
 }  // namespace
 
@@ -87,9 +78,10 @@ EMSCRIPTEN_KEEPALIVE void pelluma_end_session() {
 EMSCRIPTEN_KEEPALIVE const void* pelluma_pixels() { return host ? host->ClientPixels().Row(0) : nullptr; }
 EMSCRIPTEN_KEEPALIVE int pelluma_stride() { return host ? host->ClientPixels().Stride() : 0; }
 
-// Play: the canvas rows erased, then the picture's strokes replayed onto them a share at a time.
-// Returns the number of strokes.
-EMSCRIPTEN_KEEPALIVE double pelluma_play_begin() {
+// Play: the canvas rows erased, then the picture's strokes replayed onto them a frame at a time,
+// the frames at equal shares of the painted points as the time-lapse film has them. Returns the
+// number of frames, at most `frames`.
+EMSCRIPTEN_KEEPALIVE int pelluma_play_begin(int frames) {
   ScribbleWindow* window = Scribble();
   if (!window) return 0;
   PixelArray& pixels = host->ClientPixels();
@@ -101,12 +93,14 @@ EMSCRIPTEN_KEEPALIVE double pelluma_play_begin() {
   film->replay = std::make_unique<PictureReplay>(
       PaintTarget{*film->surface, window->Discs, std::int16_t(window->Layout.StripTop)});
   film->cursor = std::make_unique<StrokeCursor>(*window->Picture, *film->replay);
-  return double(StrokeStarts(*window->Picture));
+  film->plan = PlanFrames(*window->Picture, frames);
+  return int(film->plan.size());
 }
 
-// Replays on to the first `strokes` strokes; the changed rectangle is then the page's to show.
-EMSCRIPTEN_KEEPALIVE void pelluma_play_to(double strokes) {
-  if (film) film->cursor->AdvanceTo(std::int64_t(strokes));
+// Replays on to frame `frame` (0 the first); the changed rectangle is then the page's to show.
+EMSCRIPTEN_KEEPALIVE void pelluma_play_frame(int frame) {
+  if (film && frame >= 0 && std::size_t(frame) < film->plan.size())
+    film->cursor->AdvanceTo(film->plan[std::size_t(frame)]);
 }
 
 // The film's end: the window repaints itself, so the canvas is exactly the window's picture again.

@@ -221,9 +221,15 @@ try {
       check(blocks, `random picture ${k} at two device pixels a pixel: exact 2 × 2 blocks`);
     }
     if (k === 3) {
-      await page.evaluate(() => window.pelluma.play());
-      check(canvasRows(await pixels(page)).equals(renderRows(path.join(pictures, `random-${k}.qfo`))),
-            `Play of random picture ${k} ends on the picture`);
+      // The film begins on the erased canvas and ends on the picture.
+      const first = await page.evaluate(() => {
+        const ended = window.pelluma.play();
+        const rows = window.pelluma.clientPixels().slice(0, 1024 * 508 * 4);
+        return ended.then(() => Array.from(rows));
+      });
+      const expected = renderRows(path.join(pictures, `random-${k}.qfo`));
+      check(canvasRows(first).every(v => v === 255) && canvasRows(await pixels(page)).equals(expected) &&
+            !expected.every(v => v === 255), `Play of random picture ${k} begins on white and ends on the picture`);
     }
     await context.close();
   }

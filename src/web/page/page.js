@@ -372,14 +372,13 @@ async function fetchPicture(url) {
   return {path: await putUserFile(name, bytes)};
 }
 
-// ---- Play: the picture's strokes at an even pace, then the window's own repaint
+// ---- Play: the picture's strokes at an even pace (the time-lapse's frames), then the window's own repaint
 
 async function play() {
   if (busy || ended) return;
   busy = true;
   try {
-    const strokes = Module.ccall('pelluma_play_begin', 'number', [], []);
-    const frames = Math.max(1, Math.min(Math.ceil(strokes), FilmSeconds * FilmFps));
+    const frames = Module.ccall('pelluma_play_begin', 'number', ['number'], [FilmSeconds * FilmFps]);
     const rect = new Int32Array(4);
     const rectAt = Module._malloc(16);
     const show = () => {
@@ -389,9 +388,9 @@ async function play() {
                                                Module.ccall('pelluma_stride', 'number', [], []), ...rect);
     };
     show();
-    for (let k = 1; k <= frames; ++k) {
+    for (let k = 0; k < frames; ++k) {
       await new Promise(resolve => setTimeout(resolve, 1000 / FilmFps));
-      Module.ccall('pelluma_play_to', null, ['number'], [Math.ceil(strokes * k / frames)]);
+      Module.ccall('pelluma_play_frame', null, ['number'], [k]);
       show();
     }
     Module._free(rectAt);
