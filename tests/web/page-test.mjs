@@ -261,6 +261,8 @@ try {
       document.getElementById('client').dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));
     });
     await page.waitForFunction(() => document.title.startsWith('random-0'), {timeout: 10000}).catch(() => {});
+    fs.writeFileSync(path.join(scratch, 'default-palette.pen'), Buffer.from(await page.evaluate(async () =>
+      Array.from(Module.FS.readFile(Module.UTF8ToString(await Module.ccall('pelluma_store_palette', 'number', [], [], {async: true})))))));
     check(canvasRows(await pixels(page)).equals(renderRows(path.join(pictures, 'random-0.qfo'))) &&
           (await page.title()).startsWith('random-0'), 'a picture dropped onto the page opens');
     await context.close();
@@ -307,6 +309,29 @@ try {
     check(ours.width === Width && ours.height === StripTop && ours.rgb.equals(theirs.rgb), 'Export Image downloads the canvas of run-script\'s export');
     check(fs.readFileSync(palette).equals(fs.readFileSync(path.join(scriptFolder, 'config', 'pelluma', 'palette.pen'))),
           'the palette exported is the one run-script leaves');
+    await context.close();
+  }
+
+  // A palette imported is the window's from then on: exported again, it is the same file.
+  {
+    const context = await browser.createBrowserContext();
+    const downloads = path.join(scratch, 'palette-downloads');
+    fs.mkdirSync(downloads, {recursive: true});
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, browserContextId: context.id});
+    const page = await openPage(context);
+    await ready(page);
+    const imported = path.join(scratch, 'downloads', 'palette.pen');
+    await page.click('.menu:nth-child(2) > button');
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('.menu:nth-child(2) li:nth-child(1) button')]);
+    await Promise.all([page.waitForNavigation(), chooser.accept([imported])]);
+    await ready(page);
+    await page.click('.menu:nth-child(2) > button');
+    await page.click('.menu:nth-child(2) li:nth-child(2) button');
+    const exported = await downloaded(downloads, 'palette.pen');
+    check(fs.existsSync(exported) && fs.readFileSync(exported).equals(fs.readFileSync(imported)) &&
+          !fs.readFileSync(imported).equals(fs.readFileSync(path.join(scratch, 'default-palette.pen'))),
+          'a palette imported is the one exported after it');
     await context.close();
   }
 
