@@ -344,6 +344,14 @@ try {
     await new Promise(r => setTimeout(r, 150));
     await page.evaluate(() => window.pelluma.stored());
     const before = canvasRows(await pixels(page));
+    // A second tab meanwhile would write over the first one's store: it says so and stays empty.
+    const second = await openPage(context);
+    const other = await boxShown(second);
+    await answer(second, 'OK');
+    await ready(second);
+    check(other.text.includes('another tab') && (await second.evaluate(() => !document.getElementById('ended').hidden)),
+          'a second tab leaves the store to the first');
+    await second.close();
     await page.close();
     page = await openPage(context);
     const box = await boxShown(page);

@@ -470,6 +470,7 @@ const text = japanese ? {
   serverAnswers: (status, statusText) => `サーバーの応答は ${status} ${statusText} です`,
   tooLarge: (url, limit) => `${url} の絵は、絵の大きさの上限 (${limit} バイト) を超えています。`,
   ended: 'pelluma は終了しました。', again: 'もう一度始める',
+  otherTab: 'pelluma はこのブラウザの別のタブで開いています。そちらをお使いください。',
 } : {
   ok: 'OK', yes: 'Yes', no: 'No', cancel: 'Cancel', play: '▶ Play', palette: 'Palette',
   importPalette: 'Import palette.pen…', exportPalette: 'Export palette.pen',
@@ -479,6 +480,7 @@ const text = japanese ? {
   serverAnswers: (status, statusText) => `the server answers ${status} ${statusText}`,
   tooLarge: (url, limit) => `The picture ${url} is larger than any picture can be (${limit} bytes).`,
   ended: 'pelluma has ended.', again: 'Start again',
+  otherTab: 'pelluma is open in another tab of this browser: use that one.',
 };
 
 function translatePage() {
@@ -497,7 +499,25 @@ function clientPixels() {
   return new Uint8Array(context.getImageData(0, 0, ClientWidth, ClientHeight).data.buffer);
 }
 
+// One window per browser profile: the store is the window's, as the desktop's journal folder is
+// each window's own; a second tab would write its own copy of the store over the first's.
+function holdTheStore() {
+  if (!navigator.locks) return Promise.resolve(true);
+  return new Promise(resolve => {
+    navigator.locks.request('pelluma-store', {ifAvailable: true}, lock => {
+      resolve(lock !== null);
+      return lock ? new Promise(() => {}) : null;  // held while the page lives
+    });
+  });
+}
+
 async function start() {
+  if (!(await holdTheStore())) {
+    await showBox('pelluma', text.otherTab, [[text.ok, 0]]);
+    page.windowEnded();
+    resolveReady();
+    return;
+  }
   const FS = Module.FS;
   FS.mkdir(FilesFolder);
   translatePage();
