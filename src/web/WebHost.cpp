@@ -98,7 +98,7 @@ void WebHost::NoteUserFile(const std::string& path) {
 
 void WebHost::HandOverWrittenFiles() {
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(WebFilesFolder, error)) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(WebFilesFolder, error)) {
     if (!entry.is_regular_file(error)) continue;
     const std::string path = entry.path().string();
     const auto written = entry.last_write_time(error);

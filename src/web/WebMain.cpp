@@ -61,7 +61,6 @@ EMSCRIPTEN_KEEPALIVE int pelluma_timer() { return host && host->Deliver(TimerMes
 EMSCRIPTEN_KEEPALIVE int pelluma_command(int command) {
   return host && host->Deliver(CommandMessage(std::uint16_t(command)));
 }
-EMSCRIPTEN_KEEPALIVE int pelluma_close() { return host && host->Deliver(Message{WM_CLOSE, 0, 0}); }
 
 // A picture the user handed the page (dropped on it): opened as Open opens its chosen file.
 EMSCRIPTEN_KEEPALIVE void pelluma_open(const char* path) {

@@ -125,8 +125,13 @@ function showBox(caption, message, buttons) {
 
 function baseName(path) { return path.slice(path.lastIndexOf('/') + 1); }
 
+// Each file handed in gets a folder of its own, so that it never replaces the picture open now
+// (which a "Do you want to save?" may still save), even under the same name.
+let filesHandedIn = 0;
 async function putUserFile(name, bytes, handle) {
-  const path = `${FilesFolder}/${baseName(name) || 'picture.qfo'}`;
+  const folder = `${FilesFolder}/in-${++filesHandedIn}`;
+  Module.FS.mkdir(folder);
+  const path = `${folder}/${baseName(name) || 'picture.qfo'}`;
   Module.FS.writeFile(path, new Uint8Array(bytes));
   if (handle) handles.set(path, handle); else handles.delete(path);
   return path;
