@@ -301,6 +301,15 @@ function clientPoint(e) {
 }
 const keysOf = e => (e.buttons & 1) | (e.buttons & 2);  // MK_LBUTTON, MK_RBUTTON
 
+// The buttons whose press the window took and whose release it has not: a release that came
+// while a box was open is delivered before the next mouse message, as the desktop does.
+let held = 0;
+async function releaseLost(e) {
+  for (const [bit, id] of [[1, WM_LBUTTONUP], [2, WM_RBUTTONUP]])
+    if ((held & bit) && !(e.buttons & bit) && (await mouse(id, ...clientPoint(e), keysOf(e)))) held &= ~bit;
+}
+const buttonBit = e => (e.button === 0 ? 1 : e.button === 2 ? 2 : 0);
+
 function wireMouse() {
   canvas.addEventListener('contextmenu', e => e.preventDefault());
   canvas.addEventListener('pointerdown', e => {
@@ -308,17 +317,21 @@ function wireMouse() {
     canvas.setPointerCapture(e.pointerId);  // moves and releases outside the canvas still come
   });
   // Mouse events (not pointer events) come for every button, also the second one held.
-  canvas.addEventListener('mousedown', e => {
-    if (e.button !== 0 && e.button !== 2) return;
+  canvas.addEventListener('mousedown', async e => {
+    const bit = buttonBit(e);
+    if (!bit) return;
     e.preventDefault();
-    mouse(e.button === 0 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, ...clientPoint(e), keysOf(e));
+    await releaseLost(e);
+    if (await mouse(bit === 1 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, ...clientPoint(e), keysOf(e))) held |= bit;
   });
-  document.addEventListener('mouseup', e => {
-    if ((e.button !== 0 && e.button !== 2) || (e.target !== canvas && !captured)) return;
-    mouse(e.button === 0 ? WM_LBUTTONUP : WM_RBUTTONUP, ...clientPoint(e), keysOf(e));
+  document.addEventListener('mouseup', async e => {
+    const bit = buttonBit(e);
+    if (!bit || (e.target !== canvas && !captured && !(held & bit))) return;
+    if (await mouse(bit === 1 ? WM_LBUTTONUP : WM_RBUTTONUP, ...clientPoint(e), keysOf(e))) held &= ~bit;
   });
-  document.addEventListener('mousemove', e => {
-    if (e.target !== canvas && !captured) return;
+  document.addEventListener('mousemove', async e => {
+    if (e.target !== canvas && !captured && !held) return;
+    await releaseLost(e);
     mouse(WM_MOUSEMOVE, ...clientPoint(e), keysOf(e));
   });
 }
