@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds pelluma (release) and starts it in the current directory, where palette.pen lives.
+# Builds pelluma and pelluma-cli (release; both land in build/release/src/) and starts pelluma
+# in the current directory, where its palette.pen is read when there is one.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh" run
 cmake -S "$root" --preset release -DPELLUMA_BUILD_TESTS=OFF -DPELLUMA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$root/build/release" --target pelluma
+cmake --build "$root/build/release" --target pelluma pelluma-cli
 exec "$root/build/release/src/qt/pelluma" "$@"

@@ -148,6 +148,8 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(scratch);
   ::setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
   ::setenv("XDG_STATE_HOME", (scratch / "state").c_str(), 1);
+  // Qt makes a runtime folder that does not exist yet with the 0700 it requires.
+  ::setenv("XDG_RUNTIME_DIR", (scratch / "runtime").c_str(), 1);
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

@@ -17,6 +17,7 @@
 #include "document/PictureFile.h"
 #include "palette/PaletteFile.h"
 #include "support/FreshReplay.h"
+#include "version/ProgramVersion.h"
 
 namespace pelluma::fuzz {
 namespace {
@@ -149,7 +150,7 @@ void WindowDriver::Start() {
   exactBaseline_ = true;
   stripDrawn_ = false;
   Trace("# the window starts");
-  host_->Create(std::make_unique<ScribbleWindow>("pelluma 5.9"));
+  host_->Create(std::make_unique<ScribbleWindow>(ProgramNameAndVersion));
   if (!host_->Alive()) AfterClose();
 }
 

@@ -2,11 +2,12 @@
 
 #include "app/ScribbleWindow.h"
 #include "resources/Resources.h"
+#include "version/ProgramVersion.h"
 
 namespace pelluma {
 
 PaintApplication::PaintApplication(std::optional<std::string> picture)
-    : Application("pelluma 5.9"), picture_(std::move(picture)) {}
+    : Application(ProgramNameAndVersion, {ClientWidth, ClientHeight}), picture_(std::move(picture)) {}
 
 std::unique_ptr<FrameWindow> PaintApplication::InitMainWindow() {
   auto window = std::make_unique<ScribbleWindow>(LoadString(CaptionString, 127));

@@ -2,6 +2,7 @@
 // nothing is left to recover, a failure to write told, the pictures of ended windows offered
 // back at start-up, and the end of a session that asks nothing.
 #include "app/ScribbleWindow.h"
+#include "files/FileReason.h"
 #include "journal/OrphanedJournals.h"
 #include "painting/PictureReplay.h"
 

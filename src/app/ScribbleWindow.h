@@ -88,10 +88,11 @@ class ScribbleWindow : public FrameWindow {
   void OfferRecovery();
   // The desktop session is ending (a signal): nothing is asked. Unsaved work stays in the
   // journal for the next start; the window is destroyed as by a close.
-  void EndSession();
+  void EndSession() override;
   // The same for a window that is in the middle of a handler (a box open) and cannot be
   // destroyed: the journal on disk or ended, the palette written. The caller ends the process.
-  void PrepareAbruptEnd();
+  void PrepareAbruptEnd() override;
+  void FlushRecoveryState() override { Journal.Flush(); }
 
   // Layout, from the width and height attributes (constructor and every repaint). TubeLimit is
   // the most tubes the strip has columns for.

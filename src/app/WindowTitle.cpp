@@ -1,5 +1,6 @@
 // The frame's title: the picture's name, the modified mark and the program's caption, as
-// desktops show a document window ("name.qfo — pelluma 5.9", "Untitled" before the first save).
+// desktops show a document window ("name.qfo — " and the caption, "Untitled" before the first
+// save).
 #include <filesystem>
 
 #include "app/ScribbleWindow.h"

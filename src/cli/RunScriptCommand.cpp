@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "app/PaintApplication.h"
-#include "app/ScribbleWindow.h"
 #include "cli/ScriptLine.h"
 #include "headless/HeadlessHost.h"
 #include "image/ImageWriter.h"
@@ -26,8 +25,8 @@ class ScriptError : public std::runtime_error {
 // Runs the main window on the headless host and carries out the script's lines in order.
 class ScriptPlatform : public WindowPlatform {
  public:
-  ScriptPlatform(std::vector<ScriptLine> lines, std::ostream& out)
-      : lines_(std::move(lines)), out_(out), host_(ClientWidth, ClientHeight, out) {}
+  ScriptPlatform(std::vector<ScriptLine> lines, std::ostream& out, ClientSize client)
+      : lines_(std::move(lines)), out_(out), host_(client.width, client.height, out) {}
 
   int RunMainWindow(std::unique_ptr<FrameWindow> window, const std::function<void()>& shown) override {
     // The lines before the window: fail-timer as the first, and the answers at the top, which
@@ -122,7 +121,7 @@ class ScriptPlatform : public WindowPlatform {
   // Ends the process at once, as a crash would: no destructor runs and the palette is not
   // written. The journal is put on disk first, so that what it holds does not depend on timing.
   [[noreturn]] void Crash() {
-    if (host_.Alive()) static_cast<ScribbleWindow*>(host_.Window())->Journal.Flush();
+    if (host_.Alive()) host_.Window()->FlushRecoveryState();
     out_.flush();
     std::cerr.flush();
     ::_exit(CrashExitStatus);
@@ -158,9 +157,9 @@ int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, st
       return 1;
     }
   }
-  ScriptPlatform platform(std::move(lines), out);
+  PaintApplication application;
+  ScriptPlatform platform(std::move(lines), out, application.MainClientSize());
   try {
-    PaintApplication application;
     return application.Run(platform);
   } catch (const std::exception& e) {
     err << args[0] << platform.Place() << ": " << e.what() << '\n';

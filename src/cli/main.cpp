@@ -12,6 +12,7 @@
 #include "cli/ThumbnailCommand.h"
 #include "cli/TimelapseCommand.h"
 #include "files/ProcessSetup.h"
+#include "version/ProgramVersion.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "--version" || command == "-V") {
-    std::cout << "pelluma-cli " PELLUMA_VERSION "\n";
+    std::cout << "pelluma-cli " << pelluma::ProgramVersion << "\n";
     return 0;
   }
   const std::vector<std::string> args(argv + 2, argv + argc);

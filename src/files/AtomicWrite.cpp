@@ -11,6 +11,7 @@
 
 #include "files/FileReason.h"
 #include "files/TemporaryFiles.h"
+#include "files/WriteAll.h"
 #include "files/WriteTarget.h"
 
 namespace pelluma {
@@ -32,18 +33,6 @@ int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& 
     if (error != EEXIST) break;
   }
   return -1;
-}
-
-int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;  // EFBIG past a file size limit: the program ignores SIGXFSZ for this
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-  return 0;
 }
 
 void SyncFolder(const std::filesystem::path& file) {

@@ -8,6 +8,11 @@
 
 namespace pelluma {
 
+// The size of a window's client area, in pixels.
+struct ClientSize {
+  int width = 0, height = 0;
+};
+
 // A platform that can show one main window and run a message loop for it.
 class WindowPlatform {
  public:
@@ -20,9 +25,11 @@ class WindowPlatform {
 
 class Application {
  public:
-  explicit Application(std::string name) : name_(std::move(name)) {}
+  Application(std::string name, ClientSize mainClient) : name_(std::move(name)), mainClient_(mainClient) {}
   virtual ~Application() = default;
   const std::string& Name() const { return name_; }
+  // The main window's client area, for a host that makes its pixels before the window exists.
+  ClientSize MainClientSize() const { return mainClient_; }
 
   int Run(WindowPlatform& platform) {
     return platform.RunMainWindow(InitMainWindow(), [this] { InitInstance(); });
@@ -37,6 +44,7 @@ class Application {
 
  private:
   std::string name_;
+  ClientSize mainClient_;
 };
 
 }  // namespace pelluma

@@ -51,6 +51,16 @@ class FrameWindow {
   // Whether the window may close now (asked before a close from the system menu).
   virtual bool CanClose() { return true; }
 
+  // The desktop session is ending (a signal): the window ends as a close would, asking nothing,
+  // by having its host destroy it.
+  virtual void EndSession() { host_->DestroyWindow(); }
+  // The same for a window in the middle of a handler (a box open), which cannot be destroyed:
+  // what must outlive the process is put in place; the host then ends the process.
+  virtual void PrepareAbruptEnd() {}
+  // What the window keeps on disk against a crash is brought up to date before this returns
+  // (for a host that ends the process at once, as a crash would, at a moment of its choosing).
+  virtual void FlushRecoveryState() {}
+
   FrameWindow(const FrameWindow&) = delete;
   FrameWindow& operator=(const FrameWindow&) = delete;
 

@@ -12,8 +12,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
+
+#include "files/FileReason.h"
 
 namespace pelluma {
 namespace {
@@ -25,23 +26,11 @@ constexpr const char* JournalSuffix = ".journal";
 Status MakeFolder(const std::filesystem::path& folder) {
   if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return Status::Success();
   if (errno != ENOENT || !folder.has_parent_path() || folder.parent_path() == folder)
-    return Status::Failure(ErrnoText(errno));
+    return Status::Failure(Reason(errno));
   if (Status made = MakeFolder(folder.parent_path()); !made.Ok()) return made;
   if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return Status::Success();
-  return Status::Failure(ErrnoText(errno));
+  return Status::Failure(Reason(errno));
 }
-
-}  // namespace
-
-std::string Quoted(const std::filesystem::path& path) {
-  // Built by appending: GCC 12 warns falsely (-Wrestrict) on a short literal + a string.
-  std::string text(1, '"');
-  text += path.string();
-  text += '"';
-  return text;
-}
-
-namespace {
 
 std::string DateTimeNow() {
   const std::time_t now = std::time(nullptr);
@@ -53,8 +42,6 @@ std::string DateTimeNow() {
 }
 
 }  // namespace
-
-std::string ErrnoText(int error) { return std::strerror(error); }
 
 std::filesystem::path JournalFolder() {
   const char* state = std::getenv("XDG_STATE_HOME");
@@ -137,7 +124,7 @@ Expected<std::filesystem::path> SetJournalAside(const std::filesystem::path& pat
     const std::string extra = attempt == 0 ? "" : std::to_string(attempt) + "-";
     const std::filesystem::path target = folder / (stem + extra + path.filename().string());
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
-    if (errno != EEXIST) return Status::Failure("Cannot move " + Quoted(path) + " aside: " + ErrnoText(errno) + ".");
+    if (errno != EEXIST) return Status::Failure("Cannot move " + Quoted(path) + " aside: " + Reason(errno) + ".");
   }
   return Status::Failure("Cannot move " + Quoted(path) + " aside: every dated name is taken.");
 }

@@ -52,7 +52,4 @@ FileHandle OpenLocked(const std::filesystem::path& path, bool forWriting);
 // Moves a journal to "set-aside-DATE-TIME-NAME" in its folder, replacing nothing; the new path.
 Expected<std::filesystem::path> SetJournalAside(const std::filesystem::path& path);
 
-std::string ErrnoText(int error);
-std::string Quoted(const std::filesystem::path& path);
-
 }  // namespace pelluma

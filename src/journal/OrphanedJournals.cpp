@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "files/FileReason.h"
+
 namespace pelluma {
 namespace {
 
@@ -17,7 +19,7 @@ constexpr std::uint64_t LargestJournalFile = 1ull << 30;
 // The reason on failure is a clause, for the sentence Read makes of it.
 Status ReadAll(int fd, std::vector<std::uint8_t>& bytes) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return Status::Failure(ErrnoText(errno));
+  if (::fstat(fd, &st) != 0) return Status::Failure(Reason(errno));
   if (static_cast<std::uint64_t>(st.st_size) > LargestJournalFile)
     return Status::Failure("the file is too large to be a journal");
   bytes.resize(static_cast<std::size_t>(st.st_size));
@@ -25,7 +27,7 @@ Status ReadAll(int fd, std::vector<std::uint8_t>& bytes) {
   while (have < bytes.size()) {
     const ssize_t n = ::pread(fd, bytes.data() + have, bytes.size() - have, static_cast<off_t>(have));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Status::Failure(ErrnoText(errno));
+    if (n < 0) return Status::Failure(Reason(errno));
     if (n == 0) break;  // shorter than it was a moment ago: read what is there
     have += static_cast<std::size_t>(n);
   }

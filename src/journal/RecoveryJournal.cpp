@@ -17,20 +17,11 @@
 #include <cerrno>
 #include <utility>
 
+#include "files/FileReason.h"
+#include "files/WriteAll.h"
+
 namespace pelluma {
 namespace {
-
-// The reason on failure is the system's text alone.
-Status WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Status::Failure(ErrnoText(errno));
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return Status::Success();
-}
 
 // A fresh file of a picture this small (a new or small picture, or the start) is begun by
 // Record itself: creating it and writing a few tens of KB cost about as much as a stroke's step.
@@ -298,7 +289,7 @@ void RecoveryJournal::SyncLoop() {
     syncJobs_.pop_front();
     lock.unlock();
     std::string error;
-    if (job.File.IsOpen() && ::fdatasync(job.File.Get()) != 0) error = ErrnoText(errno);
+    if (job.File.IsOpen() && ::fdatasync(job.File.Get()) != 0) error = Reason(errno);
     if (job.NewName) SyncFolder(folder_);
     // The replaced file goes either way: its successor's steps are written, so a kill still
     // finds them, and a failure starts a fresh file.
@@ -379,10 +370,10 @@ Status RecoveryJournal::WriteStep(const Step& step, bool& stopped) {
   if (step.Records.size() * sizeof(PointBlock) >= WritePieceBytes)
     bytes.reserve(WritePieceBytes + LargestFramePayload + FrameOverhead);  // a piece and the frame that ends it
   const auto writeOut = [&] {
-    Status written = WriteAll(current_.File.Get(), bytes.data(), bytes.size());
-    if (written.Ok()) current_.Written += bytes.size();
+    const int error = WriteAll(current_.File.Get(), bytes);
+    if (error == 0) current_.Written += bytes.size();
     bytes.clear();
-    return written;
+    return error == 0 ? Status::Success() : Status::Failure(Reason(error));
   };
   if (step.Begin)
     AppendBeginFrame(bytes, current_.Serial++, *step.Name, step.BaseCapacity, step.GrowthStep, step.RecordCount);
@@ -405,7 +396,7 @@ Status RecoveryJournal::NameFile(SyncJob& job) {
   // After its step is written: a kill before this leaves an unnamed file, never a journal that
   // offers back the picture just saved.
   if (::renameat2(AT_FDCWD, current_.Path.c_str(), AT_FDCWD, current_.PendingName.c_str(), RENAME_NOREPLACE) != 0)
-    return Status::Failure("cannot name " + Quoted(current_.PendingName) + ": " + ErrnoText(errno));
+    return Status::Failure("cannot name " + Quoted(current_.PendingName) + ": " + Reason(errno));
   current_.Path = std::exchange(current_.PendingName, {});
   job.NewName = true;
   return Status::Success();
@@ -419,7 +410,7 @@ Status RecoveryJournal::StartFile(bool named) {
     const std::filesystem::path path = NewJournalPath(folder_);
     const std::filesystem::path making = JournalBeingMadePath(path);
     FileHandle file(::open(making.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!file.IsOpen()) return Status::Failure("cannot create " + Quoted(making) + ": " + ErrnoText(errno));
+    if (!file.IsOpen()) return Status::Failure("cannot create " + Quoted(making) + ": " + Reason(errno));
     std::vector<std::uint8_t> header;
     AppendJournalHeader(header);
     struct stat opened {
@@ -427,12 +418,14 @@ Status RecoveryJournal::StartFile(bool named) {
     // Named only once it is locked and has its header, so no one sees it unowned or empty. A
     // sweep that took the lock first removed the name: the file is made again.
     if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
-      reason = ErrnoText(errno);
+      reason = Reason(errno);
     } else if (::fstat(file.Get(), &opened) != 0 || ::lstat(making.c_str(), &there) != 0 ||
                opened.st_ino != there.st_ino || opened.st_dev != there.st_dev) {
       reason = "the file was removed while it was made";
       continue;
-    } else if (reason = WriteAll(file.Get(), header.data(), header.size()).Error(); reason.empty()) {
+    } else if (const int error = WriteAll(file.Get(), header); error != 0) {
+      reason = Reason(error);
+    } else {
       if (!named) {
         current_ = OpenFile{std::move(file), making, path, 0, header.size(), 0};
         return Status::Success();
@@ -441,7 +434,7 @@ Status RecoveryJournal::StartFile(bool named) {
         current_ = OpenFile{std::move(file), path, {}, 0, header.size(), 0};  // the name is synced with the batch
         return Status::Success();
       }
-      reason = ErrnoText(errno);
+      reason = Reason(errno);
     }
     Unlink(making);
   }

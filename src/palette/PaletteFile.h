@@ -1,5 +1,6 @@
-// The palette file "palette.pen" in the current directory: 70 records of 7 bytes, slots 0 to 68
-// then (CurrentSlot, TubeCount, 255 x 5). No header.
+// The palette file "palette.pen" (which one the program uses, the current directory's or the
+// user's own, is app/PalettePlace.h's choice): 70 records of 7 bytes, slots 0 to 68 then
+// (CurrentSlot, TubeCount, 255 x 5). No header.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -10,11 +10,12 @@
 #include <string_view>
 
 #include "app/PaintApplication.h"
-#include "app/ScribbleWindow.h"
 #include "files/ProcessSetup.h"
+#include "qt/DisplayCheck.h"
 #include "qt/QtHost.h"
 #include "qt/SessionSignals.h"
 #include "qt/SignalSessionEnd.h"
+#include "version/ProgramVersion.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
       PrintUsage(std::cout);
       return 0;
     case ProgramArguments::Action::Version:
-      std::cout << "pelluma " PELLUMA_VERSION "\n";
+      std::cout << pelluma::ProgramNameAndVersion << "\n";
       return 0;
     case ProgramArguments::Action::UsageError:
       std::cerr << "pelluma: " << arguments.error << "\n";
@@ -83,19 +84,26 @@ int main(int argc, char** argv) {
       break;
   }
 
+  if (const std::optional<std::string> missing = pelluma::MissingDisplay(pelluma::ProcessEnvironment)) {
+    std::cerr << "pelluma: " << *missing << "\n";
+    return 1;
+  }
   // Qt sees only the program name: every argument has been read above.
   static int qtArgc = 1;
+  std::optional<pelluma::QtStartFailureExits> startFailureExits(std::in_place);
   QApplication qt(qtArgc, argv);
+  startFailureExits.reset();
   // The window's class (WM_CLASS, the Wayland app id) names the desktop entry.
   QApplication::setApplicationName(PELLUMA_APP_ID);
-  QApplication::setApplicationVersion(PELLUMA_VERSION);
+  QApplication::setApplicationVersion(pelluma::ProgramVersion);
   QGuiApplication::setDesktopFileName(PELLUMA_APP_ID);
   // Qt's own parts of the dialogs (column headers, Yes and No) in Japanese like the program.
   QTranslator translator;
   if (translator.load(QLocale(QLocale::Japanese), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&translator);
   pelluma::PaintApplication application(arguments.picture);
-  pelluma::QtHost host(pelluma::ClientWidth, pelluma::ClientHeight);
+  const pelluma::ClientSize client = application.MainClientSize();
+  pelluma::QtHost host(client.width, client.height);
   const pelluma::SessionSignals sessionSignals([&host] { pelluma::EndSessionOnSignal(host); });
   return application.Run(host);
 }

@@ -1,10 +1,12 @@
 #include "resources/Resources.h"
 
+#include "version/ProgramVersion.h"
+
 namespace pelluma {
 
 std::string LoadString(int id, std::size_t maxLength) {
   std::string text;
-  if (id == CaptionString) text = "pelluma 5.9";
+  if (id == CaptionString) text = ProgramNameAndVersion;
   if (text.size() > maxLength) text.resize(maxLength);
   return text;
 }

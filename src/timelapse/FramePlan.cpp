@@ -5,7 +5,8 @@
 namespace pelluma {
 namespace {
 
-// Calls f(isStart, isPainted) for every entry a replay reads, in replay order.
+// Calls f(start, painted) for every entry a replay reads, in replay order: start for an entry
+// that begins a stroke, painted for one that paints (a start or an ordinary point).
 template <class F>
 void ForEachReplayedEntry(const PictureDocument& picture, F&& f) {
   picture.ForEach([&](const StrokeRecord& record) {

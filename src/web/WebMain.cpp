@@ -44,13 +44,12 @@ extern "C" {
 // Makes the window; `picture`, when not empty, is opened at start as Open would. Returns false
 // when the window ended in its own set-up.
 EMSCRIPTEN_KEEPALIVE int pelluma_start(const char* picture) {
-  host = std::make_unique<WebHost>(ClientWidth, ClientHeight);
   std::optional<std::string> path;
-  if (picture && *picture) {
-    path = picture;
-    host->NoteUserFile(*path);
-  }
+  if (picture && *picture) path = picture;
   application = std::make_unique<PaintApplication>(path);
+  const ClientSize client = application->MainClientSize();
+  host = std::make_unique<WebHost>(client.width, client.height);
+  if (path) host->NoteUserFile(*path);
   return application->Run(*host) == 0;
 }
 
@@ -71,7 +70,7 @@ EMSCRIPTEN_KEEPALIVE void pelluma_open(const char* path) {
 
 // The tab is going away: nothing is asked, unsaved work stays in the journal, the palette is written.
 EMSCRIPTEN_KEEPALIVE void pelluma_end_session() {
-  if (host) host->Handle([](FrameWindow& w) { static_cast<ScribbleWindow&>(w).EndSession(); });
+  if (host) host->Handle([](FrameWindow& w) { w.EndSession(); });
 }
 
 EMSCRIPTEN_KEEPALIVE const void* pelluma_pixels() { return host ? host->ClientPixels().Row(0) : nullptr; }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder (DESTDIR) and checks every desktop file there: present,
-# valid for its own checker, icons of the right sizes, and a picture typed by name and by content.
-# Usage: check_staged_install.sh BUILD_DIR STAGE_DIR APP_ID ICON_SIZES
+# valid for its own checker, carrying the project's version, icons of the right sizes, and a
+# picture typed by name and by content.
+# Usage: check_staged_install.sh BUILD_DIR STAGE_DIR APP_ID ICON_SIZES VERSION
 set -euo pipefail
-build=$1 stage=$2 id=$3 sizes=${4//;/ }  # a CMake list
+build=$1 stage=$2 id=$3 sizes=${4//;/ } version=$5  # sizes: a CMake list
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # WIDTHxHEIGHT from a PNG's header; fails on anything that is not a PNG.
 png_size() {
@@ -30,9 +31,11 @@ grep -qx 'Exec=pelluma %f' "$desktop" || fail "the desktop entry does not pass t
 grep -qx "Icon=$id" "$desktop" || fail "the desktop entry does not name the icon $id"
 grep -qx 'MimeType=application/x-pelluma-picture;' "$desktop" || fail "the desktop entry has no picture type"
 appstreamcli validate --no-net "$metainfo" >/dev/null || fail "the metainfo does not validate"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo's newest release is not $version"
 grep -qx 'Exec=pelluma-cli thumbnail %i %o %s' "$thumbnailer" || fail "the thumbnailer runs something else"
 for page in pelluma pelluma-cli; do
   zcat "$share/man/man1/$page.1.gz" | grep -q '^\.TH' || fail "man page $page.1.gz is not a manual page"
+  zcat "$share/man/man1/$page.1.gz" | grep -q "^\.TH .*\"pelluma $version\"" || fail "man page $page.1.gz is not of $version"
 done
 
 # Each icon a PNG whose header gives the size of its folder.
@@ -44,7 +47,9 @@ for size in $sizes; do
 done
 
 # The file type, from the staged tree alone: by name, and by content without the extension.
-update-mime-database "$share/mime"
+# (the staged share named as a data folder, as the queries below name it: without it the tool
+# notes at length that the folder is not searched)
+XDG_DATA_DIRS="$share" update-mime-database "$share/mime"
 work="$stage/files"
 mkdir -p "$work/data-home"
 python3 - "$work" <<'PY'

@@ -81,7 +81,11 @@ TEST(PaletteFile, BadFilesReadAsMissingAndTheWindowStartsWithTheDefaults) {
     ScratchFolder folder;
     WriteBytes(c.bytes);
     EXPECT_FALSE(ReadPaletteFile(PaletteFileName, 32).has_value());
+    ::testing::internal::CaptureStderr();
     testing::WindowHarness h;
+    // The start says on standard error why the file is passed over.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().rfind("pelluma: the palette file palette.pen is not used: ", 0),
+              0u);
     EXPECT_EQ(h.Window().Slots, [] {
       auto s = DefaultPalette;
       CopyPaint(s[0], s[18]);

@@ -22,6 +22,7 @@
 #include "framework/Messages.h"
 #include "qt/QtHost.h"
 #include "qt/ResourceFileDialog.h"
+#include "qt/SignalSessionEnd.h"
 #include "resources/Resources.h"
 #include "support/TestFiles.h"
 
@@ -113,6 +114,14 @@ TEST_F(HostFixture, TheShortcutHintsSendTheirItemsCommands) {
   QTest::keyClick(host.View(), Qt::Key_Q, Qt::ControlModifier);
   QApplication::processEvents();
   EXPECT_TRUE(destroyed);
+}
+
+// A session's end reaches the window through the framework's interface alone: by default the
+// window is destroyed as by a close.
+TEST_F(HostFixture, ASessionEndDestroysAnyWindowAsACloseDoes) {
+  EndSessionOnSignal(host);
+  EXPECT_TRUE(destroyed);
+  EXPECT_FALSE(host.Alive());
 }
 
 // A window that ends in its own set-up, as the main window does when it gets no timer.

@@ -63,7 +63,7 @@ PictureState StateOf(const PictureDocument& picture, const PointRecorder& record
 PictureState StateOf(const RecoveredPicture& recovered);
 
 // pelluma-cli run-script SCRIPT started in the current directory with the current environment;
-// its standard output is read through `Output`.
+// its standard output is read line by line through ReadLine.
 class ScriptProcess {
  public:
   explicit ScriptProcess(const std::filesystem::path& script);

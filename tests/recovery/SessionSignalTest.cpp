@@ -1,5 +1,6 @@
 // SIGTERM, SIGHUP and SIGINT end the desktop program as a close does, without a question:
 // unsaved work stays in the recovery journal, the palette is written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -7,8 +8,10 @@
 
 #include <QCoreApplication>
 #include <chrono>
+#include <string>
 #include <thread>
 
+#include "app/ScribbleWindow.h"
 #include "journal/OrphanedJournals.h"
 #include "palette/PaletteFile.h"
 #include "qt/SessionSignals.h"
@@ -85,7 +88,15 @@ TEST(SessionSignalWithABoxOpen, EndsTheProgramAndKeepsTheJournalOffered) {
   const Bytes bytes = FileContents(orphan);
   pid_t pid = -1;
   char* argv[] = {const_cast<char*>(PELLUMA_GUI_PATH), nullptr};
-  ASSERT_EQ(::posix_spawn(&pid, PELLUMA_GUI_PATH, nullptr, nullptr, argv, environ), 0);
+  // The program's own stderr (with the offscreen platform's warning about the box's fixed size)
+  // is kept in a file and shown only when the program fails.
+  const std::filesystem::path errors = folder.Path() / "pelluma-stderr.txt";
+  posix_spawn_file_actions_t actions;
+  ASSERT_EQ(::posix_spawn_file_actions_init(&actions), 0);
+  ASSERT_EQ(::posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 0);
+  const int spawned = ::posix_spawn(&pid, PELLUMA_GUI_PATH, &actions, nullptr, argv, environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  ASSERT_EQ(spawned, 0);
   // The start-up claims the journal (takes its lock) just before it asks.
   bool claimed = false;
   for (int i = 0; i < 2000 && !claimed; ++i) {
@@ -96,7 +107,9 @@ TEST(SessionSignalWithABoxOpen, EndsTheProgramAndKeepsTheJournalOffered) {
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const Bytes printed = FileContents(errors);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n"
+                                                             << std::string(printed.begin(), printed.end());
   EXPECT_TRUE(std::filesystem::exists(folder.UserPalette()));
   EXPECT_EQ(FileContents(orphan), bytes);
   EXPECT_EQ(FindOrphanedJournals(JournalFolder()), std::vector<std::filesystem::path>{orphan});
