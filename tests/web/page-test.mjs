@@ -5,6 +5,7 @@
 // offers its picture back.
 //
 // Usage: node page-test.mjs WEB_DIR PELLUMA_CLI WRITE_TEST_PICTURES SCRATCH [--screenshot PNG]
+// (PELLUMA_WEB_PICTURES=N, at least 3, opens fewer random pictures while working on the page)
 // (--screenshot: the page with the strokes painted by the mouse test)
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -265,6 +266,13 @@ try {
       Array.from(Module.FS.readFile(Module.UTF8ToString(await Module.ccall('pelluma_store_palette', 'number', [], [], {async: true})))))));
     check(canvasRows(await pixels(page)).equals(renderRows(path.join(pictures, 'random-0.qfo'))) &&
           (await page.title()).startsWith('random-0'), 'a picture dropped onto the page opens');
+    // File ▸ Open (Ctrl+O) asks the browser for the file.
+    await page.evaluate(() => { document.title = ''; });
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.down('Control').then(() => page.keyboard.press('o'))]);
+    await page.keyboard.up('Control');
+    await chooser.accept([path.join(pictures, 'random-2.qfo')]);
+    await page.waitForFunction(() => document.title.startsWith('random-2'), {timeout: 10000}).catch(() => {});
+    check(canvasRows(await pixels(page)).equals(renderRows(path.join(pictures, 'random-2.qfo'))), 'File ▸ Open opens the file chosen');
     await context.close();
   }
 
