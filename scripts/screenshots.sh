@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/screenshots under Xvfb with a window manager: the File menu, the
+# Edit menu after an undo (Undo and Redo both on), the
 # timer-failure box, the open and save dialogs, the question before unsaved work is lost, a few
 # strokes painted with the mouse, a picture opened from the command line with its name in the
 # title, and a file manager-style thumbnail made through the thumbnailer entry's command line.
@@ -83,6 +84,8 @@ strokes() { "\$program" & sleep 3
   click 220 600; click 100 620; drag 3 600 100 650 180 700 300 760 420
   click 280 517; drag 1 820 60 880 120 940 60 990 130
   shot strokes \$window; }
+edit_menu() { cp "$work/Lake.qfo" .; "\$program" Lake.qfo & sleep 3; xdotool key ctrl+z; sleep 1
+  xdotool mousemove 186 94 click 1; sleep 1; shot edit-menu \$window; }
 titled() { cp "$work/Lake.qfo" .; "\$program" Lake.qfo & sleep 3; shot titled-picture \$window; }
 thumbnail() {  # the thumbnailer entry's Exec line, filled in as a file manager does
   exec_line=\$(sed -n 's/^Exec=//p' '$thumbnailer')
@@ -93,5 +96,5 @@ thumbnail() {  # the thumbnailer entry's Exec line, filled in as a file manager 
 SCENES
 
 make_picture "$work"
-for name in file_menu timer_failure dialogs question strokes titled thumbnail; do scene "$name"; done
+for name in file_menu edit_menu timer_failure dialogs question strokes titled thumbnail; do scene "$name"; done
 ls "$out"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/PointRecorder.h"
+#include "support/BenchRandom.h"
 
 #ifdef PELLUMA_BENCH_WITH_QT
 #include <QImage>
@@ -24,6 +25,28 @@ struct BenchStroke {
   bool joined = true;
   std::vector<PointEntry> points;
 };
+
+inline StrokePaint BenchPaint(BenchRandom& r, bool watery, int size, int dilutionLo = 1, int dilutionHi = 40) {
+  return {std::uint8_t(watery ? r.In(dilutionLo, dilutionHi) : 0), std::uint8_t(r.In(0, 180)),
+          std::uint8_t(r.In(0, 180)), std::uint8_t(r.In(0, 180)), std::uint8_t(size)};
+}
+
+// BenchRandom walks filling every record of a picture at the record limit, half of them watery.
+inline std::vector<BenchStroke> RandomWalkStrokes(int records) {
+  BenchRandom r(16380);
+  std::vector<BenchStroke> strokes;
+  for (int s = 0; s < records; ++s) {
+    BenchStroke k;
+    k.paint = BenchPaint(r, s % 2 == 1, r.In(1, 99));
+    int x = r.In(0, BenchWidth - 1), y = r.In(0, BenchStripTop - 1);
+    for (int i = 0; i < PointBufferSize - 3; ++i) {  // a start, the points and the end fill the block
+      k.points.push_back({std::int16_t(x), std::int16_t(y)});
+      x = std::clamp(x + r.In(-6, 6), -50, BenchWidth + 50), y = std::clamp(y + r.In(-6, 6), -50, BenchStripTop + 50);
+    }
+    strokes.push_back(std::move(k));
+  }
+  return strokes;
+}
 
 // The strokes as the window records them, one after the other with the left button.
 inline PictureDocument RecordStrokes(const std::vector<BenchStroke>& strokes) {

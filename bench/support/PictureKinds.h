@@ -1,6 +1,6 @@
-// The picture kinds the benchmarks replay, as strokes: a mixed picture with most points off the
-// window, strokes like a person's drags and the random walks of a picture at the record limit
-// (painting_bench replays them against QPainter, web_replay_bench in the web page).
+// Picture kinds the benchmarks replay, as strokes: a mixed picture with most points off the
+// window and strokes like a person's drags (painting_bench replays them against QPainter,
+// web_replay_bench in the web page; the record-limit walks are in BenchStrokes.h).
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -12,11 +12,6 @@
 #include "support/BenchStrokes.h"
 
 namespace pelluma {
-
-inline StrokePaint BenchPaint(BenchRandom& r, bool watery, int size, int dilutionLo = 1, int dilutionHi = 40) {
-  return {std::uint8_t(watery ? r.In(dilutionLo, dilutionHi) : 0), std::uint8_t(r.In(0, 180)),
-          std::uint8_t(r.In(0, 180)), std::uint8_t(r.In(0, 180)), std::uint8_t(size)};
-}
 
 // Strokes of every kind: zero, unit, short and long steps, sizes 0 to 255, 28 % watery, and
 // about three points in four off the window.
@@ -70,23 +65,6 @@ inline std::vector<BenchStroke> DragStrokes() {
       heading += turn + 0.15 * std::sin(i / 9.0);
       const double v = std::clamp(speed + 6 * std::sin(i / 13.0 + s), 1.0, 20.0);
       x += v * std::cos(heading), y += v * std::sin(heading);
-    }
-    strokes.push_back(std::move(k));
-  }
-  return strokes;
-}
-
-// BenchRandom walks filling every record of a picture at the record limit, half of them watery.
-inline std::vector<BenchStroke> RandomWalkStrokes(int records) {
-  BenchRandom r(16380);
-  std::vector<BenchStroke> strokes;
-  for (int s = 0; s < records; ++s) {
-    BenchStroke k;
-    k.paint = BenchPaint(r, s % 2 == 1, r.In(1, 99));
-    int x = r.In(0, BenchWidth - 1), y = r.In(0, BenchStripTop - 1);
-    for (int i = 0; i < PointBufferSize - 3; ++i) {  // a start, the points and the end fill the block
-      k.points.push_back({std::int16_t(x), std::int16_t(y)});
-      x = std::clamp(x + r.In(-6, 6), -50, BenchWidth + 50), y = std::clamp(y + r.In(-6, 6), -50, BenchStripTop + 50);
     }
     strokes.push_back(std::move(k));
   }

@@ -67,6 +67,10 @@ std::string CommandLine(const Message& m) {
       return "menu save";
     case CM_FILESAVEAS:
       return "menu saveas";
+    case CM_EDITUNDO:
+      return "menu undo";
+    case CM_EDITREDO:
+      return "menu redo";
     default:
       return "menu quit";
   }
@@ -136,7 +140,9 @@ enum class WindowDriver::Action {
   Save,
   SaveAs,
   Quit,
-  Close
+  Close,
+  Undo,
+  Redo
 };
 
 WindowDriver::WindowDriver(FuzzInput& input) : input_(input), host_(&Host::ForInput(input)) { Start(); }
@@ -164,9 +170,9 @@ bool WindowDriver::Step() {
   }
   using A = Action;
   // Mouse actions and timer ticks come more often than commands.
-  static constexpr std::array<Action, 16> Actions = {A::LeftDown, A::LeftUp, A::RightDown, A::RightUp, A::Move, A::Drag,
-                                                     A::Drag,     A::Timer,  A::Timer,     A::Repaint, A::New,  A::Open,
-                                                     A::Save,     A::SaveAs, A::Quit,      A::Close};
+  static constexpr std::array<Action, 18> Actions = {
+      A::LeftDown, A::LeftUp, A::RightDown, A::RightUp, A::Move,   A::Drag, A::Drag,  A::Timer, A::Timer,
+      A::Repaint,  A::New,    A::Open,      A::Save,    A::SaveAs, A::Quit, A::Close, A::Undo,  A::Redo};
   switch (Actions[input_.Byte() % Actions.size()]) {
     case A::LeftDown:
       Button(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, true);
@@ -213,6 +219,12 @@ bool WindowDriver::Step() {
     case A::Close:
       FileCommand(Message{WM_CLOSE, 0, 0});
       break;  // from the system menu
+    case A::Undo:
+      EditCommand(CM_EDITUNDO);
+      break;
+    case A::Redo:
+      EditCommand(CM_EDITREDO);
+      break;
   }
   return true;
 }
@@ -308,6 +320,24 @@ void WindowDriver::CheckedRepaint() {
   host_->Repaint();
   Require(SameRows(*live, host_->ClientPixels(), CanvasRows), "live painting equals the repaint's replay");
   AfterDelivery(repaints);
+}
+
+// An undo or redo that acts shows the picture as a save would store it, whatever the live
+// painting left on the canvas before.
+void WindowDriver::EditCommand(std::uint16_t command) {
+  const bool acts = keys_ == 0 && host_->CommandEnabled(command);
+  host_->Deliver(CommandMessage(command));
+  Trace(CommandLine(CommandMessage(command)));
+  if (!acts || !host_->Alive()) return;
+  const auto& w = *static_cast<const ScribbleWindow*>(host_->Window());
+  PictureDocument saved(w.Picture->Capacity(), w.Picture->GrowthStep());
+  w.Picture->ForEach([&](const StrokeRecord& r) { saved.Append(std::make_unique<StrokeRecord>(r)); });
+  PointRecorder buffer = w.Recorder;
+  if (buffer.PointCount() != 0) (void)buffer.StoreBuffer(saved);
+  Require(SameRows(host_->ClientPixels(), FreshReplay(saved), CanvasRows),
+          "the canvas after an undo or redo equals a fresh replay of what a save would store");
+  pending_ = w.Recorder.PointCount() != 0;  // a repaint would leave out the buffer's strokes
+  exactBaseline_ = true;
 }
 
 void WindowDriver::FileCommand(const Message& message) {

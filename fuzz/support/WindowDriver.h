@@ -49,6 +49,7 @@ class WindowDriver {
   void CheckedRepaint();
   // A file command or a close, which may save through its questions.
   void FileCommand(const Message& message);
+  void EditCommand(std::uint16_t command);
   void AfterDelivery(int repaintsBefore);
   void AfterClose();
   void ReadNextPoint(int& x, int& y);

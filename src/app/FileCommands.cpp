@@ -188,6 +188,7 @@ bool ScribbleWindow::WriteFile() {
   }
   Untitled = false;
   Modified = false;
+  SavedState = Edits.State();
   RestartJournal();
   return true;
 }
@@ -195,6 +196,8 @@ bool ScribbleWindow::WriteFile() {
 void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture, RecoveryJournal::RecordsCopy&& copy) {
   Picture = std::move(picture);
   if (Recorded) Recorded->Forget();
+  Edits.Clear();
+  SavedState = Edits.State();
   Recorder.ClearBuffer();
   PictureFullReported = false;
   RestartJournal(std::move(copy));

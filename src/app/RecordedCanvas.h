@@ -1,18 +1,51 @@
 // The canvas as the picture is recorded: the stored records' replay, kept up to date record by
-// record, with the point buffer's strokes replayed on top for showing. So a take-back shows at
-// once what a save and an open would show, without replaying the whole picture each time.
+// record, with the point buffer's strokes replayed on top for showing. So a take-back, an undo
+// and a redo show at once what a save and an open would show, without replaying the whole
+// picture: the replay goes back to a kept checkpoint (the rows above the strip and the replay's
+// state after some record) and on from there. Checkpoints lie every 4 records over the last 128
+// records replayed and every 256 or more (at most 64 of them) over the whole picture, so that
+// undoing a recent stroke replays a few records and any other at most a few hundred; they hold
+// at most 96 × 2 MB whatever the picture.
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "document/PictureDocument.h"
 #include "document/PointRecorder.h"
+#include "painting/BandedReplay.h"
 #include "painting/DiscTable.h"
 #include "painting/PictureReplay.h"
 #include "surface/DrawingSurface.h"
 #include "surface/PixelArray.h"
 
 namespace pelluma {
+
+// The checkpoints a whole banded replay of a picture takes for the recorded canvas as it passes.
+class CanvasSnapshots : public ReplaySnapshots {
+ public:
+  CanvasSnapshots(std::vector<int> positions, int width, int rows);
+  bool Wants(int records) const override;
+  void TakeRows(int records, const PixelArray& pixels, int top, int bottom) override;
+  void TakeState(int records, const StrokeHistory& history, std::int16_t strokeJoined, SegmentDelta delta) override;
+
+  struct Taken {
+    int records = 0;
+    std::unique_ptr<PixelArray::Word[]> rows;  // width × rows words, filled band by band
+    bool stated = false;
+    StrokeHistory history;
+    std::int16_t strokeJoined = 0;
+    SegmentDelta delta;
+  };
+  std::vector<Taken> taken;
+
+ private:
+  Taken* Find(int records);
+  std::vector<int> positions_;  // ascending
+  int width_, rows_;
+};
 
 class RecordedCanvas {
  public:
@@ -23,18 +56,41 @@ class RecordedCanvas {
 
   // Another picture: nothing of the old one's replay is kept.
   void Forget();
+  // The picture's records from `keep` on were replaced (undo and redo): their replay is dropped,
+  // back to the last checkpoint that is still the picture's.
+  void Rewind(int keep);
 
+  // The checkpoints to take during a whole replay of a picture of `records` records, for Prime.
+  static std::unique_ptr<CanvasSnapshots> PlanSnapshots(int records, std::int16_t stripTop, int width);
   // Takes over `replayed`, a whole replay of `picture` on a white client that began as Forget's
-  // does and left an empty history, with the strokeJoined and delta it ended with.
-  void Prime(const PictureDocument& picture, const PixelArray& replayed, std::int16_t strokeJoined, SegmentDelta delta);
+  // does and left an empty history, with the strokeJoined and delta it ended with, and the
+  // checkpoints that replay took.
+  void Prime(const PictureDocument& picture, const PixelArray& replayed, std::int16_t strokeJoined, SegmentDelta delta,
+             std::unique_ptr<CanvasSnapshots> snapshots = nullptr);
+
+  // Replays the records stored since the last call (until `deadline`, when given: idle time);
+  // whether it has replayed them all.
+  bool CatchUp(const PictureDocument& picture,
+               std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
 
   // Rows 0 .. stripTop-1 of `client` become the picture's stored records and the recorder's
   // buffer replayed as the record a save would store; the rows below are left alone.
   void Show(const PictureDocument& picture, const PointRecorder& recorder, PixelArray& client);
 
+  // The memory the checkpoints hold, in bytes, and how many there are.
+  std::size_t CheckpointBytes() const;
+  int Checkpoints() const { return int(checkpoints_.size()); }
+
  private:
-  // Replays the records stored since the last call onto both arrays.
-  void CatchUp(const PictureDocument& picture);
+  struct Checkpoint {
+    int records;
+    std::vector<PixelArray::Word> rows;  // rows 0 .. stripTop-1, width words each
+    PictureReplay replay;
+  };
+  static int CoarseSpacingFor(int records);
+  bool Wanted(int records) const;
+  void KeepCheckpoint();
+  void PruneCheckpoints();
   // Copies rectangle r (clipped to the arrays, of one size) of `from` into `to`.
   static void CopyRect(const PixelArray& from, PixelArray& to, const PixelArray::Rect& r);
 
@@ -45,6 +101,8 @@ class RecordedCanvas {
   DrawingSurface surface_;
   std::optional<PictureReplay> replay_;  // bound to canvas_, in the state after the stored records
   int replayed_ = 0;
+  std::vector<Checkpoint> checkpoints_;  // by record count
+  int coarseSpacing_;
 };
 
 }  // namespace pelluma

@@ -6,7 +6,10 @@ namespace pelluma {
 
 void ScribbleWindow::BeginStroke(const PaintSlot& paint, bool fromLeft, std::int16_t x, std::int16_t y) {
   const StrokePaint bytes{paint.Dilution, paint.Red, paint.Green, paint.Blue, paint.BrushSize};
-  ReportPictureFull(Recorder.BeginStroke(*Picture, bytes, fromLeft, x, y, StrokeJoined));
+  Edits.BeforeStroke(*Picture, Recorder);
+  const RecordOutcome outcome = Recorder.BeginStroke(*Picture, bytes, fromLeft, x, y, StrokeJoined);
+  Edits.StrokeStarted(*Picture, Recorder);
+  ReportPictureFull(outcome);
 }
 
 void ScribbleWindow::AppendPoint(std::int16_t x, std::int16_t y) {

@@ -64,6 +64,8 @@ void ScribbleWindow::OfferRecovery() {
 void ScribbleWindow::TakeRecovered(RecoveredPicture recovered, PointRecorder recorder) {
   Picture = std::move(recovered.Picture);
   Recorder = std::move(recorder);
+  Edits.Clear();
+  if (Recorded) Recorded->Forget();
   FileName = std::move(recovered.Name.FileName);
   Untitled = recovered.Name.Untitled;
   Modified = true;

@@ -10,7 +10,7 @@
 
 namespace pelluma {
 
-const std::array<MessageMapEntry<ScribbleWindow>, 12> ScribbleWindow::MessageMap = {{
+const std::array<MessageMapEntry<ScribbleWindow>, 14> ScribbleWindow::MessageMap = {{
     {MapKind::WindowMessage, WM_LBUTTONDOWN, &ScribbleWindow::EvLButtonDown},
     {MapKind::WindowMessage, WM_LBUTTONUP, &ScribbleWindow::EvLButtonUp},
     {MapKind::WindowMessage, WM_MOUSEMOVE, &ScribbleWindow::EvMouseMove},
@@ -23,6 +23,8 @@ const std::array<MessageMapEntry<ScribbleWindow>, 12> ScribbleWindow::MessageMap
     {MapKind::MenuCommand, CM_FILESAVEAS, &ScribbleWindow::CmFileSaveAs},
     {MapKind::MenuCommand, CM_FILEEXPORT, &ScribbleWindow::CmFileExport},
     {MapKind::MenuCommand, CM_EXIT, &ScribbleWindow::CmExit},
+    {MapKind::MenuCommand, CM_EDITUNDO, &ScribbleWindow::CmEditUndo},
+    {MapKind::MenuCommand, CM_EDITREDO, &ScribbleWindow::CmEditRedo},
     // WM_PAINT reaches Paint through the framework's default handling.
 }};
 

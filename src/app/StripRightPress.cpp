@@ -21,18 +21,19 @@ void ScribbleWindow::StripRightPress(int col) {
   LeftPainting = false;
   if (Recorder.PointCount() != 0) {
     UndoShown = true;
-    Recorder.RemoveLastStroke();
-    ShowRecordedPicture();
-    RecordStep();
+    if (const auto firstChanged = Edits.TakeBack(*Picture, Recorder)) ShowRecordedPicture(*firstChanged);
   }
   DrawPanelIndicators(dc);
   MarkedSlot = CurrentSlot;
   DrawSelectionMarkOn(dc, CurrentSlot);
 }
 
-void ScribbleWindow::ShowRecordedPicture() {
+void ScribbleWindow::ShowRecordedPicture(int firstChanged) {
   if (!Recorded) Recorded = std::make_unique<RecordedCanvas>(Discs, Layout.StripTop, ClientWidth, ClientHeight);
+  Recorded->Rewind(firstChanged);
   Recorded->Show(*Picture, Recorder, Host().ClientPixels());
+  Journal.RecordsReplaced(firstChanged);
+  RecordStep();
 }
 
 void ScribbleWindow::PlaceTube(int col) {

@@ -1,11 +1,24 @@
 // The timer handler and the full redraw of the palette strip it makes when the strip is dirty.
+#include <chrono>
+
 #include "app/ScribbleWindow.h"
 
 namespace pelluma {
+namespace {
+
+// Of the 50 ms between two ticks.
+constexpr auto IdleReplayTime = std::chrono::milliseconds(8);
+
+}  // namespace
 
 void ScribbleWindow::EvTimer(const Message&) {
   if (StripDirty) StripRedraw();
   ReportJournalFailure();
+  // Idle time keeps the recorded canvas up with the records painting stored, a few at a tick,
+  // so that an undo replays little.
+  if (LeftDown || RightDown || Picture->Count() == 0) return;
+  if (!Recorded) Recorded = std::make_unique<RecordedCanvas>(Discs, Layout.StripTop, ClientWidth, ClientHeight);
+  Recorded->CatchUp(*Picture, std::chrono::steady_clock::now() + IdleReplayTime);
 }
 
 void ScribbleWindow::StripRedraw() {

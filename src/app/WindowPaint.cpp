@@ -8,6 +8,19 @@
 namespace pelluma {
 namespace {
 
+// Whether the picture's first point is a stroke's start: then the replay paints the same pixels
+// from whatever StrokeJoined and delta it begins with (the start sets the one, every step that
+// reads the other sets it first).
+bool StartsWithAStroke(const PictureDocument& picture) {
+  for (int r = 0; r < picture.Count(); ++r)
+    for (const PointEntry& e : picture.Record(r).Points) {
+      const EntryKind kind = ClassifyEntry(e);
+      if (kind == EntryKind::Empty) break;
+      if (kind != EntryKind::Code) return kind != EntryKind::Point;
+    }
+  return true;
+}
+
 // The replay reads only the picture and the disc table, which stay as they are while the
 // window takes only what TakesDuringRepaint lets through.
 class PictureRepaint : public RepaintJob {
@@ -19,7 +32,11 @@ class PictureRepaint : public RepaintJob {
         erased_(erased),
         withBuffer_(std::exchange(window.ShowBufferOnRepaint, false)),
         startJoined_(window.StrokeJoined),
-        startSegment_(window.Segment) {}
+        startSegment_(window.Segment) {
+    // A replay that can prime the recorded canvas leaves it checkpoints on the way.
+    if (MayPrime() && window.Picture->Count() > 0)
+      snapshots_ = RecordedCanvas::PlanSnapshots(window.Picture->Count(), window.Layout.StripTop, ClientWidth);
+  }
 
   bool Instant() const override { return window_.Picture->Count() == 0 && !withBuffer_; }
 
@@ -28,7 +45,8 @@ class PictureRepaint : public RepaintJob {
     // The replay keeps its own history; the window's Prev1 to Prev3 and the point buffer are
     // left to a stroke that may be in progress.
     end_ = ReplayInBands(pixels, window_.Discs, std::int16_t(window_.Layout.StripTop), *window_.Picture,
-                         std::int16_t(startJoined_), startSegment_, ReplayControl{control.progress, control.cancel, 0});
+                         std::int16_t(startJoined_), startSegment_,
+                         ReplayControl{control.progress, control.cancel, 0, snapshots_.get()});
     return end_.completed;
   }
 
@@ -55,15 +73,19 @@ class PictureRepaint : public RepaintJob {
   }
 
   // The take-back display begins from the replay a freshly started window makes on a white
-  // client; when this repaint was that replay, its pixels and end state are taken over.
-  void PrimeRecordedCanvas() {
+  // client; when this repaint paints what that replay paints, its pixels and end state are
+  // taken over.
+  bool MayPrime() const {
     const bool freshStart = !startJoined_ && startSegment_ == SegmentDelta{};
+    return !withBuffer_ && erased_ && (freshStart || StartsWithAStroke(*window_.Picture));
+  }
+  void PrimeRecordedCanvas() {
     const bool nothingToKeep = window_.Picture->Count() == 0;
-    if (withBuffer_ || !erased_ || !freshStart || !(end_.history == StrokeHistory{}) || nothingToKeep) return;
+    if (!MayPrime() || !(end_.history == StrokeHistory{}) || nothingToKeep) return;
     if (!window_.Recorded)
       window_.Recorded =
           std::make_unique<RecordedCanvas>(window_.Discs, window_.Layout.StripTop, ClientWidth, ClientHeight);
-    window_.Recorded->Prime(*window_.Picture, client_, end_.strokeJoined, end_.delta);
+    window_.Recorded->Prime(*window_.Picture, client_, end_.strokeJoined, end_.delta, std::move(snapshots_));
   }
 
   ScribbleWindow& window_;
@@ -72,6 +94,7 @@ class PictureRepaint : public RepaintJob {
   bool withBuffer_;
   bool startJoined_;
   SegmentDelta startSegment_;
+  std::unique_ptr<CanvasSnapshots> snapshots_;
   ReplayEnd end_;
 };
 

@@ -13,10 +13,21 @@ std::string ScribbleWindow::TitleText() const {
 }
 
 void ScribbleWindow::UpdateTitle() {
+  UpdateCommands();
   const std::string title = TitleText();
   if (ShownTitle && ShownTitle->first == title && ShownTitle->second == Modified) return;
   ShownTitle = {title, Modified};
   Host().SetTitle(title, Modified);
+}
+
+void ScribbleWindow::UpdateCommands() {
+  // A stroke in progress is not a step yet.
+  const bool idle = !LeftDown && !RightDown;
+  const std::pair<bool, bool> shown{idle && Edits.CanUndo(*Picture, Recorder), idle && Edits.CanRedo()};
+  if (ShownCommands == shown) return;
+  ShownCommands = shown;
+  Host().EnableCommand(CM_EDITUNDO, shown.first);
+  Host().EnableCommand(CM_EDITREDO, shown.second);
 }
 
 }  // namespace pelluma

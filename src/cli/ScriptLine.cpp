@@ -101,7 +101,7 @@ std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number) {
     expect(1, "crash");
     line.kind = ScriptLine::Kind::Crash;
   } else if (verb == "menu") {
-    expect(2, "menu new|open|save|saveas|export|quit");
+    expect(2, "menu new|open|save|saveas|export|quit|undo|redo");
     line.kind = ScriptLine::Kind::Menu;
     if (w[1] == "new")
       line.command = CM_FILENEW;
@@ -115,6 +115,10 @@ std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number) {
       line.command = CM_FILEEXPORT;
     else if (w[1] == "quit")
       line.command = CM_EXIT;
+    else if (w[1] == "undo")
+      line.command = CM_EDITUNDO;
+    else if (w[1] == "redo")
+      line.command = CM_EDITREDO;
     else
       throw std::invalid_argument("unknown menu command " + Quoted(w[1]));
   } else if (verb == "answer") {

@@ -2,6 +2,7 @@
 #include "document/PictureDocument.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace pelluma {
 
@@ -15,6 +16,20 @@ bool PictureDocument::Append(std::unique_ptr<StrokeRecord> record) {
   records_.push_back(std::move(record));
   if (grow) capacity_ = std::min(capacity_ + growthStep_, LargestPictureCapacity);
   return true;
+}
+
+std::vector<std::unique_ptr<StrokeRecord>> PictureDocument::TakeFrom(int first) {
+  const auto from = records_.begin() + std::clamp(first, 0, Count());
+  std::vector<std::unique_ptr<StrokeRecord>> taken(std::make_move_iterator(from),
+                                                   std::make_move_iterator(records_.end()));
+  records_.erase(from, records_.end());
+  return taken;
+}
+
+void PictureDocument::PutBack(std::vector<std::unique_ptr<StrokeRecord>>&& records, int capacity) {
+  for (auto& r : records)
+    if (r && !IsFull()) records_.push_back(std::move(r));
+  capacity_ = std::clamp(capacity, Count(), LargestPictureCapacity);
 }
 
 }  // namespace pelluma

@@ -27,6 +27,12 @@ class PictureDocument {
   // False, with the record dropped, when the picture already holds 16380 records.
   bool Append(std::unique_ptr<StrokeRecord> record);
 
+  // Undo and redo: the records from `first` on taken out, in order, and records put back at the
+  // end with the capacity the picture had with them (a collection grown by appends never shrinks,
+  // so the capacity goes back with the records).
+  std::vector<std::unique_ptr<StrokeRecord>> TakeFrom(int first);
+  void PutBack(std::vector<std::unique_ptr<StrokeRecord>>&& records, int capacity);
+
   const StrokeRecord& Record(int i) const { return *records_.at(static_cast<std::size_t>(i)); }
 
   template <typename F>

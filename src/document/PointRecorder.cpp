@@ -2,6 +2,7 @@
 // buffer, after which recording stops: so no point is ever held that the picture cannot keep.
 #include "document/PointRecorder.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace pelluma {
@@ -89,6 +90,17 @@ void PointRecorder::RemoveLastStroke() {
     buffer_[0] = CodeEntry(EndCode);
     count_ = 1;
   }
+}
+
+void PointRecorder::Restore(std::span<const PointEntry> entries, const StrokePaint& paint, std::int16_t fromLeft,
+                            std::int16_t recording) {
+  ClearBuffer();
+  const std::size_t n = std::min<std::size_t>(entries.size(), LastPointIndex);
+  std::copy_n(entries.begin(), n, buffer_.begin());
+  count_ = static_cast<std::int16_t>(n);
+  paint_ = paint;
+  fromLeft_ = fromLeft;
+  recording_ = recording;
 }
 
 }  // namespace pelluma

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "document/PictureDocument.h"
 #include "document/PointCodes.h"
@@ -42,6 +43,10 @@ class PointRecorder {
                             bool joined);
   RecordOutcome CloseStroke(PictureDocument& picture);
   void RemoveLastStroke();
+  // Undo and redo: the buffer holds `entries` (at most LastPointIndex) and nothing after them,
+  // filled with `paint` from the left button or not, recording or not.
+  void Restore(std::span<const PointEntry> entries, const StrokePaint& paint, std::int16_t fromLeft,
+               std::int16_t recording);
 
  private:
   void Put(int x, int y);

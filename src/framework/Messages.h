@@ -30,6 +30,9 @@ inline constexpr std::uint16_t CM_FILESAVE = 103;
 inline constexpr std::uint16_t CM_FILESAVEAS = 104;
 inline constexpr std::uint16_t CM_FILEEXPORT = 105;
 inline constexpr std::uint16_t CM_EXIT = 112;
+// And of the Edit menu.
+inline constexpr std::uint16_t CM_EDITUNDO = 121;
+inline constexpr std::uint16_t CM_EDITREDO = 122;
 
 inline constexpr int PaletteTimerId = 1;
 

@@ -1,8 +1,10 @@
 // What a window needs from the platform that shows it: the client's pixels, the timer, the mouse
-// capture, message boxes, file dialogs, invalidation, the title and destruction. The Qt host and the
+// capture, message boxes, file dialogs, invalidation, the title, the menu items that can be
+// chosen and destruction. The Qt host and the
 // headless host implement it; neither the window nor the painting core sees anything else.
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +65,12 @@ class WindowHost {
   }
   // The running task, if any, stopped: its Finish never comes.
   virtual void DiscardTask() {}
+
+  // Whether the menu item of `command` can be chosen (its keys too); every item can at first.
+  virtual void EnableCommand(std::uint16_t command, bool enabled) {
+    (void)command;
+    (void)enabled;
+  }
 
   // Destroys the window once the current message (or set-up) is done: its destructor runs and
   // the message loop ends.

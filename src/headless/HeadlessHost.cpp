@@ -95,4 +95,11 @@ std::string HeadlessHost::Title() const {
   return shown;
 }
 
+void HeadlessHost::EnableCommand(std::uint16_t command, bool enabled) {
+  if (enabled)
+    disabled_.erase(command);
+  else
+    disabled_.insert(command);
+}
+
 }  // namespace pelluma

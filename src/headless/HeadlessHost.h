@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -60,6 +61,8 @@ class HeadlessHost : public WindowHost {
   std::optional<std::string> RunFileDialog(FileDialogKind kind, std::string_view initialText) override;
   void InvalidateClient(bool erase) override;
   void SetTitle(std::string_view title, bool modified) override;
+  void EnableCommand(std::uint16_t command, bool enabled) override;
+  bool CommandEnabled(std::uint16_t command) const { return !disabled_.contains(command); }
   void DestroyWindow() override { destroyRequested_ = true; }
 
  private:
@@ -80,6 +83,7 @@ class HeadlessHost : public WindowHost {
   int repaints_ = 0;
   std::string title_;
   bool modified_ = false;
+  std::set<std::uint16_t> disabled_;
 };
 
 }  // namespace pelluma

@@ -121,6 +121,7 @@ class Replay {
   std::string ApplyBegin(PayloadReader& in);
   std::string ApplyRecord(PayloadReader& in);
   std::string ApplyState(PayloadReader& in);
+  std::string ApplyTruncate(PayloadReader& in);
 
   struct Committed {
     PictureName Name;
@@ -164,6 +165,9 @@ std::string Replay::Apply(std::span<const std::uint8_t> payload) {
       break;
     case FrameKind::State:
       error = ApplyState(in);
+      break;
+    case FrameKind::Truncate:
+      error = ApplyTruncate(in);
       break;
     default:
       return "a step has the unknown kind " + std::to_string(static_cast<int>(kind));
@@ -227,6 +231,19 @@ std::string Replay::ApplyState(PayloadReader& in) {
   return {};
 }
 
+std::string Replay::ApplyTruncate(PayloadReader& in) {
+  const int recordCount = in.U16();
+  const int capacity = in.I16();
+  if (recordCount > static_cast<int>(records_.size()) || capacity < recordCount || capacity > LargestPictureCapacity)
+    return "a step keeps " + std::to_string(recordCount) + " of " + std::to_string(records_.size()) +
+           " records with a capacity of " + std::to_string(capacity);
+  records_.erase(records_.begin() + recordCount, records_.end());
+  capacity_ = capacity;
+  // An undo may reach into the picture the journal began with.
+  baseCount_ = std::min(baseCount_, recordCount);
+  return {};
+}
+
 RecoveredPicture Replay::Take() {
   RecoveredPicture out;
   out.Name = committed_->Name;
@@ -276,6 +293,12 @@ void AppendRecordFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int
   PutPaint(out, record.Paint);
   Put8(out, record.SecondSize);
   PutPoints(out, record.Points.data(), PointBufferSize);
+}
+
+void AppendTruncateFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int recordCount, int capacity) {
+  FrameWriter frame(out, FrameKind::Truncate, serial);
+  Put16(out, static_cast<std::uint16_t>(recordCount));
+  Put16(out, static_cast<std::uint16_t>(capacity));
 }
 
 void AppendStateFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int recordCount, int capacity,

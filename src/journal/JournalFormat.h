@@ -26,8 +26,9 @@ inline constexpr std::size_t LargestJournalName = 32 * 1024;
 
 // Frame kinds. A journal is a begin frame, the picture's records as it was then, and from then
 // on a state frame after every step, preceded by the records the step added and by a name
-// frame when the picture's name changed.
-enum class FrameKind : std::uint8_t { Begin = 1, Name = 2, Record = 3, State = 4 };
+// frame when the picture's name changed. An undo or redo that changed records drops them first
+// with a truncate frame, which also gives the capacity the picture has after the step.
+enum class FrameKind : std::uint8_t { Begin = 1, Name = 2, Record = 3, State = 4, Truncate = 5 };
 
 struct PictureName {
   std::string FileName;
@@ -41,6 +42,7 @@ void AppendBeginFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, cons
                       int growthStep, int baseCount);
 void AppendNameFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, const PictureName& name);
 void AppendRecordFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int index, const StrokeRecord& record);
+void AppendTruncateFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int recordCount, int capacity);
 void AppendStateFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int recordCount, int capacity,
                       const PendingBuffer& pending);
 

@@ -93,8 +93,10 @@ RecoveryJournal::Step RecoveryJournal::NextStep(const PictureDocument& picture, 
     step.Name = name;
   } else {
     step.FirstIndex = recordsSent_;
+    step.Truncate = truncate_;
     if (name != nameSent_) step.Name = name;
   }
+  truncate_ = false;
   const auto count = static_cast<std::size_t>(picture.Count() - step.FirstIndex);
   if (step.Begin && copy && copy->size() == count) {
     step.Records = std::move(*copy);
@@ -119,6 +121,12 @@ RecoveryJournal::Step RecoveryJournal::NextStep(const PictureDocument& picture, 
   recordsSent_ = picture.Count();
   nameSent_ = name;
   return step;
+}
+
+void RecoveryJournal::RecordsReplaced(int first) {
+  if (!started_ || first >= recordsSent_) return;
+  recordsSent_ = std::max(first, 0);
+  truncate_ = true;
 }
 
 void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
@@ -379,6 +387,7 @@ Status RecoveryJournal::WriteStep(const Step& step, bool& stopped) {
     AppendBeginFrame(bytes, current_.Serial++, *step.Name, step.BaseCapacity, step.GrowthStep, step.RecordCount);
   else if (step.Name)
     AppendNameFrame(bytes, current_.Serial++, *step.Name);
+  if (step.Truncate) AppendTruncateFrame(bytes, current_.Serial++, step.FirstIndex, step.Capacity);
   for (std::size_t i = 0; i < step.Records.size(); ++i) {
     AppendRecordFrame(bytes, current_.Serial++, step.FirstIndex + static_cast<int>(i), step.Records[i]);
     if (bytes.size() < WritePieceBytes) continue;

@@ -40,6 +40,9 @@ class RecoveryJournal {
   // call after a Restart waits until the writer has written the Restart's picture.
   void Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
               bool untitled);
+  // Before the Record of an undo or redo: the picture's records from `first` on are not the ones
+  // sent, so the next step drops them from the journal and sends the present ones.
+  void RecordsReplaced(int first);
   // Save, New, Open and a Quit answered No: nothing is left to recover, so the file is removed.
   // Steps still queued are dropped, and a large write under way stops within a piece of about
   // a megabyte. Returns once the file is gone.
@@ -74,6 +77,7 @@ class RecoveryJournal {
     int GrowthStep = 0;
     std::optional<PictureName> Name;
     int FirstIndex = 0;
+    bool Truncate = false;  // the records from FirstIndex on are dropped before this step's
     std::vector<StrokeRecord> Records;
     int RecordCount = 0;
     int Capacity = 0;
@@ -150,6 +154,7 @@ class RecoveryJournal {
   // Window thread only.
   bool started_ = false;
   int recordsSent_ = 0;
+  bool truncate_ = false;  // the next step drops the records from recordsSent_ on first
   PictureName nameSent_;
 
   // Lock order: mutex_ may be held while fileMutex_ is taken, never the other way round (the

@@ -81,6 +81,7 @@ struct Job {
   std::int16_t strokeJoined;
   SegmentDelta delta;
   const std::atomic<bool>* cancel;
+  ReplaySnapshots* snapshots;
   std::vector<Band>& bands;
   std::vector<RecordStart> starts;
   std::vector<RecordRuns> slots;  // record r's runs are in slot r mod RecordsAhead
@@ -149,6 +150,12 @@ struct Job {
     return piecesDone[std::size_t(record)].load(std::memory_order_acquire) == starts[std::size_t(record)].pieces;
   }
 
+  void Snapshot(int records, int worker, const Band& band, const PixelArray& bandPixels, const PictureReplay& replay) {
+    if (!snapshots || !snapshots->Wants(records)) return;
+    snapshots->TakeRows(records, bandPixels, band.top, band.bottom);
+    if (worker == 0) snapshots->TakeState(records, replay.History(), replay.StrokeJoined(), replay.Delta());
+  }
+
   void Run(int worker) {
     const int n = int(bands.size()), total = picture.Count();
     Band& band = bands[std::size_t(worker)];
@@ -161,6 +168,7 @@ struct Job {
       // One band paints every step itself.
       if (n == 1) {
         replay.ReplayRecord(record);
+        Snapshot(r + 1, worker, band, bandPixels, replay);
         band.done.store(r + 1, std::memory_order_release);
         continue;
       }
@@ -176,6 +184,7 @@ struct Job {
         MixingRuns pixelRuns(surface, MixPaintOf(record.Paint), stripTop);
         ReplayInBand(replay, r, runs, worker, pixelRuns);
       }
+      Snapshot(r + 1, worker, band, bandPixels, replay);
       band.done.store(r + 1, std::memory_order_release);
     }
     band.end.completed = band.done.load() == total;
@@ -211,8 +220,21 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   std::vector<Band> bands(static_cast<std::size_t>(n));
   CutBands(bands, stripTop, pixels.Height());
 
-  Job job{pixels, discs, stripTop, picture, strokeJoined, delta, control.cancel, bands, std::move(starts), {},
-          {},     {},    {},       {}};
+  Job job{pixels,
+          discs,
+          stripTop,
+          picture,
+          strokeJoined,
+          delta,
+          control.cancel,
+          control.snapshots,
+          bands,
+          std::move(starts),
+          {},
+          {},
+          {},
+          {},
+          {}};
   if (n > 1) {
     job.slots.resize(std::size_t(std::min(RecordsAhead, picture.Count())));
     job.firstTask.push_back(0);

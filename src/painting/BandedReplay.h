@@ -17,6 +17,17 @@
 
 namespace pelluma {
 
+// Copies of the replay's state after chosen records, taken by the bands as they pass: each band
+// hands over its own rows, so the calls of different bands may come at once; band 0 also hands
+// over the replay's history, StrokeJoined and delta, which every band has alike.
+class ReplaySnapshots {
+ public:
+  virtual ~ReplaySnapshots() = default;
+  virtual bool Wants(int records) const = 0;
+  virtual void TakeRows(int records, const PixelArray& pixels, int top, int bottom) = 0;
+  virtual void TakeState(int records, const StrokeHistory& history, std::int16_t strokeJoined, SegmentDelta delta) = 0;
+};
+
 // What a caller off the GUI thread hands the replay: a report of the records every band has
 // replayed (called on the calling thread, about every 10 ms and once at the end) and a flag
 // that stops the replay between two records.
@@ -24,6 +35,7 @@ struct ReplayControl {
   std::function<void(int done, int total)> progress;
   const std::atomic<bool>* cancel = nullptr;
   int threads = 0;  // 0: one per core, fewer for a small picture; else exactly this many
+  ReplaySnapshots* snapshots = nullptr;
 };
 
 // The state the replay leaves for the window to carry on from: ReplayPrev1 .. ReplayPrev3,

@@ -3,8 +3,9 @@
 #include "painting/PixelOps.h"
 
 namespace pelluma {
-PictureReplay::PictureReplay(const PaintTarget& target, std::int16_t strokeJoined, SegmentDelta delta)
-    : target_(target), strokeJoined_(strokeJoined), delta_(delta) {}
+PictureReplay::PictureReplay(const PaintTarget& target, std::int16_t strokeJoined, SegmentDelta delta,
+                             const StrokeHistory& history)
+    : target_(target), strokeJoined_(strokeJoined), delta_(delta), history_(history) {}
 
 void PictureReplay::ReplayPicture(const PictureDocument& picture) {
   StartPicture();

@@ -49,7 +49,9 @@ class PictureReplay {
  public:
   // strokeJoined and delta start as the window's StrokeJoined, SegmentDx and SegmentDy, which
   // a repaint overwrites: a record that opens without a start code paints with what is left.
-  PictureReplay(const PaintTarget& target, std::int16_t strokeJoined = 0, SegmentDelta delta = {});
+  // `history` is the one a replay carried on from a kept state begins with.
+  PictureReplay(const PaintTarget& target, std::int16_t strokeJoined = 0, SegmentDelta delta = {},
+                const StrokeHistory& history = {});
 
   // The whole picture, first record to last, from an empty history.
   void ReplayPicture(const PictureDocument& picture);

@@ -76,9 +76,11 @@ void QtHost::BuildFrame() {
       QAction* action = menu->addAction(QString::fromUtf8(item.text.data(), qsizetype(item.text.size())));
       const std::uint16_t command = item.command;
       action->setData(command);
+      QList<QKeySequence> keys;
       for (const Accelerator& key : accelerators)
         if (key.command == command)
-          action->setShortcut(QKeySequence(QString::fromUtf8(key.keys.data(), qsizetype(key.keys.size()))));
+          keys.push_back(QKeySequence(QString::fromUtf8(key.keys.data(), qsizetype(key.keys.size()))));
+      action->setShortcuts(keys);
       QObject::connect(action, &QAction::triggered, [this, command] { Deliver(CommandMessage(command)); });
     }
   }
@@ -188,9 +190,19 @@ void QtHost::StartRepaintJob(std::unique_ptr<RepaintJob> job) {
 
 void QtHost::EnableCommands() {
   for (QAction* popup : frame_->menuBar()->actions())
-    for (QAction* action : popup->menu()->actions())
-      action->setEnabled(!repaint_ ||
-                         window_->TakesDuringRepaint(CommandMessage(std::uint16_t(action->data().toUInt()))));
+    for (QAction* action : popup->menu()->actions()) {
+      const auto command = std::uint16_t(action->data().toUInt());
+      action->setEnabled(!disabled_.contains(command) &&
+                         (!repaint_ || window_->TakesDuringRepaint(CommandMessage(command))));
+    }
+}
+
+void QtHost::EnableCommand(std::uint16_t command, bool enabled) {
+  if (enabled)
+    disabled_.erase(command);
+  else
+    disabled_.insert(command);
+  if (frame_) EnableCommands();
 }
 
 void QtHost::ShowRepaintProgress() {

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <list>
 #include <memory>
+#include <set>
 
 #include "framework/Application.h"
 #include "framework/FrameWindow.h"
@@ -75,6 +76,7 @@ class QtHost : public WindowHost, public WindowPlatform {
   void SetTitle(std::string_view title, bool modified) override;
   void StartTask(std::unique_ptr<BackgroundTask> task) override;
   void DiscardTask() override;
+  void EnableCommand(std::uint16_t command, bool enabled) override;
   void DestroyWindow() override;
 
  private:
@@ -90,7 +92,7 @@ class QtHost : public WindowHost, public WindowPlatform {
   void FinishTask();
   // Discarded tasks that may still run: cancelled, and dropped once ended, never waited for here.
   void DropEndedTasks();
-  // The menu's items greyed while the window does not take their commands.
+  // The menu's items greyed while the window does not take their commands, or has disabled them.
   void EnableCommands();
 
   PixelArray pixels_;
@@ -107,6 +109,7 @@ class QtHost : public WindowHost, public WindowPlatform {
   bool repaintPending_ = false;
   bool erasePending_ = false;
   bool destroyRequested_ = false;
+  std::set<std::uint16_t> disabled_;
 };
 
 }  // namespace pelluma

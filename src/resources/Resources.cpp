@@ -22,13 +22,27 @@ std::vector<MenuPopup> LoadMenu(int id) {
                         {104, "Save&As\tCtrl+A"},
                         {105, "&Export Image…"},
                         {112, "&Quit\tCtrl+Q"},
+                    }},
+          MenuPopup{"&Edit",
+                    {
+                        {121, "&Undo\tCtrl+Z"},
+                        {122, "&Redo\tCtrl+Shift+Z"},
                     }}};
+}
+
+MenuPopup JapaneseEditMenu() {
+  return {"編集(&E)",
+          {
+              {121, "元に戻す(&U)\tCtrl+Z"},
+              {122, "やり直し(&R)\tCtrl+Shift+Z"},
+          }};
 }
 
 std::vector<Accelerator> LoadAccelerators(int id) {
   if (id != AcceleratorTable) return {};
-  // The keys the File menu's hints show.
-  return {{"Ctrl+N", 101}, {"Ctrl+O", 102}, {"Ctrl+S", 103}, {"Ctrl+A", 104}, {"Ctrl+Q", 112}};
+  // The keys the menus' hints show, and Ctrl+Y beside Ctrl+Shift+Z for Redo, as editors have it.
+  return {{"Ctrl+N", 101}, {"Ctrl+O", 102}, {"Ctrl+S", 103},       {"Ctrl+A", 104},
+          {"Ctrl+Q", 112}, {"Ctrl+Z", 121}, {"Ctrl+Shift+Z", 122}, {"Ctrl+Y", 122}};
 }
 
 std::optional<DialogTemplate> LoadDialog(int id) {

@@ -1,4 +1,4 @@
-// The program's resources as data: the caption string, the File menu, the dialog templates of
+// The program's resources as data: the caption string, the File and Edit menus, the dialog templates of
 // the file dialogs, the white pattern bitmap, the icon and the cursor.
 #pragma once
 #include <array>
@@ -31,6 +31,8 @@ struct MenuPopup {
 };
 // The menu bar of a menu resource; empty when there is none.
 std::vector<MenuPopup> LoadMenu(int id);
+// The Edit popup of menu 44 with the texts of a Japanese session, for the language's tables.
+MenuPopup JapaneseEditMenu();
 
 // One key of an accelerator table: the keys as the menu hints write them ("Ctrl+N") and the
 // command they send.

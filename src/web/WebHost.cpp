@@ -16,6 +16,7 @@ EM_JS(void, PageTitle, (const char* title, int modified),
       { Module.page.setTitle(UTF8ToString(title), modified != 0); });
 EM_JS(void, PageShowPixels, (const void* base, int stride, int x0, int y0, int x1, int y1),
       { Module.page.showPixels(base, stride, x0, y0, x1, y1); });
+EM_JS(void, PageEnableCommand, (int command, int enabled), { Module.page.enableCommand(command, enabled != 0); });
 EM_JS(void, PageFileWritten, (const char* path), { Module.page.fileWritten(UTF8ToString(path)); });
 EM_JS(void, PageWindowEnded, (), { Module.page.windowEnded(); });
 // 0 OK, 1 Yes, 2 No.
@@ -146,5 +147,7 @@ void WebHost::InvalidateClient(bool erase) {
 }
 
 void WebHost::SetTitle(std::string_view title, bool modified) { PageTitle(std::string(title).c_str(), modified); }
+
+void WebHost::EnableCommand(std::uint16_t command, bool enabled) { PageEnableCommand(command, enabled); }
 
 }  // namespace pelluma

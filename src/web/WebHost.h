@@ -52,6 +52,7 @@ class WebHost : public WindowHost, public WindowPlatform {
   std::optional<std::string> RunFileDialog(FileDialogKind kind, std::string_view initialText) override;
   void InvalidateClient(bool erase) override;
   void SetTitle(std::string_view title, bool modified) override;
+  void EnableCommand(std::uint16_t command, bool enabled) override;
   void DestroyWindow() override { destroyRequested_ = true; }
 
  private:

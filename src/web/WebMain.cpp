@@ -131,7 +131,8 @@ EMSCRIPTEN_KEEPALIVE double pelluma_bench_replay(const char* path, int times) {
   return best;
 }
 
-// The menu bar and its keys as JSON for the page: [{"text":…,"items":[{"command":…,"text":…,"keys":…}]}].
+// The menu bar and its keys as JSON for the page:
+// {"menus":[{"text":…,"items":[{"command":…,"text":…}]}],"keys":[{"keys":"Ctrl+N","command":101}]}.
 EMSCRIPTEN_KEEPALIVE const char* pelluma_menu() {
   static std::string json;
   const auto quoted = [](std::string_view text) {
@@ -146,22 +147,23 @@ EMSCRIPTEN_KEEPALIVE const char* pelluma_menu() {
     }
     return out + '"';
   };
-  const std::vector<Accelerator> keys = LoadAccelerators(AcceleratorTable);
-  json = "[";
-  for (const MenuPopup& popup : LoadMenu(FileMenu)) {
-    if (json.size() > 1) json += ',';
-    json += "{\"text\":" + quoted(popup.text) + ",\"items\":[";
-    for (std::size_t i = 0; i < popup.items.size(); ++i) {
-      const MenuItem& item = popup.items[i];
-      std::string_view bound;
-      for (const Accelerator& key : keys)
-        if (key.command == item.command) bound = key.keys;
+  json = "{\"menus\":[";
+  const std::vector<MenuPopup> menus = LoadMenu(FileMenu);
+  for (std::size_t m = 0; m < menus.size(); ++m) {
+    json += std::string(m ? "," : "") + "{\"text\":" + quoted(menus[m].text) + ",\"items\":[";
+    for (std::size_t i = 0; i < menus[m].items.size(); ++i) {
+      const MenuItem& item = menus[m].items[i];
       json += std::string(i ? "," : "") + "{\"command\":" + std::to_string(item.command) +
-              ",\"text\":" + quoted(item.text) + ",\"keys\":" + quoted(bound) + "}";
+              ",\"text\":" + quoted(item.text) + "}";
     }
     json += "]}";
   }
-  json += "]";
+  json += "],\"keys\":[";
+  const std::vector<Accelerator> keys = LoadAccelerators(AcceleratorTable);
+  for (std::size_t k = 0; k < keys.size(); ++k)
+    json += std::string(k ? "," : "") + "{\"keys\":" + quoted(keys[k].keys) +
+            ",\"command\":" + std::to_string(keys[k].command) + "}";
+  json += "]}";
   return json.c_str();
 }
 

@@ -27,6 +27,8 @@ TEST(MessageMap, MapsEachMessageAndCommandToItsHandler) {
       {MapKind::MenuCommand, 104, &W::CmFileSaveAs},
       {MapKind::MenuCommand, 105, &W::CmFileExport},
       {MapKind::MenuCommand, 112, &W::CmExit},
+      {MapKind::MenuCommand, 121, &W::CmEditUndo},
+      {MapKind::MenuCommand, 122, &W::CmEditRedo},
   };
   ASSERT_EQ(W::MessageMap.size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {

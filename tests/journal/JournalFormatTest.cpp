@@ -139,6 +139,8 @@ TEST(JournalFormat, FramesThatDoNotFitTogetherAreDamage) {
       [&](Bytes& b) { AppendStateFrame(b, 1, 0, 60, empty); },  // a capacity the picture cannot have
       [&](Bytes& b) { AppendRecordFrame(b, 1, 4, record); },    // a record out of its place
       [&](Bytes& b) { AppendStateFrame(b, 2, 0, 50, empty); },  // a step missing
+      [&](Bytes& b) { AppendTruncateFrame(b, 1, 3, 50); },      // keeping records never written
+      [&](Bytes& b) { AppendTruncateFrame(b, 1, 0, 16381); },   // a capacity no picture has
       [&](Bytes& b) {
         AppendBeginFrame(b, 1, {"x", true}, 50, 50, 0);
       },  // begun twice
@@ -157,6 +159,35 @@ TEST(JournalFormat, FramesThatDoNotFitTogetherAreDamage) {
     AppendStateFrame(bytes, 9, 0, 50, empty);  // so the bad frame is not the last
     EXPECT_EQ(ParseJournal(bytes).Status, JournalStatus::Damaged);
   }
+}
+
+// Undo drops records, into the picture the journal began with too, and painting goes on.
+TEST(JournalFormat, ATruncateDropsRecordsAndTheStepsAfterItAppendAgain) {
+  PendingBuffer empty;
+  empty.Points.fill(CodeEntry(EmptyCode));
+  PointBlock points = empty.Points;
+  const auto record = [&](std::uint8_t red) {
+    points[0] = {std::int16_t(JoinedStartOffset + red), std::int16_t(JoinedStartOffset + 5)};
+    points[1] = CodeEntry(EndCode);
+    return StrokeRecord({0, red, 0, 0, 9}, 9, points);
+  };
+  Bytes bytes;
+  AppendJournalHeader(bytes);
+  AppendBeginFrame(bytes, 0, {"x", true}, 50, 50, 2);
+  AppendRecordFrame(bytes, 1, 0, record(10));
+  AppendRecordFrame(bytes, 2, 1, record(20));
+  AppendStateFrame(bytes, 3, 2, 50, empty);
+  AppendTruncateFrame(bytes, 4, 1, 50);
+  AppendStateFrame(bytes, 5, 1, 50, empty);
+  AppendTruncateFrame(bytes, 6, 1, 50);
+  AppendRecordFrame(bytes, 7, 1, record(30));
+  AppendStateFrame(bytes, 8, 2, 50, empty);
+  const JournalReadResult read = ParseJournal(bytes);
+  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
+  ASSERT_EQ(read.Recovered->Picture->Count(), 2);
+  EXPECT_EQ(read.Recovered->Picture->Record(0).Paint.Red, 10);
+  EXPECT_EQ(read.Recovered->Picture->Record(1).Paint.Red, 30);
+  EXPECT_FALSE(read.Recovered->LostLastStep);
 }
 
 TEST(JournalFormat, TheNameIsTheOneTheLastStepCommitted) {

@@ -87,8 +87,18 @@ TEST_F(HostFixture, TheFrameHasTheCaptionTheFileMenuAndAFixedClientArea) {
   EXPECT_EQ(host.View()->minimumSize(), host.View()->maximumSize());
   EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
   const auto menus = frame->menuBar()->actions();
-  ASSERT_EQ(menus.size(), 1);
+  ASSERT_EQ(menus.size(), 2);
   EXPECT_EQ(menus[0]->text().toStdString(), "&File");
+  // The Edit menu after it, Redo on both of its keys.
+  EXPECT_EQ(menus[1]->text().toStdString(), "&Edit");
+  const auto edit = menus[1]->menu()->actions();
+  ASSERT_EQ(edit.size(), 2);
+  EXPECT_EQ(edit[0]->text().toStdString(), "&Undo\tCtrl+Z");
+  EXPECT_EQ(edit[0]->shortcut().toString().toStdString(), "Ctrl+Z");
+  EXPECT_EQ(edit[1]->text().toStdString(), "&Redo\tCtrl+Shift+Z");
+  ASSERT_EQ(edit[1]->shortcuts().size(), 2);
+  EXPECT_EQ(edit[1]->shortcuts()[0].toString().toStdString(), "Ctrl+Shift+Z");
+  EXPECT_EQ(edit[1]->shortcuts()[1].toString().toStdString(), "Ctrl+Y");
   const auto items = menus[0]->menu()->actions();
   const char* texts[] = {"&New\tCtrl+N",    "&Open\tCtrl+O",  "&Save\tCtrl+S",
                          "Save&As\tCtrl+A", "&Export Image…", "&Quit\tCtrl+Q"};

@@ -68,6 +68,12 @@ std::string PaintingSession::Script() const {
       case Event::Kind::Save:
         script += "menu save\n";
         break;
+      case Event::Kind::Undo:
+        script += "menu undo\n";
+        break;
+      case Event::Kind::Redo:
+        script += "menu redo\n";
+        break;
       case Event::Kind::Mark:
         script += "echo " + std::to_string(++marks) + "\n";
         break;
@@ -101,6 +107,12 @@ void PaintingSession::Apply(WindowHarness& h, const std::function<void(int)>& ma
         break;
       case Event::Kind::Save:
         h.Menu(CM_FILESAVE);
+        break;
+      case Event::Kind::Undo:
+        h.Menu(CM_EDITUNDO);
+        break;
+      case Event::Kind::Redo:
+        h.Menu(CM_EDITREDO);
         break;
       case Event::Kind::Timer:
         h.Timer();

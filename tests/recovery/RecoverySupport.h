@@ -20,7 +20,7 @@ namespace pelluma::testing {
 class PaintingSession {
  public:
   struct Event {
-    enum class Kind { Down, Move, Up, SaveAs, Save, Mark, Timer, Pause } kind;
+    enum class Kind { Down, Move, Up, SaveAs, Save, Undo, Redo, Mark, Timer, Pause } kind;
     bool right = false;
     int x = 0, y = 0;
     std::string path = {};  // SaveAs
@@ -34,6 +34,8 @@ class PaintingSession {
   void TakeBack(int column);
   void SaveAs(const std::string& path) { events_.push_back({Event::Kind::SaveAs, false, 0, 0, path}); }
   void Save() { events_.push_back({Event::Kind::Save}); }
+  void Undo() { events_.push_back({Event::Kind::Undo}); }
+  void Redo() { events_.push_back({Event::Kind::Redo}); }
   // An "echo N" line: the script says on its output that it got here.
   void Mark() { events_.push_back({Event::Kind::Mark}); }
   // A timer tick, as the desktop gives one every 50 ms: the first draws the strip and sets the

@@ -140,6 +140,37 @@ TEST(CrashAndRecover, AfterATakeBackTheCanvasShowsWhatIsRecorded) {
   EXPECT_TRUE(CanvasPixels(h) == recorded);
 }
 
+// Undo and redo are journaled: recovered after a crash, the canvas and the picture are the ones
+// shown before it, also when undo reached into the records (a long stroke's, and through a save
+// into the picture the journal began with), and the strokes painted after an undo follow.
+TEST(CrashAndRecover, AfterUndoAndRedoTheCanvasIsTheOneShown) {
+  PaintingSession session = Strokes();
+  session.SaveAs("picture.qfo");
+  session.Stroke(false, 600, 250, 30, 20);
+  for (int i = 0; i < 5; ++i) session.Undo();  // through the save, into the long stroke's records
+  session.Redo();
+  session.Redo();
+  session.Stroke(true, 640, 90, 50, 21);
+  session.Undo();
+  session.Undo();
+  session.Redo();
+  std::vector<std::uint32_t> shown;
+  PictureState state;
+  {
+    ScratchFolder folder;
+    WindowHarness h;
+    session.Apply(h);
+    shown = CanvasPixels(h);
+    state = StateOf(*h.Window().Picture, h.Window().Recorder);
+  }
+  ScratchFolder folder;
+  PaintAndCrash(session);
+  WindowHarness h;
+  RecoverAnsweringYes(h);
+  EXPECT_TRUE(StateOf(*h.Window().Picture, h.Window().Recorder) == state);
+  EXPECT_TRUE(CanvasPixels(h) == shown);
+}
+
 // A window that ends without End (as after a signal) leaves its journal: the orphan of a test.
 void LeaveAnOrphan() {
   WindowHarness h;

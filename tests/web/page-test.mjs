@@ -289,16 +289,27 @@ try {
     await ready(page);
     await paintStrokes(page);
     if (screenshot) await page.screenshot({path: screenshot});
+    // Two strokes taken back, one brought again, by the keys and the Edit menu.
+    for (const key of [['z'], ['z'], ['Shift', 'z']]) {
+      await page.keyboard.down('Control');
+      for (const k of key) await page.keyboard.down(k);
+      for (const k of key.reverse()) await page.keyboard.up(k);
+      await page.keyboard.up('Control');
+      await new Promise(r => setTimeout(r, 120));
+    }
+    await page.click('.menu:nth-child(2) > button');
+    await page.click('.menu button[data-command="121"]');
+    await new Promise(r => setTimeout(r, 120));
     await page.keyboard.down('Control');
     await page.keyboard.press('a');
     await page.keyboard.up('Control');
     await nameFile(page, 'painted.qfo');
     // Export Image from the menu, and the palette as it now is.
-    await page.click('.menu > button');
+    await page.click('.menu:first-child > button');
     await page.click('.menu button[data-command="105"]');
     await nameFile(page, 'painted.png');
-    await page.click('.menu:nth-child(2) > button');
-    await page.click('.menu:nth-child(2) li:nth-child(2) button');
+    await page.click('#palette-menu > button');
+    await page.click('#palette-menu li:nth-child(2) button');
     const [saved, exported, palette] = await Promise.all(
       ['painted.qfo', 'painted.png', 'palette.pen'].map(name => downloaded(downloads, name)));
     const scriptFolder = path.join(scratch, 'script');
@@ -312,7 +323,7 @@ try {
       XDG_CONFIG_HOME: path.join(scriptFolder, 'config'), XDG_STATE_HOME: path.join(scriptFolder, 'state')}, stdio: 'ignore'});
     const presses = lines.filter(l => l.startsWith('down')).length;
     check(fs.existsSync(saved) && fs.readFileSync(saved).equals(fs.readFileSync(expected)),
-          `painted with the mouse (${presses} presses, ${lines.length} messages) and saved: run-script's file`);
+          `painted with the mouse (${presses} presses, undo and redo, ${lines.length} messages) and saved: run-script's file`);
     const ours = pngRows(fs.readFileSync(exported)), theirs = pngRows(fs.readFileSync(path.join(scriptFolder, 'painted.png')));
     check(ours.width === Width && ours.height === StripTop && ours.rgb.equals(theirs.rgb), 'Export Image downloads the canvas of run-script\'s export');
     check(fs.readFileSync(palette).equals(fs.readFileSync(path.join(scriptFolder, 'config', 'pelluma', 'palette.pen'))),
@@ -330,12 +341,12 @@ try {
     const page = await openPage(context);
     await ready(page);
     const imported = path.join(scratch, 'downloads', 'palette.pen');
-    await page.click('.menu:nth-child(2) > button');
-    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('.menu:nth-child(2) li:nth-child(1) button')]);
+    await page.click('#palette-menu > button');
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#palette-menu li:nth-child(1) button')]);
     await Promise.all([page.waitForNavigation(), chooser.accept([imported])]);
     await ready(page);
-    await page.click('.menu:nth-child(2) > button');
-    await page.click('.menu:nth-child(2) li:nth-child(2) button');
+    await page.click('#palette-menu > button');
+    await page.click('#palette-menu li:nth-child(2) button');
     const exported = await downloaded(downloads, 'palette.pen');
     check(fs.existsSync(exported) && fs.readFileSync(exported).equals(fs.readFileSync(imported)) &&
           !fs.readFileSync(imported).equals(fs.readFileSync(path.join(scratch, 'default-palette.pen'))),

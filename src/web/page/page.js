@@ -45,7 +45,7 @@ async function call(name, types = [], args = [], line = null) {
 }
 const MouseLines = {[WM_MOUSEMOVE]: 'move', [WM_LBUTTONDOWN]: 'down left', [WM_LBUTTONUP]: 'up left',
                     [WM_RBUTTONDOWN]: 'down right', [WM_RBUTTONUP]: 'up right'};
-const CommandLines = {101: 'new', 102: 'open', 103: 'save', 104: 'saveas', 105: 'export', 112: 'quit'};
+const CommandLines = {101: 'new', 102: 'open', 103: 'save', 104: 'saveas', 105: 'export', 112: 'quit', 121: 'undo', 122: 'redo'};
 const mouse = (id, x, y, keys) =>
   call('pelluma_mouse', ['number', 'number', 'number', 'number'], [id, x, y, keys], `${MouseLines[id]} ${x} ${y}`);
 const command = id => call('pelluma_command', ['number'], [id], `menu ${CommandLines[id]}`);
@@ -87,6 +87,10 @@ const page = {
     return chosen;
   },
   fileWritten(path) { handOver(path); },
+  enableCommand(id, enabled) {
+    if (enabled) disabledCommands.delete(id); else disabledCommands.add(id);
+    for (const b of document.querySelectorAll(`.menu button[data-command="${id}"]`)) b.disabled = !enabled;
+  },
   windowEnded() {
     ended = true;
     document.getElementById('frame').hidden = true;
@@ -247,46 +251,44 @@ function storeSoon() {
 
 // ---- the menu bar and the keys
 
+const disabledCommands = new Set();
+
 function buildMenu() {
-  const menus = JSON.parse(Module.UTF8ToString(Module.ccall('pelluma_menu', 'number', [], [])));
+  const {menus, keys: accelerators} = JSON.parse(Module.UTF8ToString(Module.ccall('pelluma_menu', 'number', [], [])));
   const bar = document.getElementById('menus');
-  const keys = new Map();
   for (const popup of menus) {
     const menu = document.createElement('div');
     menu.className = 'menu';
     const head = document.createElement('button');
     head.type = 'button';
-    head.textContent = popup.text.replace('&', '');
+    head.textContent = popup.text.replace(/\(?&(.)\)?/, (all, letter) => (all.startsWith('(') ? '' : letter));
     const list = document.createElement('ul');
     for (const item of popup.items) {
       const li = document.createElement('li');
-      if (item.command === 0) {
-        li.append(document.createElement('hr'));
-      } else {
-        const [label, hint = ''] = item.text.split('\t');
-        const b = document.createElement('button');
-        b.type = 'button';
-        b.dataset.command = item.command;
-        b.innerHTML = '<span></span><span class="keys"></span>';
-        b.firstChild.textContent = label.replace('&', '');
-        b.lastChild.textContent = hint;
-        b.onclick = () => { closeMenus(); command(item.command); };
-        li.append(b);
-        if (item.keys) keys.set(item.keys.toLowerCase(), item.command);
-      }
+      const [label, hint = ''] = item.text.split('\t');
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.dataset.command = item.command;
+      b.innerHTML = '<span></span><span class="keys"></span>';
+      b.firstChild.textContent = label.replace(/\(&.\)|&/, '');
+      b.lastChild.textContent = hint;
+      b.disabled = disabledCommands.has(item.command);
+      b.onclick = () => { closeMenus(); command(item.command); };
+      li.append(b);
       list.append(li);
     }
     head.onclick = () => { const open = !menu.classList.contains('open'); closeMenus(); menu.classList.toggle('open', open); };
     menu.append(head, list);
     bar.append(menu);
   }
+  const keys = new Map(accelerators.map(a => [a.keys.toLowerCase(), a.command]));
   document.addEventListener('keydown', e => {
-    if (!e.ctrlKey || e.altKey || e.metaKey || e.shiftKey) return;
-    const commandId = keys.get(`ctrl+${e.key.toLowerCase()}`);
+    if (!e.ctrlKey || e.altKey || e.metaKey || e.key.length !== 1) return;
+    const commandId = keys.get(`ctrl+${e.shiftKey ? 'shift+' : ''}${e.key.toLowerCase()}`);
     if (commandId === undefined) return;
     e.preventDefault();
     closeMenus();
-    command(commandId);
+    if (!disabledCommands.has(commandId)) command(commandId);
   });
   document.addEventListener('pointerdown', e => { if (!e.target.closest('.menu')) closeMenus(); });
 }
@@ -429,6 +431,7 @@ async function storePalette() {
 function buildPaletteMenu() {
   const menu = document.createElement('div');
   menu.className = 'menu';
+  menu.id = 'palette-menu';
   menu.innerHTML = '<button type="button"></button><ul><li><button type="button"></button></li><li><button type="button"></button></li></ul>';
   const [head, importItem, exportItem] = menu.querySelectorAll('button');
   head.textContent = text.palette;

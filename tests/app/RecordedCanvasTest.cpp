@@ -1,0 +1,96 @@
+// The recorded canvas goes back to any record count from its checkpoints, those it kept while
+// catching up and those a banded replay left it, and shows exactly the replay of those records.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "app/RecordedCanvas.h"
+
+namespace pelluma {
+namespace {
+
+constexpr int Width = 1024, Height = 728;
+constexpr std::int16_t StripTop = 508;
+
+const DiscTable& Discs() {
+  static const DiscTable discs;
+  return discs;
+}
+
+// Records of a few short strokes each, in changing paints, some watery.
+PictureDocument Picture(int records) {
+  PictureDocument picture(LargestPictureCapacity, 50);
+  PointRecorder recorder;
+  std::mt19937 rng(91);
+  const auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  while (picture.Count() < records) {
+    const StrokePaint paint{std::uint8_t(in(0, 1) * in(1, 9)), std::uint8_t(in(0, 255)), std::uint8_t(in(0, 255)),
+                            std::uint8_t(in(0, 255)), std::uint8_t(in(1, 25))};
+    for (int s = in(1, 3); s > 0; --s) {
+      int x = in(0, 1000), y = in(0, 500);
+      (void)recorder.BeginStroke(picture, paint, true, x, y, in(0, 3) != 0);
+      for (int i = in(0, 12); i > 0; --i) (void)recorder.AppendPoint(picture, x += in(-20, 20), y += in(-20, 20));
+      (void)recorder.CloseStroke(picture);
+    }
+    (void)recorder.StoreBuffer(picture);
+  }
+  return picture;
+}
+
+PictureDocument FirstRecords(const PictureDocument& picture, int n) {
+  PictureDocument part(LargestPictureCapacity, 50);
+  for (int i = 0; i < n; ++i) part.Append(std::make_unique<StrokeRecord>(picture.Record(i)));
+  return part;
+}
+
+std::vector<PixelArray::Word> CanvasRows(const PixelArray& p) { return {p.Row(0), p.Row(StripTop)}; }
+
+std::vector<PixelArray::Word> ReplayOf(const PictureDocument& picture) {
+  PixelArray pixels(Width, Height);
+  DrawingSurface surface(pixels);
+  PictureReplay({surface, Discs(), StripTop}).ReplayPicture(picture);
+  return CanvasRows(pixels);
+}
+
+// Back to random record counts and forward again, each shown against a fresh replay.
+void ExpectEveryRewindShowsTheReplay(RecordedCanvas& canvas, const PictureDocument& picture, unsigned seed) {
+  std::mt19937 rng(seed);
+  const PointRecorder empty;
+  PixelArray client(Width, Height);
+  for (int trial = 0; trial < 12; ++trial) {
+    // Mostly near the end, as undo goes; sometimes anywhere.
+    const int n = trial % 3 == 0 ? std::uniform_int_distribution<int>(0, picture.Count())(rng)
+                                 : picture.Count() - std::uniform_int_distribution<int>(0, 140)(rng);
+    const PictureDocument part = FirstRecords(picture, n);
+    canvas.Rewind(n);
+    canvas.Show(part, empty, client);
+    ASSERT_TRUE(CanvasRows(client) == ReplayOf(part)) << "back to " << n << " records";
+    canvas.Show(picture, empty, client);  // and forward to the end, as redo goes
+  }
+  EXPECT_LE(canvas.Checkpoints(), 96);
+}
+
+TEST(RecordedCanvas, GoesBackFromTheCheckpointsItKeptCatchingUp) {
+  const PictureDocument picture = Picture(700);
+  RecordedCanvas canvas(Discs(), StripTop, Width, Height);
+  while (!canvas.CatchUp(picture, std::chrono::steady_clock::now())) {
+  }
+  ExpectEveryRewindShowsTheReplay(canvas, picture, 5);
+}
+
+TEST(RecordedCanvas, GoesBackFromTheCheckpointsABandedReplayLeft) {
+  const PictureDocument picture = Picture(700);
+  PixelArray replayed(Width, Height);
+  auto snapshots = RecordedCanvas::PlanSnapshots(picture.Count(), StripTop, Width);
+  ReplayControl control;
+  control.threads = 4;
+  control.snapshots = snapshots.get();
+  const ReplayEnd end = ReplayInBands(replayed, Discs(), StripTop, picture, 0, {}, control);
+  RecordedCanvas canvas(Discs(), StripTop, Width, Height);
+  canvas.Prime(picture, replayed, end.strokeJoined, end.delta, std::move(snapshots));
+  EXPECT_GT(canvas.Checkpoints(), 16);
+  ExpectEveryRewindShowsTheReplay(canvas, picture, 6);
+}
+
+}  // namespace
+}  // namespace pelluma
