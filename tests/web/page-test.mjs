@@ -137,6 +137,16 @@ async function boxShown(page) {
 }
 const answer = (page, label) => page.evaluate(l => [...document.querySelectorAll('#box-buttons button')].find(b => b.textContent === l).click(), label);
 
+// A fresh browser context whose downloads land in scratch/`folder`.
+async function downloadingContext(folder) {
+  const context = await browser.createBrowserContext();
+  const downloads = path.join(scratch, folder);
+  fs.mkdirSync(downloads, {recursive: true});
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, browserContextId: context.id});
+  return {context, downloads};
+}
+
 // Answers the page's Save As box with `name`.
 async function nameFile(page, name) {
   await page.waitForFunction(() => document.getElementById('name-box').open);
@@ -280,11 +290,7 @@ try {
   // a drag out of the canvas and back), saved by Save As as a download: the file equals the one
   // run-script saves from the same messages (the page's timer ticks included).
   {
-    const context = await browser.createBrowserContext();
-    const downloads = path.join(scratch, 'downloads');
-    fs.mkdirSync(downloads, {recursive: true});
-    const cdp = await browser.target().createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, browserContextId: context.id});
+    const {context, downloads} = await downloadingContext('downloads');
     const page = await openPage(context, '', {script: true});
     await ready(page);
     await paintStrokes(page);
@@ -333,11 +339,7 @@ try {
 
   // A palette imported is the window's from then on: exported again, it is the same file.
   {
-    const context = await browser.createBrowserContext();
-    const downloads = path.join(scratch, 'palette-downloads');
-    fs.mkdirSync(downloads, {recursive: true});
-    const cdp = await browser.target().createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, browserContextId: context.id});
+    const {context, downloads} = await downloadingContext('palette-downloads');
     const page = await openPage(context);
     await ready(page);
     const imported = path.join(scratch, 'downloads', 'palette.pen');
