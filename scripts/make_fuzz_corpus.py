@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes a seed corpus for every fuzzer, one folder each: picture/, replay/, palette/, window/.
+"""Writes a seed corpus for every fuzzer, one folder each: picture/, replay/, palette/, palette_window/, window/.
 
 Usage: make_fuzz_corpus.py OUT_DIR
 
@@ -109,7 +109,13 @@ def main():
         sys.exit(__doc__.strip())
     out = pathlib.Path(sys.argv[1])
     pictures = make_picture_corpus.corpus()
-    sets = {"picture": pictures, "replay": pictures, "palette": palette_corpus(), "window": window_corpus()}
+    sets = {
+        "picture": pictures,
+        "replay": pictures,
+        "palette": palette_corpus(),
+        "palette_window": palette_corpus(),
+        "window": window_corpus(),
+    }
     for fuzzer, files in sets.items():
         folder = out / fuzzer
         folder.mkdir(parents=True, exist_ok=True)

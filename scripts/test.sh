@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the format check, the release build, the web page (in
-# Debian's chromium, headless), the sanitizer build and a clang build (each with warnings as
+# Debian's chromium, headless), the core without threads, the sanitizer builds (address and
+# undefined behaviour; threads, without the Qt host) and a clang build (each with warnings as
 # errors), and short smoke runs of the benchmarks and the fuzzers so that they keep building.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -38,6 +39,11 @@ echo "== address and undefined-behaviour sanitizer build and tests"
 cmake --preset asan -DPELLUMA_WERROR=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+echo "== thread sanitizer build and tests (the painting core and the headless tool)"
+cmake --preset tsan -DPELLUMA_WERROR=ON >/dev/null
+cmake --build build/tsan -j "$jobs"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" ctest --test-dir build/tsan --output-on-failure -j "$jobs"
 
 echo "== clang build and tests"
 cmake --preset clang -DPELLUMA_WERROR=ON >/dev/null

@@ -60,7 +60,11 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // Serial replay (the iteration time), banded replay and QPainter on the same strokes.
-void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, bool serial = true, bool qpainter = true) {
+// threads: the banded replay's thread count, 0 for its own choice.
+void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, bool serial = true, bool qpainter = true,
+                int threads = 0) {
+  ReplayControl control;
+  control.threads = threads;
   const PictureDocument picture = RecordStrokes(strokes);
   const PixelArray white(Width, Height);
   PixelArray pixels = white;
@@ -79,7 +83,7 @@ void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, boo
     }
     pixels = white;
     const auto t1 = Clock::now();
-    ReplayInBands(pixels, Discs(), StripTop, picture);
+    ReplayInBands(pixels, Discs(), StripTop, picture, 0, {}, control);
     benchmark::DoNotOptimize(pixels.Row(0));
     bandedTime += Seconds(t1);
     if (!serial) t = Seconds(t1);
@@ -103,6 +107,7 @@ void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, boo
     if (serial) state.counters["serial_over_qpainter"] = serialTime / qtTime;
     if (bandedTime > 0) state.counters["banded_over_qpainter"] = bandedTime / qtTime;
   }
+  if (serial && bandedTime > 0) state.counters["scaling"] = serialTime / bandedTime;
 }
 
 void BM_KindStraight(benchmark::State& state) {
@@ -120,29 +125,27 @@ BENCHMARK(BM_KindMixed)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_KindDrags(benchmark::State& state) { ReplayKind(state, DragStrokes()); }
 BENCHMARK(BM_KindDrags)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// How the banded replay scales with its threads on the drag picture.
-void BM_KindDragsBandedThreads(benchmark::State& state) {
-  const PictureDocument picture = RecordStrokes(DragStrokes());
-  const PixelArray white(Width, Height);
-  PixelArray pixels = white;
-  ReplayControl control;
-  control.threads = int(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    pixels = white;
-    state.ResumeTiming();
-    ReplayInBands(pixels, Discs(), StripTop, picture, 0, {}, control);
-    benchmark::DoNotOptimize(pixels.Row(0));
-  }
+// How the banded replay scales with its threads, against the serial replay of the same
+// iteration: the drag and mixed pictures, the big brushes in long steps, small brushes in
+// 1-pixel steps and a part of the record-limit picture.
+const std::vector<Stroke>& ScalingKind(int kind) {
+  static const std::vector<Stroke> kinds[] = {DragStrokes(),
+                                              MixedStrokes(),
+                                              StraightStrokes(false, 253, 16),
+                                              StraightStrokes(true, 253, 16),
+                                              StraightStrokes(false, 3, 1),
+                                              RandomWalkStrokes(256)};
+  return kinds[kind];
 }
-BENCHMARK(BM_KindDragsBandedThreads)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(15)
-    ->UseRealTime()
+void BM_KindThreads(benchmark::State& state) {
+  ReplayKind(state, ScalingKind(int(state.range(0))), true, false, int(state.range(1)));
+}
+// kind: 0 drags, 1 mixed, 2 opaque 253 px in 16-px steps, 3 watery ones, 4 3 px in 1-px steps,
+// 5 the first 256 records of the record-limit picture.
+BENCHMARK(BM_KindThreads)
+    ->ArgNames({"kind", "threads"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1, 2, 4, 8, 15}})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // The whole record-limit picture once, banded only (the serial replay and QPainter take

@@ -1,48 +1,48 @@
-// libFuzzer target for the palette file: the decoder, then a start-up of the real window with
-// the file as ./palette.pen and a few mouse actions taken from the bytes after it. The first 490
-// bytes are the palette file (a shorter input is a short file); the rest drive the window.
-#include <cstdint>
-#include <cstring>
-#include <fstream>
+// libFuzzer target for the palette file as start-up reads it: the input is ./palette.pen, or
+// with its first byte odd a link of that name to it (never followed). Whatever the bytes, the
+// palette chosen is the one the decoder accepts, else the user's own with a notice, and a file
+// refused is never the one to be written. The window with such a palette is palette_window's.
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdint>
+
+#include "app/PalettePlace.h"
 #include "palette/PaletteFile.h"
 #include "support/FuzzScratch.h"
-#include "support/WindowDriver.h"
 
 namespace {
 
-constexpr int MostActions = 8;
 constexpr int MostTubes = 32;
-
-// Whatever the decoder accepts can index every slot it names and writes back to the same bytes.
-void CheckDecoder(const std::uint8_t* data, std::size_t size) {
-  using namespace pelluma;
-  const auto decoded = DecodePalette(data, size, MostTubes);
-  if (!decoded) return;
-  fuzz::Require(decoded->TubeCount >= 1 && decoded->TubeCount <= MostTubes, "a decoded tube count is 1 to 32");
-  fuzz::Require(
-      decoded->CurrentSlot == MixtureSlot || (decoded->CurrentSlot >= 2 && decoded->CurrentSlot <= decoded->TubeCount),
-      "a decoded selection is the mixture or a tube");
-  const auto encoded = EncodePalette(*decoded);
-  constexpr std::size_t Meaningful = 7 * SlotCount + 2;  // the slots, CurrentSlot and TubeCount
-  fuzz::Require(std::memcmp(encoded.data(), data, Meaningful) == 0, "a decoded palette encodes to its own bytes");
-  const auto again = DecodePalette(encoded.data(), encoded.size(), MostTubes);
-  fuzz::Require(again && EncodePalette(*again) == encoded, "an encoded palette decodes to itself");
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelluma;
-  const std::size_t paletteSize = size < PaletteFileSize ? size : PaletteFileSize;
-  CheckDecoder(data, paletteSize);
-  const fuzz::ScratchInput scratch;
-  std::ofstream(PaletteFileName, std::ios::binary)
-      .write(reinterpret_cast<const char*>(data), std::streamsize(paletteSize));
-  fuzz::FuzzInput actions(data + paletteSize, size - paletteSize);
-  fuzz::WindowDriver driver(actions);
-  for (int i = 0; i < MostActions && driver.Step(); ++i) {
+  // Only the two names below are ever made in the scratch folder, and start-up writes nothing.
+  const fuzz::ScratchInput scratch(/*emptied=*/false);
+  ::unlink(PaletteFileName);
+  ::unlink("elsewhere.pen");
+  const bool asLink = size > 0 && (data[0] & 1) != 0;
+  const char* const file = asLink ? "elsewhere.pen" : PaletteFileName;
+  const int fd = ::open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  fuzz::Require(fd >= 0 && ::write(fd, data, size) == static_cast<ssize_t>(size) && ::close(fd) == 0,
+                "the palette file can be written");
+  if (asLink) fuzz::Require(::symlink(file, PaletteFileName) == 0, "the link can be made");
+
+  const auto decoded = DecodePalette(data, size, MostTubes);
+  const StartPalette start = ChooseStartPalette(MostTubes);
+  if (decoded && !asLink) {
+    fuzz::Require(start.Contents && EncodePalette(*start.Contents) == EncodePalette(*decoded),
+                  "an accepted palette here is the one read");
+    fuzz::Require(start.WritePath == PaletteFileName && start.Links == FollowLinks::No && start.Notice.empty(),
+                  "an accepted palette here is written back here, never through a link, without a word");
+    return 0;
   }
-  driver.Finish();
+  // Refused: the user's own (there is none, so the defaults), said once, and this file left alone.
+  fuzz::Require(!start.Contents, "a refused palette is not read");
+  fuzz::Require(start.WritePath != PaletteFileName, "a refused palette is never written");
+  fuzz::Require(!start.Notice.empty() && start.Notice.find("..") == std::string::npos,
+                "a refused palette is told in one well-formed notice");
   return 0;
 }

@@ -43,9 +43,10 @@ void EnterScratch() {
 
 }  // namespace
 
-ScratchInput::ScratchInput() : previous_(std::filesystem::current_path()) {
+ScratchInput::ScratchInput(bool emptied) : previous_(std::filesystem::current_path()) {
   EnterScratch();
-  for (const auto& folder : {work, config, state}) EmptyFolder(folder);
+  if (emptied)
+    for (const auto& folder : {work, config, state}) EmptyFolder(folder);
   std::filesystem::current_path(work);
 }
 

@@ -16,7 +16,9 @@ namespace pelluma::fuzz {
 // else /tmp) with XDG_CONFIG_HOME and XDG_STATE_HOME inside it, and removed at exit.
 class ScratchInput {
  public:
-  ScratchInput();
+  // `emptied` false leaves the folders as the last input left them, for a fuzzer that clears
+  // the few names it makes itself (emptying three folders costs most of a fast input's time).
+  explicit ScratchInput(bool emptied = true);
   ~ScratchInput();
   ScratchInput(const ScratchInput&) = delete;
   ScratchInput& operator=(const ScratchInput&) = delete;

@@ -76,10 +76,9 @@ std::string CommandLine(const Message& m) {
   }
 }
 
-// The palette the window left at exit: in the current directory, or in the user's own.
-std::filesystem::path LeftPalette() {
-  if (std::filesystem::exists(PaletteFileName)) return PaletteFileName;
-  return ConfigHome() / "pelluma" / PaletteFileName;
+std::vector<std::uint8_t> Contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
@@ -156,7 +155,14 @@ void WindowDriver::Start() {
   exactBaseline_ = true;
   stripDrawn_ = false;
   Trace("# the window starts");
-  host_->Create(std::make_unique<ScribbleWindow>(ProgramNameAndVersion));
+  auto window = std::make_unique<ScribbleWindow>(ProgramNameAndVersion);
+  // Where the palette goes at exit, as start-up decided; a palette file here that it refused
+  // must be left exactly as it is.
+  palettePath_ = window->PalettePath;
+  refusedHere_.reset();
+  if (palettePath_ != PaletteFileName && std::filesystem::exists(PaletteFileName))
+    refusedHere_ = Contents(PaletteFileName);
+  host_->Create(std::move(window));
   if (!host_->Alive()) AfterClose();
 }
 
@@ -379,8 +385,10 @@ void WindowDriver::AfterDelivery(int repaintsBefore) {
 
 void WindowDriver::AfterClose() {
   keys_ = 0;
-  std::ifstream in(LeftPalette(), std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (refusedHere_)
+    Require(Contents(PaletteFileName) == *refusedHere_, "a palette file start-up refused is never written over");
+  if (palettePath_.empty()) return;  // the user's own was refused too: nothing is written
+  const std::vector<std::uint8_t> bytes = Contents(palettePath_);
   Require(bytes.size() == PaletteFileSize, "the window leaves a palette file of 490 bytes at exit");
   Require(DecodePalette(bytes.data(), bytes.size(), MostTubes).has_value(),
           "the palette left at exit is read back (TubeCount 1 to 32, a valid selection)");

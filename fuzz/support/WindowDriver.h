@@ -6,13 +6,15 @@
 //   recorded and was painted with the strip drawn: live painting equals the replay;
 // - after a save, the canvas equals a fresh replay of the file just written;
 // - every picture file a command wrote is accepted by the reader;
-// - the palette the window leaves at exit is one the reader takes (TubeCount 1 to 32).
+// - the palette the window leaves at exit, where start-up chose, is one the reader takes
+//   (TubeCount 1 to 32), and a palette file start-up refused is left exactly as it was.
 // With PELLUMA_FUZZ_TRACE set in the environment, the messages are printed as a run-script.
 #pragma once
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "headless/HeadlessHost.h"
 #include "support/FuzzScratch.h"
@@ -57,6 +59,8 @@ class WindowDriver {
 
   FuzzInput& input_;
   Host* host_;
+  std::filesystem::path palettePath_;                     // of the window last started
+  std::optional<std::vector<std::uint8_t>> refusedHere_;  // ./palette.pen as it was, when refused
   int restarts_ = 0;
   std::uint16_t keys_ = 0;
   int lastX_ = 0, lastY_ = 0;

@@ -27,6 +27,14 @@ std::string WithDefaultExtension(std::string path, const std::string& dialogText
   return path;
 }
 
+// A picture's name as the window keeps it: absolute, so that the journal and a later Save name
+// the same file whatever the current directory of the process that recovers it.
+std::string AbsoluteName(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return ec ? path : absolute.string();
+}
+
 // Open's reading and checking of the file, which for a picture at the record limit takes a
 // noticeable time, away from the window's thread, with the copy of its records the recovery
 // journal starts from; the result is applied by `finish`.
@@ -90,7 +98,8 @@ void ScribbleWindow::CmFileOpen(const Message&) {
   UndoShown = false;
 }
 
-void ScribbleWindow::OpenPicture(const std::string& path) {
+void ScribbleWindow::OpenPicture(const std::string& chosen) {
+  const std::string path = AbsoluteName(chosen);
   // Until the file is read the window keeps its picture, name and flags; an Open still reading
   // is discarded by the host.
   Host().StartTask(std::make_unique<PictureRead>(path, [this, path](PictureReadResult read, auto copy) {
@@ -139,7 +148,7 @@ std::optional<std::string> ScribbleWindow::ChooseSavePath(const std::string& dia
   for (;;) {
     const auto chosen = Host().RunFileDialog(FileDialogKind::SaveAs, dialogText);
     if (!chosen) return std::nullopt;
-    std::string path = WithDefaultExtension(*chosen, dialogText);
+    std::string path = AbsoluteName(WithDefaultExtension(*chosen, dialogText));
     if (MayReplace(path)) return path;  // No: back to the dialog
   }
 }

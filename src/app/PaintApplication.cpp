@@ -19,6 +19,7 @@ void PaintApplication::InitInstance() {
   if (!window_) return;
   // A picture left by a window that ended without saving is offered first; a picture named on
   // the command line then replaces it only as Open would, after asking.
+  window_->TellPaletteNotice();
   window_->OfferRecovery();
   if (picture_) window_->OpenAtStart(*picture_);
 }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "palette/PaletteFile.h"
+#include "files/FileReason.h"
 
 namespace pelluma {
 namespace {
@@ -15,6 +15,13 @@ std::filesystem::path AbsoluteFromEnvironment(const char* name) {
   if (value == nullptr || *value == '\0') return {};
   std::filesystem::path path(value);
   return path.is_absolute() ? path : std::filesystem::path();
+}
+
+// Anything by that name counts, also a dangling link or a file that turns out unreadable or
+// damaged: it is reported as such, never silently passed over or replaced.
+bool SomethingNamed(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 }  // namespace
@@ -29,13 +36,35 @@ std::filesystem::path UserPalettePath() {
   return config / "pelluma" / PaletteFileName;
 }
 
-std::filesystem::path ChoosePalettePath() {
-  std::error_code ec;
-  // Anything by that name counts, also a file that turns out unreadable or damaged: it is
-  // reported as such, never silently passed over for another palette.
-  if (std::filesystem::exists(std::filesystem::symlink_status(PaletteFileName, ec))) return PaletteFileName;
+StartPalette ChooseStartPalette(int tubeLimit) {
+  StartPalette start;
+  const std::filesystem::path here = PaletteFileName;
   const std::filesystem::path user = UserPalettePath();
-  return user.empty() ? std::filesystem::path(PaletteFileName) : user;
+  if (SomethingNamed(here)) {
+    auto read = ReadPaletteFile(here, tubeLimit, FollowLinks::No);
+    if (read) return {*read, here, FollowLinks::No, {}};
+    start.Notice = "The palette file " + Quoted(here) + " in the current folder is not used and is left as it is. " +
+                   read.Error() + " ";
+    if (user.empty()) {
+      start.Notice += "The default palette is used and is not saved.";
+      return start;
+    }
+    start.Notice += "Your own palette " + Quoted(user) + " is used instead.";
+  } else if (user.empty()) {
+    return {std::nullopt, here, FollowLinks::No, {}};  // nowhere else to go
+  }
+  start.WritePath = user;
+  if (!SomethingNamed(user)) return start;
+  auto read = ReadPaletteFile(user, tubeLimit);
+  if (read) {
+    start.Contents = *read;
+    return start;
+  }
+  start.WritePath.clear();
+  if (!start.Notice.empty()) start.Notice += " ";
+  start.Notice += "The palette file " + Quoted(user) + " is not used and is left as it is. " + read.Error() +
+                  " The default palette is used and is not saved.";
+  return start;
 }
 
 }  // namespace pelluma

@@ -34,9 +34,19 @@ void ScribbleWindow::ReplayBuffer(PictureReplay& replay) const {
 }
 
 void ScribbleWindow::OfferRecovery() {
-  for (const std::filesystem::path& path : FindOrphanedJournals(JournalFolder())) {
+  const std::filesystem::path folder = JournalFolder();
+  if (const Status trusted = CheckJournalFolder(folder); !trusted.Ok()) {
+    Host().MessageBox(trusted.Error() + " No picture is recovered from it, and no journal is kept in it.",
+                      RecoverCaption, Notice);
+    return;
+  }
+  for (const std::filesystem::path& path : FindOrphanedJournals(folder)) {
     std::optional<ClaimedJournal> claimed = ClaimedJournal::Claim(path);
     if (!claimed) continue;  // another starting window took it first
+    if (const Status trusted = claimed->Trusted(); !trusted.Ok()) {
+      PutJournalAside(*claimed, trusted.Error());  // never offered, so never saved over anything
+      continue;
+    }
     JournalReadResult read = claimed->Read();
     if (read.Status == JournalStatus::Empty) {
       claimed->Remove();
@@ -54,9 +64,16 @@ void ScribbleWindow::OfferRecovery() {
       PutJournalAside(*claimed, "The picture was not recovered.");
       continue;
     }
+    const bool lost = read.Recovered->LostLastStep;
     TakeRecovered(std::move(*read.Recovered), std::move(*recorder));
-    // The old journal goes only once the picture is on disk in this window's own.
-    if (Journal.Flush()) claimed->Remove();
+    // The old journal goes only once the picture is on disk in this window's own, and never when
+    // it held a step that could not be read.
+    if (Journal.Flush()) {
+      if (lost)
+        (void)claimed->SetAside();
+      else
+        claimed->Remove();
+    }
     return;
   }
 }
@@ -67,7 +84,9 @@ void ScribbleWindow::TakeRecovered(RecoveredPicture recovered, PointRecorder rec
   Edits.Clear();
   if (Recorded) Recorded->Forget();
   FileName = std::move(recovered.Name.FileName);
-  Untitled = recovered.Name.Untitled;
+  // A relative name (kept so by an earlier version) would be saved into this process's current
+  // folder, over a file of the same name there: such a picture is saved as a new one.
+  Untitled = recovered.Name.Untitled || !std::filesystem::path(FileName).is_absolute();
   Modified = true;
   PictureFullReported = false;
   ShowBufferOnRepaint = true;

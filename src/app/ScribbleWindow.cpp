@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <utility>
 
 #include "app/PalettePlace.h"
 #include "palette/PaletteFile.h"
@@ -85,6 +86,12 @@ void ScribbleWindow::SetupWindow() {
   StripDirty = true;
 }
 
+void ScribbleWindow::TellPaletteNotice() {
+  if (!PaletteNotice.empty())
+    Host().MessageBox(std::exchange(PaletteNotice, {}), "Palette not used",
+                      {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+}
+
 void ScribbleWindow::CmExit(const Message&) {
   if (CanClose()) Host().DestroyWindow();
 }
@@ -95,26 +102,28 @@ ScribbleWindow::~ScribbleWindow() {
 }
 
 void ScribbleWindow::ReadPalette() {
-  PalettePath = ChoosePalettePath();
-  auto contents = ReadPaletteFile(PalettePath, TubeLimit);
-  // A palette file that is there but refused (damaged, a FIFO, unreadable) is said, not only skipped.
-  if (!contents && std::filesystem::exists(std::filesystem::symlink_status(PalettePath)))
-    std::cerr << "pelluma: the palette file " << PalettePath.string() << " is not used: " << contents.Error() << '\n';
-  if (contents) {
-    Slots = contents->Slots;
-    CurrentSlot = contents->CurrentSlot;
-    TubeCount = contents->TubeCount;
+  StartPalette start = ChooseStartPalette(TubeLimit);
+  PalettePath = std::move(start.WritePath);
+  PaletteLinks = start.Links;
+  PaletteNotice = std::move(start.Notice);
+  if (!PaletteNotice.empty()) std::cerr << "pelluma: " << PaletteNotice << '\n';
+  if (start.Contents) {
+    Slots = start.Contents->Slots;
+    CurrentSlot = start.Contents->CurrentSlot;
+    TubeCount = start.Contents->TubeCount;
   }
 }
 
 void ScribbleWindow::WritePalette() {
+  if (PalettePath.empty()) return;  // the file there was refused at start-up: it stays as it was
   Status written = Status::Success();
   std::error_code ec;
   // The user's palette folder is made at the first end of the program.
   if (PalettePath.has_parent_path() && !std::filesystem::create_directories(PalettePath.parent_path(), ec) && ec)
-    written = Status::Failure("Cannot make the folder " + PalettePath.parent_path().string() + ": " + ec.message());
+    written =
+        Status::Failure("Cannot make the folder " + PalettePath.parent_path().string() + ": " + ec.message() + ".");
   else
-    written = WritePaletteFile(PalettePath, {Slots, CurrentSlot, TubeCount});
+    written = WritePaletteFile(PalettePath, {Slots, CurrentSlot, TubeCount}, PaletteLinks);
   if (written.Ok()) return;
   std::cerr << "pelluma: cannot write the palette file " << PalettePath.string() << ": " << written.Error() << '\n';
   if (HasHost())

@@ -16,6 +16,7 @@
 #include "document/PictureDocument.h"
 #include "document/PointRecorder.h"
 #include "document/UndoHistory.h"
+#include "files/ReadOnlyFile.h"
 #include "framework/FrameWindow.h"
 #include "framework/MessageMap.h"
 #include "journal/RecoveryJournal.h"
@@ -86,8 +87,9 @@ class ScribbleWindow : public FrameWindow {
   // The pending block of the point buffer stored as a record, as a save does first.
   void StoreBuffer();
 
-  // Start-up, once the window is shown: the pictures of ended windows offered back, one at a
-  // time, until one is taken.
+  // Start-up, once the window is shown: why a palette file was not used, told once; then the
+  // pictures of ended windows offered back, one at a time, until one is taken.
+  void TellPaletteNotice();
   void OfferRecovery();
   // The desktop session is ending (a signal): nothing is asked. Unsaved work stays in the
   // journal for the next start; the window is destroyed as by a close.
@@ -102,8 +104,11 @@ class ScribbleWindow : public FrameWindow {
   StripLayout Layout;
   std::int16_t TubeLimit = 0;
 
-  // Palette, and the file it was read from and is written back to.
+  // Palette, and the file it was read from and is written back to (none when start-up refused
+  // the file there); why a palette file was not used, told once the window is shown.
   std::filesystem::path PalettePath;
+  FollowLinks PaletteLinks = FollowLinks::Yes;
+  std::string PaletteNotice;
   SlotArray Slots{};
   std::uint8_t TubeCount = DefaultTubeCount;
   std::uint8_t ScratchIndex = DefaultTubeCount + 1;

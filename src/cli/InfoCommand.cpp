@@ -1,6 +1,7 @@
 // The info subcommand: the reading and counting are the document's; this only words them.
 #include "cli/InfoCommand.h"
 
+#include "cli/CommandArguments.h"
 #include "document/PictureFile.h"
 #include "document/RecordSummary.h"
 
@@ -26,6 +27,7 @@ void DescribeRecord(std::ostream& out, int index, const StrokeRecord& r) {
 }  // namespace
 
 int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (RefuseRepeatedOption(args, "info", "usage: pelluma-cli info PICTURE.qfo\n", err)) return 2;
   if (args.size() != 1) {
     err << "usage: pelluma-cli info PICTURE.qfo\n";
     return 2;

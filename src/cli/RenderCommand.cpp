@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/ScribbleWindow.h"
+#include "cli/CommandArguments.h"
 #include "document/PictureFile.h"
 #include "image/ImageWriter.h"
 #include "timelapse/NumberText.h"
@@ -32,6 +33,7 @@ PixelArray ReplayFirstStrokes(const PictureDocument& picture, std::int64_t strok
 }  // namespace
 
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
+  if (RefuseRepeatedOption(args, "render", Usage, err)) return 2;
   std::vector<std::string> files;
   bool full = false;
   std::optional<std::int64_t> strokes;

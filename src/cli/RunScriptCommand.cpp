@@ -3,14 +3,16 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "app/PaintApplication.h"
+#include "cli/CommandArguments.h"
 #include "cli/ScriptLine.h"
+#include "files/ReadOnlyFile.h"
 #include "headless/HeadlessHost.h"
 #include "image/ImageWriter.h"
 
@@ -137,16 +139,27 @@ class ScriptPlatform : public WindowPlatform {
 
 }  // namespace
 
+// Far more than any script written by hand or by a test (a line is a few bytes).
+constexpr std::size_t LargestScript = 16u << 20;
+
 int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (RefuseRepeatedOption(args, "run-script", "usage: pelluma-cli run-script SCRIPT\n", err)) return 2;
   if (args.size() != 1) {
     err << "usage: pelluma-cli run-script SCRIPT\n";
     return 2;
   }
-  std::ifstream in(args[0]);
-  if (!in) {
-    err << "pelluma-cli: cannot read the script " << args[0] << '\n';
+  // Read as a picture is: a regular file only, never waiting on a FIFO or reading a device
+  // without end, and no larger than a script can sensibly be.
+  ReadOnlyFile file(args[0]);
+  std::vector<std::uint8_t> bytes;
+  Status read = file.ReadUpTo(bytes, LargestScript + 1);
+  if (read.Ok() && bytes.size() > LargestScript)
+    read = Status::Failure("The script is larger than " + std::to_string(LargestScript >> 20) + " MB.");
+  if (!read.Ok()) {
+    err << "pelluma-cli run-script: " << args[0] << ": " << read.Error() << '\n';
     return 1;
   }
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
   std::vector<ScriptLine> lines;
   std::string text;
   for (int number = 1; std::getline(in, text); ++number) {

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include "cli/CommandArguments.h"
 #include "cli/RenderCommand.h"
 #include "document/PictureFile.h"
 #include "image/ImageWriter.h"
@@ -43,6 +44,7 @@ PixelArray ToPixelArray(const QImage& image) {
 }  // namespace
 
 int RunThumbnailCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
+  if (RefuseRepeatedOption(args, "thumbnail", "usage: pelluma-cli thumbnail PICTURE.qfo OUT.png SIZE\n", err)) return 2;
   const auto size = args.size() == 3 ? WholeNumberIn(args[2], 1, LargestSize) : std::nullopt;
   if (!size) {
     err << "usage: pelluma-cli thumbnail PICTURE.qfo OUT.png SIZE (SIZE 1 to " << LargestSize << ")\n";

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "cli/CommandArguments.h"
 #include "cli/RenderCommand.h"
 #include "document/PictureFile.h"
 #include "image/ImageWriter.h"
@@ -162,6 +163,7 @@ class StopOnSignals {
 }  // namespace
 
 int RunTimelapseCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err, bool terminal) {
+  if (RefuseRepeatedOption(args, "timelapse", Usage, err)) return 2;
   const Expected<FilmRequest> parsed = ParseRequest(args);
   if (!parsed) {
     err << "pelluma-cli timelapse: " << parsed.Error() << "\n" << Usage;

@@ -9,6 +9,7 @@
 #include "cli/InfoCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/RunScriptCommand.h"
+#include "cli/ThreadsOption.h"
 #include "cli/ThumbnailCommand.h"
 #include "cli/TimelapseCommand.h"
 #include "files/ProcessSetup.h"
@@ -27,14 +28,16 @@ struct Subcommand {
   std::string_view name;
   std::string_view arguments;  // as the usage text shows them
   CommandFunction run;
+  bool replays = false;  // takes --threads N
 };
 
 constexpr Subcommand Subcommands[] = {
     {"run-script", "SCRIPT", pelluma::RunScriptCommand},
-    {"render", "PICTURE.qfo OUT.png|OUT.ppm [--full] [--strokes N]", pelluma::RunRenderCommand},
+    {"render", "PICTURE.qfo OUT.png|OUT.ppm [--full] [--strokes N] [--threads N]", pelluma::RunRenderCommand, true},
     {"info", "PICTURE.qfo", pelluma::RunInfoCommand},
-    {"thumbnail", "PICTURE.qfo OUT.png SIZE", pelluma::RunThumbnailCommand},
-    {"timelapse", "PICTURE.qfo OUT.webp|OUT [--seconds S] [--fps F] [--scale K] [--hold H]", RunTimelapse},
+    {"thumbnail", "PICTURE.qfo OUT.png SIZE [--threads N]", pelluma::RunThumbnailCommand, true},
+    {"timelapse", "PICTURE.qfo OUT.webp|OUT [--seconds S] [--fps F] [--scale K] [--hold H] [--threads N]", RunTimelapse,
+     true},
 };
 
 void PrintUsage(std::ostream& out) {
@@ -63,9 +66,16 @@ int main(int argc, char** argv) {
     std::cout << "pelluma-cli " << pelluma::ProgramVersion << "\n";
     return 0;
   }
-  const std::vector<std::string> args(argv + 2, argv + argc);
-  for (const Subcommand& s : Subcommands)
-    if (command == s.name) return s.run(args, std::cout, std::cerr);
+  std::vector<std::string> args(argv + 2, argv + argc);
+  for (const Subcommand& s : Subcommands) {
+    if (command != s.name) continue;
+    if (const pelluma::Status threads = s.replays ? pelluma::TakeThreadsOption(args) : pelluma::Status::Success();
+        !threads.Ok()) {
+      std::cerr << "pelluma-cli " << s.name << ": " << threads.Error() << "\n";
+      return 2;
+    }
+    return s.run(args, std::cout, std::cerr);
+  }
   std::cerr << "pelluma-cli: unknown command '" << command << "'\n";
   PrintUsage(std::cerr);
   return 2;

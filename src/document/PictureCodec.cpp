@@ -44,42 +44,82 @@ std::vector<std::uint8_t> SerializePicture(const PictureDocument& picture) {
   return out;
 }
 
-PictureReadResult ParsePicture(std::span<const std::uint8_t> bytes) {
-  const std::size_t size = bytes.size();
-  const std::string length = "the file is " + std::to_string(size) + " bytes long";
-  if (size >= 2 && WordAt(bytes, 0) != PictureType)
-    return Refuse(PictureFault::NotAPicture, "The file is not a picture: it begins with type number " +
-                                                 std::to_string(WordAt(bytes, 0)) + " where 50 was expected.");
-  if (size < PictureHeaderSize)
-    return Refuse(PictureFault::Truncated,
-                  "The file is too short for a picture: " + length + ", and the picture header alone takes 8 bytes.");
-  const int count = WordAt(bytes, 2);
+bool PictureDecoder::Take(std::span<const std::uint8_t> part) {
+  size_ += part.size();
+  // An item (or the header) cut by the part's end waits in pending_ for the rest.
+  while (!refused_ && !part.empty() && !Done()) {
+    const std::size_t need = picture_ ? StrokeItemSize : PictureHeaderSize;
+    std::span<const std::uint8_t> whole;
+    if (pending_.empty() && part.size() >= need) {
+      whole = part.first(need);
+      part = part.subspan(need);
+    } else {
+      const std::size_t taken = std::min(need - pending_.size(), part.size());
+      pending_.insert(pending_.end(), part.begin(), part.begin() + std::ptrdiff_t(taken));
+      part = part.subspan(taken);
+      if (pending_.size() < need) break;
+      whole = pending_;
+    }
+    picture_ ? Item(whole) : Header(whole);
+    pending_.clear();
+  }
+  // An item whose type number has come is judged on it before the rest of it arrives.
+  if (!refused_ && picture_ && !Done() && pending_.size() >= 2) CheckItemType(pending_);
+  return !refused_;
+}
+
+void PictureDecoder::Header(std::span<const std::uint8_t> bytes) {
+  if (WordAt(bytes, 0) != PictureType)
+    return Refused(Refuse(PictureFault::NotAPicture, "The file is not a picture: it begins with type number " +
+                                                         std::to_string(WordAt(bytes, 0)) + " where 50 was expected."));
+  count_ = WordAt(bytes, 2);
   const int capacity = WordAt(bytes, 4);
   const int growthStep = WordAt(bytes, 6);
-  if (count < 0 || count > LargestPictureCapacity)
-    return Refuse(PictureFault::BadCount,
-                  "The picture claims " + std::to_string(count) + " records; a picture holds from 0 to 16380.");
+  if (count_ < 0 || count_ > LargestPictureCapacity)
+    return Refused(Refuse(PictureFault::BadCount, "The picture claims " + std::to_string(count_) +
+                                                      " records; a picture holds from 0 to 16380."));
   if (growthStep < 1)
-    return Refuse(PictureFault::BadGrowthStep,
-                  "The picture's growth step is " + std::to_string(growthStep) + "; it must be at least 1.");
+    return Refused(Refuse(PictureFault::BadGrowthStep,
+                          "The picture's growth step is " + std::to_string(growthStep) + "; it must be at least 1."));
+  picture_ = std::make_unique<PictureDocument>(std::max(capacity, count_), growthStep);
+}
 
-  auto picture = std::make_unique<PictureDocument>(std::max(capacity, count), growthStep);
-  for (int i = 0; i < count; ++i) {
-    const std::size_t at = PictureFileSize(i);
-    if (size >= at + 2 && WordAt(bytes, at) != StrokeRecordType)
-      return Refuse(PictureFault::BadItemType, "The picture is damaged: " + RecordName(i, count) + " has type number " +
-                                                   std::to_string(WordAt(bytes, at)) + " where 200 was expected.");
-    if (size < at + StrokeItemSize)
-      return Refuse(PictureFault::Truncated, "The picture is cut short: " + length + ", and it ends inside " +
-                                                 RecordName(i, count) + " (" + std::to_string(PictureFileSize(count)) +
-                                                 " bytes are needed).");
-    const StrokePaint paint{bytes[at + 2], bytes[at + 3], bytes[at + 4], bytes[at + 5], bytes[at + 6]};
-    PointBlock points;
-    for (std::size_t k = 0; k < points.size(); ++k)
-      points[k] = {WordAt(bytes, at + 8 + 4 * k), WordAt(bytes, at + 10 + 4 * k)};
-    picture->Append(std::make_unique<StrokeRecord>(paint, bytes[at + 7], points));
+bool PictureDecoder::CheckItemType(std::span<const std::uint8_t> item) {
+  if (WordAt(item, 0) == StrokeRecordType) return true;
+  const int i = picture_->Count();
+  Refused(Refuse(PictureFault::BadItemType, "The picture is damaged: " + RecordName(i, count_) + " has type number " +
+                                                std::to_string(WordAt(item, 0)) + " where 200 was expected."));
+  return false;
+}
+
+void PictureDecoder::Item(std::span<const std::uint8_t> item) {
+  if (!CheckItemType(item)) return;
+  const StrokePaint paint{item[2], item[3], item[4], item[5], item[6]};
+  PointBlock points;
+  for (std::size_t k = 0; k < points.size(); ++k) points[k] = {WordAt(item, 8 + 4 * k), WordAt(item, 10 + 4 * k)};
+  picture_->Append(std::make_unique<StrokeRecord>(paint, item[7], points));
+}
+
+PictureReadResult PictureDecoder::Finish() {
+  if (refused_) return std::move(*refused_);
+  const std::string length = "the file is " + std::to_string(size_) + " bytes long";
+  if (!picture_) {
+    if (pending_.size() >= 2 && WordAt(pending_, 0) != PictureType) Header(pending_);
+    if (refused_) return std::move(*refused_);
+    return Refuse(PictureFault::Truncated,
+                  "The file is too short for a picture: " + length + ", and the picture header alone takes 8 bytes.");
   }
-  return picture;
+  if (!Done())
+    return Refuse(PictureFault::Truncated, "The picture is cut short: " + length + ", and it ends inside " +
+                                               RecordName(picture_->Count(), count_) + " (" +
+                                               std::to_string(PictureFileSize(count_)) + " bytes are needed).");
+  return std::move(picture_);
+}
+
+PictureReadResult ParsePicture(std::span<const std::uint8_t> bytes) {
+  PictureDecoder decoder;
+  decoder.Take(bytes);
+  return decoder.Finish();
 }
 
 }  // namespace pelluma

@@ -10,8 +10,9 @@
 namespace pelluma {
 namespace {
 
-// The part of a big file read between two looks at the caller's cancel flag.
-constexpr std::size_t CancelCheckStep = 16 * 1024 * 1024;
+// The part of the file read at a time: the bytes are decoded as they come, so that a picture
+// never takes its file's size twice over, and a caller's cancel is looked at between parts.
+constexpr std::size_t ReadStep = 1024 * 1024;
 
 // The bytes a header promises, so that a file is read no further than its picture goes.
 std::size_t PromisedSize(std::span<const std::uint8_t> header) {
@@ -23,18 +24,22 @@ std::size_t PromisedSize(std::span<const std::uint8_t> header) {
 PictureReadResult ReadAndParse(const std::filesystem::path& fileName, const std::atomic<bool>* cancel) {
   ReadOnlyFile file(fileName);
   if (!file.OpenStatus().Ok()) return {PictureFault::CannotOpen, file.OpenStatus().Error()};
-  std::vector<std::uint8_t> bytes;
-  Status read = file.ReadUpTo(bytes, PictureHeaderSize);
-  const std::size_t promised = PromisedSize(bytes);
+  std::vector<std::uint8_t> part;
+  Status read = file.ReadUpTo(part, PictureHeaderSize);
+  const std::size_t promised = PromisedSize(part);
   const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
+  PictureDecoder decoder;
+  bool going = read.Ok() && decoder.Take(part);
   // Part by part while the file gives more; a part that comes short is the file's end.
-  for (std::size_t had = 0; read.Ok() && bytes.size() < promised && bytes.size() > had && !cancelled();) {
-    had = bytes.size();
-    read = file.ReadUpTo(bytes, std::min(promised, had + (cancel ? CancelCheckStep : promised)));
+  for (std::size_t had = part.size(); going && had < promised && !cancelled();) {
+    part.clear();
+    read = file.ReadUpTo(part, std::min(ReadStep, promised - had));
+    going = read.Ok() && !part.empty() && decoder.Take(part);
+    had += part.size();
   }
   if (!read.Ok()) return {PictureFault::CannotRead, read.Error()};
   if (cancelled()) return {PictureFault::Cancelled, "The picture was not read to its end."};
-  return ParsePicture(bytes);
+  return decoder.Finish();
 }
 
 }  // namespace

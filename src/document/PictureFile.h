@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -54,6 +55,30 @@ class [[nodiscard]] PictureReadResult : public Expected<std::unique_ptr<PictureD
 std::vector<std::uint8_t> SerializePicture(const PictureDocument& picture);
 // Bytes after the last item are ignored.
 PictureReadResult ParsePicture(std::span<const std::uint8_t> bytes);
+
+// ParsePicture for a file read part by part, so that its bytes need not all be held at once:
+// Take() is handed the bytes in order, in parts of any size, and says false once they are
+// refused (the rest need not be read); Finish() then gives what ParsePicture gives for all of
+// them together.
+class PictureDecoder {
+ public:
+  bool Take(std::span<const std::uint8_t> part);
+  PictureReadResult Finish();
+  // Every item the header promised has come.
+  bool Done() const { return picture_ && picture_->Count() == count_; }
+
+ private:
+  void Header(std::span<const std::uint8_t> bytes);
+  void Item(std::span<const std::uint8_t> item);
+  bool CheckItemType(std::span<const std::uint8_t> item);
+  void Refused(PictureReadResult result) { refused_.emplace(std::move(result)); }
+
+  std::vector<std::uint8_t> pending_;  // the start of an item, or of the header, cut by a part's end
+  std::size_t size_ = 0;               // the bytes taken
+  int count_ = 0;
+  std::unique_ptr<PictureDocument> picture_;  // made by the header
+  std::optional<PictureReadResult> refused_;
+};
 
 // Replaces the file as a whole or not at all; the old file survives any failure.
 Status WritePicture(const PictureDocument& picture, const std::filesystem::path& fileName);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "surface/VectorLevel.h"
+
 namespace pelluma {
 namespace {
 
@@ -20,27 +22,27 @@ template <int Far, bool Forward>
   }
 }
 
-}  // namespace
-
-// Where the machine has wider vector instructions, the loops are built for them as well and the
-// fastest is chosen when the program starts.
+// The loops are built twice, for the baseline and for AVX2, and the level the program chose
+// at start (VectorLevel.h) picks one on every call.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define PELLUMA_WIDE_VECTORS __attribute__((target_clones("avx2", "sse4.2", "default")))
+#define PELLUMA_AVX2 __attribute__((target("avx2")))
+constexpr bool HaveAvx2Build = true;
 #else
-#define PELLUMA_WIDE_VECTORS
+#define PELLUMA_AVX2
+constexpr bool HaveAvx2Build = false;
 #endif
 
-PELLUMA_WIDE_VECTORS void WorkOutCapSpans(int far, bool forward, const int* own, const int* dab1, const int* dab2,
-                                          const int* dab3, const int* dab3Trailing, int kFirst, int kLast,
-                                          const CapLine& l, CapSpans& spans) {
+[[gnu::always_inline]] inline void CapSpansOfLines(int far, bool forward, const int* own, const int* dab1,
+                                                   const int* dab2, const int* dab3, const int* dab3Trailing,
+                                                   int kFirst, int kLast, const CapLine& l, CapSpans& spans) {
   if (far == 0 && forward) return AllCapSpans<0, true>(own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
   if (far == 0) return AllCapSpans<0, false>(own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
   if (forward) return AllCapSpans<1, true>(own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
   AllCapSpans<1, false>(own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
 }
 
-PELLUMA_WIDE_VECTORS bool JoinPlainCapRows(PendingSpan* rows, const CapSpans& spans, int kFirst, int kLast,
-                                           CapSpans::Marks& rest) {
+[[gnu::always_inline]] inline bool JoinPlainLines(PendingSpan* rows, const CapSpans& spans, int kFirst, int kLast,
+                                                  CapSpans::Marks& rest) {
   // Written without branches, and through arrays the compiler can keep apart, so that it may do
   // several lines at once.
   const int* __restrict flags = spans.flags.data();
@@ -64,6 +66,36 @@ PELLUMA_WIDE_VECTORS bool JoinPlainCapRows(PendingSpan* rows, const CapSpans& sp
     any |= left;
   }
   return any != 0;
+}
+
+void CapSpansBaseline(int far, bool forward, const int* own, const int* dab1, const int* dab2, const int* dab3,
+                      const int* dab3Trailing, int kFirst, int kLast, const CapLine& l, CapSpans& spans) {
+  CapSpansOfLines(far, forward, own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
+}
+PELLUMA_AVX2 void CapSpansAvx2(int far, bool forward, const int* own, const int* dab1, const int* dab2, const int* dab3,
+                               const int* dab3Trailing, int kFirst, int kLast, const CapLine& l, CapSpans& spans) {
+  CapSpansOfLines(far, forward, own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
+}
+bool JoinBaseline(PendingSpan* rows, const CapSpans& spans, int kFirst, int kLast, CapSpans::Marks& rest) {
+  return JoinPlainLines(rows, spans, kFirst, kLast, rest);
+}
+PELLUMA_AVX2 bool JoinAvx2(PendingSpan* rows, const CapSpans& spans, int kFirst, int kLast, CapSpans::Marks& rest) {
+  return JoinPlainLines(rows, spans, kFirst, kLast, rest);
+}
+
+bool UseAvx2() { return HaveAvx2Build && ActiveVectorLevel() == VectorLevel::Avx2; }
+
+}  // namespace
+
+void WorkOutCapSpans(int far, bool forward, const int* own, const int* dab1, const int* dab2, const int* dab3,
+                     const int* dab3Trailing, int kFirst, int kLast, const CapLine& l, CapSpans& spans) {
+  if (UseAvx2()) return CapSpansAvx2(far, forward, own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
+  CapSpansBaseline(far, forward, own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
+}
+
+bool JoinPlainCapRows(PendingSpan* rows, const CapSpans& spans, int kFirst, int kLast, CapSpans::Marks& rest) {
+  if (UseAvx2()) return JoinAvx2(rows, spans, kFirst, kLast, rest);
+  return JoinBaseline(rows, spans, kFirst, kLast, rest);
 }
 
 }  // namespace pelluma

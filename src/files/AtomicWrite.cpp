@@ -48,11 +48,25 @@ std::string CannotCreate(const std::filesystem::path& path, const std::filesyste
          ".";
 }
 
+// The name itself, never what a link there leads to: a rename replaces the name, not a link's target.
+Expected<std::filesystem::path> NameItself(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return path;
+    return Status::Failure("Cannot write " + Quoted(path) + ": " + Reason(errno) + ".");
+  }
+  if (!S_ISREG(info.st_mode))
+    return Status::Failure("Cannot write " + Quoted(path) + ": it is " + KindOfFile(info.st_mode) +
+                           ", not a regular file.");
+  return path;
+}
+
 }  // namespace
 
-Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, FollowLinks links) {
   if (!path.has_filename()) return Status::Failure("Cannot write " + Quoted(path) + ": the name has no file part.");
-  const Expected<std::filesystem::path> resolved = ResolveWriteTarget(path);
+  const Expected<std::filesystem::path> resolved =
+      links == FollowLinks::Yes ? ResolveWriteTarget(path) : NameItself(path);
   if (!resolved) return resolved.AsStatus();
   const std::filesystem::path& target = *resolved;
   RemoveStaleTemporaries(target);

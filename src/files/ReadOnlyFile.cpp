@@ -18,11 +18,15 @@ constexpr std::size_t ReadStep = 64 * 1024;
 
 }  // namespace
 
-ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path) {
+ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path, FollowLinks links) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int noFollow = links == FollowLinks::No ? O_NOFOLLOW : 0;
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | noFollow);
   if (fd_ < 0) {
-    open_ = Status::Failure("The file cannot be opened: " + Reason(errno) + ".");
+    if (errno == ELOOP && links == FollowLinks::No)
+      open_ = Status::Failure("The file cannot be opened: it is a symbolic link, which is not followed here.");
+    else
+      open_ = Status::Failure("The file cannot be opened: " + Reason(errno) + ".");
     return;
   }
   struct stat info {};

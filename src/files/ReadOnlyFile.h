@@ -11,9 +11,12 @@
 
 namespace pelluma {
 
+// Whether a symbolic link as the last part of the name is followed, or refused as not a file.
+enum class FollowLinks { Yes, No };
+
 class ReadOnlyFile {
  public:
-  explicit ReadOnlyFile(const std::filesystem::path& path);
+  explicit ReadOnlyFile(const std::filesystem::path& path, FollowLinks links = FollowLinks::Yes);
   ~ReadOnlyFile();
   ReadOnlyFile(const ReadOnlyFile&) = delete;
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;

@@ -44,6 +44,18 @@ long PidOf(const std::string& name, const std::string& prefix) {
 
 bool ProcessIsGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
+// A film's folder of frames, emptied of its frames and removed; anything else in it keeps it.
+bool RemoveFrameFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    struct stat info {};
+    if (it->path().filename().string().starts_with(FrameFilePrefix) && ::lstat(it->path().c_str(), &info) == 0 &&
+        S_ISREG(info.st_mode))
+      ::unlink(it->path().c_str());
+  }
+  return ::rmdir(folder.c_str()) == 0;
+}
+
 }  // namespace
 
 std::size_t LongestNameIn(const std::filesystem::path& folder) {
@@ -63,7 +75,7 @@ std::string TemporaryName(const std::string& targetName, std::size_t longestName
   return TemporaryPrefix(targetName, longestName) + std::to_string(pid) + "-" + std::to_string(serial);
 }
 
-int RemoveStaleTemporaries(const std::filesystem::path& target) {
+int RemoveStaleTemporaries(const std::filesystem::path& target, TemporaryKind kind) {
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
   const std::string prefix = TemporaryPrefix(target.filename().string(), LongestNameIn(folder));
   int removed = 0;
@@ -73,8 +85,9 @@ int RemoveStaleTemporaries(const std::filesystem::path& target) {
     const long pid = PidOf(name, prefix);
     if (pid < 0 || pid == ::getpid() || !ProcessIsGone(pid)) continue;
     struct stat info {};
-    if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
-    if (::unlink(it->path().c_str()) == 0) ++removed;
+    if (::lstat(it->path().c_str(), &info) != 0 || info.st_uid != ::geteuid()) continue;
+    if (kind == TemporaryKind::File && S_ISREG(info.st_mode) && ::unlink(it->path().c_str()) == 0) ++removed;
+    if (kind == TemporaryKind::FrameFolder && S_ISDIR(info.st_mode) && RemoveFrameFolder(it->path())) ++removed;
   }
   return removed;
 }

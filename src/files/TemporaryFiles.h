@@ -15,8 +15,14 @@ std::string TemporaryPrefix(const std::string& targetName, std::size_t longestNa
 
 std::string TemporaryName(const std::string& targetName, std::size_t longestName, long pid, unsigned serial);
 
-// Removes temporary files of `target` that a killed save left: only names of exactly our
-// pattern, only regular files of this user, only when their process is gone. Returns how many.
-int RemoveStaleTemporaries(const std::filesystem::path& target);
+// What a temporary of a target is: a save's file, or the hidden folder a film's frames are
+// written into, which holds only "frame-*" files.
+enum class TemporaryKind { File, FrameFolder };
+inline constexpr const char* FrameFilePrefix = "frame-";
+
+// Removes temporaries of `target` that a killed save or film left: only names of exactly our
+// pattern, only of this user, only when their process is gone; a folder only with nothing in it
+// but regular frame files. Returns how many.
+int RemoveStaleTemporaries(const std::filesystem::path& target, TemporaryKind kind = TemporaryKind::File);
 
 }  // namespace pelluma

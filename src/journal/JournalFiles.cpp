@@ -32,6 +32,12 @@ Status MakeFolder(const std::filesystem::path& folder) {
   return Status::Failure(Reason(errno));
 }
 
+std::string OctalMode(unsigned mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", mode & 07777);
+  return text;
+}
+
 std::string DateTimeNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -43,11 +49,44 @@ std::string DateTimeNow() {
 
 }  // namespace
 
+std::string AsSentence(std::string text) {
+  if (text.empty() || (text.back() != '.' && text.back() != '!' && text.back() != '?')) text += '.';
+  return text;
+}
+
 std::filesystem::path JournalFolder() {
   const char* state = std::getenv("XDG_STATE_HOME");
   if (state && state[0] == '/') return std::filesystem::path(state) / "pelluma";
   const char* home = std::getenv("HOME");
   return std::filesystem::path(home && home[0] ? home : "/") / ".local" / "state" / "pelluma";
+}
+
+namespace {
+
+// Of a folder or journal's status: whether this user alone may change it.
+Status CheckPrivate(const struct stat& st, const std::string& what) {
+  if (st.st_uid != ::geteuid())
+    return Status::Failure(what + " belongs to another user (user number " + std::to_string(st.st_uid) +
+                           "), so it is not trusted.");
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    return Status::Failure(what + " can be changed by other users (its mode is " + OctalMode(st.st_mode) +
+                           "), so it is not trusted.");
+  return Status::Success();
+}
+
+}  // namespace
+
+Status CheckJournalFolder(const std::filesystem::path& folder) {
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0) return Status::Success();  // nothing there to trust or not
+  if (!S_ISDIR(st.st_mode)) return Status::Failure(Quoted(folder) + " is not a folder.");
+  return CheckPrivate(st, "The recovery journals' folder " + Quoted(folder));
+}
+
+Status CheckJournalFile(int fd, const std::filesystem::path& path) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return Status::Failure("The recovery journal cannot be read: " + Reason(errno) + ".");
+  return CheckPrivate(st, "The recovery journal " + Quoted(path));
 }
 
 Status EnsureJournalFolder(const std::filesystem::path& folder) {
@@ -56,7 +95,7 @@ Status EnsureJournalFolder(const std::filesystem::path& folder) {
   struct stat st {};
   if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     return Status::Failure(Quoted(folder) + " is not a folder.");
-  return Status::Success();
+  return CheckJournalFolder(folder);
 }
 
 bool IsLiveJournalName(const std::string& fileName) {

@@ -12,8 +12,15 @@ namespace pelluma {
 // $XDG_STATE_HOME/pelluma, or ~/.local/state/pelluma when it is unset or not absolute.
 std::filesystem::path JournalFolder();
 
-// Creates the folder (and missing parents) with mode 0700.
+// Creates the folder (and missing parents) with mode 0700; refuses one that is there but not
+// private (see CheckJournalFolder).
 Status EnsureJournalFolder(const std::filesystem::path& folder);
+
+// A journal names a file that Save replaces, so, as ssh and gpg do with their files, only a
+// folder and journals of the user's own that no one else can write are trusted. A missing folder
+// is fine; otherwise the reason, as a sentence.
+Status CheckJournalFolder(const std::filesystem::path& folder);
+Status CheckJournalFile(int fd, const std::filesystem::path& path);
 
 // A journal of a running window is "window-*.journal"; one being made starts with a dot; one
 // set aside starts with "set-aside-". Only the first kind is ever offered back.
@@ -51,5 +58,9 @@ FileHandle OpenLocked(const std::filesystem::path& path, bool forWriting);
 
 // Moves a journal to "set-aside-DATE-TIME-NAME" in its folder, replacing nothing; the new path.
 Expected<std::filesystem::path> SetJournalAside(const std::filesystem::path& path);
+
+// The text with a full stop at its end, unless it already ends a sentence: reasons come both
+// as clauses and as sentences.
+std::string AsSentence(std::string text);
 
 }  // namespace pelluma

@@ -114,6 +114,7 @@ class Replay {
   std::string Apply(std::span<const std::uint8_t> payload);
 
   bool HasCommitted() const { return committed_.has_value(); }
+  std::uint32_t NextSerial() const { return nextSerial_; }
   bool HasUncommitted() const { return uncommitted_; }
   RecoveredPicture Take();
 
@@ -264,6 +265,51 @@ bool AllZero(std::span<const std::uint8_t> bytes) {
 
 JournalReadResult Fail(JournalStatus status, std::string error) { return {status, std::nullopt, std::move(error)}; }
 
+// The payload length a frame at `at` claims, when its length field is there and can be a frame's.
+std::optional<std::uint32_t> ClaimedLength(std::span<const std::uint8_t> bytes, std::size_t at) {
+  if (bytes.size() - at < 4) return std::nullopt;
+  const std::uint32_t length = Get32(&bytes[at]);
+  if (length < PayloadPrefix || length > LargestFramePayload) return std::nullopt;
+  return length;
+}
+
+constexpr std::size_t SerialOffset = 5;  // in a frame: after its length and kind
+
+std::uint32_t SerialAt(std::span<const std::uint8_t> bytes, std::size_t at) { return Get32(&bytes[at + SerialOffset]); }
+
+// Whether a whole frame with the serial `serial` and a good checksum starts anywhere in
+// [from, end): the frames after one whose length was damaged are still there.
+bool WholeFrameFollows(std::span<const std::uint8_t> bytes, std::size_t from, std::uint32_t serial) {
+  const std::uint8_t pattern[4] = {static_cast<std::uint8_t>(serial), static_cast<std::uint8_t>(serial >> 8),
+                                   static_cast<std::uint8_t>(serial >> 16), static_cast<std::uint8_t>(serial >> 24)};
+  // Found by its serial first (a search of the bytes, far cheaper than looking at every offset).
+  const std::uint8_t* const end = bytes.data() + bytes.size();
+  for (const std::uint8_t* hit = bytes.data() + from + SerialOffset;
+       end - hit >= 4 &&
+       (hit = static_cast<const std::uint8_t*>(::memmem(hit, static_cast<std::size_t>(end - hit), pattern, 4)));
+       ++hit) {
+    const auto p = static_cast<std::size_t>(hit - bytes.data()) - SerialOffset;
+    const auto length = ClaimedLength(bytes, p);
+    if (!length || FrameOverhead + *length > bytes.size() - p) continue;
+    if (Get32(&bytes[p + 4 + *length]) == Crc(bytes.subspan(p, 4 + *length))) return true;
+  }
+  return false;
+}
+
+// Whether the bad frame at `at` is the last write, cut short by a crash: a tail shorter than a
+// frame's header; or the frame the reader expects next (its serial) whose length reaches the end
+// of the file, by no more than the largest frame, with no whole frame after it; or zeros the file
+// was lengthened with that never received their data. Anything else is damage: a damaged length
+// runs past the frames that follow it, which are still whole.
+bool IsTornTail(std::span<const std::uint8_t> bytes, std::size_t at, std::uint32_t expectedSerial) {
+  const std::size_t left = bytes.size() - at;
+  if (left < 4 + PayloadPrefix) return true;
+  if (AllZero(bytes.subspan(at))) return true;
+  const auto length = ClaimedLength(bytes, at);
+  if (!length || FrameOverhead + *length < left || SerialAt(bytes, at) != expectedSerial) return false;
+  return !WholeFrameFollows(bytes, at + 1, expectedSerial + 1);
+}
+
 }  // namespace
 
 void AppendJournalHeader(std::vector<std::uint8_t>& out) {
@@ -334,15 +380,12 @@ JournalReadResult ParseJournal(std::span<const std::uint8_t> bytes) {
   std::size_t at = JournalHeaderSize;
   for (int frame = 1; at < size; ++frame) {
     const std::size_t left = size - at;
-    const std::uint32_t length = left >= 4 ? Get32(&bytes[at]) : 0;
-    const bool lengthFits = left >= 4 && length >= PayloadPrefix && length <= LargestFramePayload;
-    const bool reachesEnd = left < 4 || (lengthFits && FrameOverhead + length >= left);
-    bool good = lengthFits && FrameOverhead + length <= left;
+    const auto claimed = ClaimedLength(bytes, at);
+    const std::uint32_t length = claimed.value_or(0);
+    bool good = claimed && FrameOverhead + length <= left;
     if (good) good = Get32(&bytes[at + 4 + length]) == Crc(bytes.subspan(at, 4 + length));
     if (!good) {
-      // The last write torn by a crash: it runs to the end of the file, or the file was
-      // lengthened with zeros that never received their data.
-      if (reachesEnd || AllZero(bytes.subspan(at))) {
+      if (IsTornTail(bytes, at, replay.NextSerial())) {
         tornTail = true;
         break;
       }

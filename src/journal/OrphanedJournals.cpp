@@ -83,10 +83,18 @@ bool ClaimedJournal::Remove() {
 }
 
 std::string RecoveryQuestion(const RecoveredPicture& recovered) {
-  const std::string name =
-      recovered.Name.Untitled ? "Untitled" : std::filesystem::path(recovered.Name.FileName).filename().string();
-  return "pelluma ended without saving a picture (" + name + ", " + std::to_string(recovered.StrokeCount) +
-         " strokes). Do you want to recover it?";
+  const std::filesystem::path file(recovered.Name.FileName);
+  std::string name = "Untitled";
+  if (!recovered.Name.Untitled) {
+    name = file.filename().string();
+    // A name kept relative by an earlier version could be any folder's file: it is not saved to unasked.
+    name += file.is_absolute() ? " in " + file.parent_path().string() : ", from a folder not known";
+  }
+  // A torn last write loses one step: a stroke (or a take-back) the journal could not keep.
+  const std::string lost =
+      recovered.LostLastStep ? "; the last stroke could not be read, and the journal is kept as it is" : "";
+  return "pelluma ended without saving a picture (" + name + ", " + std::to_string(recovered.StrokeCount) + " strokes" +
+         lost + "). Do you want to recover it?";
 }
 
 }  // namespace pelluma

@@ -22,12 +22,15 @@ class ClaimedJournal {
   static std::optional<ClaimedJournal> Claim(const std::filesystem::path& path);
 
   const std::filesystem::path& Path() const { return path_; }
+  // Whether the journal is the user's own and no one else's to change (CheckJournalFile).
+  Status Trusted() const { return CheckJournalFile(file_.Get(), path_); }
   // Reads the whole file and rebuilds its picture; never throws.
   JournalReadResult Read() const;
   // "Set aside": the journal keeps its contents under a dated name in the same folder; the new
   // path. The claim ends either way.
   Expected<std::filesystem::path> SetAside();
-  // After a recovery, once the picture is safe in the window's own journal.
+  // After a recovery, once the picture is safe in the window's own journal (a journal that lost
+  // a step is set aside instead: what could not be read is still in it).
   bool Remove();
 
  private:

@@ -271,7 +271,7 @@ void RecoveryJournal::KeepSpare(std::deque<Step>& steps) {
 void RecoveryJournal::HandOver(BatchResult written) {
   if (!written.Error.empty()) {
     finished_ += written.Steps;
-    Failed(written.Error);
+    Failed(written.Error, written.Job.Batch);
     done_.notify_all();
     return;
   }
@@ -280,9 +280,11 @@ void RecoveryJournal::HandOver(BatchResult written) {
   syncWake_.notify_one();
 }
 
-void RecoveryJournal::Failed(const std::string& error) {
+void RecoveryJournal::Failed(const std::string& error, std::uint64_t batch) {
+  failedBatch_ = std::max(failedBatch_, batch);
   // Told once when writing starts to fail, not again at every stroke while it goes on failing.
-  if (!failing_) failure_ = "The recovery journal cannot be written: " + error + ". Save the picture to keep it safe.";
+  if (!failing_)
+    failure_ = "The recovery journal cannot be written: " + AsSentence(error) + " Save the picture to keep it safe.";
   failing_ = true;
   failedSinceFlush_ = true;
   restartWanted_ = true;
@@ -302,14 +304,15 @@ void RecoveryJournal::SyncLoop() {
     // The replaced file goes either way: its successor's steps are written, so a kill still
     // finds them, and a failure starts a fresh file.
     Unlink(job.Replaced.Path);
-    const std::uint64_t steps = job.Steps;
+    const std::uint64_t steps = job.Steps, batch = job.Batch;
+    const bool wrote = job.Wrote;
     job = SyncJob{};  // the locks go only once the names have
     lock.lock();
     finished_ += steps;
     if (!error.empty())
-      Failed(error);
-    else
-      failing_ = false;
+      Failed(error, batch);
+    else if (wrote && batch > failedBatch_)
+      failing_ = false;  // the journal works again
     done_.notify_all();
   }
 }
@@ -318,6 +321,7 @@ RecoveryJournal::BatchResult RecoveryJournal::WriteBatch(const std::deque<Step>&
   BatchResult result;
   result.Steps = batch.size();
   SyncJob& job = result.Job;
+  job.Batch = ++batches_;
   std::string& error = result.Error;
   // A fresh file replaces the old one only once it is on disk.
   OpenFile previous;
@@ -342,6 +346,7 @@ RecoveryJournal::BatchResult RecoveryJournal::WriteBatch(const std::deque<Step>&
     error = WriteStep(step, stopped).Error();
     if (!error.empty() || stopped) break;
     wroteStep = wroteStep || !step.Unnamed;
+    job.Wrote = true;
   }
   if (stopped) {
     // An End is waiting: it removes this file; the one it would have replaced goes too.
@@ -364,6 +369,10 @@ RecoveryJournal::BatchResult RecoveryJournal::WriteBatch(const std::deque<Step>&
   broken_ = true;
   if (begun || !current_.PendingName.empty()) {
     Unlink(current_.Path);
+    current_ = std::move(previous);
+  } else if (!current_.File.IsOpen()) {
+    // The fresh file could not even be made: the previous one stays this window's, locked, until
+    // a fresh one replaces it; dropped here, it would be left unlocked for any start to take.
     current_ = std::move(previous);
   }
   if (current_.File.IsOpen() && ::ftruncate(current_.File.Get(), static_cast<off_t>(current_.GoodSize)) == 0) {

@@ -100,7 +100,9 @@ class RecoveryJournal {
     FileHandle File;  // a duplicate of the journal file's descriptor; closed when none was open
     OpenFile Replaced;
     std::uint64_t Steps = 0;
-    bool NewName = false;  // a fresh file was named: the folder is synced too
+    bool NewName = false;     // a fresh file was named: the folder is synced too
+    std::uint64_t Batch = 0;  // the batch's number, in the order batches were written
+    bool Wrote = false;       // a step of it was written (not only skipped after a failure)
   };
 
   // A batch of steps as written: the reason on failure, else what is left to sync in `Job`
@@ -133,8 +135,8 @@ class RecoveryJournal {
   template <class Ready>
   void AwaitDone(std::unique_lock<std::mutex>& lock, Ready ready);
   void WorkHere();
-  // A write or sync failed: told, and the next step begins a fresh file. Under mutex_.
-  void Failed(const std::string& error);
+  // A write or sync of batch `batch` failed: told, and the next step begins a fresh file. Under mutex_.
+  void Failed(const std::string& error, std::uint64_t batch);
   // Under fileMutex_.
   BatchResult WriteBatch(const std::deque<Step>& batch);
   // The sync job of a written batch to the sync thread, or its failure told. Under mutex_.
@@ -174,7 +176,10 @@ class RecoveryJournal {
   bool restartWanted_ = false;   // a write failed; the next step must begin a fresh file
   bool restartPending_ = false;  // a Restart's picture is queued or being written
   bool failedSinceFlush_ = false;
-  bool failing_ = false;  // the last batch failed
+  // Writing fails: told once, until a batch written after the last failure reaches the disk (a
+  // sync of an earlier batch may end after a later batch failed).
+  bool failing_ = false;
+  std::uint64_t failedBatch_ = 0;  // the latest batch that failed
   std::optional<std::string> failure_;
   // A whole picture's copy once written, emptied, for the next: writing into pages already
   // mapped costs a fifth of what fresh ones do (134 MB at the record limit: about 20 ms against
@@ -187,7 +192,8 @@ class RecoveryJournal {
   // The open file, under fileMutex_: the writer's, or Record's while the writer is idle.
   mutable std::mutex fileMutex_;
   OpenFile current_;
-  bool broken_ = false;  // steps are dropped until a fresh file begins
+  bool broken_ = false;        // steps are dropped until a fresh file begins
+  std::uint64_t batches_ = 0;  // written so far
 
   std::thread writer_;
   std::thread syncer_;

@@ -90,13 +90,19 @@ class BandRunReader {
   BandRunReader(const RecordRuns& runs, int pieces, int band)
       : runs_(runs), pieces_(pieces), band_(std::size_t(band)) {}
 
-  template <class Runs>
-  void Apply(int index, Runs& runs) {
+  // Whether step `index` has runs in the band; steps are asked about in entry order.
+  bool Holds(int index) {
     const int piece = index / RecordRuns::PieceEntries;
-    if (piece >= pieces_) return;
+    if (piece >= pieces_) return false;
     if (piece != piece_) piece_ = piece, next_ = 0;
     const std::vector<BandRun>& list = runs_.pieces[std::size_t(piece)][band_];
-    if (next_ >= list.size() || list[next_].line != index || list[next_].kind != BandRun::Step) return;
+    return next_ < list.size() && list[next_].line == index && list[next_].kind == BandRun::Step;
+  }
+
+  template <class Runs>
+  void Apply(int index, Runs& runs) {
+    if (!Holds(index)) return;
+    const std::vector<BandRun>& list = runs_.pieces[std::size_t(piece_)][band_];
     for (++next_; next_ < list.size() && list[next_].kind != BandRun::Step; ++next_) {
       const BandRun& r = list[next_];
       if (r.kind == BandRun::Column)

@@ -13,20 +13,29 @@
 #include "painting/BandRuns.h"
 #include "painting/PictureReplay.h"
 #include "painting/ReplayWorkers.h"
+#include "painting/UsableCores.h"
 
 namespace pelluma {
 namespace {
 
 // Every thread replays all records in its own band, applying its share of the records' engine
 // runs in place of the engine calls. The runs are worked out piece by piece (a piece is part of
-// one record) by whichever thread has nothing to paint, at most this many records ahead of the
-// slowest band, which also bounds the memory they take.
-constexpr int RecordsAhead = 24;
+// one record) by whichever thread has nothing to paint, ahead of the slowest band by at most
+// this much work (see RecordStarts) beyond its record, and by as many records as there are
+// slots to hold them; every slot keeps the room its last record took. Both bound the memory
+// the runs take (about 1.5 MB per million of work). A picture of small records may then run
+// far ahead, so that a band whose thread the system holds back a while stops no one soon.
+constexpr long WorkAhead = 1600000;
+int SlotsFor(long work, int records) {
+  const long average = std::max(1L, work / std::max(1, records));
+  return int(std::clamp(WorkAhead / average + 2, 16L, 256L));
+}
 
 struct RecordStart {
   StrokeHistory history;
   std::int16_t strokeJoined = 0;
-  int pieces = 0;  // the pieces that hold its engine steps
+  int pieces = 0;                        // the pieces that hold its engine steps
+  long workBefore = 0, workThrough = 0;  // the work of the records before it, and with it
 };
 
 struct Band {
@@ -56,6 +65,7 @@ std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16
   work = 0;
   for (int i = 0; i < picture.Count(); ++i) {
     RecordStart& start = starts[std::size_t(i)] = state;
+    start.workBefore = work;
     const long weight = 8 + picture.Record(i).Paint.BrushSize;
     int lastStep = -1;
     WalkRecord(
@@ -63,6 +73,7 @@ std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16
         [&](int index, std::int16_t, std::int16_t) { work += weight, lastStep = index; });
     // A 1-pixel brush's steps are painted by the bands themselves.
     if (picture.Record(i).Paint.BrushSize != 1) start.pieces = lastStep / RecordRuns::PieceEntries + 1;
+    start.workThrough = work;
   }
   return starts;
 }
@@ -84,10 +95,13 @@ struct Job {
   ReplaySnapshots* snapshots;
   std::vector<Band>& bands;
   std::vector<RecordStart> starts;
-  std::vector<RecordRuns> slots;  // record r's runs are in slot r mod RecordsAhead
+  std::vector<RecordRuns> slots;  // record r's runs are in slot r mod slots.size()
   std::vector<int> firstTask;     // piece p of record r is task firstTask[r] + p; one entry more than records
   std::vector<std::atomic<int>> piecesDone;  // per record
   std::atomic<int> nextTask{0};              // tasks are handed out in order
+  // Moves on whenever a piece is worked out or a band finishes a record or stops: a band with
+  // nothing to do sleeps on it until there may be.
+  std::atomic<std::uint32_t> news{0};
   BandRows bandRows;
 
   bool Cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
@@ -112,6 +126,11 @@ struct Job {
                                                           : EvenSegmentEngine(recorder, step, size, stripTop, row);
           out.stampDab[std::size_t(index)] = result == EngineResult::StampDab ? 1 : 0;
         });
+    // A list keeps its room for the next record in its slot, but never much more than this
+    // one needed: otherwise every list would grow to the most any record ever put in it, and
+    // a long picture's runs would take hundreds of megabytes.
+    for (std::vector<BandRun>& list : out.pieces[std::size_t(piece)])
+      if (list.capacity() > 2 * list.size() + 32) list.shrink_to_fit();
   }
 
   // One record in one band: the steps' engine runs come from the record's lists.
@@ -119,8 +138,15 @@ struct Job {
   void ReplayInBand(PictureReplay& replay, int r, const RecordRuns& runs, int band, Runs& pixelRuns) {
     const StrokeRecord& record = picture.Record(r);
     BandRunReader reader(runs, starts[std::size_t(r)].pieces, band);
+    // A joined step of a dab with no runs in this band and no full dab to stamp paints nothing
+    // here: it is passed by (the history still moves on). 1-pixel steps move SegmentDx and
+    // SegmentDy on, and unjoined steps stamp their dab: both are always painted.
+    const bool dabs = record.Paint.BrushSize != 1;
     replay.ReplayRecord(
-        record, [](int) { return false; },
+        record,
+        [&](int index) {
+          return dabs && replay.StrokeJoined() == 1 && !runs.stampDab[std::size_t(index)] && !reader.Holds(index);
+        },
         [&](int index) {
           reader.Apply(index, pixelRuns);
           return runs.stampDab[std::size_t(index)] ? EngineResult::StampDab : EngineResult::Done;
@@ -139,11 +165,30 @@ struct Job {
     int task = nextTask.load(std::memory_order_relaxed);
     if (task >= firstTask.back()) return false;
     const int record = int(std::upper_bound(firstTask.begin(), firstTask.end(), task) - firstTask.begin()) - 1;
-    if (record - RecordsAhead >= SlowestBand()) return false;
+    const int slowest = SlowestBand();
+    if (record - int(slots.size()) >= slowest) return false;
+    if (record > slowest &&
+        starts[std::size_t(record)].workThrough - starts[std::size_t(slowest)].workBefore > WorkAhead)
+      return false;
     if (!nextTask.compare_exchange_weak(task, task + 1, std::memory_order_relaxed)) return true;
-    RecordEngineRuns(record, task - firstTask[std::size_t(record)], slots[std::size_t(record % RecordsAhead)]);
+    RecordEngineRuns(record, task - firstTask[std::size_t(record)], slots[std::size_t(record) % slots.size()]);
     piecesDone[std::size_t(record)].fetch_add(1, std::memory_order_release);
+    Tell();
     return true;
+  }
+
+  void Tell() {
+    news.fetch_add(1, std::memory_order_release);
+    news.notify_all();
+  }
+
+  // Works out pieces until record r's are all there; sleeps while there is none to take.
+  void WaitFor(int r) {
+    for (;;) {
+      const std::uint32_t seen = news.load(std::memory_order_acquire);
+      if (Ready(r) || Cancelled()) return;
+      if (!WorkOutPiece()) news.wait(seen, std::memory_order_acquire);
+    }
   }
 
   bool Ready(int record) const {
@@ -172,10 +217,9 @@ struct Job {
         band.done.store(r + 1, std::memory_order_release);
         continue;
       }
-      while (!Ready(r) && !Cancelled())
-        if (!WorkOutPiece()) std::this_thread::yield();
+      WaitFor(r);
       if (!Ready(r)) break;
-      const RecordRuns& runs = slots[std::size_t(r % RecordsAhead)];
+      const RecordRuns& runs = slots[std::size_t(r) % slots.size()];
       if (record.Paint.Dilution == 0) {
         MergingOpaqueRuns pixelRuns(surface, PaletteRgb(record.Paint.Red, record.Paint.Green, record.Paint.Blue),
                                     stripTop);
@@ -186,7 +230,12 @@ struct Job {
       }
       Snapshot(r + 1, worker, band, bandPixels, replay);
       band.done.store(r + 1, std::memory_order_release);
+      // Only the slowest band's progress frees a slot, but telling on every record is cheap
+      // while no one sleeps.
+      Tell();
     }
+    // A band that stops (cancelled) wakes those waiting for it.
+    Tell();
     band.end.completed = band.done.load() == total;
     band.end.history = replay.History();
     band.end.strokeJoined = replay.StrokeJoined();
@@ -197,26 +246,38 @@ struct Job {
 
 }  // namespace
 
+namespace {
+std::atomic<int> chosenThreads{0};
+}  // namespace
+
 #if PELLUMA_SINGLE_THREAD
 // A build without threads (the web page) replays in one band on the calling thread.
-int ReplayThreadCount() { return 1; }
 constexpr bool SingleThread = true;
 #else
-int ReplayThreadCount() { return std::max(1, int(std::thread::hardware_concurrency())); }
 constexpr bool SingleThread = false;
 #endif
+
+int ReplayThreadCount() {
+  if (SingleThread) return 1;
+  const int chosen = chosenThreads.load(std::memory_order_relaxed);
+  return chosen > 0 ? chosen : UsableCores();
+}
+
+void ChooseReplayThreads(int threads) { chosenThreads.store(std::max(0, threads), std::memory_order_relaxed); }
 
 ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t stripTop,
                         const PictureDocument& picture, std::int16_t strokeJoined, SegmentDelta delta,
                         const ReplayControl& control) {
+  const int threads = SingleThread ? 1 : control.threads > 0 ? control.threads : ReplayThreadCount();
+  // One thread is the serial replay: the records' starts and the runs' lists are not needed.
   long work = 0;
-  std::vector<RecordStart> starts = RecordStarts(picture, strokeJoined, work);
+  std::vector<RecordStart> starts;
+  if (threads > 1) starts = RecordStarts(picture, strokeJoined, work);
   // A band of fewer than 8 rows would repeat the start dabs for too little painting.
-  const int useful = control.threads > 0 ? control.threads
-                     : work < BandedWork ? 1
-                                         : int(std::min<long>(ReplayThreadCount(), work / WorkPerThread));
-  const int n =
-      SingleThread ? 1 : std::clamp(std::min(useful, std::max(1, int{stripTop}) / 8), 1, std::max(1, pixels.Height()));
+  const int useful = control.threads > 0 || threads == 1 ? threads
+                     : work < BandedWork                 ? 1
+                                                         : int(std::min<long>(threads, work / WorkPerThread));
+  const int n = std::clamp(std::min(useful, std::max(1, int{stripTop}) / 8), 1, std::max(1, pixels.Height()));
   std::vector<Band> bands(static_cast<std::size_t>(n));
   CutBands(bands, stripTop, pixels.Height());
 
@@ -234,9 +295,10 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
           {},
           {},
           {},
+          {},
           {}};
   if (n > 1) {
-    job.slots.resize(std::size_t(std::min(RecordsAhead, picture.Count())));
+    job.slots.resize(std::size_t(std::min(SlotsFor(work, picture.Count()), picture.Count())));
     job.firstTask.push_back(0);
     for (const RecordStart& start : job.starts) job.firstTask.push_back(job.firstTask.back() + start.pieces);
     job.piecesDone = std::vector<std::atomic<int>>(job.starts.size());
@@ -258,7 +320,6 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   // One band with no one waiting for progress runs here: handing it over would only add latency.
   if (n == 1 && (!control.progress || SingleThread)) {
     job.Run(0);
-    if (control.progress) control.progress(slowest(), total);
   } else {
     ReplayWorkers::Shared().RunTogether(
         n, [&](int w) { job.Run(w); },

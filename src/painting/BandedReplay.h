@@ -54,7 +54,11 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
                         const PictureDocument& picture, std::int16_t strokeJoined = 0, SegmentDelta delta = {},
                         const ReplayControl& control = {});
 
-// The number of threads a replay uses when not told: the machine's cores, at least one.
+// The number of threads a replay uses when not told: the one chosen last, else the cores the
+// process may use (UsableCores), at least one.
 int ReplayThreadCount();
+// The thread count every replay uses from now on when it is not told one: `threads` (1 or
+// more), or 0 for the usable cores again.
+void ChooseReplayThreads(int threads);
 
 }  // namespace pelluma

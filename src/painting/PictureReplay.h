@@ -77,6 +77,9 @@ class PictureReplay {
   // The walk of ReplayRecord, with engine(index, step) standing in for every engine call.
   template <class Skip, class Engine>
   void ReplayRecordWith(const StrokeRecord& record, Skip&& skip, Engine&& engine);
+  // The same with the paint's pixel operation: `mix` for watery paint.
+  template <class MixOp, class Skip, class Engine>
+  void WalkRecordWith(const StrokeRecord& record, const MixOp& mix, Skip&& skip, Engine&& engine);
 
   PaintTarget target_;
   std::int16_t strokeJoined_;
@@ -86,7 +89,14 @@ class PictureReplay {
 
 template <class Skip, class Engine>
 void PictureReplay::ReplayRecordWith(const StrokeRecord& record, Skip&& skip, Engine&& engine) {
-  const WateryMix mix(MixPaintOf(record.Paint));
+  // Only watery paint needs its mix table; an opaque record's steps set their colour.
+  const StrokePaint& p = record.Paint;
+  if (p.Dilution == 0) return WalkRecordWith(record, OpaqueSet(p.Red, p.Green, p.Blue), skip, engine);
+  WalkRecordWith(record, WateryMix(MixPaintOf(p)), skip, engine);
+}
+
+template <class MixOp, class Skip, class Engine>
+void PictureReplay::WalkRecordWith(const StrokeRecord& record, const MixOp& mix, Skip&& skip, Engine&& engine) {
   WalkRecord(
       record, history_, strokeJoined_,
       [&](std::int16_t X, std::int16_t Y) { PaintStartDab(target_, record.Paint, mix, X, Y); },

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engines/EngineRuns.h"
 #include "surface/MixRule.h"
 #include "surface/PixelArray.h"
 
@@ -26,7 +27,9 @@ class OpaqueSet {
 // paint's table.
 class WateryMix {
  public:
-  explicit WateryMix(const MixPaint& paint) : table_(paint) {}
+  // A copy of the thread's table for the paint, which the engines' mixing runs of the same
+  // record then find ready: one table built per record and band, not two.
+  explicit WateryMix(const MixPaint& paint) : table_(MixTableFor(paint)) {}
   void operator()(PixelArray::Word& w) const { w = table_.Mix(w); }
   void Run(PixelArray::Word* first, PixelArray::Word* last) const { table_.MixRun(first, last); }
 

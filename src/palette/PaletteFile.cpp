@@ -32,8 +32,8 @@ std::optional<PaletteContents> DecodePalette(const std::uint8_t* bytes, std::siz
   return c;
 }
 
-Expected<PaletteContents> ReadPaletteFile(const std::filesystem::path& path, int tubeLimit) {
-  ReadOnlyFile file(path);
+Expected<PaletteContents> ReadPaletteFile(const std::filesystem::path& path, int tubeLimit, FollowLinks links) {
+  ReadOnlyFile file(path, links);
   // One byte more than a palette holds, so that a longer file is seen to be longer.
   std::vector<std::uint8_t> bytes;
   if (Status read = file.ReadUpTo(bytes, PaletteFileSize + 1); !read.Ok()) return read;
@@ -42,8 +42,8 @@ Expected<PaletteContents> ReadPaletteFile(const std::filesystem::path& path, int
                          " bytes long, or its tube count or selected slot is out of range.");
 }
 
-Status WritePaletteFile(const std::filesystem::path& path, const PaletteContents& contents) {
-  return WriteFileAtomically(path, EncodePalette(contents));
+Status WritePaletteFile(const std::filesystem::path& path, const PaletteContents& contents, FollowLinks links) {
+  return WriteFileAtomically(path, EncodePalette(contents), links);
 }
 
 }  // namespace pelluma

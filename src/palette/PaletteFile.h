@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "files/ReadOnlyFile.h"
 #include "files/Status.h"
 #include "palette/PaintSlot.h"
 
@@ -30,9 +31,13 @@ std::optional<PaletteContents> DecodePalette(const std::uint8_t* bytes, std::siz
 
 // The palette, or the reason it is taken as missing (no file, not a regular file, unreadable, or
 // contents DecodePalette refuses). Never waits on a FIFO or a device.
-Expected<PaletteContents> ReadPaletteFile(const std::filesystem::path& path, int tubeLimit);
+// With FollowLinks::No a link by that name is refused.
+Expected<PaletteContents> ReadPaletteFile(const std::filesystem::path& path, int tubeLimit,
+                                          FollowLinks links = FollowLinks::Yes);
 
-// Written through a temporary file renamed over the old one.
-Status WritePaletteFile(const std::filesystem::path& path, const PaletteContents& contents);
+// Written through a temporary file renamed over the old one; with FollowLinks::No only over a
+// regular file (or where there is none), never through a link.
+Status WritePaletteFile(const std::filesystem::path& path, const PaletteContents& contents,
+                        FollowLinks links = FollowLinks::Yes);
 
 }  // namespace pelluma

@@ -55,6 +55,8 @@ class QtHost : public WindowHost, public WindowPlatform {
 
   // Whether the window's repaint is running on its own thread.
   bool Repainting() const { return repaint_ != nullptr; }
+  // Whether a repaint is asked for and has not yet started (it starts from the event loop).
+  bool RepaintAsked() const { return repaintPending_; }
   // Whether a task the window started (Open's reading of its file) has not yet finished.
   bool TaskRunning() const { return task_ != nullptr; }
   // Whether any task's thread is still kept, a discarded one included (dropped once it has ended).

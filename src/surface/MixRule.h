@@ -7,6 +7,7 @@
 
 #include "surface/Colour.h"
 #include "surface/PixelArray.h"
+#include "surface/VectorLevel.h"
 
 namespace pelluma {
 
@@ -35,16 +36,28 @@ constexpr Colour MixColours(Colour canvas, const MixPaint& p) {
 
 // The rule for one paint, in the two forms the pixel loops use: three tables of 256 words, each
 // holding its channel already in place, so that a pixel costs three loads (cheaper than the
-// division, and equal to MixChannel by construction); and, for runs along a row, the same
-// quotient in floating point four pixels at a time.
+// division, and equal to MixChannel); and, for runs along a row, the same
+// quotient in floating point four or eight pixels at a time.
 class MixTable {
  public:
   explicit MixTable(const MixPaint& p) : paint_(p) {
-    for (unsigned c = 0; c < 256; ++c) {
-      red_[c] = PixelArray::Opaque | MixChannel(p.Dilution, c, p.Red);
-      green_[c] = PixelArray::Word(MixChannel(p.Dilution, c, p.Green)) << 8;
-      blue_[c] = PixelArray::Word(MixChannel(p.Dilution, c, p.Blue)) << 16;
-    }
+    // Every record of a picture builds its paint's table in every band: the quotients are
+    // stepped along the canvas values (the numerator grows by the dilution, less than the
+    // divisor, so the quotient by at most 1) instead of divided 768 times.
+    const unsigned divisor = p.Dilution + PaintWeight;
+    const auto fill = [&](std::array<PixelArray::Word, 256>& table, unsigned paint, int shift, PixelArray::Word set) {
+      const unsigned start = PaintWeight * paint;
+      unsigned quotient = start / divisor, remainder = start % divisor;
+      for (unsigned c = 0; c < 256; ++c) {
+        table[c] = set | PixelArray::Word(quotient) << shift;
+        remainder += p.Dilution;
+        const unsigned carry = remainder >= divisor;
+        quotient += carry, remainder -= carry * divisor;
+      }
+    };
+    fill(red_, p.Red, 0, PixelArray::Opaque);
+    fill(green_, p.Green, 8, 0);
+    fill(blue_, p.Blue, 16, 0);
     // mixed = canvas x D / (D + 8) + 8 x paint / (D + 8), truncated. A quotient that is not
     // whole lies at least 1 / 263 below the next whole number; the float rounding of the two
     // products and the sums stays under 1e-4 for values up to 255, and the bias lifts a whole
@@ -62,8 +75,14 @@ class MixTable {
   PixelArray::Word Mix(PixelArray::Word w) const {
     return red_[w & 0xFFu] | green_[(w >> 8) & 0xFFu] | blue_[(w >> 16) & 0xFFu];
   }
-  // Mixes first .. last - 1 in place.
+  // Mixes first .. last - 1 in place, eight pixels at a time where the machine can.
   void MixRun(PixelArray::Word* first, PixelArray::Word* last) const {
+    if (last - first >= 8 && ActiveVectorLevel() == VectorLevel::Avx2) return MixRunAvx2(first, last);
+    MixRunSse2(first, last);
+  }
+  // The two forms of MixRun, for the tests; MixRunAvx2 only where the machine has AVX2.
+  void MixRunAvx2(PixelArray::Word* first, PixelArray::Word* last) const;
+  void MixRunSse2(PixelArray::Word* first, PixelArray::Word* last) const {
     using Ints = std::int32_t __attribute__((vector_size(16)));
     using Floats = float __attribute__((vector_size(16)));
     const Floats factor = {canvasFactor_, canvasFactor_, canvasFactor_, canvasFactor_};

@@ -41,7 +41,7 @@ FrameFolderWriter::~FrameFolderWriter() {
 std::string FrameFolderWriter::FrameName(std::int64_t number, int digits, const std::string& extension) {
   std::string n = std::to_string(number);
   if (int(n.size()) < digits) n.insert(0, std::size_t(digits) - n.size(), '0');
-  return "frame-" + n + extension;
+  return FrameFilePrefix + n + extension;
 }
 
 std::filesystem::path FrameFolderWriter::FramePath(std::int64_t number) const {
@@ -60,6 +60,7 @@ Status FrameFolderWriter::Start() {
   // Named as a save's temporary file is: hidden, so that no one takes it for the film.
   const std::filesystem::path parent = folder_.has_parent_path() ? folder_.parent_path() : ".";
   const std::size_t longestName = LongestNameIn(parent);
+  RemoveStaleTemporaries(folder_, TemporaryKind::FrameFolder);  // those of films that were killed
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     const std::filesystem::path name =
         parent / TemporaryName(folder_.filename().string(), longestName, ::getpid(), attempt);

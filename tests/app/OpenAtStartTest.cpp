@@ -58,7 +58,7 @@ TEST(OpenAtStart, OpensThePictureAsOpenWould) {
   ScribbleWindow& w = platform.Window();
   EXPECT_EQ(platform.log.str(), "");
   EXPECT_EQ(w.Picture->Count(), 2);
-  EXPECT_EQ(w.FileName, "start.qfo");
+  EXPECT_EQ(w.FileName, testing::Absolute("start.qfo"));
   EXPECT_FALSE(w.Untitled);
   EXPECT_FALSE(w.Modified);
   EXPECT_TRUE(w.StripDirty);

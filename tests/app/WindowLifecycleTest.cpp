@@ -113,9 +113,12 @@ TEST(WindowLifecycle, APaletteFileIsReadAtStartAndWrittenBackAtTheEnd) {
 
 TEST(WindowLifecycle, AFailedPaletteWriteIsReportedInABoxAndTheShutdownGoesOn) {
   ScratchFolder folder;
-  std::filesystem::create_directory("palette.pen");  // the palette here, but nothing can be renamed over a folder
+  testing::PutPaletteFile({DefaultPalette, 6, 17});
   ::testing::internal::CaptureStderr();
   WindowHarness h;
+  // The palette here, but by the end nothing can be renamed over it.
+  std::filesystem::remove("palette.pen");
+  std::filesystem::create_directory("palette.pen");
   h.Menu(CM_EXIT);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(h.Alive());
@@ -199,7 +202,7 @@ TEST(PalettePlace, TheUsersPaletteFollowsTheBaseDirectoryVariables) {
       ::unsetenv("HOME");
     EXPECT_EQ(UserPalettePath().string(), c.expected) << (c.config ? c.config : "(unset)");
   }
-  EXPECT_EQ(ChoosePalettePath(), std::filesystem::path("palette.pen"));  // with neither, nowhere else to go
+  EXPECT_EQ(ChooseStartPalette(32).WritePath, std::filesystem::path("palette.pen"));  // with neither, nowhere else
   if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
 }
 

@@ -40,6 +40,17 @@ TEST_P(DamagedPicture, IsRefusedWithItsReason) {
   EXPECT_EQ(parsed.Fault(), d.fault);
   EXPECT_NE(parsed.Error().find(d.reasonMentions), std::string::npos) << parsed.Error();
 
+  // Handed over part by part, in parts that cut the header and the items anywhere.
+  for (const std::size_t part : {std::size_t{1}, std::size_t{3}, std::size_t{8191}, std::size_t{8193}}) {
+    PictureDecoder decoder;
+    for (std::size_t at = 0;
+         at < d.file.size() && decoder.Take(std::span(d.file).subspan(at).first(std::min(part, d.file.size() - at)));)
+      at += part;
+    const PictureReadResult decoded = decoder.Finish();
+    EXPECT_EQ(decoded.Fault(), d.fault) << part;
+    EXPECT_EQ(decoded.Error(), parsed.Error()) << part;
+  }
+
   testing::ScratchFolder folder;
   testing::PutFile(folder / "damaged.qfo", d.file);
   const PictureReadResult read = ReadPicture(folder / "damaged.qfo");

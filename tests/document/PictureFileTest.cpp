@@ -132,6 +132,21 @@ TEST(PictureRoundTrip, CapacityIsAtLeastTheCountAndAtMost16380) {
   }
 }
 
+TEST(PictureRoundTrip, PartByPartDecodingGivesThePictureOfTheWholeBytes) {
+  PictureDocument picture;
+  testing::AppendNumberedRecords(picture, 5);
+  Bytes bytes = SerializePicture(picture);
+  bytes.push_back(7);  // after the last item: ignored
+  for (const std::size_t part : {std::size_t{1}, std::size_t{5}, std::size_t{8192}, std::size_t{10000}}) {
+    PictureDecoder decoder;
+    for (std::size_t at = 0; at < bytes.size(); at += part)
+      ASSERT_TRUE(decoder.Take(std::span(bytes).subspan(at, std::min(part, bytes.size() - at))));
+    const PictureReadResult decoded = decoder.Finish();
+    ASSERT_TRUE(decoded.Ok()) << decoded.Error();
+    EXPECT_EQ(SerializePicture(**decoded), SerializePicture(picture)) << part;
+  }
+}
+
 TEST(PictureRoundTrip, BytesAfterTheLastItemAreIgnored) {
   Bytes file = HandBytes{}.Word(50).Word(1).Word(50).Word(50).Item(200, {0, 1, 2, 3, 4, 4}, {{5, 6}}).Take();
   file.insert(file.end(), {200, 0, 1, 2, 3});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "EngineTestSupport.h"
@@ -69,21 +70,42 @@ TEST(MixTable, EqualsTheMixRuleForEveryCanvasColourOfEveryPaint) {
     }
 }
 
-// The floating-point form along rows must give the table's words for every dilution, paint and
-// canvas value: each row holds every value of every channel, and its length leaves a tail.
-TEST(MixTable, RunsMixEveryCanvasValueOfEveryPaintAsThePixelRuleDoes) {
-  std::vector<PixelArray::Word> row(259), expected(259);
-  for (int dilution = 0; dilution <= 255; ++dilution)
-    for (int paint = 0; paint <= 255; ++paint) {
-      const MixTable table(
-          {std::uint8_t(dilution), std::uint8_t(paint), std::uint8_t(255 - paint), std::uint8_t(paint * 3)});
-      for (std::size_t c = 0; c < row.size(); ++c) {
-        row[c] = PixelArray::ToWord(Rgb(std::uint8_t(c), std::uint8_t(255 - c), std::uint8_t(c * 7)));
-        expected[c] = table.Mix(row[c]);
+// The table holds the plain rule for every dilution, paint and canvas value.
+TEST(MixTable, EqualsTheMixRuleForEveryDilutionPaintAndCanvasValue) {
+  for (unsigned dilution = 0; dilution <= 255; ++dilution)
+    for (unsigned paint = 0; paint <= 255; ++paint) {
+      const MixTable table({std::uint8_t(dilution), std::uint8_t(paint), std::uint8_t(paint), std::uint8_t(paint)});
+      for (unsigned c = 0; c < 256; ++c) {
+        const PixelArray::Word mixed = table.Mix(c | c << 8 | c << 16);
+        const unsigned rule = MixChannel(dilution, c, paint);
+        ASSERT_EQ(mixed, PixelArray::Opaque | rule | rule << 8 | rule << 16) << dilution << " " << paint << " " << c;
       }
-      table.MixRun(row.data(), row.data() + row.size());
-      ASSERT_EQ(row, expected) << "dilution " << dilution << " paint " << paint;
     }
+}
+
+// Every form along rows (the SSE2 one, and the AVX2 one where the machine has it) must give
+// the table's words for every dilution, paint and canvas value: each row holds every value of
+// every channel, and its length leaves a tail.
+TEST(MixTable, RunsMixEveryCanvasValueOfEveryPaintAsThePixelRuleDoes) {
+  using Form = void (MixTable::*)(PixelArray::Word*, PixelArray::Word*) const;
+  std::vector<std::pair<const char*, Form>> forms{{"SSE2", &MixTable::MixRunSse2}, {"chosen", &MixTable::MixRun}};
+  if (MachineVectorLevel() == VectorLevel::Avx2) forms.emplace_back("AVX2", &MixTable::MixRunAvx2);
+  std::vector<PixelArray::Word> row(263), expected(263);
+  for (const auto& [name, form] : forms)
+    for (int dilution = 0; dilution <= 255; ++dilution)
+      for (int paint = 0; paint <= 255; ++paint) {
+        const MixTable table(
+            {std::uint8_t(dilution), std::uint8_t(paint), std::uint8_t(255 - paint), std::uint8_t(paint * 3)});
+        for (std::size_t c = 0; c < row.size(); ++c) {
+          row[c] = PixelArray::ToWord(Rgb(std::uint8_t(c), std::uint8_t(255 - c), std::uint8_t(c * 7)));
+          expected[c] = table.Mix(row[c]);
+        }
+        // A whole row, and a short one that only the tail loop paints.
+        (table.*form)(row.data(), row.data() + row.size());
+        (table.*form)(row.data() + 1, row.data() + 6);
+        for (std::size_t c = 1; c < 6; ++c) expected[c] = table.Mix(expected[c]);
+        ASSERT_EQ(row, expected) << name << " dilution " << dilution << " paint " << paint;
+      }
 }
 
 TEST(MixTableFor, HandsBackTheTableOfThePaintAskedFor) {

@@ -146,8 +146,8 @@ TEST(OutOfMemory, ASaveWithoutMemoryFailsWithTheReasonAndKeepsTheOldFile) {
   EXPECT_EQ(SortedNames(), std::vector<std::string>{"kept.qfo"});
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSpaceCanBeLimited = false;  // the sanitizer reserves terabytes of shadow
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool AddressSpaceCanBeLimited = false;  // the sanitizers reserve terabytes of shadow
 #else
 constexpr bool AddressSpaceCanBeLimited = true;
 #endif
@@ -174,7 +174,17 @@ bool ReadsRefusedUnderAnAddressSpaceLimit() {
 TEST(OutOfMemory, ARealAddressSpaceLimitGivesTheSameRefusal) {
   if (!AddressSpaceCanBeLimited) GTEST_SKIP() << "address space limits do not work under the address sanitizer";
   ScratchFolder folder;
-  ASSERT_TRUE(WritePicture(NumberedPicture(2500), "big.qfo").Ok());  // 20 MB
+  // A picture at the record limit (134 MB), written item by item: bytes or a picture of that
+  // size held here would leave their freed memory for the read to reuse within the limit, as
+  // the earlier tests' freed memory may be reused.
+  const Bytes one = SerializePicture(NumberedPicture(1));
+  {
+    std::ofstream big("big.qfo", std::ios::binary);
+    const Bytes header = Header(LargestPictureCapacity);
+    big.write(reinterpret_cast<const char*>(header.data()), std::streamsize(header.size()));
+    for (int i = 0; i < LargestPictureCapacity; ++i)
+      big.write(reinterpret_cast<const char*>(one.data() + 8), std::streamsize(one.size() - 8));
+  }
   PutFile("claims.qfo", Header(16380));
   EXPECT_EXIT(std::_Exit(ReadsRefusedUnderAnAddressSpaceLimit() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }

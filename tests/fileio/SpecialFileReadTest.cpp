@@ -101,7 +101,8 @@ TEST(SpecialFileReads, AFifoNamedLikeThePaletteDoesNotHoldUpStartUp) {
         h.Menu(CM_EXIT);  // and its exit write refuses the FIFO
         return problem + Expect(KindOf(PaletteFileName) == S_IFIFO, "palette.pen is no longer a FIFO");
       },
-      "the palette file palette.pen is not used: The file cannot be opened: it is a FIFO");
+      "\"palette.pen\" in the current folder is not used and is left as it is. The file cannot be opened: it is a "
+      "FIFO");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "FileTestSupport.h"
 #include "files/TemporaryFiles.h"
 #include "support/WindowHarness.h"
+#include "timelapse/FrameFolderWriter.h"
 
 namespace pelluma::fileio {
 namespace {
@@ -82,6 +83,38 @@ TEST(StaleTemporaries, ThePaletteAndTheWindowsSaveClearThemAsWell) {
     h.Menu(CM_EXIT);
   }
   EXPECT_EQ(SortedNames(), (std::vector<std::string>{"palette.pen", "w.qfo"}));
+}
+
+// A film into a folder that was killed leaves its hidden folder of frames: the next film of
+// that folder clears it away, as a save clears its file's; only our own, of a process that is
+// gone, and only while it holds nothing but frames.
+TEST(StaleTemporaries, AKilledFilmsFolderOfFramesIsRemovedByTheNextFilm) {
+  ScratchFolder folder;
+  const std::string gone = std::to_string(GonePid());
+  const std::string alive = std::to_string(::getppid());
+  const struct {
+    std::string name;
+    std::vector<std::string> files;
+    bool removed;
+  } folders[] = {
+      {".film.tmp-" + gone + "-0", {"frame-00001.png", "frame-00002.png"}, true},
+      {".film.tmp-" + gone + "-3", {}, true},
+      {".film.tmp-" + alive + "-0", {"frame-00001.png"}, false},          // its film is still being made
+      {".film.tmp-" + gone + "-1", {"frame-00001.png", "notes"}, false},  // not only frames
+      {".other.tmp-" + gone + "-0", {"frame-00001.png"}, false},          // another film's
+  };
+  for (const auto& f : folders) {
+    fs::create_directory(f.name);
+    for (const std::string& file : f.files) PutFile(fs::path(f.name) / file, {1});
+  }
+  fs::create_symlink(".film.tmp-" + alive + "-0", ".film.tmp-" + gone + "-2");  // a link is never followed
+  FrameFolderWriter film(
+      "film", ".png", [](const fs::path&, const PixelArray&, int) { return Status::Success(); }, 0, 1);
+  ASSERT_TRUE(film.Start().Ok());
+  for (const auto& f : folders) EXPECT_EQ(fs::exists(f.name), !f.removed) << f.name;
+  EXPECT_TRUE(fs::is_symlink(".film.tmp-" + gone + "-2"));
+  EXPECT_TRUE(fs::exists(fs::path(".film.tmp-" + alive + "-0") / "frame-00001.png"));
+  EXPECT_TRUE(fs::exists(fs::path(".film.tmp-" + gone + "-1") / "notes"));
 }
 
 }  // namespace

@@ -134,7 +134,8 @@ TEST(SpecialTargets, ThePalettesExitWriteLeavesALinkToADeviceNodeAlone) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(KindOf(PaletteFileName), S_IFLNK);
   EXPECT_EQ(KindOf("node"), S_IFCHR);
-  EXPECT_NE(err.find("a character device, not a regular file"), std::string::npos) << err;
+  // Refused at start-up as a link, so never written through.
+  EXPECT_NE(err.find("it is a symbolic link, which is not followed here."), std::string::npos) << err;
 }
 
 // --- Write-protected files ------------------------------------------------------------------
@@ -177,7 +178,8 @@ TEST(WriteProtected, SaveInTheWindowSaysWhyAndThePictureStaysModified) {
   const Bytes saved = FileContents("ro.qfo");
   h.LeftClick(200, 200);
   h.Menu(CM_FILESAVE);
-  EXPECT_NE(h.Log().find("message: File not saved: Cannot replace \"ro.qfo\": the file is write-protected"),
+  EXPECT_NE(h.Log().find("message: File not saved: Cannot replace \"" + testing::Absolute("ro.qfo") +
+                         "\": the file is write-protected"),
             std::string::npos)
       << h.Log();
   EXPECT_EQ(h.Window().Modified, 1);

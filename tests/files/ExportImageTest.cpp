@@ -46,10 +46,12 @@ TEST_F(ExportFixture, OffersThePicturesNameAndAsksBeforeReplacing) {
   h.Host().QueueAnswer(MessageBoxResult::No);
   Choose(std::nullopt);
   h.Menu(CM_FILEEXPORT);
+  const std::string png = testing::Absolute("Bild.png");  // the picture's name, absolute
   EXPECT_EQ(h.Log(),
-            "dialog: saveas: .qfo\ndialog: saveas: Bild.png\ndialog: saveas: Bild.png\n"
-            "message: File exists: Bild.png already exists. Do you want to replace it?\ndialog: saveas: Bild.png\n");
-  EXPECT_EQ(h.Window().FileName, "Bild.qfo");
+            "dialog: saveas: .qfo\ndialog: saveas: " + png + "\ndialog: saveas: " + png +
+                "\nmessage: File exists: Bild.png already exists. Do you want to replace it?\ndialog: saveas: " + png +
+                "\n");
+  EXPECT_EQ(h.Window().FileName, testing::Absolute("Bild.qfo"));
 }
 
 TEST_F(ExportFixture, AFailureShowsABoxWithTheReasonAndWritesNothing) {

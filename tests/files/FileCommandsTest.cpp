@@ -86,7 +86,7 @@ TEST_F(FileFixture, SaveOnAnUntitledPictureGoesThroughSaveAsAndAppendsTheExtensi
   h.Menu(CM_FILESAVE);
   EXPECT_EQ(h.Log(), "dialog: saveas: .qfo\n");
   EXPECT_TRUE(std::filesystem::exists("Bild.qfo"));
-  EXPECT_EQ(w().FileName, "Bild.qfo");
+  EXPECT_EQ(w().FileName, testing::Absolute("Bild.qfo"));
   EXPECT_FALSE(w().Untitled);
   EXPECT_FALSE(w().Modified);
   EXPECT_EQ(w().Recorder.PointCount(), 0);
@@ -145,7 +145,7 @@ TEST_F(FileFixture, ACancelledOpenRestoresTheNameAndStillRedrawsTheStrip) {
   Choose(std::nullopt);
   h.Menu(CM_FILEOPEN);
   EXPECT_EQ(h.Log(), "dialog: saveas: .qfo\ndialog: open: *.qfo\n");
-  EXPECT_EQ(w().FileName, "earlier.qfo");
+  EXPECT_EQ(w().FileName, testing::Absolute("earlier.qfo"));
   EXPECT_TRUE(w().StripDirty);
   EXPECT_FALSE(w().JoinMode);
   EXPECT_FALSE(w().Untitled);
@@ -206,7 +206,7 @@ TEST_F(FileFixture, AnUnreadableOrMalformedFileIsRefusedAndNothingElseChanges) {
     Answer(false);
     Choose(name);
     h.Menu(CM_FILEOPEN);
-    EXPECT_EQ(w().FileName, "mine.qfo");
+    EXPECT_EQ(w().FileName, testing::Absolute("mine.qfo"));
     EXPECT_TRUE(w().Modified);
     EXPECT_FALSE(w().Untitled);
     EXPECT_EQ(w().Recorder.PointCount(), 5);
@@ -222,7 +222,7 @@ TEST_F(FileFixture, LongPathsAndTheirCaseAreKept) {
   RecordStroke(h, 6, 10);
   Choose(path);
   h.Menu(CM_FILESAVEAS);
-  EXPECT_EQ(w().FileName, path + ".qfo");
+  EXPECT_EQ(w().FileName, testing::Absolute(path + ".qfo"));
   EXPECT_TRUE(std::filesystem::exists(path + ".qfo"));
   EXPECT_FALSE(std::filesystem::exists(folderName + "/mixedcase.qfo"));
 }

@@ -35,7 +35,7 @@ TEST_F(SaveAsFixture, OntoAnotherFileAsksAndNoGoesBackToTheDialog) {
   h.Menu(CM_FILESAVEAS);
   EXPECT_EQ(h.Log(), std::string("dialog: saveas: .qfo\n") + ReplaceQuestion + "dialog: saveas: .qfo\n");
   EXPECT_EQ(FileContents("other.qfo"), kept);
-  EXPECT_EQ(w().FileName, "mine.qfo");
+  EXPECT_EQ(w().FileName, testing::Absolute("mine.qfo"));
   EXPECT_FALSE(w().Modified);
 }
 
@@ -47,7 +47,7 @@ TEST_F(SaveAsFixture, YesReplacesTheFile) {
   h.Menu(CM_FILESAVEAS);
   EXPECT_EQ(h.Log(), std::string("dialog: saveas: .qfo\n") + ReplaceQuestion);
   EXPECT_EQ(FileContents("other.qfo").size(), PictureFileSize(1));
-  EXPECT_EQ(w().FileName, "other.qfo");
+  EXPECT_EQ(w().FileName, testing::Absolute("other.qfo"));
 }
 
 TEST_F(SaveAsFixture, NoThenCancelSavesNothingAndKeepsTheName) {
@@ -72,7 +72,8 @@ TEST_F(SaveAsFixture, ThePicturesOwnFileIsNotAskedAbout) {
   h.Menu(CM_FILESAVEAS);
   Choose((folder / "mine.qfo").string());  // the same file by another name
   h.Menu(CM_FILESAVEAS);
-  EXPECT_EQ(h.Log(), "dialog: saveas: .qfo\ndialog: saveas: mine.qfo\ndialog: saveas: mine.qfo\n");
+  const std::string mine = testing::Absolute("mine.qfo");
+  EXPECT_EQ(h.Log(), "dialog: saveas: .qfo\ndialog: saveas: " + mine + "\ndialog: saveas: " + mine + "\n");
   EXPECT_EQ(FileContents("mine.qfo").size(), PictureFileSize(2));
 }
 
@@ -86,7 +87,7 @@ TEST_F(SaveAsFixture, AFailedSaveAsLeavesTheNameAndTheNextSaveUsesIt) {
   h.Menu(CM_FILESAVEAS);
   EXPECT_NE(h.Log().find("message: File not saved: "), std::string::npos) << h.Log();
   EXPECT_EQ(h.Log().find("File exists"), std::string::npos) << h.Log();
-  EXPECT_EQ(w().FileName, "good.qfo");
+  EXPECT_EQ(w().FileName, testing::Absolute("good.qfo"));
   h.Menu(CM_FILESAVE);
   EXPECT_FALSE(w().Modified);
   EXPECT_EQ(FileContents("good.qfo").size(), PictureFileSize(2));
@@ -99,7 +100,7 @@ TEST_F(SaveAsFixture, AFailedSaveAsOfAnUntitledPictureLeavesItUntitled) {
   EXPECT_TRUE(w().Untitled);
   Choose("later.qfo");
   h.Menu(CM_FILESAVE);  // still untitled: Save goes through the dialog again
-  EXPECT_EQ(w().FileName, "later.qfo");
+  EXPECT_EQ(w().FileName, testing::Absolute("later.qfo"));
 }
 
 TEST_F(SaveAsFixture, TheTitleFollowsTheNameAndTheModifiedMark) {

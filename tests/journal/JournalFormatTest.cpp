@@ -247,5 +247,28 @@ TEST(JournalFormat, MangledJournalsGiveAResultAndNeverAHalfPicture) {
   }
 }
 
+// One flipped bit in the length of any frame but the last is damage, never a torn write that
+// would bring back an older picture: the frames after it are still whole.
+TEST(JournalFormat, AFlippedBitInAnEarlierFramesLengthIsDamageNotATornWrite) {
+  const EncodedSession s = Encode(17, 8);
+  std::vector<std::size_t> frames;
+  for (std::size_t at = JournalHeaderSize; at < s.bytes.size();) {
+    frames.push_back(at);
+    at += FrameOverhead +
+          (s.bytes[at] | s.bytes[at + 1] << 8 | s.bytes[at + 2] << 16 | std::size_t{s.bytes[at + 3]} << 24);
+  }
+  ASSERT_GT(frames.size(), 8u);
+  frames.pop_back();
+  for (const std::size_t frame : frames) {
+    for (int bit = 0; bit < 32; ++bit) {
+      Bytes bytes = s.bytes;
+      bytes[frame + static_cast<std::size_t>(bit / 8)] ^= static_cast<std::uint8_t>(1 << (bit % 8));
+      const JournalReadResult read = ParseJournal(bytes);
+      EXPECT_EQ(read.Status, JournalStatus::Damaged) << "frame at " << frame << ", bit " << bit;
+      EXPECT_FALSE(read.Recovered) << "frame at " << frame << ", bit " << bit;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pelluma

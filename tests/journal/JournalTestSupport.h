@@ -2,7 +2,9 @@
 // drives it, a state folder of its own for every test, and the comparison of rebuilt states.
 #pragma once
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <functional>
 #include <random>
@@ -70,5 +72,27 @@ inline void ExpectSameState(const RecoveredPicture& recovered, const PictureDocu
   EXPECT_EQ(recovered.Picture->Capacity(), picture.Capacity());
   EXPECT_TRUE(recovered.Pending == CapturePending(recorder));
 }
+
+// Files may not grow past a limit, for this test only: writes beyond it fail with EFBIG.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t oldHandler_;
+};
 
 }  // namespace pelluma::testing

@@ -18,6 +18,7 @@ namespace pelluma {
 namespace {
 
 using testing::FileContents;
+using testing::FileSizeLimit;
 using testing::PaintSession;
 using testing::PutFile;
 using testing::StateHome;
@@ -280,28 +281,6 @@ TEST(RecoveryJournal, WhatFollowsARestartAtOnceIsJournaledExactly) {
   }
 }
 
-// Files may not grow past a limit, for this test only: writes beyond it fail with EFBIG.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  sighandler_t oldHandler_;
-};
-
 // A write that fails on the writer thread part way through a Restart's picture, and the steps
 // after it: told once, no half-written file is left, and once writing works again the next
 // step begins a journal with everything.
@@ -432,16 +411,25 @@ TEST(RecoveryJournal, AJournalSetAsideKeepsItsBytesUnderADatedName) {
   EXPECT_TRUE(FindOrphanedJournals(folder).empty());
 }
 
-TEST(RecoveryJournal, TheQuestionNamesThePictureAndItsStrokes) {
-  RecoveredPicture named;
-  named.Name = {"/home/u/Pictures/harbour.qfo", false};
-  named.StrokeCount = 12;
-  EXPECT_EQ(RecoveryQuestion(named),
-            "pelluma ended without saving a picture (harbour.qfo, 12 strokes). Do you want to recover it?");
-  RecoveredPicture untitled;
-  untitled.StrokeCount = 3;
-  EXPECT_EQ(RecoveryQuestion(untitled),
-            "pelluma ended without saving a picture (Untitled, 3 strokes). Do you want to recover it?");
+TEST(RecoveryJournal, TheQuestionNamesThePictureItsFolderAndItsStrokes) {
+  const struct {
+    PictureName name;
+    int strokes;
+    const char* shown;
+  } cases[] = {
+      {{"/home/u/Pictures/harbour.qfo", false}, 12, "harbour.qfo in /home/u/Pictures, 12 strokes"},
+      {{"/harbour.qfo", false}, 1, "harbour.qfo in /, 1 strokes"},
+      // Kept relative by an earlier version: its folder cannot be told.
+      {{"harbour.qfo", false}, 2, "harbour.qfo, from a folder not known, 2 strokes"},
+      {{"", true}, 3, "Untitled, 3 strokes"},
+  };
+  for (const auto& c : cases) {
+    RecoveredPicture recovered;
+    recovered.Name = c.name;
+    recovered.StrokeCount = c.strokes;
+    EXPECT_EQ(RecoveryQuestion(recovered),
+              std::string("pelluma ended without saving a picture (") + c.shown + "). Do you want to recover it?");
+  }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The banded replay's controls: progress, cancelling, the changed rectangle and few threads.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <vector>
 
 #include "engines/EngineRuns.h"
@@ -13,6 +15,7 @@
 #include "painting/PaintingTestSupport.h"
 #include "painting/PictureReplay.h"
 #include "painting/RandomPictures.h"
+#include "painting/UsableCores.h"
 
 namespace pelluma {
 namespace {
@@ -96,6 +99,31 @@ TEST(BandedReplay, OneThreadOrAnEmptyPictureWorkToo) {
   EXPECT_EQ(end.delta, (SegmentDelta{3, 4}));
   EXPECT_TRUE(c.Painted().empty());
   EXPECT_GE(ReplayThreadCount(), 1);
+}
+
+// The cores the process may use follow its affinity mask, and a quota's cores are rounded up.
+TEST(UsableCores, FollowTheAffinityAndTheQuota) {
+  cpu_set_t set;
+  ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+  EXPECT_GE(UsableCores(), 1);
+  EXPECT_LE(UsableCores(), CPU_COUNT(&set));
+  struct Case {
+    const char* text;
+    std::optional<int> cores;
+  };
+  const Case cases[] = {{"max 100000\n", std::nullopt}, {"100000 100000\n", 1},     {"150000 100000", 2},
+                        {"50000 100000\n", 1},          {"1500000 100000", 15},     {"", std::nullopt},
+                        {"0 100000", std::nullopt},     {"x 100000", std::nullopt}, {"100000", std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(CoresOfCpuMax(c.text), c.cores) << c.text;
+}
+
+TEST(BandedReplay, AChosenThreadCountHoldsUntilItIsCleared) {
+  const int usable = ReplayThreadCount();
+  ChooseReplayThreads(3);
+  EXPECT_EQ(ReplayThreadCount(), 3);
+  ChooseReplayThreads(0);
+  EXPECT_EQ(ReplayThreadCount(), usable);
+  EXPECT_EQ(usable, UsableCores());
 }
 
 // The runs of an engine step worked out once and cut into bands: every run lies in its band,

@@ -2,18 +2,23 @@
 // replayed on a fresh white client area; the hash of every canvas row and of the state the
 // replay leaves (history, StrokeJoined, SegmentDx/Dy) must equal the value recorded in
 // ReplayGolden.inc, written by the replay before the padded rows, the clipped passes and the
-// parallel replay came in. Set PELLUMA_WRITE_REPLAY_GOLDEN=FILE to write the table anew.
+// parallel replay came in; the same at every thread count and vector level. Set PELLUMA_WRITE_REPLAY_GOLDEN=FILE to
+// write the table anew.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "painting/BandedReplay.h"
 #include "painting/PaintingTestSupport.h"
 #include "painting/PictureReplay.h"
 #include "painting/RandomPictures.h"
+#include "surface/VectorLevel.h"
 
 namespace pelluma {
 namespace {
@@ -60,17 +65,33 @@ std::uint64_t SerialReplayHash(int seed) {
   return CanvasHash(c.pixels) ^ (StateHash(replay.History(), replay.StrokeJoined(), replay.Delta()) * 3);
 }
 
-// The same picture in bands; the band count varies so that the band edges fall on many rows.
-std::uint64_t BandedReplayHash(int seed) {
-  static constexpr int threadCounts[] = {2, 3, 7, 15, 0};
+// The same picture in `threads` bands.
+std::uint64_t BandedReplayHash(int seed, int threads) {
   const RandomPicture p = MakeRandomPicture(std::uint64_t(seed));
   Client c;
   ReplayControl control;
-  control.threads = threadCounts[seed % int(std::size(threadCounts))];
+  control.threads = threads;
   const ReplayEnd end =
       ReplayInBands(c.pixels, Discs(), Strip, p.picture, p.strokeJoined, {p.segmentDx, p.segmentDy}, control);
   EXPECT_TRUE(end.completed);
   return CanvasHash(c.pixels) ^ (StateHash(end.history, end.strokeJoined, end.delta) * 3);
+}
+
+// Holds the pixel kernels to one vector level for a test's life.
+struct VectorLevelFor {
+  explicit VectorLevelFor(VectorLevel level) : was(UseVectorLevel(level)) {}
+  ~VectorLevelFor() { UseVectorLevel(was); }
+  VectorLevel was;
+};
+
+void ExpectTheGoldenTable(const std::function<std::uint64_t(int)>& hash) {
+  ASSERT_GE(PictureCount, 1000);
+  int failures = 0;
+  for (int i = 0; i < PictureCount && failures < 10; ++i) {
+    const std::uint64_t h = hash(i);
+    EXPECT_EQ(h, GoldenReplay[i]) << "random picture " << i;
+    failures += h != GoldenReplay[i];
+  }
 }
 
 TEST(ReplayGolden, SerialReplayPaintsEveryRandomPictureAsRecorded) {
@@ -79,23 +100,33 @@ TEST(ReplayGolden, SerialReplayPaintsEveryRandomPictureAsRecorded) {
     for (int i = 0; i < 1200; ++i) file << "0x" << std::hex << SerialReplayHash(i) << "ull,\n";
     GTEST_SKIP() << "wrote " << out;
   }
-  ASSERT_GE(PictureCount, 1000);
-  int failures = 0;
-  for (int i = 0; i < PictureCount && failures < 10; ++i) {
-    const std::uint64_t h = SerialReplayHash(i);
-    EXPECT_EQ(h, GoldenReplay[i]) << "random picture " << i;
-    failures += h != GoldenReplay[i];
-  }
+  ExpectTheGoldenTable(SerialReplayHash);
 }
 
-TEST(ReplayGolden, BandedReplayPaintsEveryRandomPictureAsTheSerialReplay) {
-  int failures = 0;
-  for (int i = 0; i < PictureCount && failures < 10; ++i) {
-    const std::uint64_t h = BandedReplayHash(i);
-    EXPECT_EQ(h, GoldenReplay[i]) << "random picture " << i;
-    failures += h != GoldenReplay[i];
-  }
+// Every thread count (0: as many as the replay chooses), each with both vector levels the
+// machine has; the band count puts the band edges on many rows.
+class BandedGolden : public ::testing::TestWithParam<std::tuple<int, VectorLevel>> {};
+
+TEST_P(BandedGolden, BandedReplayPaintsEveryRandomPictureAsTheSerialReplay) {
+  const int threads = std::get<0>(GetParam());
+  const VectorLevel level = std::get<1>(GetParam());
+  if (int(level) > int(MachineVectorLevel())) GTEST_SKIP() << "the machine has no AVX2";
+  const VectorLevelFor held(level);
+  if (threads < 0) return ExpectTheGoldenTable(SerialReplayHash);
+  ExpectTheGoldenTable([threads](int seed) { return BandedReplayHash(seed, threads); });
 }
+
+// -1: the serial replay.
+INSTANTIATE_TEST_SUITE_P(ThreadsAndVectors, BandedGolden,
+                         ::testing::Combine(::testing::Values(-1, 1, 2, 3, 7, 15, 0),
+                                            ::testing::Values(VectorLevel::Sse2, VectorLevel::Avx2)),
+                         [](const auto& info) {
+                           const int threads = std::get<0>(info.param);
+                           return (threads < 0    ? std::string("Serial")
+                                   : threads == 0 ? std::string("AllCores")
+                                                  : std::to_string(threads) + "Threads") +
+                                  (std::get<1>(info.param) == VectorLevel::Avx2 ? "Avx2" : "Sse2");
+                         });
 
 }  // namespace
 }  // namespace pelluma

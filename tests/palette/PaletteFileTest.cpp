@@ -84,8 +84,10 @@ TEST(PaletteFile, BadFilesReadAsMissingAndTheWindowStartsWithTheDefaults) {
     ::testing::internal::CaptureStderr();
     testing::WindowHarness h;
     // The start says on standard error why the file is passed over.
-    EXPECT_EQ(::testing::internal::GetCapturedStderr().rfind("pelluma: the palette file palette.pen is not used: ", 0),
-              0u);
+    EXPECT_EQ(
+        ::testing::internal::GetCapturedStderr().rfind(
+            "pelluma: The palette file \"palette.pen\" in the current folder is not used and is left as it is. ", 0),
+        0u);
     EXPECT_EQ(h.Window().Slots, [] {
       auto s = DefaultPalette;
       CopyPaint(s[0], s[18]);

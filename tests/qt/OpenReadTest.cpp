@@ -37,9 +37,11 @@ struct OpenRead : ::testing::Test {
     host.Create(std::move(w));
     QApplication::processEvents();
   }
-  // Until every read, a discarded one included, has ended and nothing more is on its way.
+  // Until every read, a discarded one included, has ended and nothing more is on its way: the
+  // repaint a finished read asks for included, which starts only from the event loop (on a slow
+  // machine it may still run when the next command comes, and refuse it).
   void SpinUntilSettled() {
-    while (host.TasksAlive() || host.Repainting()) QTest::qWait(5);
+    while (host.TasksAlive() || host.Repainting() || host.RepaintAsked()) QTest::qWait(5);
     QTest::qWait(30);
   }
   std::string Title() { return host.Frame()->windowTitle().toStdString(); }
@@ -62,7 +64,7 @@ TEST_F(OpenRead, TheWindowKeepsItsStateUntilTheReadEndsThenHoldsWhatAPlainReadGi
 
   SpinUntilSettled();
   EXPECT_EQ(SerializePicture(*window->Picture), FileBytes("big.qfo"));
-  EXPECT_EQ(window->FileName, "big.qfo");
+  EXPECT_EQ(window->FileName, testing::Absolute("big.qfo"));
   EXPECT_FALSE(window->Untitled);
   EXPECT_FALSE(window->Modified);
   EXPECT_NE(Title(), untitledTitle);
@@ -87,7 +89,7 @@ TEST_F(OpenRead, AFileThatIsRefusedShowsItsBoxOnceReadAndChangesNothing) {
     window->OpenAtStart(name);
     SpinUntilSettled();
     EXPECT_EQ(answers.shown, (std::vector<std::string>{"Do you want to save?", text}));
-    EXPECT_EQ(window->FileName, "small.qfo");
+    EXPECT_EQ(window->FileName, testing::Absolute("small.qfo"));
     EXPECT_TRUE(window->Modified);
     EXPECT_EQ(SerializePicture(*window->Picture), FileBytes("small.qfo"));
   }
@@ -97,7 +99,7 @@ TEST_F(OpenRead, ALaterOpenOrNewDuringTheReadWinsAndTheDiscardedReadNeverShows) 
   window->OpenAtStart("big.qfo");
   window->OpenAtStart("small.qfo");
   SpinUntilSettled();
-  EXPECT_EQ(window->FileName, "small.qfo");
+  EXPECT_EQ(window->FileName, testing::Absolute("small.qfo"));
   EXPECT_EQ(SerializePicture(*window->Picture), FileBytes("small.qfo"));
 
   window->OpenAtStart("big.qfo");

@@ -208,4 +208,18 @@ ProcessResult RunScriptProcess(const std::string& script) {
   return result;
 }
 
+Bytes OneStrokeJournal(const PictureName& name) {
+  Bytes journal;
+  AppendJournalHeader(journal);
+  AppendBeginFrame(journal, 0, name, 50, 50, 0);
+  const StrokePaint paint{0, 1, 2, 3, 5};
+  PictureDocument picture;
+  PointRecorder recorder(paint);
+  recorder.BeginStroke(picture, paint, true, 10, 10, false);
+  recorder.AppendPoint(picture, 12, 12);
+  recorder.CloseStroke(picture);
+  AppendStateFrame(journal, 1, 0, 50, CapturePending(recorder));
+  return journal;
+}
+
 }  // namespace pelluma::testing

@@ -93,4 +93,7 @@ struct ProcessResult {
 };
 ProcessResult RunScriptProcess(const std::string& script);
 
+// The bytes of a journal holding one short stroke in the point buffer, for the picture `name`.
+Bytes OneStrokeJournal(const PictureName& name);
+
 }  // namespace pelluma::testing

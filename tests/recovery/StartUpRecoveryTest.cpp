@@ -93,7 +93,7 @@ TEST_P(CrashAndRecover, TheCanvasIsAsAfterTheLastStrokeAndSavingGivesTheSameFile
   EXPECT_TRUE(w.Modified);
   EXPECT_EQ(w.Untitled, !GetParam().savedFirst);
   if (GetParam().savedFirst) {
-    EXPECT_EQ(w.FileName, "picture.qfo");
+    EXPECT_EQ(w.FileName, testing::Absolute("picture.qfo"));
   }
   EXPECT_TRUE(StateOf(*w.Picture, w.Recorder) == reference.state);
   EXPECT_TRUE(CanvasPixels(h) == reference.canvas) << "the recovered canvas differs from the painted one";

@@ -101,6 +101,9 @@ class ScratchFolder {
   std::vector<std::pair<const char*, std::optional<std::string>>> savedVariables_;
 };
 
+// A name as the window keeps a picture's name: absolute, from the current directory.
+inline std::string Absolute(const std::filesystem::path& name) { return std::filesystem::absolute(name).string(); }
+
 using Bytes = std::vector<std::uint8_t>;
 
 // The whole file; empty when it cannot be read.

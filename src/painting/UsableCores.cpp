@@ -1,0 +1,78 @@
+#include "painting/UsableCores.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace pelluma {
+namespace {
+
+int AffinityCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The process's cgroup v2 path, from the "0::" line of /proc/self/cgroup.
+std::string CgroupPath() {
+  std::istringstream lines(FileText("/proc/self/cgroup"));
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("0::", 0) == 0) return line.substr(3);
+  return {};
+}
+
+// The tightest quota of the process's cgroup and its ancestors.
+std::optional<int> QuotaCores() {
+  std::string path = CgroupPath();
+  if (path.empty() || path.front() != '/') return std::nullopt;
+  std::optional<int> cores;
+  for (;;) {
+    if (const std::optional<int> here = CoresOfCpuMax(FileText("/sys/fs/cgroup" + path + "/cpu.max")))
+      cores = cores ? std::min(*cores, *here) : *here;
+    if (path == "/" || path.empty()) break;
+    path.erase(std::max<std::size_t>(1, path.find_last_of('/')));
+  }
+  return cores;
+}
+
+}  // namespace
+
+std::optional<int> CoresOfCpuMax(std::string_view text) {
+  const std::size_t space = text.find(' ');
+  if (space == std::string_view::npos) return std::nullopt;
+  const std::string_view quotaText = text.substr(0, space);
+  std::string_view periodText = text.substr(space + 1);
+  while (!periodText.empty() && (periodText.back() == '\n' || periodText.back() == ' ')) periodText.remove_suffix(1);
+  long long quota = 0, period = 0;
+  const auto whole = [](std::string_view s, long long& v) {
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return error == std::errc{} && end == s.data() + s.size() && v > 0;
+  };
+  if (quotaText == "max" || !whole(quotaText, quota) || !whole(periodText, period)) return std::nullopt;
+  return int(std::clamp<long long>((quota + period - 1) / period, 1, 1 << 16));
+}
+
+int UsableCores() {
+  // Read once: the affinity and the quota are the process's own and rarely change while it runs.
+  static const int cores = [] {
+    const int affinity = AffinityCores();
+    const std::optional<int> quota = QuotaCores();
+    return quota ? std::min(affinity, *quota) : affinity;
+  }();
+  return cores;
+}
+
+}  // namespace pelluma
