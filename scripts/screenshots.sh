@@ -3,14 +3,17 @@
 # Edit menu after an undo (Undo and Redo both on), the
 # timer-failure box, the open and save dialogs, the question before unsaved work is lost, a few
 # strokes painted with the mouse, a picture opened from the command line with its name in the
-# title, and a file manager-style thumbnail made through the thumbnailer entry's command line.
-# Usage: scripts/screenshots.sh [PROGRAM]
+# title, a file manager-style thumbnail made through the thumbnailer entry's command line, the
+# View menu, Play Painting half-way, Export Film's progress bar and a contact sheet of a
+# few-stroke picture's film.
+# Usage: scripts/screenshots.sh [PROGRAM]; PELLUMA_SCENES="play_halfway ..." takes only those.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh" screenshots
 program="$(realpath "${1:-$root/build/release/src/qt/pelluma}")"
 cli="$(dirname "$program")/../cli/pelluma-cli"
 thumbnailer="$root/data/org.pelluma.Pelluma.thumbnailer"
+bench="$(dirname "$program")/../../bench/timelapse/timelapse_bench"
 out="$root/docs/screenshots"
 mkdir -p "$out"
 work="$(mktemp -d)"
@@ -93,8 +96,21 @@ thumbnail() {  # the thumbnailer entry's Exec line, filled in as a file manager 
   PATH="\$(dirname '$cli'):\$PATH" eval "\$cmd"
   /usr/bin/convert -size 300x220 xc:'#f6f5f4' thumb.png -gravity north -geometry +0+20 -composite \
     -font DejaVu-Sans -pointsize 13 -gravity south -annotate +0+24 'Lake.qfo' "\$out/thumbnail.png"; }
+view_menu() { "\$program" & sleep 3; xdotool mousemove 232 94 click 1; sleep 1; shot view-menu \$window; }
+play_halfway() { cp "$work/Lake.qfo" .; "\$program" Lake.qfo & sleep 3; xdotool key F5; sleep 5; shot play-halfway \$window; }
+export_progress() {  # the benchmark's 200-record picture, whose film takes a moment
+  [ -x '$bench' ] || return 0
+  '$bench' --write-picture big.qfo; "\$program" big.qfo & sleep 4
+  menu 226; xdotool type --delay 20 film.webp; xdotool key Return; sleep 0.25; shot export-progress \$window; }
+contact_sheet() {  # twelve frames of a 1.2 s film at 10 frames a second, in order
+  '$cli' timelapse "$work/Lake.qfo" frames --seconds 1.2 --fps 10 --hold 0
+  montage frames/frame-000*.png -tile 4x3 -geometry 256x127+4+4 -background '#888888' "\$out/timelapse-contact-sheet.png"; }
 SCENES
 
 make_picture "$work"
-for name in file_menu edit_menu timer_failure dialogs question strokes titled thumbnail; do scene "$name"; done
+all_scenes="file_menu edit_menu timer_failure dialogs question strokes titled thumbnail view_menu play_halfway"
+all_scenes+=" export_progress contact_sheet"
+for name in ${PELLUMA_SCENES:-$all_scenes}; do
+  scene "$name"
+done
 ls "$out"

@@ -144,11 +144,11 @@ void ScribbleWindow::CmFileSave(const Message&) {
 
 void ScribbleWindow::CmFileSaveAs(const Message&) { SaveAs(); }
 
-std::optional<std::string> ScribbleWindow::ChooseSavePath(const std::string& dialogText) {
+std::optional<std::string> ScribbleWindow::ChooseSavePath(const std::string& dialogText, bool defaultExtension) {
   for (;;) {
     const auto chosen = Host().RunFileDialog(FileDialogKind::SaveAs, dialogText);
     if (!chosen) return std::nullopt;
-    std::string path = AbsoluteName(WithDefaultExtension(*chosen, dialogText));
+    std::string path = AbsoluteName(defaultExtension ? WithDefaultExtension(*chosen, dialogText) : *chosen);
     if (MayReplace(path)) return path;  // No: back to the dialog
   }
 }
@@ -203,6 +203,7 @@ bool ScribbleWindow::WriteFile() {
 }
 
 void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture, RecoveryJournal::RecordsCopy&& copy) {
+  StopPlay(false);  // it reads the picture; the repaint that follows shows the new one
   Picture = std::move(picture);
   if (Recorded) Recorded->Forget();
   Edits.Clear();

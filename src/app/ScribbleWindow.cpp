@@ -6,12 +6,13 @@
 #include <utility>
 
 #include "app/PalettePlace.h"
+#include "app/Playback.h"
 #include "palette/PaletteFile.h"
 #include "resources/Resources.h"
 
 namespace pelluma {
 
-const std::array<MessageMapEntry<ScribbleWindow>, 14> ScribbleWindow::MessageMap = {{
+const std::array<MessageMapEntry<ScribbleWindow>, 19> ScribbleWindow::MessageMap = {{
     {MapKind::WindowMessage, WM_LBUTTONDOWN, &ScribbleWindow::EvLButtonDown},
     {MapKind::WindowMessage, WM_LBUTTONUP, &ScribbleWindow::EvLButtonUp},
     {MapKind::WindowMessage, WM_MOUSEMOVE, &ScribbleWindow::EvMouseMove},
@@ -23,14 +24,19 @@ const std::array<MessageMapEntry<ScribbleWindow>, 14> ScribbleWindow::MessageMap
     {MapKind::MenuCommand, CM_FILESAVE, &ScribbleWindow::CmFileSave},
     {MapKind::MenuCommand, CM_FILESAVEAS, &ScribbleWindow::CmFileSaveAs},
     {MapKind::MenuCommand, CM_FILEEXPORT, &ScribbleWindow::CmFileExport},
+    {MapKind::MenuCommand, CM_FILEEXPORTFILM, &ScribbleWindow::CmFileExportFilm},
     {MapKind::MenuCommand, CM_EXIT, &ScribbleWindow::CmExit},
     {MapKind::MenuCommand, CM_EDITUNDO, &ScribbleWindow::CmEditUndo},
     {MapKind::MenuCommand, CM_EDITREDO, &ScribbleWindow::CmEditRedo},
+    {MapKind::MenuCommand, CM_VIEWPLAY, &ScribbleWindow::CmViewPlay},
+    {MapKind::MenuCommand, CM_PLAYPACE5, &ScribbleWindow::CmPlayPace},
+    {MapKind::MenuCommand, CM_PLAYPACE10, &ScribbleWindow::CmPlayPace},
+    {MapKind::MenuCommand, CM_PLAYPACE30, &ScribbleWindow::CmPlayPace},
     // WM_PAINT reaches Paint through the framework's default handling.
 }};
 
 bool ScribbleWindow::DispatchMapped(const Message& m) {
-  const bool handled = DispatchThroughMap<ScribbleWindow>(*this, MessageMap, m);
+  const bool handled = EndsPlay(m) || DispatchThroughMap<ScribbleWindow>(*this, MessageMap, m);
   // A handler that ends the window may leave it without a host to show a title on.
   if (handled && HasHost()) UpdateTitle();
   return handled;

@@ -30,6 +30,7 @@
 namespace pelluma {
 
 class ClaimedJournal;
+class Playback;
 class PictureReadResult;
 class PictureReplay;
 
@@ -73,12 +74,16 @@ class ScribbleWindow : public FrameWindow {
   void CmFileOpen(const Message& m);
   void CmFileSave(const Message& m);
   void CmFileSaveAs(const Message& m);
-  void CmFileExport(const Message& m);  // the canvas rows as a PNG image
+  void CmFileExport(const Message& m);      // the canvas rows as a PNG image
+  void CmFileExportFilm(const Message& m);  // the picture's time-lapse film, as pelluma-cli timelapse makes it
   void CmExit(const Message& m);
   void CmEditUndo(const Message& m);  // the last stroke (or take-back) undone
   void CmEditRedo(const Message& m);
+  void CmViewPlay(const Message& m);  // the painting played again on the canvas (PlayPainting.cpp)
+  void CmPlayPace(const Message& m);  // how long a play takes: 5, 10 or 30 s
+  bool CommandChecked(std::uint16_t command) const override;
 
-  static const std::array<MessageMapEntry<ScribbleWindow>, 14> MessageMap;
+  static const std::array<MessageMapEntry<ScribbleWindow>, 19> MessageMap;
 
   // The picture named on the command line, opened once the window is shown as Open would open
   // it: a file that is missing or not a picture is refused with the same box.
@@ -170,11 +175,21 @@ class ScribbleWindow : public FrameWindow {
   bool TimerRunning = false;
   bool StripDirty = false;
 
+  // The play of the painting in progress, if any, and the time a play takes.
+  std::unique_ptr<Playback> Playing;
+  int PlaySeconds = 10;
+  // The play ended; with showPicture the canvas shows the whole picture again at once.
+  void StopPlay(bool showPicture);
+
  protected:
   bool DispatchMapped(const Message& m) override;
 
  private:
   void ComputeLayout();
+  // A timer tick's step of the play; its end after the last frame.
+  void AdvancePlay();
+  // A press, key or command stops a play in progress first; true when that is all it does.
+  bool EndsPlay(const Message& m);
   // Follows FileName, Untitled and Modified after every message the window handles, and whether
   // there is anything to undo or redo.
   void UpdateTitle();
@@ -228,8 +243,9 @@ class ScribbleWindow : public FrameWindow {
   // each gives whether it went through.
   bool AskToSave();
   bool SaveAs();
-  // The save dialog from `dialogText` until a path is chosen that may be written, or nothing.
-  std::optional<std::string> ChooseSavePath(const std::string& dialogText);
+  // The save dialog from `dialogText` until a path is chosen that may be written, or nothing;
+  // with `defaultExtension`, a name chosen without an extension gets the dialog text's.
+  std::optional<std::string> ChooseSavePath(const std::string& dialogText, bool defaultExtension = true);
   // Whether the save may go to `path`: asks before replacing a file other than the picture's own.
   bool MayReplace(const std::string& path);
   bool WriteFile();

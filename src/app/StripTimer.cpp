@@ -13,6 +13,7 @@ constexpr auto IdleReplayTime = std::chrono::milliseconds(8);
 
 void ScribbleWindow::EvTimer(const Message&) {
   if (StripDirty) StripRedraw();
+  AdvancePlay();
   ReportJournalFailure();
   // Idle time keeps the recorded canvas up with the records painting stored, a few at a tick,
   // so that an undo replays little.

@@ -101,6 +101,7 @@ class PictureRepaint : public RepaintJob {
 }  // namespace
 
 std::unique_ptr<RepaintJob> ScribbleWindow::MakeRepaintJob(const PaintInfo& info) {
+  StopPlay(false);  // the repaint shows the whole picture
   ComputeLayout();
   return std::make_unique<PictureRepaint>(*this, Host().ClientPixels(), info.erased);
 }

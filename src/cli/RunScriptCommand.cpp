@@ -92,6 +92,10 @@ class ScriptPlatform : public WindowPlatform {
         NeedWindow();
         host_.Repaint();
         break;
+      case Kind::Key:
+        NeedWindow();
+        host_.Deliver(Message{WM_KEYDOWN, 0, 0});
+        break;
       case Kind::Menu:
         NeedWindow();
         host_.Deliver(CommandMessage(line.command));

@@ -8,7 +8,7 @@
 namespace pelluma {
 
 struct ScriptLine {
-  enum class Kind { Down, Move, Up, Timer, Paint, Menu, Answer, Choose, Snapshot, FailTimer, Crash, Echo, Wait };
+  enum class Kind { Down, Move, Up, Timer, Paint, Menu, Answer, Choose, Snapshot, FailTimer, Crash, Echo, Wait, Key };
   Kind kind = Kind::Timer;
   int number = 0;                   // line number in the script, for messages
   bool right = false;               // down / up: which button

@@ -48,6 +48,9 @@ class FrameWindow {
   // The messages delivered while a task the window started (WindowHost::StartTask) runs.
   virtual bool TakesDuringTask(const Message&) const { return true; }
 
+  // Whether a menu item that is one of a choice (MenuItem::choice) is the one chosen now.
+  virtual bool CommandChecked(std::uint16_t) const { return false; }
+
   // Whether the window may close now (asked before a close from the system menu).
   virtual bool CanClose() { return true; }
 

@@ -75,6 +75,12 @@ std::optional<std::string> HeadlessHost::RunFileDialog(FileDialogKind kind, std:
   return choice;
 }
 
+void HeadlessHost::StartTask(std::unique_ptr<BackgroundTask> task) {
+  const std::atomic<bool> cancel{cancelTasks_};
+  task->Run(cancel);
+  if (!cancelTasks_) task->Finish();  // a discarded task's finish never comes
+}
+
 void HeadlessHost::InvalidateClient(bool erase) {
   paintPending_ = true;
   erasePending_ = erasePending_ || erase;

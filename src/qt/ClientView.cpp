@@ -1,5 +1,6 @@
 #include "qt/ClientView.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -15,6 +16,7 @@ ClientView::ClientView(PixelArray& pixels, std::function<bool(const Message&)> d
   setFixedSize(pixels.Width(), pixels.Height());
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);  // keys stop a play of the painting
 }
 
 void ClientView::FlushDirty() {
@@ -22,13 +24,21 @@ void ClientView::FlushDirty() {
   if (!r.Empty()) update(QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
 }
 
-void ClientView::ShowProgress(int done, int total) {
+void ClientView::ShowProgress(int done, int total, std::function<void()> cancel) {
   if (!progress_) {
     progress_ = new QProgressBar(this);
     progress_->setTextVisible(true);
     progress_->setFormat("%p%");
     const int barWidth = width() / 3, barHeight = progress_->sizeHint().height();
     progress_->setGeometry((width() - barWidth) / 2, (height() - barHeight) / 2, barWidth, barHeight);
+    if (cancel) {
+      cancel_ = new QPushButton("Cancel", this);  // ja: 取消
+      const QSize size = cancel_->sizeHint();
+      cancel_->setGeometry((width() - size.width()) / 2, progress_->geometry().bottom() + 8, size.width(),
+                           size.height());
+      QObject::connect(cancel_, &QPushButton::clicked, this, std::move(cancel));
+      cancel_->show();
+    }
   }
   progress_->setRange(0, total);
   progress_->setValue(done);
@@ -38,6 +48,8 @@ void ClientView::ShowProgress(int done, int total) {
 void ClientView::HideProgress() {
   delete progress_;
   progress_ = nullptr;
+  if (cancel_) cancel_->deleteLater();  // it may be the button whose click is being handled
+  cancel_ = nullptr;
 }
 
 void ClientView::paintEvent(QPaintEvent* event) {
@@ -76,6 +88,12 @@ void ClientView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
   // A release the window did not take is delivered as lost before a later event.
   if (SendMouse(event->button() == Qt::LeftButton ? WM_LBUTTONUP : WM_RBUTTONUP, event)) held_ &= ~event->button();
+}
+
+void ClientView::keyPressEvent(QKeyEvent* event) {
+  // The keys of the menus' shortcuts never come here; any other key is told to the window.
+  if (!event->isAutoRepeat()) deliver_(Message{WM_KEYDOWN, 0, 0});
+  QWidget::keyPressEvent(event);
 }
 
 void ClientView::mouseMoveEvent(QMouseEvent* event) {

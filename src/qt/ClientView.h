@@ -4,6 +4,7 @@
 #pragma once
 #include <QImage>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QWidget>
 #include <functional>
 
@@ -20,16 +21,19 @@ class ClientView : public QWidget {
   // Pushes the pixels changed since the last call to the screen.
   void FlushDirty();
 
-  // A bar over the middle of the client while a repaint runs; total 0 shows it busy.
-  void ShowProgress(int done, int total);
+  // A bar over the middle of the client while a repaint or a long task runs; total 0 shows it
+  // busy. With `cancel`, a Cancel button under the bar calls it.
+  void ShowProgress(int done, int total, std::function<void()> cancel = {});
   void HideProgress();
   const QProgressBar* Progress() const { return progress_; }
+  QPushButton* CancelButton() const { return cancel_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   bool SendMouse(std::uint16_t id, QMouseEvent* event);
@@ -40,6 +44,7 @@ class ClientView : public QWidget {
   QImage image_;  // a view of the pixel array's memory, with its row stride as bytes per line
   std::function<bool(const Message&)> deliver_;
   QProgressBar* progress_ = nullptr;
+  QPushButton* cancel_ = nullptr;
   Qt::MouseButtons held_;  // the buttons whose press the window was sent and not yet the release
 };
 

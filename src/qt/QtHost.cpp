@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
@@ -42,6 +43,7 @@ QtHost::QtHost(int clientWidth, int clientHeight) : pixels_(clientWidth, clientH
     if (window_) Deliver(TimerMessage(timerId_));
   });
   QObject::connect(&repaintProgress_, &QTimer::timeout, [this] { ShowRepaintProgress(); });
+  QObject::connect(&taskProgress_, &QTimer::timeout, [this] { ShowTaskProgress(); });
 }
 
 QtHost::~QtHost() {
@@ -71,11 +73,21 @@ void QtHost::BuildFrame() {
   const std::vector<Accelerator> accelerators = LoadAccelerators(window_->Attr.accelerators);
   for (const MenuPopup& popup : LoadMenu(window_->Attr.menu)) {
     QMenu* menu = frame_->menuBar()->addMenu(QString::fromUtf8(popup.text.data(), qsizetype(popup.text.size())));
+    QActionGroup* choices = nullptr;
     for (const MenuItem& item : popup.items) {
+      if (item.command == 0) {
+        menu->addSeparator();
+        continue;
+      }
       // The text after the tab shows in the shortcut column; the accelerator table binds the keys.
       QAction* action = menu->addAction(QString::fromUtf8(item.text.data(), qsizetype(item.text.size())));
       const std::uint16_t command = item.command;
       action->setData(command);
+      if (item.choice) {
+        if (!choices) choices = new QActionGroup(menu);
+        action->setCheckable(true);
+        action->setActionGroup(choices);
+      }
       QList<QKeySequence> keys;
       for (const Accelerator& key : accelerators)
         if (key.command == command)
@@ -142,6 +154,7 @@ void QtHost::EndSession(const std::function<void(FrameWindow&)>& orderly,
 
 void QtHost::AfterMessage() {
   if (view_) view_->FlushDirty();
+  if (window_ && frame_) ShowChecks();
   if (!destroyRequested_) return;
   destroyRequested_ = false;
   timer_.stop();
@@ -205,6 +218,27 @@ void QtHost::EnableCommand(std::uint16_t command, bool enabled) {
   if (frame_) EnableCommands();
 }
 
+void QtHost::ShowChecks() {
+  for (QAction* popup : frame_->menuBar()->actions())
+    for (QAction* action : popup->menu()->actions())
+      if (action->isCheckable()) action->setChecked(window_->CommandChecked(std::uint16_t(action->data().toUInt())));
+}
+
+void QtHost::ShowTaskProgress() {
+  std::int64_t done = 0, total = 0;
+  if (!task_ || !view_ || !task_->Task().Progress(done, total)) {
+    taskProgress_.stop();
+    return;
+  }
+  if (repaint_) return;  // the repaint's bar goes first; the task's comes back after it
+  // The bar counts in thousandths, so that any number of frames fits its int range.
+  const int shown = total > 0 ? int(done * 1000 / total) : 0;
+  view_->ShowProgress(shown, total > 0 ? 1000 : 0, [this] {
+    DiscardTask();
+    AfterMessage();
+  });
+}
+
 void QtHost::ShowRepaintProgress() {
   if (repaint_ && view_) view_->ShowProgress(repaint_->Done(), repaint_->Total());
 }
@@ -238,14 +272,19 @@ void QtHost::StartTask(std::unique_ptr<BackgroundTask> task) {
   DiscardTask();
   // As with the repaint, the end comes back as a queued call on the frame, which outlives the task.
   HostFrame* frame = frame_.data();
+  std::int64_t done = 0, total = 0;
+  const bool long_ = task->Progress(done, total);
   task_ = std::make_unique<TaskThread>(std::move(task), [this, frame] {
     QMetaObject::invokeMethod(
         frame, [this] { FinishTask(); }, Qt::QueuedConnection);
   });
+  if (long_) taskProgress_.start(40);
 }
 
 void QtHost::DiscardTask() {
   if (!task_) return;
+  if (taskProgress_.isActive() && view_) view_->HideProgress();
+  taskProgress_.stop();
   task_->Cancel();
   discardedTasks_.push_back(std::move(task_));
   DropEndedTasks();
@@ -265,6 +304,8 @@ void QtHost::FinishTask() {
     return;
   }
   const std::unique_ptr<TaskThread> ended = std::move(task_);
+  if (taskProgress_.isActive() && view_) view_->HideProgress();
+  taskProgress_.stop();
   busy_ = true;
   ended->Wait().Finish();
   busy_ = false;

@@ -96,6 +96,10 @@ class QtHost : public WindowHost, public WindowPlatform {
   void DropEndedTasks();
   // The menu's items greyed while the window does not take their commands, or has disabled them.
   void EnableCommands();
+  // The check marks of the menus' choices, as the window has them now.
+  void ShowChecks();
+  // The bar of a task that tells its progress, with the Cancel button that discards the task.
+  void ShowTaskProgress();
 
   PixelArray pixels_;
   std::unique_ptr<FrameWindow> window_;
@@ -104,6 +108,7 @@ class QtHost : public WindowHost, public WindowPlatform {
   QTimer timer_;
   std::unique_ptr<BackgroundRepaint> repaint_;
   QTimer repaintProgress_;
+  QTimer taskProgress_;
   std::unique_ptr<TaskThread> task_;
   std::list<std::unique_ptr<TaskThread>> discardedTasks_;
   int timerId_ = 0;

@@ -133,7 +133,11 @@ void ResourceFileDialog::accept() {
     return;
   }
   chosen_ = info.absoluteFilePath();
-  if (QFileInfo(chosen_).suffix().isEmpty() && !defaultExtension_.isEmpty()) chosen_ += defaultExtension_;
+  // A name ending in "/" names a folder to be made (a film's frames): it takes no extension.
+  if (text.endsWith('/'))
+    chosen_ = QDir::cleanPath(chosen_) + '/';
+  else if (QFileInfo(chosen_).suffix().isEmpty() && !defaultExtension_.isEmpty())
+    chosen_ += defaultExtension_;
   QDialog::accept();
 }
 

@@ -58,6 +58,7 @@ ProgramArguments ParseArguments(int argc, char** argv) {
 void PrintUsage(std::ostream& out) {
   out << "usage: pelluma [OPTION] [PICTURE]\n"
          "A watercolour paint box; opens PICTURE (a .qfo picture) at start-up.\n"
+         "F5 (View > Play Painting) paints the picture again as it was painted.\n"
          "\n"
          "  -h, --help     show this text and exit\n"
          "  -V, --version  show the version and exit\n"

@@ -21,13 +21,34 @@ std::vector<MenuPopup> LoadMenu(int id) {
                         {103, "&Save\tCtrl+S"},
                         {104, "Save&As\tCtrl+A"},
                         {105, "&Export Image…"},
+                        {106, "Export &Film…"},  // ja: フィルムの書き出し(&F)…
                         {112, "&Quit\tCtrl+Q"},
                     }},
           MenuPopup{"&Edit",
                     {
                         {121, "&Undo\tCtrl+Z"},
                         {122, "&Redo\tCtrl+Shift+Z"},
+                    }},
+          // The playback of the painting, and the time it takes.
+          MenuPopup{"&View",
+                    {
+                        {310, "&Play Painting\tF5"},
+                        {0, ""},
+                        {311, "Play in &5 s", true},
+                        {312, "Play in &10 s", true},
+                        {313, "Play in &30 s", true},
                     }}};
+}
+
+MenuPopup JapaneseViewMenu() {
+  return {"表示(&V)",
+          {
+              {310, "再生(&P)\tF5"},
+              {0, ""},
+              {311, "5 秒で再生(&5)", true},
+              {312, "10 秒で再生(&1)", true},
+              {313, "30 秒で再生(&3)", true},
+          }};
 }
 
 MenuPopup JapaneseEditMenu() {
@@ -41,8 +62,8 @@ MenuPopup JapaneseEditMenu() {
 std::vector<Accelerator> LoadAccelerators(int id) {
   if (id != AcceleratorTable) return {};
   // The keys the menus' hints show, and Ctrl+Y beside Ctrl+Shift+Z for Redo, as editors have it.
-  return {{"Ctrl+N", 101}, {"Ctrl+O", 102}, {"Ctrl+S", 103},       {"Ctrl+A", 104},
-          {"Ctrl+Q", 112}, {"Ctrl+Z", 121}, {"Ctrl+Shift+Z", 122}, {"Ctrl+Y", 122}};
+  return {{"Ctrl+N", 101}, {"Ctrl+O", 102},       {"Ctrl+S", 103}, {"Ctrl+A", 104}, {"Ctrl+Q", 112},
+          {"Ctrl+Z", 121}, {"Ctrl+Shift+Z", 122}, {"Ctrl+Y", 122}, {"F5", 310}};
 }
 
 std::optional<DialogTemplate> LoadDialog(int id) {

@@ -1,5 +1,5 @@
-// The program's resources as data: the caption string, the File and Edit menus, the dialog templates of
-// the file dialogs, the white pattern bitmap, the icon and the cursor.
+// The program's resources as data: the caption string, the File, Edit and View menus, the dialog
+// templates of the file dialogs, the white pattern bitmap, the icon and the cursor.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -22,8 +22,9 @@ inline constexpr int SaveAsDialog = 32513;
 std::string LoadString(int id, std::size_t maxLength = 127);
 
 struct MenuItem {
-  std::uint16_t command;
+  std::uint16_t command;  // 0 for a separator
   std::string_view text;  // "&" marks the mnemonic; the hint after the tab is the item's shortcut
+  bool choice = false;    // one of a set of items of which one is checked (FrameWindow::CommandChecked)
 };
 struct MenuPopup {
   std::string_view text;
@@ -33,6 +34,9 @@ struct MenuPopup {
 std::vector<MenuPopup> LoadMenu(int id);
 // The Edit popup of menu 44 with the texts of a Japanese session, for the language's tables.
 MenuPopup JapaneseEditMenu();
+// The View popup of menu 44 with the texts of a Japanese session (File's Export Film is
+// フィルムの書き出し(&F)…), for the language's tables.
+MenuPopup JapaneseViewMenu();
 
 // One key of an accelerator table: the keys as the menu hints write them ("Ctrl+N") and the
 // command they send.

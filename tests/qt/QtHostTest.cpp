@@ -87,7 +87,7 @@ TEST_F(HostFixture, TheFrameHasTheCaptionTheFileMenuAndAFixedClientArea) {
   EXPECT_EQ(host.View()->minimumSize(), host.View()->maximumSize());
   EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
   const auto menus = frame->menuBar()->actions();
-  ASSERT_EQ(menus.size(), 2);
+  ASSERT_EQ(menus.size(), 3);
   EXPECT_EQ(menus[0]->text().toStdString(), "&File");
   // The Edit menu after it, Redo on both of its keys.
   EXPECT_EQ(menus[1]->text().toStdString(), "&Edit");
@@ -100,17 +100,28 @@ TEST_F(HostFixture, TheFrameHasTheCaptionTheFileMenuAndAFixedClientArea) {
   EXPECT_EQ(edit[1]->shortcuts()[0].toString().toStdString(), "Ctrl+Shift+Z");
   EXPECT_EQ(edit[1]->shortcuts()[1].toString().toStdString(), "Ctrl+Y");
   const auto items = menus[0]->menu()->actions();
-  const char* texts[] = {"&New\tCtrl+N",    "&Open\tCtrl+O",  "&Save\tCtrl+S",
-                         "Save&As\tCtrl+A", "&Export Image…", "&Quit\tCtrl+Q"};
-  const char* shortcuts[] = {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+A", "", "Ctrl+Q"};
-  ASSERT_EQ(items.size(), 6);
-  for (int i = 0; i < 6; ++i) {
+  const char* texts[] = {"&New\tCtrl+N",   "&Open\tCtrl+O", "&Save\tCtrl+S", "Save&As\tCtrl+A",
+                         "&Export Image…", "Export &Film…", "&Quit\tCtrl+Q"};
+  const char* shortcuts[] = {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+A", "", "", "Ctrl+Q"};
+  ASSERT_EQ(items.size(), 7);
+  for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(items[i]->text().toStdString(), texts[i]);
     EXPECT_EQ(items[i]->shortcut().toString().toStdString(), shortcuts[i]) << texts[i];
   }
   items[3]->trigger();
   items[4]->trigger();
-  EXPECT_EQ(Ids(WM_COMMAND), (std::vector<std::uint16_t>{104, 105}));
+  items[5]->trigger();
+  // The View menu last: the play of the painting and its pace.
+  EXPECT_EQ(menus[2]->text().toStdString(), "&View");
+  const auto view = menus[2]->menu()->actions();
+  ASSERT_EQ(view.size(), 5);
+  EXPECT_EQ(view[0]->text().toStdString(), "&Play Painting\tF5");
+  EXPECT_EQ(view[0]->shortcut().toString().toStdString(), "F5");
+  EXPECT_TRUE(view[1]->isSeparator());
+  for (int i = 2; i < 5; ++i) EXPECT_TRUE(view[i]->isCheckable()) << i;
+  view[0]->trigger();
+  view[3]->trigger();
+  EXPECT_EQ(Ids(WM_COMMAND), (std::vector<std::uint16_t>{104, 105, 106, 310, 312}));
 }
 
 TEST_F(HostFixture, TheShortcutHintsSendTheirItemsCommands) {
@@ -242,6 +253,16 @@ TEST_F(HostFixture, QuitDestroysTheWindowAndClosingFromTheSystemMenuAsksTheWindo
   EXPECT_FALSE(host.Alive());
 }
 
+TEST_F(HostFixture, AKeyOnTheClientIsToldToTheWindowButAShortcutIsItsCommand) {
+  host.Frame()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host.Frame()));
+  QTest::keyClick(host.View(), Qt::Key_Escape);
+  QTest::keyClick(host.View(), Qt::Key_F5);
+  QApplication::processEvents();
+  EXPECT_EQ(Ids(WM_KEYDOWN).size(), 1u);
+  EXPECT_EQ(Ids(WM_COMMAND), (std::vector<std::uint16_t>{CM_VIEWPLAY}));
+}
+
 TEST_F(HostFixture, TheClientViewShowsThePixelArrayExactly) {
   host.ClientPixels().Set(10, 20, Rgb(1, 2, 3));
   host.View()->FlushDirty();
@@ -276,7 +297,7 @@ TEST(ResourceFileDialog, IsBuiltFromItsResourceWithTheJapaneseTexts) {
   EXPECT_EQ(save.FileNameEdit()->text().toStdString(), ".qfo");
 }
 
-TEST(ResourceFileDialog, FiltersByTheWildcardAndAddsTheDefaultExtension) {
+TEST(ResourceFileDialog, FiltersByTheWildcardAndAddsTheDefaultExtensionButNotToAFolder) {
   const QString folder = QDir::tempPath() + "/pelluma-dialog-test";
   QDir(folder).removeRecursively();
   QDir().mkpath(folder + "/sub");
@@ -294,6 +315,10 @@ TEST(ResourceFileDialog, FiltersByTheWildcardAndAddsTheDefaultExtension) {
   save.accept();
   EXPECT_EQ(save.result(), QDialog::Accepted);
   EXPECT_EQ(save.ChosenPath(), folder + "/Neues Bild.qfo");
+  ResourceFileDialog film(nullptr, FileDialogKind::SaveAs, ".webp");
+  film.FileNameEdit()->setText("frames/");  // a folder to be made takes no extension
+  film.accept();
+  EXPECT_EQ(film.ChosenPath(), folder + "/frames/");
   QDir::setCurrent(previous);
   QDir(folder).removeRecursively();
 }
