@@ -180,6 +180,11 @@ EMSCRIPTEN_KEEPALIVE const char* pelluma_store_palette() {
   return path.c_str();
 }
 
+// Whether the menu item of `command` shows its check mark.
+EMSCRIPTEN_KEEPALIVE int pelluma_command_checked(int command) {
+  return host && host->Window() && host->Window()->CommandChecked(std::uint16_t(command));
+}
+
 // Whether the picture has changes not saved.
 EMSCRIPTEN_KEEPALIVE int pelluma_modified() {
   const ScribbleWindow* window = Scribble();

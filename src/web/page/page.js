@@ -40,12 +40,16 @@ async function call(name, types = [], args = [], line = null) {
     return await Module.ccall(name, 'number', types, args, {async: true});
   } finally {
     busy = false;
-    if (!line || !(line.startsWith('move') || line === 'timer')) storeShortly();
+    if (!line || !(line.startsWith('move') || line === 'timer')) {
+      storeShortly();
+      showChecks();
+    }
   }
 }
 const MouseLines = {[WM_MOUSEMOVE]: 'move', [WM_LBUTTONDOWN]: 'down left', [WM_LBUTTONUP]: 'up left',
                     [WM_RBUTTONDOWN]: 'down right', [WM_RBUTTONUP]: 'up right'};
-const CommandLines = {101: 'new', 102: 'open', 103: 'save', 104: 'saveas', 105: 'export', 112: 'quit', 121: 'undo', 122: 'redo'};
+const CommandLines = {101: 'new', 102: 'open', 103: 'save', 104: 'saveas', 105: 'export', 106: 'exportfilm', 112: 'quit',
+                      121: 'undo', 122: 'redo', 310: 'play', 311: 'pace5', 312: 'pace10', 313: 'pace30'};
 const mouse = (id, x, y, keys) =>
   call('pelluma_mouse', ['number', 'number', 'number', 'number'], [id, x, y, keys], `${MouseLines[id]} ${x} ${y}`);
 const command = id => call('pelluma_command', ['number'], [id], `menu ${CommandLines[id]}`);
@@ -265,6 +269,11 @@ function buildMenu() {
     const list = document.createElement('ul');
     for (const item of popup.items) {
       const li = document.createElement('li');
+      list.append(li);
+      if (item.command === 0) {
+        li.append(document.createElement('hr'));
+        continue;
+      }
       const [label, hint = ''] = item.text.split('\t');
       const b = document.createElement('button');
       b.type = 'button';
@@ -273,9 +282,9 @@ function buildMenu() {
       b.firstChild.textContent = label.replace(/\(&.\)|&/, '');
       b.lastChild.textContent = hint;
       b.disabled = disabledCommands.has(item.command);
+      if (item.choice) b.classList.add('choice');
       b.onclick = () => { closeMenus(); command(item.command); };
       li.append(b);
-      list.append(li);
     }
     head.onclick = () => { const open = !menu.classList.contains('open'); closeMenus(); menu.classList.toggle('open', open); };
     menu.append(head, list);
@@ -283,8 +292,9 @@ function buildMenu() {
   }
   const keys = new Map(accelerators.map(a => [a.keys.toLowerCase(), a.command]));
   document.addEventListener('keydown', e => {
-    if (!e.ctrlKey || e.altKey || e.metaKey || e.key.length !== 1) return;
-    const commandId = keys.get(`ctrl+${e.shiftKey ? 'shift+' : ''}${e.key.toLowerCase()}`);
+    if (e.metaKey || document.querySelector('dialog[open]')) return;
+    const name = [e.ctrlKey && 'ctrl', e.shiftKey && 'shift', e.altKey && 'alt', e.key.toLowerCase()].filter(Boolean).join('+');
+    const commandId = keys.get(name);
     if (commandId === undefined) return;
     e.preventDefault();
     closeMenus();
@@ -292,6 +302,12 @@ function buildMenu() {
   });
   document.addEventListener('pointerdown', e => { if (!e.target.closest('.menu')) closeMenus(); });
 }
+// The mark of the checked item of each set of choices (the play's pace), as the window has it.
+function showChecks() {
+  for (const b of document.querySelectorAll('.menu button.choice'))
+    b.classList.toggle('checked', !ended && Module.ccall('pelluma_command_checked', 'number', ['number'], [Number(b.dataset.command)]) !== 0);
+}
+
 function closeMenus() { for (const m of document.querySelectorAll('.menu.open')) m.classList.remove('open'); }
 
 // ---- the mouse: client coordinates, 16-bit, also outside the canvas while captured
@@ -561,6 +577,7 @@ async function start() {
     await showBox(text.openCaption, fetched.error, [[text.ok, 0]]);
     busy = false;
   }
+  showChecks();
   const playButton = document.getElementById('play');
   playButton.disabled = false;
   playButton.onclick = () => play();
