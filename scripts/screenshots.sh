@@ -2,10 +2,10 @@
 # Takes the screenshots in docs/screenshots under Xvfb with a window manager: the File menu, the
 # Edit menu after an undo (Undo and Redo both on), the
 # timer-failure box, the open and save dialogs, the question before unsaved work is lost, a few
-# strokes painted with the mouse, a picture opened from the command line with its name in the
-# title, a file manager-style thumbnail made through the thumbnailer entry's command line, the
-# View menu, Play Painting half-way, Export Film's progress bar and a contact sheet of a
-# few-stroke picture's film.
+# strokes painted with the mouse, the recovery box after a kill and the box after its No, a
+# picture opened from the command line with its name in the title, a file manager-style
+# thumbnail made through the thumbnailer entry's command line, the View menu, Play Painting
+# half-way, Export Film's progress bar and a contact sheet of a few-stroke picture's film.
 # Usage: scripts/screenshots.sh [PROGRAM]; PELLUMA_SCENES="play_halfway ..." takes only those.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -79,7 +79,7 @@ file_menu() { "\$program" & sleep 3; xdotool mousemove 148 94 click 1; sleep 1; 
 timer_failure() { PELLUMA_REFUSE_TIMER=1 "\$program" & sleep 3; shot timer-failure 360x120+130+130; }
 dialogs() { touch picture.qfo second.qfo notes.txt; mkdir -p pictures; "\$program" & sleep 3
   menu 138; shot open-dialog \$window; xdotool key Escape; sleep 0.5
-  menu 182; shot save-dialog \$window; }
+  menu 182; shot save-dialog \$window; xdotool key Return; sleep 0.5; shot save-dialog-hint \$window; }
 question() { "\$program" & sleep 3; drag 1 170 190 240 200 300 230; menu 117; shot question \$window; }
 strokes() { "\$program" & sleep 3
   click 40 517; click 100 517; drag 1 80 80 140 100 220 140 330 150 420 120
@@ -87,6 +87,10 @@ strokes() { "\$program" & sleep 3
   click 220 600; click 100 620; drag 3 600 100 650 180 700 300 760 420
   click 280 517; drag 1 820 60 880 120 940 60 990 130
   shot strokes \$window; }
+recovery() {  # a window killed after a stroke and a strip click, then the next start's question
+  "\$program" & pid=\$!; sleep 3; click 100 517; drag 1 170 190 240 200 300 230; click 160 600
+  kill -9 \$pid; sleep 1; "\$program" & sleep 3; shot recovery-box \$window
+  xdotool key alt+n; sleep 1; shot set-aside-box \$window; }
 edit_menu() { cp "$work/Lake.qfo" .; "\$program" Lake.qfo & sleep 3; xdotool key ctrl+z; sleep 1
   xdotool mousemove 186 94 click 1; sleep 1; shot edit-menu \$window; }
 titled() { cp "$work/Lake.qfo" .; "\$program" Lake.qfo & sleep 3; shot titled-picture \$window; }
@@ -108,7 +112,7 @@ contact_sheet() {  # twelve frames of a 1.2 s film at 10 frames a second, in ord
 SCENES
 
 make_picture "$work"
-all_scenes="file_menu edit_menu timer_failure dialogs question strokes titled thumbnail view_menu play_halfway"
+all_scenes="file_menu edit_menu timer_failure dialogs question strokes recovery titled thumbnail view_menu play_halfway"
 all_scenes+=" export_progress contact_sheet"
 for name in ${PELLUMA_SCENES:-$all_scenes}; do
   scene "$name"

@@ -106,9 +106,18 @@ class WindowDriver::Host : public HeadlessHost {
 
   MessageBoxResult MessageBox(std::string_view, std::string_view, MessageBoxStyle style) override {
     if (style.buttons == MessageBoxButtons::Ok) return MessageBoxResult::Ok;
-    const bool yes = !declineAll && !input_->Empty() && (input_->Byte() & 1);
-    answers_ += yes ? "answer yes\n" : "answer no\n";
-    return yes ? MessageBoxResult::Yes : MessageBoxResult::No;
+    // Bit 0: Yes; else bit 1: Cancel (as Esc would answer); else No.
+    const int byte = declineAll || input_->Empty() ? 0 : input_->Byte();
+    if (byte & 1) {
+      answers_ += "answer yes\n";
+      return MessageBoxResult::Yes;
+    }
+    if (byte & 2) {
+      answers_ += "answer cancel\n";
+      return MessageBoxResult::Cancel;
+    }
+    answers_ += "answer no\n";
+    return MessageBoxResult::No;
   }
 
   std::optional<std::string> RunFileDialog(FileDialogKind, std::string_view) override {

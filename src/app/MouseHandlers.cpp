@@ -67,7 +67,10 @@ void ScribbleWindow::EndStroke() {
   // A stroke closed, or painting that a full picture stopped recording part way: a step.
   const bool painted = Recorder.Recording() != 0 || LevelColumn == LevelColumnPainting;
   CloseStroke();
-  if (painted) RecordStep();
+  if (painted)
+    RecordStep();
+  else
+    RecordStripChange();
   History = {};
   Host().ReleaseCapture();
   LiveSurface.reset();

@@ -7,6 +7,7 @@
 
 #include "app/PalettePlace.h"
 #include "app/Playback.h"
+#include "files/FileNames.h"
 #include "palette/PaletteFile.h"
 #include "resources/Resources.h"
 
@@ -131,10 +132,10 @@ void ScribbleWindow::WritePalette() {
   else
     written = WritePaletteFile(PalettePath, {Slots, CurrentSlot, TubeCount}, PaletteLinks);
   if (written.Ok()) return;
-  std::cerr << "pelluma: cannot write the palette file " << PalettePath.string() << ": " << written.Error() << '\n';
+  std::cerr << "pelluma: " << AboutFile(PalettePath, "cannot write the palette file: " + written.Error()) << '\n';
   if (HasHost())
-    Host().MessageBox("The palette could not be saved to " + PalettePath.string() + ". " + written.Error(),
-                      "Palette not saved", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+    Host().MessageBox(AboutFile(PalettePath, "The palette could not be saved. " + written.Error()), "Palette not saved",
+                      {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
 }
 
 }  // namespace pelluma

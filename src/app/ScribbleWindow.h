@@ -88,6 +88,8 @@ class ScribbleWindow : public FrameWindow {
   // The picture named on the command line, opened once the window is shown as Open would open
   // it: a file that is missing or not a picture is refused with the same box.
   void OpenAtStart(const std::string& path);
+  // A picture dropped on the window is opened the same way.
+  void DropFile(const std::string& path) override { OpenAtStart(path); }
 
   // The pending block of the point buffer stored as a record, as a save does first.
   void StoreBuffer();
@@ -169,6 +171,14 @@ class ScribbleWindow : public FrameWindow {
   // The next repaint also shows the point buffer's strokes (a recovered picture's), replayed
   // after the stored records as a save would store them.
   bool ShowBufferOnRepaint = false;
+  // A recovered palette, until the repaint that shows the recovered picture has taken its
+  // indicators; then, as RecoveredStrip, until the strip redraw after it has drawn the strip as
+  // it was shown (the mixture column with the pens it had, the indicators that were on).
+  std::optional<JournalPalette> RecoveredPalette;
+  std::optional<JournalPalette> RecoveredStrip;
+  // The palette as the journal's last step holds it; empty while there is no journal.
+  std::optional<JournalPalette> JournaledPalette;
+  JournalPalette PaletteNow() const;
   void ReplayBuffer(PictureReplay& replay) const;
 
   // Timer and strip.
@@ -230,14 +240,17 @@ class ScribbleWindow : public FrameWindow {
   // is left to recover; after Save, New and Open its end with the current picture made ready
   // for the next step; a failure to write told on the timer.
   void RecordStep();
+  // After a strip click: a step when the palette changed since the last one.
+  void RecordStripChange();
   void EndJournal();
   // `copy`: the picture's records copied beforehand (by Open, beside the file's read), or empty.
   void RestartJournal(RecoveryJournal::RecordsCopy&& copy = {});
   void ReportJournalFailure();
   // A recovered picture becomes the current one, changed, as it was recorded.
   void TakeRecovered(RecoveredPicture recovered, PointRecorder recorder);
-  // A journal not taken back is set aside; `why` and where it is kept are told in one box.
-  void PutJournalAside(ClaimedJournal& journal, const std::string& why);
+  // A journal not taken back is set aside; `why` and where it is kept are told in one box, and
+  // for a `readable` one how to get its picture back.
+  void PutJournalAside(ClaimedJournal& journal, const std::string& why, bool readable);
 
   // The file commands' steps: the question, the save dialog and the write with its preparation;
   // each gives whether it went through.

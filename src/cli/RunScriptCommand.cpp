@@ -101,7 +101,7 @@ class ScriptPlatform : public WindowPlatform {
         host_.Deliver(CommandMessage(line.command));
         break;
       case Kind::Answer:
-        host_.QueueAnswer(line.yes ? MessageBoxResult::Yes : MessageBoxResult::No);
+        host_.QueueAnswer(line.answer);
         break;
       case Kind::Choose:
         host_.QueueChoice(line.path);

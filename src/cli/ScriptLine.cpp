@@ -136,10 +136,16 @@ std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number) {
     else
       throw std::invalid_argument("unknown menu command " + Quoted(w[1]));
   } else if (verb == "answer") {
-    expect(2, "answer yes|no");
+    expect(2, "answer yes|no|cancel");
     line.kind = ScriptLine::Kind::Answer;
-    if (w[1] != "yes" && w[1] != "no") throw std::invalid_argument("the answer must be yes or no");
-    line.yes = w[1] == "yes";
+    if (w[1] == "yes")
+      line.answer = MessageBoxResult::Yes;
+    else if (w[1] == "no")
+      line.answer = MessageBoxResult::No;
+    else if (w[1] == "cancel")  // as Esc or the box's close button would answer
+      line.answer = MessageBoxResult::Cancel;
+    else
+      throw std::invalid_argument("the answer must be yes, no or cancel");
   } else if (verb == "choose" || verb == "snapshot" || verb == "echo") {
     line.kind = verb == "choose"     ? ScriptLine::Kind::Choose
                 : verb == "snapshot" ? ScriptLine::Kind::Snapshot

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/InfoCommand.h"
+#include "cli/RecoverCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/RunScriptCommand.h"
 #include "cli/ThreadsOption.h"
@@ -38,6 +39,7 @@ constexpr Subcommand Subcommands[] = {
     {"thumbnail", "PICTURE.qfo OUT.png SIZE [--threads N]", pelluma::RunThumbnailCommand, true},
     {"timelapse", "PICTURE.qfo OUT.webp|OUT [--seconds S] [--fps F] [--scale K] [--hold H] [--threads N]", RunTimelapse,
      true},
+    {"recover", "JOURNAL OUT.qfo", pelluma::RunRecoverCommand},
 };
 
 void PrintUsage(std::ostream& out) {

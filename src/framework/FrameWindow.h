@@ -53,6 +53,8 @@ class FrameWindow {
 
   // Whether the window may close now (asked before a close from the system menu).
   virtual bool CanClose() { return true; }
+  // A file dropped on the window from a file manager.
+  virtual void DropFile(const std::string&) {}
 
   // The desktop session is ending (a signal): the window ends as a close would, asking nothing,
   // by having its host destroy it.

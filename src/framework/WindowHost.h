@@ -16,8 +16,10 @@
 namespace pelluma {
 
 enum class MessageBoxIcon { Exclamation, Question };
-enum class MessageBoxButtons { Ok, YesNo };
-enum class MessageBoxResult { Ok, Yes, No };
+// YesNoCancel offers Cancel beside Yes and No. Esc and the box's close button answer Cancel in
+// every box that asks, so a caller can tell "not answered" from No.
+enum class MessageBoxButtons { Ok, YesNo, YesNoCancel };
+enum class MessageBoxResult { Ok, Yes, No, Cancel };
 
 struct MessageBoxStyle {
   MessageBoxIcon icon = MessageBoxIcon::Exclamation;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "files/FileReason.h"
+#include "files/ReadOnlyFile.h"
 
 namespace pelluma {
 namespace {
@@ -33,6 +34,14 @@ Status ReadAll(int fd, std::vector<std::uint8_t>& bytes) {
   }
   bytes.resize(have);
   return Status::Success();
+}
+
+JournalReadResult ParseJournalBytes(const std::vector<std::uint8_t>& bytes) {
+  try {
+    return ParseJournal(bytes);
+  } catch (const std::bad_alloc&) {
+    return {JournalStatus::Unreadable, std::nullopt, "The recovery journal is too large to read into memory."};
+  }
 }
 
 }  // namespace
@@ -63,11 +72,18 @@ JournalReadResult ClaimedJournal::Read() const {
   std::vector<std::uint8_t> bytes;
   if (Status read = ReadAll(file_.Get(), bytes); !read.Ok())
     return {JournalStatus::Unreadable, std::nullopt, "The recovery journal cannot be read: " + read.Error() + "."};
-  try {
-    return ParseJournal(bytes);
-  } catch (const std::bad_alloc&) {
-    return {JournalStatus::Unreadable, std::nullopt, "The recovery journal is too large to read into memory."};
-  }
+  return ParseJournalBytes(bytes);
+}
+
+JournalReadResult ReadJournalFile(const std::filesystem::path& path) {
+  ReadOnlyFile file(path);
+  if (!file.OpenStatus().Ok()) return {JournalStatus::Unreadable, std::nullopt, file.OpenStatus().Error()};
+  std::vector<std::uint8_t> bytes;
+  if (Status read = file.ReadUpTo(bytes, LargestJournalFile + 1); !read.Ok())
+    return {JournalStatus::Unreadable, std::nullopt, read.Error()};
+  if (bytes.size() > LargestJournalFile)
+    return {JournalStatus::Unreadable, std::nullopt, "The file is too large to be a recovery journal."};
+  return ParseJournalBytes(bytes);
 }
 
 Expected<std::filesystem::path> ClaimedJournal::SetAside() {
@@ -93,8 +109,10 @@ std::string RecoveryQuestion(const RecoveredPicture& recovered) {
   // A torn last write loses one step: a stroke (or a take-back) the journal could not keep.
   const std::string lost =
       recovered.LostLastStep ? "; the last stroke could not be read, and the journal is kept as it is" : "";
-  return "pelluma ended without saving a picture (" + name + ", " + std::to_string(recovered.StrokeCount) + " strokes" +
-         lost + "). Do you want to recover it?";
+  return "pelluma ended without saving a picture (" + name + ", " + StrokesText(recovered.StrokeCount) + lost +
+         "). Do you want to recover it?";
 }
+
+std::string StrokesText(int count) { return std::to_string(count) + (count == 1 ? " stroke" : " strokes"); }
 
 }  // namespace pelluma

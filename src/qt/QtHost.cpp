@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QActionGroup>
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -16,8 +19,11 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
+#include <QUrl>
 #include <algorithm>
 
 #include "qt/ResourceWidgets.h"
@@ -36,6 +42,27 @@ void HostFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
   else
     event->accept();
+}
+
+namespace {
+
+// The one local file a drag carries, or an empty string.
+QString DraggedFile(const QMimeData* mime) {
+  if (!mime || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls().front().isLocalFile()) return {};
+  return mime->urls().front().toLocalFile();
+}
+
+}  // namespace
+
+void HostFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void HostFrame::dropEvent(QDropEvent* event) {
+  const QString path = DraggedFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  host_.DeliverDrop(path.toStdString());
 }
 
 QtHost::QtHost(int clientWidth, int clientHeight) : pixels_(clientWidth, clientHeight) {
@@ -59,6 +86,7 @@ void QtHost::BuildFrame() {
   WindowClass wc;
   window_->GetWindowClass(wc);
   frame_->setObjectName(QString::fromStdString(wc.name));
+  frame_->setAcceptDrops(true);
   frame_->setWindowTitle(QString::fromStdString(window_->Attr.caption));
   // A caption bar and a system menu only: no sizing frame, no minimise or maximise box.
   frame_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -134,6 +162,15 @@ bool QtHost::Deliver(const Message& message) {
   if (task_ && !window_->TakesDuringTask(message)) return false;
   busy_ = true;
   window_->Dispatch(message);
+  busy_ = false;
+  AfterMessage();
+  return true;
+}
+
+bool QtHost::DeliverDrop(const std::string& path) {
+  if (busy_ || !window_ || repaint_) return false;
+  busy_ = true;
+  window_->DropFile(path);
   busy_ = false;
   AfterMessage();
   return true;
@@ -322,21 +359,34 @@ bool QtHost::SetTimer(int id, int periodMs) {
 void QtHost::KillTimer(int) { timer_.stop(); }
 
 MessageBoxResult QtHost::MessageBox(std::string_view text, std::string_view caption, MessageBoxStyle style) {
+  QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+  if (style.buttons == MessageBoxButtons::YesNo) buttons = QMessageBox::Yes | QMessageBox::No;
+  if (style.buttons == MessageBoxButtons::YesNoCancel)
+    buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   QMessageBox box(style.icon == MessageBoxIcon::Question ? QMessageBox::Question : QMessageBox::Warning,
                   QString::fromUtf8(caption.data(), qsizetype(caption.size())),
-                  QString::fromUtf8(text.data(), qsizetype(text.size())),
-                  style.buttons == MessageBoxButtons::YesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
-                  frame_);
+                  QString::fromUtf8(text.data(), qsizetype(text.size())), buttons, frame_);
+  QAbstractButton* unanswered = box.button(QMessageBox::Cancel);
+  if (style.buttons == MessageBoxButtons::YesNo) {
+    // Esc and the close button leave a Yes/No question unanswered instead of answering No: a
+    // hidden Cancel takes them.
+    unanswered = box.addButton(QMessageBox::Cancel);
+    unanswered->hide();
+  }
+  if (unanswered) box.setEscapeButton(unanswered);
   // Wide enough that the window manager shows the whole caption.
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
     grid->addItem(new QSpacerItem(box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160, 0), grid->rowCount(), 0,
                   1, grid->columnCount());
   const bool wasBusy = busy_;
   busy_ = true;
-  const int answer = box.exec();
+  box.exec();
   busy_ = wasBusy;
   if (style.buttons == MessageBoxButtons::Ok) return MessageBoxResult::Ok;
-  return answer == QMessageBox::Yes ? MessageBoxResult::Yes : MessageBoxResult::No;
+  QAbstractButton* clicked = box.clickedButton();
+  if (clicked == box.button(QMessageBox::Yes)) return MessageBoxResult::Yes;
+  if (clicked == box.button(QMessageBox::No)) return MessageBoxResult::No;
+  return MessageBoxResult::Cancel;
 }
 
 std::optional<std::string> QtHost::RunFileDialog(FileDialogKind kind, std::string_view initialText) {

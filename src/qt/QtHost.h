@@ -27,6 +27,9 @@ class HostFrame : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // One local file dragged from a file manager is taken; its drop goes to the window.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   QtHost& host_;
@@ -52,6 +55,9 @@ class QtHost : public WindowHost, public WindowPlatform {
   // job runs and the window does not take the message then; gives whether it was delivered.
   // Afterwards pushes the changed pixels and carries out a destruction asked for.
   bool Deliver(const Message& message);
+  // A dropped file to the window, as a message would be delivered (not during a repaint, whose
+  // picture the Open would replace); gives whether it was.
+  bool DeliverDrop(const std::string& path);
 
   // Whether the window's repaint is running on its own thread.
   bool Repainting() const { return repaint_ != nullptr; }

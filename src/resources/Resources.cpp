@@ -87,13 +87,9 @@ std::optional<DialogTemplate> LoadDialog(int id) {
   switch (id) {
     case OpenDialog:
       return DialogTemplate{"オープン", openControls};
-    case SaveAsDialog: {
-      // The open dialog without the file list and its label.
-      std::vector<DialogControl> controls;
-      for (const DialogControl& c : openControls)
-        if (c.id != 102 && c.text != filesLabel) controls.push_back(c);
-      return DialogTemplate{"新規保管", controls};
-    }
+    case SaveAsDialog:
+      // The open dialog's controls: its file list shows what the folder holds already.
+      return DialogTemplate{"新規保管", openControls};
     default:
       return std::nullopt;
   }

@@ -21,7 +21,7 @@ TEST(RunScript, RefusesLinesItDoesNotUnderstandNamingTheLine) {
       {"move 1\n", "script.txt:1: expected \"move X Y\""},
       {"move 1 70000\n", "script.txt:1: \"70000\" is not a coordinate"},
       {"menu print\n", "script.txt:1: unknown menu command \"print\""},
-      {"answer maybe\n", "script.txt:1: the answer must be yes or no"},
+      {"answer maybe\n", "script.txt:1: the answer must be yes, no or cancel"},
       {"# comment\ntimer\nfail-timer\n", "script.txt:3: fail-timer may only be the first line"},
       {"menu quit\ntimer\n", "script.txt:2: the window is already closed"},
   };

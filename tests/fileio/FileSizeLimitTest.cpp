@@ -50,9 +50,9 @@ TEST(FileSizeLimit, ASaveBeyondItSaysFileNotSavedAndLeavesNothingBehind) {
                                  "answer no\nmenu quit\n";
   const ChildResult r = RunCliWithFileSizeLimit(4096);
   ASSERT_TRUE(WIFEXITED(r.status)) << "ended by signal " << (WIFSIGNALED(r.status) ? WTERMSIG(r.status) : 0);
-  EXPECT_NE(
-      r.out.find("message: File not saved: Cannot write \"" + testing::Absolute("big.qfo") + "\": File too large."),
-      std::string::npos)
+  EXPECT_NE(r.out.find("message: File not saved: \"big.qfo\": Cannot write \"" + testing::Absolute("big.qfo") +
+                       "\": File too large."),
+            std::string::npos)
       << r.out;
   // Still modified: quitting asks again (answered no, so nothing is saved).
   EXPECT_NE(r.out.find("Do you want to save?"), std::string::npos) << r.out;

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 #include "app/ScribbleWindow.h"
@@ -160,6 +161,14 @@ TEST(QtHostRun, AWindowThatEndsInItsSetUpEndsTheProgramWithAFailureStatus) {
   EXPECT_FALSE(host.Alive());
 }
 
+// A left drag on the canvas of the paint box on `host`.
+void PaintAStroke(QtHost& host) {
+  QTest::mousePress(host.View(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+  QTest::mouseMove(host.View(), QPoint(140, 120));
+  QTest::mouseRelease(host.View(), Qt::LeftButton, Qt::NoModifier, QPoint(140, 120));
+  QApplication::processEvents();
+}
+
 // The paint box itself on the Qt host: its title follows the picture, Ctrl+N does what New does.
 TEST(QtHostWithThePaintBox, TheTitleFollowsThePictureAndCtrlNAsksAndEmptiesIt) {
   testing::ScratchFolder folder;
@@ -169,10 +178,7 @@ TEST(QtHostWithThePaintBox, TheTitleFollowsThePictureAndCtrlNAsksAndEmptiesIt) {
   HostFrame* frame = host.Frame();
   EXPECT_EQ(frame->windowTitle().toStdString(), "Untitled[*] — pelluma 5.9");
   EXPECT_FALSE(frame->isWindowModified());
-  QTest::mousePress(host.View(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-  QTest::mouseMove(host.View(), QPoint(140, 120));
-  QTest::mouseRelease(host.View(), Qt::LeftButton, Qt::NoModifier, QPoint(140, 120));
-  QApplication::processEvents();
+  PaintAStroke(host);
   EXPECT_TRUE(frame->isWindowModified());
   auto* w = static_cast<ScribbleWindow*>(host.Window());
   ASSERT_GT(w->Recorder.PointCount(), 0);
@@ -191,6 +197,62 @@ TEST(QtHostWithThePaintBox, TheTitleFollowsThePictureAndCtrlNAsksAndEmptiesIt) {
   EXPECT_EQ(w->Recorder.PointCount(), 0);
   EXPECT_FALSE(w->Modified);
   EXPECT_FALSE(frame->isWindowModified());
+}
+
+// Esc in "Do you want to save?" cancels the command that asked: after Ctrl+N, Ctrl+Q and the
+// frame's close the picture, its buffer, the canvas and the mark are as they were.
+TEST(QtHostWithThePaintBox, EscInTheSaveQuestionCancelsNewQuitAndTheClose) {
+  testing::ScratchFolder folder;
+  QtHost host{1024, 728};
+  host.Create(std::make_unique<ScribbleWindow>("pelluma 5.9"));
+  QApplication::processEvents();
+  HostFrame* frame = host.Frame();
+  PaintAStroke(host);
+  auto* w = static_cast<ScribbleWindow*>(host.Window());
+  const int points = w->Recorder.PointCount();
+  ASSERT_GT(points, 0);
+  const std::vector<PixelArray::Word> canvas(host.ClientPixels().Row(0), host.ClientPixels().Row(508));
+  const std::vector<std::function<void()>> commands = {
+      [&] { QTest::keyClick(host.View(), Qt::Key_N, Qt::ControlModifier); },
+      [&] { QTest::keyClick(host.View(), Qt::Key_Q, Qt::ControlModifier); },
+      [&] { frame->close(); },
+  };
+  for (const auto& command : commands) {
+    std::vector<std::string> buttons;
+    QTimer::singleShot(100, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (QAbstractButton* button : box->buttons())
+        if (button->isVisible()) buttons.push_back(button->text().toStdString());
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    command();
+    QApplication::processEvents();
+    EXPECT_EQ(buttons.size(), 3u) << "Yes, No and Cancel";
+    ASSERT_TRUE(host.Alive());
+    EXPECT_EQ(w->Recorder.PointCount(), points);
+    EXPECT_TRUE(w->Modified);
+    EXPECT_TRUE(frame->isWindowModified());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(std::equal(canvas.begin(), canvas.end(), host.ClientPixels().Row(0)));
+  }
+}
+
+// A Yes/No question left with Esc is not answered No: the caller can tell the two apart.
+TEST_F(HostFixture, EscLeavesAYesNoQuestionUnanswered) {
+  QTimer::singleShot(50, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    int visible = 0;
+    for (QAbstractButton* button : box->buttons()) visible += button->isVisible() ? 1 : 0;
+    EXPECT_EQ(visible, 2);
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  EXPECT_EQ(host.MessageBox("Do you want to recover it?", "Recover picture",
+                            {MessageBoxIcon::Question, MessageBoxButtons::YesNo}),
+            MessageBoxResult::Cancel);
 }
 
 TEST_F(HostFixture, TheTitleShowsTheModifiedMarkTheDesktopsWay) {
@@ -275,7 +337,8 @@ TEST_F(HostFixture, TheClientViewShowsThePixelArrayExactly) {
 std::vector<std::string> Texts(QWidget* dialog) {
   std::vector<std::string> texts;
   for (QObject* child : dialog->findChildren<QObject*>()) {
-    if (auto* label = qobject_cast<QLabel*>(child); label && label->objectName() != "101")
+    if (auto* label = qobject_cast<QLabel*>(child);
+        label && label->objectName() != "101" && label->objectName() != "hint")
       texts.push_back(label->text().toStdString());
     if (auto* button = qobject_cast<QPushButton*>(child)) texts.push_back(button->text().toStdString());
   }
@@ -291,10 +354,10 @@ TEST(ResourceFileDialog, IsBuiltFromItsResourceWithTheJapaneseTexts) {
   EXPECT_EQ(open.FileNameEdit()->text().toStdString(), "*.qfo");
   ResourceFileDialog save(nullptr, FileDialogKind::SaveAs, ".qfo");
   EXPECT_EQ(save.windowTitle().toStdString(), "新規保管");
-  EXPECT_EQ(Texts(&save),
-            (std::vector<std::string>{"ファイル名(&N):", "ディレクトリ:", "ディレクトリ(&D):", "了解", "取消"}));
-  EXPECT_EQ(save.findChild<QListWidget*>("102"), nullptr);
+  EXPECT_EQ(Texts(&save), Texts(&open)) << "the save dialog lists the folder's files too";
+  EXPECT_NE(save.findChild<QListWidget*>("102"), nullptr);
   EXPECT_EQ(save.FileNameEdit()->text().toStdString(), ".qfo");
+  EXPECT_EQ(save.FileNameEdit()->selectedText().toStdString(), ".qfo") << "a typed name replaces it";
 }
 
 TEST(ResourceFileDialog, FiltersByTheWildcardAndAddsTheDefaultExtensionButNotToAFolder) {
@@ -319,6 +382,52 @@ TEST(ResourceFileDialog, FiltersByTheWildcardAndAddsTheDefaultExtensionButNotToA
   film.FileNameEdit()->setText("frames/");  // a folder to be made takes no extension
   film.accept();
   EXPECT_EQ(film.ChosenPath(), folder + "/frames/");
+  QDir::setCurrent(previous);
+  QDir(folder).removeRecursively();
+}
+
+// The save dialog does what the user typed: the start text is replaced by typing, the
+// extension is added, the extension alone or nothing is refused with a hint; it lists the
+// folder's pictures, and a path it is given back starts it in that folder with the name.
+TEST(ResourceFileDialog, TheSaveDialogTakesTheTypedNameListsThePicturesAndStartsWhereItWasLeft) {
+  const QString folder = QDir::tempPath() + "/pelluma-save-dialog-test";
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder + "/sub");
+  for (const char* name : {"sub/a.qfo", "sub/b.txt", "sub/C.qfo"})
+    QFile(folder + "/" + name).open(QIODevice::WriteOnly);
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(folder);
+  {
+    ResourceFileDialog save(nullptr, FileDialogKind::SaveAs, ".qfo");
+    QTest::keyClicks(save.FileNameEdit(), "first");
+    EXPECT_EQ(save.FileNameEdit()->text().toStdString(), "first");
+    save.accept();
+    EXPECT_EQ(save.ChosenPath(), folder + "/first.qfo");
+  }
+  for (const char* refused : {".qfo", "", "sub/.QFO"}) {
+    ResourceFileDialog save(nullptr, FileDialogKind::SaveAs, ".qfo");
+    save.show();
+    save.FileNameEdit()->setText(refused);
+    save.accept();
+    EXPECT_NE(save.result(), QDialog::Accepted) << refused;
+    auto* hint = save.findChild<QLabel*>("hint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible()) << refused;
+    EXPECT_FALSE(hint->text().isEmpty());
+  }
+  ResourceFileDialog back(nullptr, FileDialogKind::SaveAs, folder + "/sub/mine.qfo");
+  EXPECT_EQ(back.Directory().absolutePath(), folder + "/sub");
+  EXPECT_EQ(back.FileNameEdit()->text().toStdString(), "mine.qfo");
+  EXPECT_EQ(back.FileNameEdit()->selectedText().toStdString(), "mine.qfo");
+  auto* files = back.findChild<QListWidget*>("102");
+  ASSERT_NE(files, nullptr);
+  std::vector<std::string> listed;
+  for (int i = 0; i < files->count(); ++i) listed.push_back(files->item(i)->text().toStdString());
+  EXPECT_EQ(listed, (std::vector<std::string>{"C.qfo", "a.qfo"}));
+  emit files->itemClicked(files->item(1));
+  EXPECT_EQ(back.FileNameEdit()->text().toStdString(), "a.qfo");
+  back.accept();
+  EXPECT_EQ(back.ChosenPath(), folder + "/sub/a.qfo");
   QDir::setCurrent(previous);
   QDir(folder).removeRecursively();
 }

@@ -46,6 +46,11 @@ void PaintingSession::TakeBack(int column) {
   events_.push_back({Event::Kind::Up, true, MouseX(column), SwatchRowY});
 }
 
+void PaintingSession::SetLevel(int column, int y) {
+  events_.push_back({Event::Kind::Down, false, MouseX(column), y});
+  events_.push_back({Event::Kind::Up, false, MouseX(column), y});
+}
+
 std::string PaintingSession::Script() const {
   std::string script;
   int marks = 0;
@@ -67,6 +72,9 @@ std::string PaintingSession::Script() const {
         break;
       case Event::Kind::Save:
         script += "menu save\n";
+        break;
+      case Event::Kind::CancelledOpen:
+        script += "answer no\nchoose cancel\nmenu open\n";
         break;
       case Event::Kind::Undo:
         script += "menu undo\n";
@@ -108,6 +116,11 @@ void PaintingSession::Apply(WindowHarness& h, const std::function<void(int)>& ma
       case Event::Kind::Save:
         h.Menu(CM_FILESAVE);
         break;
+      case Event::Kind::CancelledOpen:
+        h.Host().QueueAnswer(MessageBoxResult::No);
+        h.Host().QueueChoice(std::nullopt);
+        h.Menu(CM_FILEOPEN);
+        break;
       case Event::Kind::Undo:
         h.Menu(CM_EDITUNDO);
         break;
@@ -126,15 +139,22 @@ void PaintingSession::Apply(WindowHarness& h, const std::function<void(int)>& ma
   }
 }
 
-std::vector<std::uint32_t> CanvasPixels(WindowHarness& h) {
+namespace {
+
+std::vector<std::uint32_t> Rows(WindowHarness& h, int from, int to) {
   const PixelArray& pixels = h.Pixels();
-  std::vector<std::uint32_t> canvas;
-  for (int y = 0; y < h.Window().Layout.StripTop; ++y) {
-    const auto* row = pixels.Row(y);
-    canvas.insert(canvas.end(), row, row + pixels.Width());
-  }
-  return canvas;
+  std::vector<std::uint32_t> rows;
+  for (int y = from; y < to; ++y) rows.insert(rows.end(), pixels.Row(y), pixels.Row(y) + pixels.Width());
+  return rows;
 }
+
+}  // namespace
+
+std::vector<std::uint32_t> StripPixels(WindowHarness& h) {
+  return Rows(h, h.Window().Layout.StripTop, h.Pixels().Height());
+}
+
+std::vector<std::uint32_t> CanvasPixels(WindowHarness& h) { return Rows(h, 0, h.Window().Layout.StripTop); }
 
 PictureState StateOf(const PictureDocument& picture, const PointRecorder& recorder) {
   return {SerializePicture(picture), CapturePending(recorder)};
