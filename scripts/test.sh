@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the format check, the release build, the sanitizer
-# builds (address and undefined behaviour; threads, without the Qt host) and a clang build (each
-# with warnings as errors), and short smoke runs of the benchmarks
-# and the fuzzers so that they keep building.
+# Builds everything and runs every test: the format check, the release build, the web page (in
+# Debian's chromium, headless), the core without threads, the sanitizer builds (address and
+# undefined behaviour; threads, without the Qt host) and a clang build (each with warnings as
+# errors), and short smoke runs of the benchmarks and the fuzzers so that they keep building.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -17,6 +17,23 @@ echo "== release build and tests"
 cmake --preset release -DPELLUMA_BUILD_TESTS=ON -DPELLUMA_BUILD_BENCH=ON -DPELLUMA_WERROR=ON >/dev/null
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
+
+echo "== web page build and its tests in the browser"
+PELLUMA_JOBS="$jobs" scripts/web.sh
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+node tests/web/page-test.mjs build/web build/release/src/cli/pelluma-cli \
+  build/release/tests/web/write_web_test_pictures "$(mktemp -d)"
+
+echo "== the core without threads, as the web page has it: journal, recovery, replay and window tests"
+cmake -S . -B build/single -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLUMA_SINGLE_THREAD=ON -DPELLUMA_BUILD_BENCH=OFF \
+  -DPELLUMA_WERROR=ON >/dev/null
+single_tests=(journal/journal_tests recovery/recovery_tests painting/painting_tests app/app_tests)
+cmake --build build/single -j "$jobs" --target "${single_tests[@]##*/}"
+single_state="$(mktemp -d)"
+for t in "${single_tests[@]}"; do
+  (cd "build/single/tests/$(dirname "$t")" && XDG_CONFIG_HOME="$single_state/config" XDG_STATE_HOME="$single_state/state" \
+    "./$(basename "$t")" --gtest_brief=1)
+done
 
 echo "== address and undefined-behaviour sanitizer build and tests"
 cmake --preset asan -DPELLUMA_WERROR=ON >/dev/null

@@ -18,6 +18,7 @@
 #include "painting/PictureReplay.h"
 #include "support/BenchRandom.h"
 #include "support/BenchStrokes.h"
+#include "support/PictureKinds.h"
 
 namespace pelluma {
 namespace {
@@ -39,64 +40,6 @@ std::vector<Stroke> StraightStrokes(bool watery, int size, int step) {
     for (int i = 0; i * step <= 800; ++i)
       k.points.push_back(
           {std::int16_t(std::lround(x0 + dx * i * step)), std::int16_t(std::lround(y0 + dy * i * step))});
-    strokes.push_back(std::move(k));
-  }
-  return strokes;
-}
-
-// Strokes of every kind: zero, unit, short and long steps, sizes 0 to 255, 28 % watery, and
-// about three points in four off the window.
-std::vector<Stroke> MixedStrokes() {
-  BenchRandom r(2024);
-  std::vector<Stroke> strokes;
-  for (int s = 0; s < 200; ++s) {
-    Stroke k;
-    const int size = r.In(0, 99) < 60 ? r.In(0, 20) : r.In(0, 255);
-    k.paint = BenchPaint(r, r.In(0, 99) < 28, size);
-    k.joined = r.In(0, 9) != 0;
-    int x = r.In(-1500, 2500), y = r.In(-1200, 1800);
-    const int count = size > 60 ? r.In(5, 40) : r.In(20, 200);
-    for (int i = 0; i < count; ++i) {
-      k.points.push_back({std::int16_t(x), std::int16_t(y)});
-      switch (r.In(0, 9)) {
-        case 0:
-          break;
-        case 1:
-        case 2:
-          x += r.In(-1, 1), y += r.In(-1, 1);
-          break;
-        case 3:
-          x = r.In(-1500, 2500), y = r.In(-1200, 1800);
-          break;
-        default:
-          x += r.In(-size - 2, size + 2), y += r.In(-size - 2, size + 2);
-      }
-      x = std::clamp(x, -256, 4094), y = std::clamp(y, -4000, 4000);
-    }
-    strokes.push_back(std::move(k));
-  }
-  return strokes;
-}
-
-// Drags as a person makes them: smooth curves in steps of 1 to 20 pixels, the palette's brush
-// sizes, opaque tubes and mixtures of dilution 3 to 98.
-std::vector<Stroke> DragStrokes() {
-  static constexpr int sizes[] = {3, 5, 7, 10, 11, 13, 17, 25, 41, 73, 98, 253};
-  BenchRandom r(77);
-  std::vector<Stroke> strokes;
-  for (int s = 0; s < 120; ++s) {
-    Stroke k;
-    const int size = sizes[r.In(0, int(std::size(sizes)) - 1)];
-    k.paint = BenchPaint(r, r.In(0, 1) == 1, size, 3, 98);
-    double x = r.In(50, 970), y = r.In(30, 480), heading = r.In(0, 628) / 100.0;
-    const double turn = (r.In(0, 200) - 100) / 2000.0, speed = r.In(1, 20);
-    const int count = r.In(20, 120);
-    for (int i = 0; i < count; ++i) {
-      k.points.push_back({std::int16_t(std::lround(x)), std::int16_t(std::lround(y))});
-      heading += turn + 0.15 * std::sin(i / 9.0);
-      const double v = std::clamp(speed + 6 * std::sin(i / 13.0 + s), 1.0, 20.0);
-      x += v * std::cos(heading), y += v * std::sin(heading);
-    }
     strokes.push_back(std::move(k));
   }
   return strokes;

@@ -36,8 +36,34 @@ void Unlink(const std::filesystem::path& path) {
 
 }  // namespace
 
-RecoveryJournal::RecoveryJournal(std::filesystem::path folder)
-    : folder_(std::move(folder)), writer_([this] { WriterLoop(); }), syncer_([this] { SyncLoop(); }) {}
+RecoveryJournal::RecoveryJournal(std::filesystem::path folder) : folder_(std::move(folder)) {
+  if (SingleThread) return;
+  writer_ = std::thread([this] { WriterLoop(); });
+  syncer_ = std::thread([this] { SyncLoop(); });
+}
+
+template <class Ready>
+bool RecoveryJournal::Await(std::condition_variable& wake, std::unique_lock<std::mutex>& lock, Ready ready) {
+  if (SingleThread) return ready();
+  wake.wait(lock, ready);
+  return true;
+}
+
+template <class Ready>
+void RecoveryJournal::AwaitDone(std::unique_lock<std::mutex>& lock, Ready ready) {
+  if (SingleThread) {
+    lock.unlock();
+    WorkHere();
+    lock.lock();
+  }
+  done_.wait(lock, ready);
+}
+
+void RecoveryJournal::WorkHere() {
+  if (!SingleThread) return;
+  WriterLoop();
+  SyncLoop();
+}
 
 RecoveryJournal::~RecoveryJournal() {
   {
@@ -45,13 +71,14 @@ RecoveryJournal::~RecoveryJournal() {
     stop_ = true;
   }
   wake_.notify_one();
-  writer_.join();
+  if (writer_.joinable()) writer_.join();
   {
     std::lock_guard lock(mutex_);
     syncStop_ = true;
   }
   syncWake_.notify_one();
-  syncer_.join();
+  if (syncer_.joinable()) syncer_.join();
+  WorkHere();
   // A Restart's file that never had a step is no journal.
   if (!current_.PendingName.empty()) Unlink(current_.Path);
 }
@@ -112,7 +139,7 @@ void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder
     std::unique_lock lock(mutex_);
     // Into the file a Restart makes ready, before this returns: a kill just after the first
     // stroke after a save then finds it in a journal, not only the picture saved.
-    done_.wait(lock, [this] { return !restartPending_; });
+    AwaitDone(lock, [this] { return !restartPending_; });
     restart = restartWanted_;
     restartWanted_ = false;
   }
@@ -129,6 +156,7 @@ void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder
     queue_.push_back(std::move(step));
     lock.unlock();
     wake_.notify_one();
+    WorkHere();
     return;
   }
   lock.unlock();
@@ -138,6 +166,8 @@ void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder
   file.unlock();
   lock.lock();
   HandOver(std::move(written));
+  lock.unlock();
+  WorkHere();
 }
 
 void RecoveryJournal::End() {
@@ -148,7 +178,7 @@ void RecoveryJournal::End() {
   endWanted_ = true;
   stopWriting_ = true;
   wake_.notify_one();
-  done_.wait(lock, [this] { return !endWanted_; });
+  AwaitDone(lock, [this] { return !endWanted_; });
   restartWanted_ = false;
   restartPending_ = false;
   started_ = false;
@@ -175,12 +205,13 @@ void RecoveryJournal::Restart(const PictureDocument& picture, const PointRecorde
     restartPending_ = true;
   }
   wake_.notify_one();
+  WorkHere();
 }
 
 bool RecoveryJournal::Flush() {
   std::unique_lock lock(mutex_);
   const std::uint64_t target = queued_;
-  done_.wait(lock, [&] { return finished_ >= target; });
+  AwaitDone(lock, [&] { return finished_ >= target; });
   const bool ok = !failedSinceFlush_;
   failedSinceFlush_ = false;
   return ok;
@@ -201,7 +232,7 @@ std::filesystem::path RecoveryJournal::CurrentPath() const {
 void RecoveryJournal::WriterLoop() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stop_ || endWanted_ || !queue_.empty(); });
+    if (!Await(wake_, lock, [this] { return stop_ || endWanted_ || !queue_.empty(); })) return;
     if (endWanted_) {
       std::unique_lock file(fileMutex_);
       lock.unlock();
@@ -266,7 +297,7 @@ void RecoveryJournal::Failed(const std::string& error, std::uint64_t batch) {
 void RecoveryJournal::SyncLoop() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    syncWake_.wait(lock, [this] { return syncStop_ || !syncJobs_.empty(); });
+    if (!Await(syncWake_, lock, [this] { return syncStop_ || !syncJobs_.empty(); })) return;
     if (syncJobs_.empty()) break;  // stopping, with everything synced
     SyncJob job = std::move(syncJobs_.front());
     syncJobs_.pop_front();

@@ -123,6 +123,20 @@ class RecoveryJournal {
   void KeepSpare(std::deque<Step>& steps);
   void WriterLoop();
   void SyncLoop();
+  // A build without threads (PELLUMA_SINGLE_THREAD, the web page) does the writer's and the
+  // sync thread's work on the window's thread: the loops then return where they would wait,
+  // and WorkHere runs them after every call that gives them work.
+#if PELLUMA_SINGLE_THREAD
+  static constexpr bool SingleThread = true;
+#else
+  static constexpr bool SingleThread = false;
+#endif
+  template <class Ready>
+  bool Await(std::condition_variable& wake, std::unique_lock<std::mutex>& lock, Ready ready);
+  // Waits on done_ for `ready`, with the loops run here first when there are no threads.
+  template <class Ready>
+  void AwaitDone(std::unique_lock<std::mutex>& lock, Ready ready);
+  void WorkHere();
   // A write or sync of batch `batch` failed: told, and the next step begins a fresh file. Under mutex_.
   void Failed(const std::string& error, std::uint64_t batch);
   // Under fileMutex_.

@@ -250,7 +250,15 @@ namespace {
 std::atomic<int> chosenThreads{0};
 }  // namespace
 
+#if PELLUMA_SINGLE_THREAD
+// A build without threads (the web page) replays in one band on the calling thread.
+constexpr bool SingleThread = true;
+#else
+constexpr bool SingleThread = false;
+#endif
+
 int ReplayThreadCount() {
+  if (SingleThread) return 1;
   const int chosen = chosenThreads.load(std::memory_order_relaxed);
   return chosen > 0 ? chosen : UsableCores();
 }
@@ -260,7 +268,7 @@ void ChooseReplayThreads(int threads) { chosenThreads.store(std::max(0, threads)
 ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t stripTop,
                         const PictureDocument& picture, std::int16_t strokeJoined, SegmentDelta delta,
                         const ReplayControl& control) {
-  const int threads = control.threads > 0 ? control.threads : ReplayThreadCount();
+  const int threads = SingleThread ? 1 : control.threads > 0 ? control.threads : ReplayThreadCount();
   // One thread is the serial replay: the records' starts and the runs' lists are not needed.
   long work = 0;
   std::vector<RecordStart> starts;
@@ -310,7 +318,7 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
     return done;
   };
   // One band with no one waiting for progress runs here: handing it over would only add latency.
-  if (n == 1 && !control.progress) {
+  if (n == 1 && (!control.progress || SingleThread)) {
     job.Run(0);
   } else {
     ReplayWorkers::Shared().RunTogether(

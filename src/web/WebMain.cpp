@@ -1,0 +1,202 @@
+// The web page's program: the application and its window on the web host, and the entry points
+// the page's script calls (messages, the pixels, the film of the picture, the session's end).
+#include <emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/PaintApplication.h"
+#include "app/ScribbleWindow.h"
+#include "document/PictureFile.h"
+#include "painting/BandedReplay.h"
+#include "painting/PictureReplay.h"
+#include "palette/PaletteFile.h"
+#include "resources/Resources.h"
+#include "timelapse/FramePlan.h"
+#include "timelapse/StrokeCursor.h"
+#include "web/WebHost.h"
+
+namespace {
+
+using namespace pelluma;
+
+std::unique_ptr<WebHost> host;
+std::unique_ptr<PaintApplication> application;
+
+// The film of the picture being played: a replay on the client's canvas rows, stroke by stroke.
+struct Film {
+  std::unique_ptr<DrawingSurface> surface;
+  std::unique_ptr<PictureReplay> replay;
+  std::unique_ptr<StrokeCursor> cursor;
+  std::vector<std::int64_t> plan;  // the strokes each frame shows
+};
+std::unique_ptr<Film> film;
+
+ScribbleWindow* Scribble() { return host ? dynamic_cast<ScribbleWindow*>(host->Window()) : nullptr; }
+
+}  // namespace
+
+extern "C" {
+
+// Makes the window; `picture`, when not empty, is opened at start as Open would. Returns false
+// when the window ended in its own set-up.
+EMSCRIPTEN_KEEPALIVE int pelluma_start(const char* picture) {
+  std::optional<std::string> path;
+  if (picture && *picture) path = picture;
+  application = std::make_unique<PaintApplication>(path);
+  const ClientSize client = application->MainClientSize();
+  host = std::make_unique<WebHost>(client.width, client.height);
+  if (path) host->NoteUserFile(*path);
+  return application->Run(*host) == 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int pelluma_mouse(int id, int x, int y, int keys) {
+  return host && host->Deliver(MouseMessage(std::uint16_t(id), x, y, std::uint16_t(keys)));
+}
+EMSCRIPTEN_KEEPALIVE int pelluma_timer() { return host && host->Deliver(TimerMessage(PaletteTimerId)); }
+EMSCRIPTEN_KEEPALIVE int pelluma_command(int command) {
+  return host && host->Deliver(CommandMessage(std::uint16_t(command)));
+}
+
+// A picture the user handed the page (dropped on it): opened as Open opens its chosen file.
+EMSCRIPTEN_KEEPALIVE void pelluma_open(const char* path) {
+  if (!host) return;
+  host->NoteUserFile(path);
+  host->Handle([&](FrameWindow& w) { static_cast<ScribbleWindow&>(w).OpenAtStart(path); });
+}
+
+// The tab is going away: nothing is asked, unsaved work stays in the journal, the palette is written.
+EMSCRIPTEN_KEEPALIVE void pelluma_end_session() {
+  if (host) host->Handle([](FrameWindow& w) { w.EndSession(); });
+}
+
+EMSCRIPTEN_KEEPALIVE const void* pelluma_pixels() { return host ? host->ClientPixels().Row(0) : nullptr; }
+EMSCRIPTEN_KEEPALIVE int pelluma_stride() { return host ? host->ClientPixels().Stride() : 0; }
+
+// Play: the canvas rows erased, then the picture's strokes replayed onto them a frame at a time,
+// the frames at equal shares of the painted points as the time-lapse film has them. Returns the
+// number of frames, at most `frames`.
+EMSCRIPTEN_KEEPALIVE int pelluma_play_begin(int frames) {
+  ScribbleWindow* window = Scribble();
+  if (!window) return 0;
+  PixelArray& pixels = host->ClientPixels();
+  for (int y = 0; y < window->Layout.StripTop; ++y)
+    std::fill(pixels.Row(y), pixels.Row(y) + pixels.Width(), White | PixelArray::Opaque);
+  pixels.MarkDirty(0, 0, pixels.Width() - 1, window->Layout.StripTop - 1);
+  film = std::make_unique<Film>();
+  film->surface = std::make_unique<DrawingSurface>(pixels);
+  film->replay = std::make_unique<PictureReplay>(
+      PaintTarget{*film->surface, window->Discs, std::int16_t(window->Layout.StripTop)});
+  film->cursor = std::make_unique<StrokeCursor>(*window->Picture, *film->replay);
+  film->plan = PlanFrames(*window->Picture, frames);
+  return int(film->plan.size());
+}
+
+// Replays on to frame `frame` (0 the first); the changed rectangle is then the page's to show.
+EMSCRIPTEN_KEEPALIVE void pelluma_play_frame(int frame) {
+  if (film && frame >= 0 && std::size_t(frame) < film->plan.size())
+    film->cursor->AdvanceTo(film->plan[std::size_t(frame)]);
+}
+
+// The film's end: the window repaints itself, so the canvas is exactly the window's picture again.
+EMSCRIPTEN_KEEPALIVE void pelluma_play_end() {
+  film.reset();
+  if (!host) return;
+  host->InvalidateClient(true);
+  host->Handle([](FrameWindow&) {});
+}
+
+EMSCRIPTEN_KEEPALIVE void pelluma_take_dirty(int* rect) {
+  const PixelArray::Rect r = host ? host->ClientPixels().TakeDirty() : PixelArray::Rect{};
+  rect[0] = r.left, rect[1] = r.top, rect[2] = r.right, rect[3] = r.bottom;
+}
+
+// The benchmark: the picture file replayed `times` times on a fresh white client as the window
+// replays (on its one thread); the milliseconds of the fastest replay, or -1 for a refused file.
+EMSCRIPTEN_KEEPALIVE double pelluma_bench_replay(const char* path, int times) {
+  const PictureReadResult read = ReadPicture(path);
+  if (!read.Ok()) return -1;
+  PixelArray pixels(ClientWidth, ClientHeight);
+  const DiscTable discs;
+  double best = 1e30;
+  for (int i = 0; i < times; ++i) {
+    pixels.Fill(White);
+    const auto start = std::chrono::steady_clock::now();
+    ReplayInBands(pixels, discs, std::int16_t(WindowHeight - 260), **read);
+    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+// The menu bar and its keys as JSON for the page:
+// {"menus":[{"text":…,"items":[{"command":…,"text":…}]}],"keys":[{"keys":"Ctrl+N","command":101}]}.
+EMSCRIPTEN_KEEPALIVE const char* pelluma_menu() {
+  static std::string json;
+  const auto quoted = [](std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+      if (c == '"' || c == '\\') out += '\\';
+      if (c == '\t') {
+        out += "\\t";
+        continue;
+      }
+      out += c;
+    }
+    return out + '"';
+  };
+  json = "{\"menus\":[";
+  const std::vector<MenuPopup> menus = LoadMenu(FileMenu);
+  for (std::size_t m = 0; m < menus.size(); ++m) {
+    json += std::string(m ? "," : "") + "{\"text\":" + quoted(menus[m].text) + ",\"items\":[";
+    for (std::size_t i = 0; i < menus[m].items.size(); ++i) {
+      const MenuItem& item = menus[m].items[i];
+      json += std::string(i ? "," : "") + "{\"command\":" + std::to_string(item.command) +
+              ",\"text\":" + quoted(item.text) + "}";
+    }
+    json += "]}";
+  }
+  json += "],\"keys\":[";
+  const std::vector<Accelerator> keys = LoadAccelerators(AcceleratorTable);
+  for (std::size_t k = 0; k < keys.size(); ++k)
+    json += std::string(k ? "," : "") + "{\"keys\":" + quoted(keys[k].keys) +
+            ",\"command\":" + std::to_string(keys[k].command) + "}";
+  json += "]}";
+  return json.c_str();
+}
+
+// The palette as it is now written to its file (the page stores it and offers it for download);
+// the file's path, or nothing when it cannot be written.
+EMSCRIPTEN_KEEPALIVE const char* pelluma_store_palette() {
+  static std::string path;
+  ScribbleWindow* window = Scribble();
+  if (!window) return "";
+  std::error_code ignored;
+  std::filesystem::create_directories(window->PalettePath.parent_path(), ignored);
+  if (!WritePaletteFile(window->PalettePath, {window->Slots, window->CurrentSlot, window->TubeCount}).Ok()) return "";
+  path = window->PalettePath.string();
+  return path.c_str();
+}
+
+// Whether the menu item of `command` shows its check mark.
+EMSCRIPTEN_KEEPALIVE int pelluma_command_checked(int command) {
+  return host && host->Window() && host->Window()->CommandChecked(std::uint16_t(command));
+}
+
+// Whether the picture has changes not saved.
+EMSCRIPTEN_KEEPALIVE int pelluma_modified() {
+  const ScribbleWindow* window = Scribble();
+  return window && window->Modified;
+}
+
+// The file the window reads its palette from as it starts.
+EMSCRIPTEN_KEEPALIVE const char* pelluma_palette_path() {
+  static std::string path;
+  const ScribbleWindow* window = Scribble();
+  path = window ? window->PalettePath.string() : std::string();
+  return path.c_str();
+}
+
+}  // extern "C"
