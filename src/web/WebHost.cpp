@@ -19,9 +19,10 @@ EM_JS(void, PageShowPixels, (const void* base, int stride, int x0, int y0, int x
 EM_JS(void, PageEnableCommand, (int command, int enabled), { Module.page.enableCommand(command, enabled != 0); });
 EM_JS(void, PageFileWritten, (const char* path), { Module.page.fileWritten(UTF8ToString(path)); });
 EM_JS(void, PageWindowEnded, (), { Module.page.windowEnded(); });
-// 0 OK, 1 Yes, 2 No.
-EM_ASYNC_JS(int, PageMessageBox, (const char* text, const char* caption, int question, int yesNo), {
-  return await Module.page.messageBox(UTF8ToString(text), UTF8ToString(caption), question != 0, yesNo != 0);
+// buttons: 0 OK, 1 Yes and No, 2 Yes, No and Cancel; the answer: 0 OK, 1 Yes, 2 No, 3 Cancel
+// (Esc in a box that asks).
+EM_ASYNC_JS(int, PageMessageBox, (const char* text, const char* caption, int question, int buttons), {
+  return await Module.page.messageBox(UTF8ToString(text), UTF8ToString(caption), question != 0, buttons);
 });
 // A path in the files folder (malloc'ed, the caller frees it), or 0 when cancelled.
 EM_ASYNC_JS(char*, PageFileDialog, (int save, const char* initialText), {
@@ -122,17 +123,20 @@ void WebHost::ReleaseCapture() { PageCapture(0); }
 MessageBoxResult WebHost::MessageBox(std::string_view text, std::string_view caption, MessageBoxStyle style) {
   const bool wasBusy = busy_;
   busy_ = true;
+  const int buttons = style.buttons == MessageBoxButtons::Ok ? 0 : style.buttons == MessageBoxButtons::YesNo ? 1 : 2;
   const int answer = PageMessageBox(std::string(text).c_str(), std::string(caption).c_str(),
-                                    style.icon == MessageBoxIcon::Question, style.buttons == MessageBoxButtons::YesNo);
+                                    style.icon == MessageBoxIcon::Question, buttons);
   busy_ = wasBusy;
   if (style.buttons == MessageBoxButtons::Ok) return MessageBoxResult::Ok;
-  return answer == 1 ? MessageBoxResult::Yes : MessageBoxResult::No;
+  if (answer == 1) return MessageBoxResult::Yes;
+  return answer == 2 ? MessageBoxResult::No : MessageBoxResult::Cancel;
 }
 
 std::optional<std::string> WebHost::RunFileDialog(FileDialogKind kind, std::string_view initialText) {
   const bool wasBusy = busy_;
   busy_ = true;
-  char* chosen = PageFileDialog(kind == FileDialogKind::SaveAs, std::string(initialText).c_str());
+  // Every kind but Open names a file to write (Save As, Export Image, Export Film).
+  char* chosen = PageFileDialog(kind != FileDialogKind::Open, std::string(initialText).c_str());
   busy_ = wasBusy;
   if (!chosen) return std::nullopt;
   std::string path = chosen;

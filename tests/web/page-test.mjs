@@ -295,6 +295,18 @@ try {
     await ready(page);
     await paintStrokes(page);
     if (screenshot) await page.screenshot({path: screenshot});
+    // New on unsaved strokes asks with three answers; Esc cancels it and nothing changes.
+    {
+      const before = await pixels(page);
+      await page.keyboard.down('Control');
+      await page.keyboard.press('n');
+      await page.keyboard.up('Control');
+      const box = await boxShown(page);
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => !document.getElementById('box').open);
+      check(box.buttons.length === 3 && (await pixels(page)).equals(before) && (await page.title()).includes('*'),
+            `New asks "${box.text}" with ${box.buttons.join(', ')}; Esc keeps the picture`);
+    }
     // Two strokes taken back, one brought again, by the keys and the Edit menu.
     for (const key of [['z'], ['z'], ['Shift', 'z']]) {
       await page.keyboard.down('Control');

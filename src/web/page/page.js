@@ -80,9 +80,10 @@ const page = {
     }
     context.putImageData(frameImage, 0, 0, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
   },
-  async messageBox(message, caption, question, yesNo) {
-    const answer = await showBox(caption, message, yesNo ? [[text.yes, 1], [text.no, 2]] : [[text.ok, 0]]);
-    if (yesNo) answered(answer === 1 ? 'answer yes' : 'answer no');
+  async messageBox(message, caption, question, buttons) {
+    const choices = [[[text.ok, 0]], [[text.yes, 1], [text.no, 2]], [[text.yes, 1], [text.no, 2], [text.cancel, 3]]][buttons];
+    const answer = await showBox(caption, message, choices);
+    if (buttons) answered(['', 'answer yes', 'answer no', 'answer cancel'][answer]);
     return answer;
   },
   async fileDialog(save, initialText) {
@@ -122,9 +123,12 @@ function showBox(caption, message, buttons) {
     return b;
   }));
   return new Promise(resolve => {
-    // Esc answers a box with only OK; a question waits for its answer.
-    box.oncancel = e => { if (buttons.length > 1) e.preventDefault(); };
-    box.onclose = () => resolve(Number(box.returnValue || buttons[buttons.length - 1][1]));
+    // Esc answers OK in a box with only OK, and Cancel in a box that asks (as the desktop's do).
+    box.oncancel = e => {
+      e.preventDefault();
+      box.close(buttons.length > 1 ? '3' : '0');
+    };
+    box.onclose = () => resolve(Number(box.returnValue || (buttons.length > 1 ? 3 : 0)));
     box.returnValue = '';
     box.showModal();
     row.firstChild.focus();
