@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -56,9 +57,15 @@ void CutBands(std::vector<Band>& bands, int stripTop, int height) {
   }
 }
 
+// What a joined opaque step no longer than its dab is worth to the bands: the serial replay
+// joins such steps' runs line by line (the cap rows of a big dab many lines at once) and fills
+// each line once per record, which the bands, handed the runs one by one, cannot match; their
+// share of the work is hardly more than walking the step.
+constexpr long MergedOpaqueWeight = 2;
+
 // The history and StrokeJoined each record starts with (they depend on the points alone) and
-// the pieces its steps lie in. `work` receives a rough measure of the painting: the steps, each
-// weighed by its brush size.
+// the pieces its steps lie in. `work` receives a rough measure of the painting the bands can
+// share: the steps, each weighed by its brush size, but merged opaque steps hardly at all.
 std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16_t strokeJoined, long& work) {
   std::vector<RecordStart> starts(static_cast<std::size_t>(picture.Count()));
   RecordStart state{{}, strokeJoined};
@@ -66,11 +73,19 @@ std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16
   for (int i = 0; i < picture.Count(); ++i) {
     RecordStart& start = starts[std::size_t(i)] = state;
     start.workBefore = work;
-    const long weight = 8 + picture.Record(i).Paint.BrushSize;
+    const StrokePaint& paint = picture.Record(i).Paint;
+    const long weight = 8 + paint.BrushSize;
+    const bool merges = paint.Dilution == 0 && paint.BrushSize != 1;
+    const int size = ShapeOf(paint.BrushSize).Size;
     int lastStep = -1;
     WalkRecord(
         picture.Record(i), state.history, state.strokeJoined, [](std::int16_t, std::int16_t) {},
-        [&](int index, std::int16_t, std::int16_t) { work += weight, lastStep = index; });
+        [&](int index, std::int16_t X, std::int16_t Y) {
+          const HistoryPoint from = state.history.Prev1;
+          const bool merged = merges && state.strokeJoined == 1 &&
+                              std::max(std::abs(X - from.x), std::abs(Y - from.y)) <= size;
+          work += merged ? MergedOpaqueWeight : weight, lastStep = index;
+        });
     // A 1-pixel brush's steps are painted by the bands themselves.
     if (picture.Record(i).Paint.BrushSize != 1) start.pieces = lastStep / RecordRuns::PieceEntries + 1;
     start.workThrough = work;
