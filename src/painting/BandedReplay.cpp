@@ -82,8 +82,8 @@ std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16
         picture.Record(i), state.history, state.strokeJoined, [](std::int16_t, std::int16_t) {},
         [&](int index, std::int16_t X, std::int16_t Y) {
           const HistoryPoint from = state.history.Prev1;
-          const bool merged = merges && state.strokeJoined == 1 &&
-                              std::max(std::abs(X - from.x), std::abs(Y - from.y)) <= size;
+          const bool merged =
+              merges && state.strokeJoined == 1 && std::max(std::abs(X - from.x), std::abs(Y - from.y)) <= size;
           work += merged ? MergedOpaqueWeight : weight, lastStep = index;
         });
     // A 1-pixel brush's steps are painted by the bands themselves.
@@ -98,6 +98,15 @@ std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16
 constexpr long BandedWork = 100000;
 // Work per band beyond that.
 constexpr long WorkPerThread = 8000;
+
+// The bands for `work` on `threads` threads; told: the caller chose the thread count. A band of
+// fewer than 8 rows would repeat the start dabs for too little painting.
+int BandsFor(long work, int threads, bool told, std::int16_t stripTop, int height) {
+  const int useful = told || threads == 1 ? threads
+                     : work < BandedWork  ? 1
+                                          : int(std::min<long>(threads, work / WorkPerThread));
+  return std::clamp(std::min(useful, std::max(1, int{stripTop}) / 8), 1, std::max(1, height));
+}
 
 struct Job {
   PixelArray& pixels;
@@ -265,6 +274,12 @@ namespace {
 std::atomic<int> chosenThreads{0};
 }  // namespace
 
+int ReplayBandCount(const PictureDocument& picture, std::int16_t stripTop, int height, int threads) {
+  long work = 0;
+  if (threads > 1) RecordStarts(picture, 0, work);
+  return BandsFor(work, threads, false, stripTop, height);
+}
+
 int ReplayThreadCount() {
   const int chosen = chosenThreads.load(std::memory_order_relaxed);
   return chosen > 0 ? chosen : UsableCores();
@@ -280,11 +295,7 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   long work = 0;
   std::vector<RecordStart> starts;
   if (threads > 1) starts = RecordStarts(picture, strokeJoined, work);
-  // A band of fewer than 8 rows would repeat the start dabs for too little painting.
-  const int useful = control.threads > 0 || threads == 1 ? threads
-                     : work < BandedWork                 ? 1
-                                                         : int(std::min<long>(threads, work / WorkPerThread));
-  const int n = std::clamp(std::min(useful, std::max(1, int{stripTop}) / 8), 1, std::max(1, pixels.Height()));
+  const int n = BandsFor(work, threads, control.threads > 0, stripTop, pixels.Height());
   std::vector<Band> bands(static_cast<std::size_t>(n));
   CutBands(bands, stripTop, pixels.Height());
 
