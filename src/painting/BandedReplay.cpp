@@ -57,15 +57,16 @@ void CutBands(std::vector<Band>& bands, int stripTop, int height) {
   }
 }
 
-// What a joined opaque step no longer than its dab is worth to the bands: the serial replay
-// joins such steps' runs line by line (the cap rows of a big dab many lines at once) and fills
-// each line once per record, which the bands, handed the runs one by one, cannot match; their
-// share of the work is hardly more than walking the step.
-constexpr long MergedOpaqueWeight = 2;
+// What a joined opaque step no longer than its dab is worth to the bands, against a watery
+// step of its brush: the serial replay joins such steps' runs line by line (the cap rows of a
+// big dab many lines at once) and fills each line once per record, which the bands, handed the
+// runs one by one, do at several times its cost. Only many such steps in many pieces, as a big
+// brush's 1-pixel steps make, are worth sharing out.
+constexpr long MergedOpaqueShare = 8;
 
 // The history and StrokeJoined each record starts with (they depend on the points alone) and
 // the pieces its steps lie in. `work` receives a rough measure of the painting the bands can
-// share: the steps, each weighed by its brush size, but merged opaque steps hardly at all.
+// share: the steps, each weighed by its brush size, merged opaque steps far less.
 std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16_t strokeJoined, long& work) {
   std::vector<RecordStart> starts(static_cast<std::size_t>(picture.Count()));
   RecordStart state{{}, strokeJoined};
@@ -84,7 +85,7 @@ std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16
           const HistoryPoint from = state.history.Prev1;
           const bool merged =
               merges && state.strokeJoined == 1 && std::max(std::abs(X - from.x), std::abs(Y - from.y)) <= size;
-          work += merged ? MergedOpaqueWeight : weight, lastStep = index;
+          work += merged ? weight / MergedOpaqueShare : weight, lastStep = index;
         });
     // A 1-pixel brush's steps are painted by the bands themselves.
     if (picture.Record(i).Paint.BrushSize != 1) start.pieces = lastStep / RecordRuns::PieceEntries + 1;
