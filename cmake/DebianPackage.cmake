@@ -2,7 +2,8 @@
 # puts under /usr, with the dependencies computed from the programs' libraries by dpkg-shlibdeps.
 set(CPACK_PACKAGE_NAME pelluma)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "the pelluma developers")
+set(CPACK_PACKAGE_VENDOR "The pelluma developers")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CONTACT "Seed 2c7ce4a9 maintainers <maintainers@users.noreply.c-seed-2c7ce4a9.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "watercolour paint box that keeps pictures as brush strokes")
 set(CPACK_PACKAGE_DESCRIPTION

@@ -10,6 +10,7 @@
 
 #include "document/PictureFile.h"
 #include "journal/RecoveryJournal.h"
+#include "palette/PaintSlot.h"
 #include "support/TestFiles.h"
 
 namespace pelluma {
@@ -44,7 +45,9 @@ double Seconds(F&& f) {
 }
 
 // Range(0): strokes painted before, in records; Range(1): 1 when every stroke changes paint,
-// so that each step also carries a new 8 KB record.
+// so that each step also carries a new 8 KB record; Range(2): the palette handed over with
+// each step, 0 none, 1 the same one (as while painting), 2 a changed one (a strip click between
+// strokes), which puts a palette frame into every step.
 void BM_RecordFinishedStroke(benchmark::State& state) {
   const testing::TemporaryFolder folder(FolderPrefix);
   const int base = static_cast<int>(state.range(0));
@@ -52,6 +55,10 @@ void BM_RecordFinishedStroke(benchmark::State& state) {
   PointRecorder recorder;
   RecoveryJournal journal(folder.Path());
   const bool newRecordEachStroke = state.range(1) == 1;
+  const int paletteMode = static_cast<int>(state.range(2));
+  JournalPalette palette;
+  palette.Contents.Slots = DefaultPalette;
+  const JournalPalette* handed = paletteMode == 0 ? nullptr : &palette;
   int n = 0;
   for (auto _ : state) {
     if (picture.Count() > base + 500) {
@@ -64,15 +71,19 @@ void BM_RecordFinishedStroke(benchmark::State& state) {
     const StrokePaint& paint = newRecordEachStroke && n % 2 ? PaintB : PaintA;
     PaintStroke(picture, recorder, paint, 150, n);
     if (recorder.PointCount() > 1800) recorder.StoreBuffer(picture);
-    state.SetIterationTime(Seconds([&] { journal.Record(picture, recorder, "/tmp/p.qfo", false); }));
+    if (paletteMode == 2) palette.Contents.Slots[3].Level = std::uint8_t(n);
+    state.SetIterationTime(Seconds([&] { journal.Record(picture, recorder, "/tmp/p.qfo", false, handed); }));
     if (++n % 64 == 0) journal.Flush();  // keeps the queue as short as painting by hand would
   }
   journal.End();
 }
 BENCHMARK(BM_RecordFinishedStroke)
-    ->Args({20, 0})
-    ->Args({20, 1})
-    ->Args({1000, 0})
+    ->Args({20, 0, 0})
+    ->Args({20, 0, 1})
+    ->Args({20, 0, 2})
+    ->Args({20, 1, 0})
+    ->Args({20, 1, 2})
+    ->Args({1000, 0, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,8 @@
 // `timelapse_bench --write-picture PICTURE.qfo` writes the picture, to time pelluma-cli on it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +16,7 @@
 
 #include "document/PictureFile.h"
 #include "document/PointRecorder.h"
+#include "painting/BandedReplay.h"
 #include "timelapse/Film.h"
 #include "timelapse/FramePlan.h"
 #include "timelapse/WebPFilmWriter.h"
@@ -113,14 +116,70 @@ void BM_FilmFramesOnly(benchmark::State& state) {
   for (auto _ : state) {
     ReplayCanvas canvas(Shape);
     DiscardingSink sink;
-    benchmark::DoNotOptimize(PaintFilm(Picture(), plan, canvas, 1, sink, {}).Ok());
+    benchmark::DoNotOptimize(PaintFilm(Picture(), plan, canvas, sink, {}).Ok());
   }
   SetCounters(state, std::int64_t(plan.size()));
 }
 BENCHMARK(BM_FilmFramesOnly)->Unit(benchmark::kMillisecond);
 
+// libwebp's own animation encoder, as the film was made before: every frame whole to one
+// encoder, which finds the changed rectangles itself and holds the coded film until the end.
+class AnimEncoderSink : public FrameSink {
+ public:
+  AnimEncoderSink(std::filesystem::path path, int width, int height) : path_(std::move(path)), width_(width) {
+    WebPAnimEncoderOptions options;
+    WebPAnimEncoderOptionsInit(&options);
+    options.kmax = 0;
+    encoder_ = WebPAnimEncoderNew(width, height, &options);
+    WebPPictureInit(&frame_);
+    frame_.use_argb = 1;
+    frame_.width = width;
+    frame_.height = height;
+    WebPPictureAlloc(&frame_);
+  }
+  ~AnimEncoderSink() override {
+    WebPAnimEncoderDelete(encoder_);
+    WebPPictureFree(&frame_);
+  }
+  Status AddFrame(const PixelArray& pixels, int rows) override {
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < width_; ++x) {
+        const PixelArray::Word w = pixels.Row(y)[x];
+        frame_.argb[std::ptrdiff_t(y) * frame_.argb_stride + x] =
+            0xFF000000u | ((w & 0xFFu) << 16) | (w & 0xFF00u) | ((w >> 16) & 0xFFu);
+      }
+    WebPConfig config;
+    WebPConfigInit(&config);
+    WebPConfigLosslessPreset(&config, 1);
+    config.thread_level = 1;
+    if (!WebPAnimEncoderAdd(encoder_, &frame_, int(frames_++ * 40), &config)) return Status::Failure("encoder");
+    return Status::Success();
+  }
+  Status Finish() override {
+    WebPData film;
+    WebPDataInit(&film);
+    const bool ok = WebPAnimEncoderAdd(encoder_, nullptr, int(frames_ * 40 + 2000), nullptr) &&
+                    WebPAnimEncoderAssemble(encoder_, &film);
+    if (std::FILE* f = ok ? std::fopen(path_.c_str(), "wb") : nullptr) {
+      std::fwrite(film.bytes, 1, film.size, f);
+      std::fclose(f);
+    }
+    WebPDataClear(&film);
+    return ok ? Status::Success() : Status::Failure("encoder");
+  }
+
+ private:
+  std::filesystem::path path_;
+  int width_;
+  WebPAnimEncoder* encoder_ = nullptr;
+  WebPPicture frame_{};
+  std::int64_t frames_ = 0;
+};
+
 // The whole WebP film of 10 s; the iteration time is the film's. Counters: per frame, the part
-// spent painting and the part spent in the encoder, and the film against one whole replay.
+// spent painting and the part spent handing the frame to the writer (which codes it on its
+// threads) or to the peer's encoder, and the film against one whole replay. Arguments: the
+// coding threads (0: libwebp's animation encoder, the peer).
 void BM_WebPFilm(benchmark::State& state) {
   const auto plan = PlanFrames(Picture(), Frames);
   const auto path =
@@ -137,10 +196,17 @@ void BM_WebPFilm(benchmark::State& state) {
     replay += std::chrono::duration<double>(Clock::now() - t0).count();
     t0 = Clock::now();
     ReplayCanvas canvas(Shape);
-    WebPFilmWriter writer(path, Width, StripTop, 25, 2000);
-    TimedSink sink(writer);
-    Status made = writer.Start();
-    if (made.Ok()) made = PaintFilm(Picture(), plan, canvas, 1, sink, {});
+    std::unique_ptr<FrameSink> writer;
+    Status made = Status::Success();
+    if (state.range(0) == 0) {
+      writer = std::make_unique<AnimEncoderSink>(path, Width, StripTop);
+    } else {
+      auto webp = std::make_unique<WebPFilmWriter>(path, Width, StripTop, 1, 25, 2000, int(state.range(0)));
+      made = webp->Start();
+      writer = std::move(webp);
+    }
+    TimedSink sink(*writer);
+    if (made.Ok()) made = PaintFilm(Picture(), plan, canvas, sink, {});
     if (made.Ok()) made = sink.Finish();
     if (!made.Ok()) {
       state.SkipWithError(made.Error().c_str());
@@ -163,7 +229,13 @@ void BM_WebPFilm(benchmark::State& state) {
   state.counters["painting_over_replay"] = (film - encode) / replay;
   state.counters["film_bytes"] = double(bytes);
 }
-BENCHMARK(BM_WebPFilm)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebPFilm)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(ReplayThreadCount());
 
 }  // namespace
 }  // namespace pelluma

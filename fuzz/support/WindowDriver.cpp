@@ -67,6 +67,8 @@ std::string CommandLine(const Message& m) {
       return "menu save";
     case CM_FILESAVEAS:
       return "menu saveas";
+    case CM_VIEWPLAY:
+      return "menu play";
     case CM_EDITUNDO:
       return "menu undo";
     case CM_EDITREDO:
@@ -104,9 +106,18 @@ class WindowDriver::Host : public HeadlessHost {
 
   MessageBoxResult MessageBox(std::string_view, std::string_view, MessageBoxStyle style) override {
     if (style.buttons == MessageBoxButtons::Ok) return MessageBoxResult::Ok;
-    const bool yes = !declineAll && !input_->Empty() && (input_->Byte() & 1);
-    answers_ += yes ? "answer yes\n" : "answer no\n";
-    return yes ? MessageBoxResult::Yes : MessageBoxResult::No;
+    // Bit 0: Yes; else bit 1: Cancel (as Esc would answer); else No.
+    const int byte = declineAll || input_->Empty() ? 0 : input_->Byte();
+    if (byte & 1) {
+      answers_ += "answer yes\n";
+      return MessageBoxResult::Yes;
+    }
+    if (byte & 2) {
+      answers_ += "answer cancel\n";
+      return MessageBoxResult::Cancel;
+    }
+    answers_ += "answer no\n";
+    return MessageBoxResult::No;
   }
 
   std::optional<std::string> RunFileDialog(FileDialogKind, std::string_view) override {
@@ -141,7 +152,8 @@ enum class WindowDriver::Action {
   Quit,
   Close,
   Undo,
-  Redo
+  Redo,
+  Play
 };
 
 WindowDriver::WindowDriver(FuzzInput& input) : input_(input), host_(&Host::ForInput(input)) { Start(); }
@@ -177,7 +189,7 @@ bool WindowDriver::Step() {
   using A = Action;
   // Mouse actions and timer ticks come more often than commands.
   static constexpr std::array<Action, 18> Actions = {
-      A::LeftDown, A::LeftUp, A::RightDown, A::RightUp, A::Move,   A::Drag, A::Drag,  A::Timer, A::Timer,
+      A::LeftDown, A::LeftUp, A::RightDown, A::RightUp, A::Move,   A::Drag, A::Play,  A::Timer, A::Timer,
       A::Repaint,  A::New,    A::Open,      A::Save,    A::SaveAs, A::Quit, A::Close, A::Undo,  A::Redo};
   switch (Actions[input_.Byte() % Actions.size()]) {
     case A::LeftDown:
@@ -230,6 +242,9 @@ bool WindowDriver::Step() {
       break;
     case A::Redo:
       EditCommand(CM_EDITREDO);
+      break;
+    case A::Play:
+      Play();
       break;
   }
   return true;
@@ -313,10 +328,22 @@ void WindowDriver::Timer() {
   if (host_->Repaints() == repaints) stripDrawn_ = true;
 }
 
+bool WindowDriver::Playing() { return bool(static_cast<ScribbleWindow*>(host_->Window())->Playing); }
+
+// Play Painting: started, or, during a play, stopped, which shows the canvas as it was.
+void WindowDriver::Play() {
+  const bool stopping = Playing();
+  if (!stopping) playStart_ = host_->ClientPixels();
+  FileCommand(CommandMessage(CM_VIEWPLAY));
+  if (stopping && host_->Alive())
+    Require(SameRows(*playStart_, host_->ClientPixels(), CanvasRows), "a stopped play shows the canvas as it was");
+}
+
 void WindowDriver::CheckedRepaint() {
   const int repaints = host_->Repaints();
   Trace("paint");
-  if (!(exactBaseline_ && !pending_ && stripDrawn_)) {
+  // A play in progress shows part of the picture until the repaint stops it.
+  if (!(exactBaseline_ && !pending_ && stripDrawn_) || Playing()) {
     host_->Repaint();
     AfterDelivery(repaints);
     return;

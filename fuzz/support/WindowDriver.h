@@ -49,6 +49,8 @@ class WindowDriver {
   void Drag();
   void Timer();
   void CheckedRepaint();
+  void Play();
+  bool Playing();
   // A file command or a close, which may save through its questions.
   void FileCommand(const Message& message);
   void EditCommand(std::uint16_t command);
@@ -71,6 +73,8 @@ class WindowDriver {
   bool exactBaseline_ = false;
   // A timer tick has come since the last repaint, New or Open (the strip is drawn).
   bool stripDrawn_ = false;
+  // The client when the last play began.
+  std::optional<PixelArray> playStart_;
 };
 
 }  // namespace pelluma::fuzz

@@ -2,11 +2,14 @@
 // is thrown away (also asked before Quit and before a close from the system menu).
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 
 #include "app/ScribbleWindow.h"
 #include "document/PictureFile.h"
+#include "files/FileNames.h"
 #include "image/ImageWriter.h"
+#include "resources/Texts.h"
 
 namespace pelluma {
 namespace {
@@ -14,18 +17,6 @@ namespace {
 constexpr const char* PictureFilter = "*.qfo";
 constexpr const char* PictureExtension = ".qfo";
 constexpr const char* ImageExtension = ".png";
-
-// The chosen name as the file dialog hands it back, with the default extension added to a name
-// that has none; the case is kept, as Linux file names are case-sensitive.
-// The dialog text ".qfo" is a name that is all extension.
-std::string WithDefaultExtension(std::string path, const std::string& dialogText) {
-  const std::string textName = std::filesystem::path(dialogText).filename().string();
-  const std::size_t dot = textName.rfind('.');
-  const std::string chosenName = std::filesystem::path(path).filename().string();
-  if (dot != std::string::npos && !chosenName.empty() && chosenName.find('.') == std::string::npos)
-    path += textName.substr(dot);
-  return path;
-}
 
 // A picture's name as the window keeps it: absolute, so that the journal and a later Save name
 // the same file whatever the current directory of the process that recovers it.
@@ -61,11 +52,12 @@ class PictureRead : public BackgroundTask {
 
 bool ScribbleWindow::AskToSave() {
   if (!Modified) return true;
-  const MessageBoxResult answer = Host().MessageBox("Do you want to save?", "File has changed",
-                                                    {MessageBoxIcon::Question, MessageBoxButtons::YesNo});
-  // A cancelled or failed save stops the command that asked: nothing is thrown away unsaved.
+  const MessageBoxResult answer = Host().MessageBox(Text(TextId::AskToSaveText), Text(TextId::AskToSaveCaption),
+                                                    {MessageBoxIcon::Question, MessageBoxButtons::YesNoCancel});
+  // Cancel (Esc, the box's close button), a cancelled save and a failed one stop the command
+  // that asked: nothing is thrown away unsaved, and nothing else changes.
   if (answer == MessageBoxResult::Yes) return SaveAs();
-  return true;
+  return answer == MessageBoxResult::No;
 }
 
 bool ScribbleWindow::CanClose() {
@@ -115,13 +107,15 @@ bool ScribbleWindow::TakesDuringTask(const Message& m) const {
 void ScribbleWindow::FinishOpen(const std::string& path, PictureReadResult read, RecoveryJournal::RecordsCopy&& copy) {
   if (!read.Ok()) {
     // A file that is not a picture is refused; the current picture keeps its name and state.
-    Host().MessageBox(read.Error(), "File not opened", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+    Host().MessageBox(AboutFile(path, read.Error()), Text(TextId::OpenFailedCaption),
+                      {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
     return;
   }
   FileName = path;
   ReplacePicture(std::move(*read), std::move(copy));
   Modified = false;
   Untitled = false;
+  NoteRecentPicture(path);
 }
 
 void ScribbleWindow::OpenAtStart(const std::string& path) {
@@ -144,12 +138,25 @@ void ScribbleWindow::CmFileSave(const Message&) {
 
 void ScribbleWindow::CmFileSaveAs(const Message&) { SaveAs(); }
 
-std::optional<std::string> ScribbleWindow::ChooseSavePath(const std::string& dialogText) {
+std::optional<std::string> ScribbleWindow::ChooseSavePath(const std::string& dialogText, FileDialogKind kind,
+                                                          bool defaultExtension) {
+  // The extension comes from the first text; the dialog comes back with what was chosen, in
+  // the folder the user had reached.
+  const std::string extension = DefaultExtensionOf(dialogText);
+  std::string text = dialogText;
   for (;;) {
-    const auto chosen = Host().RunFileDialog(FileDialogKind::SaveAs, dialogText);
+    const auto chosen = Host().RunFileDialog(kind, text);
     if (!chosen) return std::nullopt;
-    std::string path = AbsoluteName(WithDefaultExtension(*chosen, dialogText));
-    if (MayReplace(path)) return path;  // No: back to the dialog
+    // The case is kept, as Linux file names are case-sensitive. A name that is only the
+    // extension is no name: the dialog again.
+    std::filesystem::path path(*chosen);
+    if (defaultExtension) {
+      const auto name = SaveNameFor(path.filename().string(), extension);
+      if (!name) continue;
+      path = path.has_parent_path() ? path.parent_path() / *name : std::filesystem::path(*name);
+    }
+    text = AbsoluteName(path.string());
+    if (MayReplace(text)) return text;  // No: back to the dialog
   }
 }
 
@@ -168,11 +175,12 @@ void ScribbleWindow::CmFileExport(const Message&) {
   // The picture's own name with the image's extension, or only the extension.
   std::string dialogText = ImageExtension;
   if (!Untitled) dialogText = std::filesystem::path(FileName).replace_extension(ImageExtension).string();
-  const auto path = ChooseSavePath(dialogText);
+  const auto path = ChooseSavePath(dialogText, FileDialogKind::Export);
   if (!path) return;
   const Status written = WriteImage(*path, Host().ClientPixels(), Layout.StripTop);
   if (!written.Ok())
-    Host().MessageBox(written.Error(), "Image not exported", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+    Host().MessageBox(AboutFile(*path, written.Error()), Text(TextId::ExportFailedCaption),
+                      {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
 }
 
 bool ScribbleWindow::MayReplace(const std::string& path) {
@@ -182,8 +190,8 @@ bool ScribbleWindow::MayReplace(const std::string& path) {
   // A folder is not offered for replacing: its write fails with the reason.
   if (!fs::exists(there) || fs::is_directory(there)) return true;
   if (!Untitled && (path == FileName || fs::equivalent(path, FileName, ec))) return true;  // its own file
-  const std::string text = fs::path(path).filename().string() + " already exists. Do you want to replace it?";
-  return Host().MessageBox(text, "File exists", {MessageBoxIcon::Question, MessageBoxButtons::YesNo}) ==
+  const std::string text = Text(TextId::ReplaceText, {FileLabel(path)});
+  return Host().MessageBox(text, Text(TextId::ReplaceCaption), {MessageBoxIcon::Question, MessageBoxButtons::YesNo}) ==
          MessageBoxResult::Yes;
 }
 
@@ -192,17 +200,35 @@ bool ScribbleWindow::WriteFile() {
   const Status written = WritePicture(*Picture, FileName);
   if (!written.Ok()) {
     // The old file is intact and the picture still counts as changed.
-    Host().MessageBox(written.Error(), "File not saved", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+    Host().MessageBox(AboutFile(FileName, written.Error()), Text(TextId::SaveFailedCaption),
+                      {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
     return false;
   }
   Untitled = false;
   Modified = false;
   SavedState = Edits.State();
   RestartJournal();
+  NoteRecentPicture(FileName);
   return true;
 }
 
+void ScribbleWindow::NoteRecentPicture(const std::string& path) {
+  std::error_code ec;
+  const std::string absolute = std::filesystem::absolute(path, ec).lexically_normal().string();
+  if (ec) return;
+  // A list that cannot be written only loses a convenience: said, never asked about.
+  if (const Status added = Recent.Add(absolute); !added.Ok())
+    std::cerr << "pelluma: the recent pictures cannot be kept: " << added.Error() << '\n';
+  Host().NoteRecentlyUsed(absolute);
+}
+
+void ScribbleWindow::ClearRecentPictures() {
+  if (const Status cleared = Recent.Clear(); !cleared.Ok())
+    std::cerr << "pelluma: the recent pictures cannot be cleared: " << cleared.Error() << '\n';
+}
+
 void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture, RecoveryJournal::RecordsCopy&& copy) {
+  StopPlay(false);  // it reads the picture; the repaint that follows shows the new one
   Picture = std::move(picture);
   if (Recorded) Recorded->Forget();
   Edits.Clear();

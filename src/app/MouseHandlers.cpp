@@ -1,21 +1,9 @@
 // The button and mouse-move handlers: the common press prologue and the routing of presses,
 // releases and moves to the strip or the canvas.
 #include "app/ScribbleWindow.h"
+#include "palette/StripHit.h"
 
 namespace pelluma {
-namespace {
-
-// Strip columns are hit this many pixels right of where they are drawn.
-constexpr int ColumnHitShift = 5;
-
-// The strip column under mouse x; the division truncates toward zero, so column 0 takes mouse
-// x 0 to 34 (and the few pixels left of the window too).
-int HitColumn(int mouseX) { return (mouseX - ColumnHitShift) / StripColumnWidth; }
-
-// The swatch row: the rows StripTop + 1 to StripTop + SwatchRowDepth; the bar area lies below.
-constexpr int SwatchRowDepth = 25;
-
-}  // namespace
 
 void ScribbleWindow::EvLButtonDown(const Message& m) {
   if (LeftDown || RightDown) return;
@@ -67,7 +55,10 @@ void ScribbleWindow::EndStroke() {
   // A stroke closed, or painting that a full picture stopped recording part way: a step.
   const bool painted = Recorder.Recording() != 0 || LevelColumn == LevelColumnPainting;
   CloseStroke();
-  if (painted) RecordStep();
+  if (painted)
+    RecordStep();
+  else
+    RecordStripChange();
   History = {};
   Host().ReleaseCapture();
   LiveSurface.reset();

@@ -1,6 +1,7 @@
 // The window's side of recording: the buffer operations on the current picture, and the one
 // message when the picture can take no more records.
 #include "app/ScribbleWindow.h"
+#include "resources/Texts.h"
 
 namespace pelluma {
 
@@ -23,8 +24,8 @@ void ScribbleWindow::StoreBuffer() { ReportPictureFull(Recorder.StoreBuffer(*Pic
 void ScribbleWindow::ReportPictureFull(RecordOutcome outcome) {
   if (outcome != RecordOutcome::PictureFull || PictureFullReported) return;
   PictureFullReported = true;
-  Host().MessageBox("The picture is full: it cannot take more strokes. What is painted now is not recorded.",
-                    "Picture full", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+  Host().MessageBox(Text(TextId::PictureFullText), Text(TextId::PictureFullCaption),
+                    {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
 }
 
 }  // namespace pelluma

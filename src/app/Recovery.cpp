@@ -2,28 +2,45 @@
 // nothing is left to recover, a failure to write told, the pictures of ended windows offered
 // back at start-up, and the end of a session that asks nothing.
 #include "app/ScribbleWindow.h"
+#include "files/FileNames.h"
 #include "files/FileReason.h"
 #include "journal/OrphanedJournals.h"
 #include "painting/PictureReplay.h"
+#include "resources/Texts.h"
 
 namespace pelluma {
 namespace {
 
-constexpr const char* RecoverCaption = "Recover picture";
 constexpr MessageBoxStyle Notice{MessageBoxIcon::Exclamation, MessageBoxButtons::Ok};
 
 }  // namespace
 
-void ScribbleWindow::RecordStep() { Journal.Record(*Picture, Recorder, FileName, Untitled); }
+JournalPalette ScribbleWindow::PaletteNow() const {
+  return {{Slots, CurrentSlot, TubeCount}, JoinMode, UndoShown, MixtureBrushColour};
+}
 
-void ScribbleWindow::EndJournal() { Journal.End(); }
+void ScribbleWindow::RecordStep() {
+  JournaledPalette = PaletteNow();
+  Journal.Record(*Picture, Recorder, FileName, Untitled, &*JournaledPalette);
+}
+
+void ScribbleWindow::RecordStripChange() {
+  // Only while there is unsaved work to recover with it; a level drag counts once it ends.
+  if (Modified && JournaledPalette && PaletteNow() != *JournaledPalette) RecordStep();
+}
+
+void ScribbleWindow::EndJournal() {
+  Journal.End();
+  JournaledPalette.reset();
+}
 
 void ScribbleWindow::RestartJournal(RecoveryJournal::RecordsCopy&& copy) {
-  Journal.Restart(*Picture, Recorder, FileName, Untitled, std::move(copy));
+  JournaledPalette = PaletteNow();
+  Journal.Restart(*Picture, Recorder, FileName, Untitled, std::move(copy), &*JournaledPalette);
 }
 
 void ScribbleWindow::ReportJournalFailure() {
-  if (auto failure = Journal.TakeFailure()) Host().MessageBox(*failure, "Recovery journal", Notice);
+  if (auto failure = Journal.TakeFailure()) Host().MessageBox(*failure, Text(TextId::JournalCaption), Notice);
 }
 
 void ScribbleWindow::ReplayBuffer(PictureReplay& replay) const {
@@ -36,15 +53,14 @@ void ScribbleWindow::ReplayBuffer(PictureReplay& replay) const {
 void ScribbleWindow::OfferRecovery() {
   const std::filesystem::path folder = JournalFolder();
   if (const Status trusted = CheckJournalFolder(folder); !trusted.Ok()) {
-    Host().MessageBox(trusted.Error() + " No picture is recovered from it, and no journal is kept in it.",
-                      RecoverCaption, Notice);
+    Host().MessageBox(Text(TextId::JournalFolderRefused, {trusted.Error()}), Text(TextId::RecoverCaption), Notice);
     return;
   }
   for (const std::filesystem::path& path : FindOrphanedJournals(folder)) {
     std::optional<ClaimedJournal> claimed = ClaimedJournal::Claim(path);
     if (!claimed) continue;  // another starting window took it first
     if (const Status trusted = claimed->Trusted(); !trusted.Ok()) {
-      PutJournalAside(*claimed, trusted.Error());  // never offered, so never saved over anything
+      PutJournalAside(*claimed, trusted.Error(), false);  // never offered, so never saved over anything
       continue;
     }
     JournalReadResult read = claimed->Read();
@@ -55,13 +71,16 @@ void ScribbleWindow::OfferRecovery() {
     std::optional<PointRecorder> recorder;
     if (read.Status == JournalStatus::Recovered) recorder = RebuildRecorder(read.Recovered->Pending);
     if (!recorder) {
-      PutJournalAside(*claimed, read.Error.empty() ? "The recovery journal's point buffer is damaged." : read.Error);
+      PutJournalAside(*claimed, read.Error.empty() ? std::string(Text(TextId::JournalBufferDamaged)) : read.Error,
+                      false);
       continue;
     }
-    const MessageBoxResult answer = Host().MessageBox(RecoveryQuestion(*read.Recovered), RecoverCaption,
+    const MessageBoxResult answer = Host().MessageBox(RecoveryQuestion(*read.Recovered), Text(TextId::RecoverCaption),
                                                       {MessageBoxIcon::Question, MessageBoxButtons::YesNo});
+    // Esc or the box's close button: ask again at the next start; the journal stays as it is.
+    if (answer == MessageBoxResult::Cancel) continue;
     if (answer != MessageBoxResult::Yes) {
-      PutJournalAside(*claimed, "The picture was not recovered.");
+      PutJournalAside(*claimed, std::string(Text(TextId::JournalNotRecovered)), true);
       continue;
     }
     const bool lost = read.Recovered->LostLastStep;
@@ -90,15 +109,31 @@ void ScribbleWindow::TakeRecovered(RecoveredPicture recovered, PointRecorder rec
   Modified = true;
   PictureFullReported = false;
   ShowBufferOnRepaint = true;
+  if (recovered.Palette && recovered.Palette->Contents.TubeCount <= TubeLimit) {
+    // The palette as after the last stroke or strip click. The repaint that shows the picture
+    // keeps its indicators, and the strip redraw after it draws it as it was shown.
+    Slots = recovered.Palette->Contents.Slots;
+    CurrentSlot = recovered.Palette->Contents.CurrentSlot;
+    TubeCount = recovered.Palette->Contents.TubeCount;
+    ScratchIndex = std::uint8_t(TubeCount + 1);
+    JoinMode = recovered.Palette->JoinMode;
+    UndoShown = recovered.Palette->UndoShown;
+    RecoveredPalette = recovered.Palette;
+  }
   Host().InvalidateClient(true);
   RecordStep();
 }
 
-void ScribbleWindow::PutJournalAside(ClaimedJournal& journal, const std::string& why) {
+void ScribbleWindow::PutJournalAside(ClaimedJournal& journal, const std::string& why, bool readable) {
+  const std::filesystem::path path = journal.Path();
   if (const auto moved = journal.SetAside())
-    Host().MessageBox(why + " The journal is kept as " + Quoted(*moved) + ".", RecoverCaption, Notice);
+    Host().MessageBox(
+        AboutFile(path, Text(TextId::JournalKeptAs, {why, Quoted(*moved)}) +
+                            (readable ? Text(TextId::JournalRecoverHint, {Quoted(*moved)}) : std::string())),
+        Text(TextId::RecoverCaption), Notice);
   else
-    Host().MessageBox(why + " " + moved.Error(), RecoverCaption, Notice);  // it stays, offered again next time
+    Host().MessageBox(AboutFile(path, why + " " + moved.Error()), Text(TextId::RecoverCaption),
+                      Notice);  // offered again next time
 }
 
 void ScribbleWindow::EndSession() {

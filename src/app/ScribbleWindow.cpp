@@ -6,12 +6,15 @@
 #include <utility>
 
 #include "app/PalettePlace.h"
+#include "app/Playback.h"
+#include "files/FileNames.h"
 #include "palette/PaletteFile.h"
 #include "resources/Resources.h"
+#include "resources/Texts.h"
 
 namespace pelluma {
 
-const std::array<MessageMapEntry<ScribbleWindow>, 14> ScribbleWindow::MessageMap = {{
+const std::array<MessageMapEntry<ScribbleWindow>, 19> ScribbleWindow::MessageMap = {{
     {MapKind::WindowMessage, WM_LBUTTONDOWN, &ScribbleWindow::EvLButtonDown},
     {MapKind::WindowMessage, WM_LBUTTONUP, &ScribbleWindow::EvLButtonUp},
     {MapKind::WindowMessage, WM_MOUSEMOVE, &ScribbleWindow::EvMouseMove},
@@ -23,14 +26,19 @@ const std::array<MessageMapEntry<ScribbleWindow>, 14> ScribbleWindow::MessageMap
     {MapKind::MenuCommand, CM_FILESAVE, &ScribbleWindow::CmFileSave},
     {MapKind::MenuCommand, CM_FILESAVEAS, &ScribbleWindow::CmFileSaveAs},
     {MapKind::MenuCommand, CM_FILEEXPORT, &ScribbleWindow::CmFileExport},
+    {MapKind::MenuCommand, CM_FILEEXPORTFILM, &ScribbleWindow::CmFileExportFilm},
     {MapKind::MenuCommand, CM_EXIT, &ScribbleWindow::CmExit},
     {MapKind::MenuCommand, CM_EDITUNDO, &ScribbleWindow::CmEditUndo},
     {MapKind::MenuCommand, CM_EDITREDO, &ScribbleWindow::CmEditRedo},
+    {MapKind::MenuCommand, CM_VIEWPLAY, &ScribbleWindow::CmViewPlay},
+    {MapKind::MenuCommand, CM_PLAYPACE5, &ScribbleWindow::CmPlayPace},
+    {MapKind::MenuCommand, CM_PLAYPACE10, &ScribbleWindow::CmPlayPace},
+    {MapKind::MenuCommand, CM_PLAYPACE30, &ScribbleWindow::CmPlayPace},
     // WM_PAINT reaches Paint through the framework's default handling.
 }};
 
 bool ScribbleWindow::DispatchMapped(const Message& m) {
-  const bool handled = DispatchThroughMap<ScribbleWindow>(*this, MessageMap, m);
+  const bool handled = EndsPlay(m) || DispatchThroughMap<ScribbleWindow>(*this, MessageMap, m);
   // A handler that ends the window may leave it without a host to show a title on.
   if (handled && HasHost()) UpdateTitle();
   return handled;
@@ -77,7 +85,7 @@ void ScribbleWindow::SetupWindow() {
   TimerRunning = false;
   UpdateTitle();
   if (!Host().SetTimer(PaletteTimerId, 50)) {
-    Host().MessageBox("必要なタイマ－が確保できないので終了します。", "タイマ－不足",
+    Host().MessageBox(Text(TextId::TimerFailureText), Text(TextId::TimerFailureCaption),
                       {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
     Host().DestroyWindow();
     return;
@@ -88,7 +96,7 @@ void ScribbleWindow::SetupWindow() {
 
 void ScribbleWindow::TellPaletteNotice() {
   if (!PaletteNotice.empty())
-    Host().MessageBox(std::exchange(PaletteNotice, {}), "Palette not used",
+    Host().MessageBox(std::exchange(PaletteNotice, {}), Text(TextId::PaletteNotUsedCaption),
                       {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
 }
 
@@ -125,10 +133,10 @@ void ScribbleWindow::WritePalette() {
   else
     written = WritePaletteFile(PalettePath, {Slots, CurrentSlot, TubeCount}, PaletteLinks);
   if (written.Ok()) return;
-  std::cerr << "pelluma: cannot write the palette file " << PalettePath.string() << ": " << written.Error() << '\n';
+  std::cerr << "pelluma: " << AboutFile(PalettePath, "cannot write the palette file: " + written.Error()) << '\n';
   if (HasHost())
-    Host().MessageBox("The palette could not be saved to " + PalettePath.string() + ". " + written.Error(),
-                      "Palette not saved", {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
+    Host().MessageBox(AboutFile(PalettePath, Text(TextId::PaletteNotSavedText, {written.Error()})),
+                      Text(TextId::PaletteNotSavedCaption), {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
 }
 
 }  // namespace pelluma

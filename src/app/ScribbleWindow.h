@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "app/RecentPictures.h"
 #include "app/RecordedCanvas.h"
 #include "document/PictureDocument.h"
 #include "document/PointRecorder.h"
@@ -30,6 +31,7 @@
 namespace pelluma {
 
 class ClaimedJournal;
+class Playback;
 class PictureReadResult;
 class PictureReplay;
 
@@ -61,6 +63,12 @@ class ScribbleWindow : public FrameWindow {
   // replace gains no strokes meanwhile; every command is taken (New and Open win over the read).
   bool TakesDuringTask(const Message& m) const override;
   bool CanClose() override;
+  // The strip's tooltips (StripToolTips.cpp).
+  std::string ToolTipAt(int x, int y) const override;
+  // The recent pictures (FileCommands.cpp).
+  std::vector<std::string> RecentPicturePaths() const override { return Recent.Paths(); }
+  void OpenPath(const std::string& path) override { OpenAtStart(path); }
+  void ClearRecentPictures() override;
 
   // Handlers of the message map.
   void EvLButtonDown(const Message& m);
@@ -73,16 +81,22 @@ class ScribbleWindow : public FrameWindow {
   void CmFileOpen(const Message& m);
   void CmFileSave(const Message& m);
   void CmFileSaveAs(const Message& m);
-  void CmFileExport(const Message& m);  // the canvas rows as a PNG image
+  void CmFileExport(const Message& m);      // the canvas rows as a PNG image
+  void CmFileExportFilm(const Message& m);  // the picture's time-lapse film, as pelluma-cli timelapse makes it
   void CmExit(const Message& m);
   void CmEditUndo(const Message& m);  // the last stroke (or take-back) undone
   void CmEditRedo(const Message& m);
+  void CmViewPlay(const Message& m);  // the painting played again on the canvas (PlayPainting.cpp)
+  void CmPlayPace(const Message& m);  // how long a play takes: 5, 10 or 30 s
+  bool CommandChecked(std::uint16_t command) const override;
 
-  static const std::array<MessageMapEntry<ScribbleWindow>, 14> MessageMap;
+  static const std::array<MessageMapEntry<ScribbleWindow>, 19> MessageMap;
 
   // The picture named on the command line, opened once the window is shown as Open would open
   // it: a file that is missing or not a picture is refused with the same box.
   void OpenAtStart(const std::string& path);
+  // A picture dropped on the window is opened the same way.
+  void DropFile(const std::string& path) override { OpenAtStart(path); }
 
   // The pending block of the point buffer stored as a record, as a save does first.
   void StoreBuffer();
@@ -153,6 +167,7 @@ class ScribbleWindow : public FrameWindow {
   std::unique_ptr<PictureDocument> Picture;
   std::string FileName;
   std::string PreviousFileName;
+  RecentPictures Recent;
   bool Modified = false;
   bool Untitled = true;
 
@@ -164,17 +179,35 @@ class ScribbleWindow : public FrameWindow {
   // The next repaint also shows the point buffer's strokes (a recovered picture's), replayed
   // after the stored records as a save would store them.
   bool ShowBufferOnRepaint = false;
+  // A recovered palette, until the repaint that shows the recovered picture has taken its
+  // indicators; then, as RecoveredStrip, until the strip redraw after it has drawn the strip as
+  // it was shown (the mixture column with the pens it had, the indicators that were on).
+  std::optional<JournalPalette> RecoveredPalette;
+  std::optional<JournalPalette> RecoveredStrip;
+  // The palette as the journal's last step holds it; empty while there is no journal.
+  std::optional<JournalPalette> JournaledPalette;
+  JournalPalette PaletteNow() const;
   void ReplayBuffer(PictureReplay& replay) const;
 
   // Timer and strip.
   bool TimerRunning = false;
   bool StripDirty = false;
 
+  // The play of the painting in progress, if any, and the time a play takes.
+  std::unique_ptr<Playback> Playing;
+  int PlaySeconds = 10;
+  // The play ended; with showPicture the canvas shows the whole picture again at once.
+  void StopPlay(bool showPicture);
+
  protected:
   bool DispatchMapped(const Message& m) override;
 
  private:
   void ComputeLayout();
+  // A timer tick's step of the play; its end after the last frame.
+  void AdvancePlay();
+  // A press, key or command stops a play in progress first; true when that is all it does.
+  bool EndsPlay(const Message& m);
   // Follows FileName, Untitled and Modified after every message the window handles, and whether
   // there is anything to undo or redo.
   void UpdateTitle();
@@ -215,24 +248,31 @@ class ScribbleWindow : public FrameWindow {
   // is left to recover; after Save, New and Open its end with the current picture made ready
   // for the next step; a failure to write told on the timer.
   void RecordStep();
+  // After a strip click: a step when the palette changed since the last one.
+  void RecordStripChange();
   void EndJournal();
   // `copy`: the picture's records copied beforehand (by Open, beside the file's read), or empty.
   void RestartJournal(RecoveryJournal::RecordsCopy&& copy = {});
   void ReportJournalFailure();
   // A recovered picture becomes the current one, changed, as it was recorded.
   void TakeRecovered(RecoveredPicture recovered, PointRecorder recorder);
-  // A journal not taken back is set aside; `why` and where it is kept are told in one box.
-  void PutJournalAside(ClaimedJournal& journal, const std::string& why);
+  // A journal not taken back is set aside; `why` and where it is kept are told in one box, and
+  // for a `readable` one how to get its picture back.
+  void PutJournalAside(ClaimedJournal& journal, const std::string& why, bool readable);
 
   // The file commands' steps: the question, the save dialog and the write with its preparation;
   // each gives whether it went through.
   bool AskToSave();
   bool SaveAs();
-  // The save dialog from `dialogText` until a path is chosen that may be written, or nothing.
-  std::optional<std::string> ChooseSavePath(const std::string& dialogText);
+  // The save dialog of `kind` from `dialogText` until a path is chosen that may be written, or
+  // nothing; with `defaultExtension`, a name chosen without an extension gets the dialog text's.
+  std::optional<std::string> ChooseSavePath(const std::string& dialogText, FileDialogKind kind = FileDialogKind::SaveAs,
+                                            bool defaultExtension = true);
   // Whether the save may go to `path`: asks before replacing a file other than the picture's own.
   bool MayReplace(const std::string& path);
   bool WriteFile();
+  // A picture opened or saved goes first in the recent pictures, the desktop's list too.
+  void NoteRecentPicture(const std::string& path);
   // Open's step after its dialog: the file read (on the host's task), then FinishOpen: the
   // picture replaced, or the file refused with a box.
   void OpenPicture(const std::string& path);

@@ -1,15 +1,9 @@
 // The right button in the palette strip: the mixture becomes a new tube or replaces an added
 // one, and the last stroke still in the point buffer is taken back.
 #include "app/ScribbleWindow.h"
+#include "palette/StripHit.h"
 
 namespace pelluma {
-namespace {
-
-// In a full box every tube from this one on can take the mixture, the watery basic tubes too;
-// the eight opaque basic tubes before it stay.
-constexpr int FirstTubeReplacedInAFullBox = 10;
-
-}  // namespace
 
 void ScribbleWindow::StripRightPress(int col) {
   DrawingSurface& dc = HeldSurface();
@@ -37,8 +31,8 @@ void ScribbleWindow::ShowRecordedPicture(int firstChanged) {
 }
 
 void ScribbleWindow::PlaceTube(int col) {
-  if (TubeCount < TubeLimit) {
-    if (col > TubeCount) {
+  switch (RightPressTubeStep(col, TubeCount, TubeLimit)) {
+    case TubeStep::Add: {
       // The scratch slot already holds the mixture: it becomes the new last tube.
       TubePlaced = true;
       ++TubeCount;
@@ -47,19 +41,15 @@ void ScribbleWindow::PlaceTube(int col) {
       MakeSlotObjects(TubeCount, ColourOf(tube));
       ScratchIndex = std::uint8_t(TubeCount + 1);
       CopyPaint(tube, Slots[ScratchIndex]);
-    } else if (col <= LastBasicTube) {
-      TubeRefused = true;  // the mixture, the water and the basic tubes stay
-    } else {
-      ReplaceTube(col);
+      break;
     }
-    return;
+    case TubeStep::Replace:  // in a full box the watery basic tubes and the scratch slot too
+      ReplaceTube(col);
+      break;
+    case TubeStep::Refuse:  // the mixture, the water and the basic tubes stay
+      TubeRefused = true;
+      break;
   }
-  // A full box: every tube but the opaque basic ones can be replaced, the scratch slot too.
-  // Columns beyond it (only from positions outside the client area) have no slot.
-  if (col >= FirstTubeReplacedInAFullBox && col <= TubeLimit + 1)
-    ReplaceTube(col);
-  else
-    TubeRefused = true;
 }
 
 void ScribbleWindow::ReplaceTube(int slot) {

@@ -13,6 +13,7 @@ constexpr auto IdleReplayTime = std::chrono::milliseconds(8);
 
 void ScribbleWindow::EvTimer(const Message&) {
   if (StripDirty) StripRedraw();
+  AdvancePlay();
   ReportJournalFailure();
   // Idle time keeps the recorded canvas up with the records painting stored, a few at a tick,
   // so that an undo replays little.
@@ -37,16 +38,28 @@ void ScribbleWindow::StripRedraw() {
   DrawStripBackgroundOn(dc);
 
   for (int i = 0; i <= TubeCount; ++i) MakeSlotObjects(i, ColourOf(Slots[i]));
+  const std::optional<JournalPalette> recovered = std::exchange(RecoveredStrip, std::nullopt);
+  if (recovered) MakeSlotObjects(MixtureSlot, recovered->MixtureInk);
   ScratchIndex = std::uint8_t(TubeCount + 1);
   PaperPen = CreatePen(Rgb(paper.Red, paper.Green, paper.Blue));
   PaperBrush = CreateSolidBrush(PaletteRgb(paper.Red, paper.Green, paper.Blue));
 
   DrawStripColumns(dc);
+  if (recovered) {
+    // A level press on a tube repaints the mixture's swatches and the inside of its bar in the
+    // new mixture and leaves the pens: so was it shown. The indicators are otherwise off here
+    // (a repaint or a command has just cleared them).
+    if (recovered->MixtureInk != ColourOf(Slots[MixtureSlot])) RedrawMixture(dc);
+    DrawPanelIndicators(dc);
+  }
   MarkedSlot = CurrentSlot;
   DrawSelectionMarkOn(dc, CurrentSlot);
 
   if (!buttonHeld) Host().ReleaseCapture();
   StripDirty = false;
+  // The redraw remakes the mixture's pens, and follows a command or repaint that cleared the
+  // indicators: the strip as now shown is what a recovery brings back.
+  RecordStripChange();
 }
 
 }  // namespace pelluma

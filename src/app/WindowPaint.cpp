@@ -57,6 +57,12 @@ class PictureRepaint : public RepaintJob {
     window_.StripDirty = true;
     window_.JoinMode = false;
     window_.UndoShown = false;
+    // A recovered picture's repaint keeps the indicators its palette was journaled with.
+    if (auto recovered = std::exchange(window_.RecoveredPalette, std::nullopt); recovered && withBuffer_) {
+      window_.JoinMode = recovered->JoinMode;
+      window_.UndoShown = recovered->UndoShown;
+      window_.RecoveredStrip = recovered;
+    }
     PrimeRecordedCanvas();
   }
 
@@ -101,6 +107,7 @@ class PictureRepaint : public RepaintJob {
 }  // namespace
 
 std::unique_ptr<RepaintJob> ScribbleWindow::MakeRepaintJob(const PaintInfo& info) {
+  StopPlay(false);  // the repaint shows the whole picture
   ComputeLayout();
   return std::make_unique<PictureRepaint>(*this, Host().ClientPixels(), info.erased);
 }

@@ -4,11 +4,13 @@
 #include <filesystem>
 
 #include "app/ScribbleWindow.h"
+#include "resources/Texts.h"
 
 namespace pelluma {
 
 std::string ScribbleWindow::TitleText() const {
-  const std::string name = Untitled ? "Untitled" : std::filesystem::path(FileName).filename().string();
+  const std::string name =
+      Untitled ? std::string(Text(TextId::Untitled)) : std::filesystem::path(FileName).filename().string();
   return name + "[*] — " + Attr.caption;
 }
 

@@ -4,6 +4,7 @@
 #include "cli/CommandArguments.h"
 #include "document/PictureFile.h"
 #include "document/RecordSummary.h"
+#include "files/FileNames.h"
 
 namespace pelluma {
 namespace {
@@ -34,7 +35,7 @@ int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std:
   }
   const PictureReadResult read = ReadPicture(args[0]);
   if (!read.Ok()) {
-    err << "pelluma-cli info: " << args[0] << ": " << read.Error() << "\n";
+    err << "pelluma-cli info: " << AboutFile(args[0], read.Error()) << "\n";
     return 1;
   }
   const PictureDocument& picture = **read;

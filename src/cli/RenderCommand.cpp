@@ -7,6 +7,7 @@
 #include "app/ScribbleWindow.h"
 #include "cli/CommandArguments.h"
 #include "document/PictureFile.h"
+#include "files/FileNames.h"
 #include "image/ImageWriter.h"
 #include "timelapse/NumberText.h"
 #include "timelapse/StrokeCursor.h"
@@ -56,13 +57,13 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream&, std::o
   }
   const PictureReadResult read = ReadPicture(files[0]);
   if (!read.Ok()) {
-    err << "pelluma-cli render: " << files[0] << ": " << read.Error() << "\n";
+    err << "pelluma-cli render: " << AboutFile(files[0], read.Error()) << "\n";
     return 1;
   }
   const PixelArray pixels = strokes ? ReplayFirstStrokes(**read, *strokes) : ReplayWholePicture(**read, WindowCanvas);
   if (const Status written = WriteImage(files[1], pixels, full ? pixels.Height() : WindowCanvas.stripTop);
       !written.Ok()) {
-    err << "pelluma-cli render: " << files[1] << ": " << written.Error() << "\n";
+    err << "pelluma-cli render: " << AboutFile(files[1], written.Error()) << "\n";
     return 1;
   }
   return 0;

@@ -15,6 +15,7 @@
 #include "files/ReadOnlyFile.h"
 #include "headless/HeadlessHost.h"
 #include "image/ImageWriter.h"
+#include "resources/Language.h"
 
 namespace pelluma {
 namespace {
@@ -92,12 +93,16 @@ class ScriptPlatform : public WindowPlatform {
         NeedWindow();
         host_.Repaint();
         break;
+      case Kind::Key:
+        NeedWindow();
+        host_.Deliver(Message{WM_KEYDOWN, 0, 0});
+        break;
       case Kind::Menu:
         NeedWindow();
         host_.Deliver(CommandMessage(line.command));
         break;
       case Kind::Answer:
-        host_.QueueAnswer(line.yes ? MessageBoxResult::Yes : MessageBoxResult::No);
+        host_.QueueAnswer(line.answer);
         break;
       case Kind::Choose:
         host_.QueueChoice(line.path);
@@ -143,20 +148,38 @@ class ScriptPlatform : public WindowPlatform {
 constexpr std::size_t LargestScript = 16u << 20;
 
 int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (RefuseRepeatedOption(args, "run-script", "usage: pelluma-cli run-script SCRIPT\n", err)) return 2;
-  if (args.size() != 1) {
-    err << "usage: pelluma-cli run-script SCRIPT\n";
+  if (RefuseRepeatedOption(args, "run-script", "usage: pelluma-cli run-script [--lang en|ja] SCRIPT\n", err)) return 2;
+  // The texts are the session's language's unless --lang names one.
+  Language language = LanguageFromEnvironment();
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--lang") {
+      rest.push_back(args[i]);
+      continue;
+    }
+    const auto named = i + 1 < args.size() ? LanguageNamed(args[i + 1]) : std::nullopt;
+    if (!named) {
+      err << "pelluma-cli: --lang takes en or ja\n";
+      return 2;
+    }
+    language = *named;
+    ++i;
+  }
+  if (rest.size() != 1) {
+    err << "usage: pelluma-cli run-script [--lang en|ja] SCRIPT\n";
     return 2;
   }
+  SetLanguage(language);
+  const std::string& script = rest[0];
   // Read as a picture is: a regular file only, never waiting on a FIFO or reading a device
   // without end, and no larger than a script can sensibly be.
-  ReadOnlyFile file(args[0]);
+  ReadOnlyFile file(script);
   std::vector<std::uint8_t> bytes;
   Status read = file.ReadUpTo(bytes, LargestScript + 1);
   if (read.Ok() && bytes.size() > LargestScript)
     read = Status::Failure("The script is larger than " + std::to_string(LargestScript >> 20) + " MB.");
   if (!read.Ok()) {
-    err << "pelluma-cli run-script: " << args[0] << ": " << read.Error() << '\n';
+    err << "pelluma-cli run-script: " << script << ": " << read.Error() << '\n';
     return 1;
   }
   std::istringstream in(std::string(bytes.begin(), bytes.end()));
@@ -166,7 +189,7 @@ int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, st
     try {
       if (auto line = ParseScriptLine(text, number)) lines.push_back(*line);
     } catch (const std::invalid_argument& e) {
-      err << args[0] << ":" << number << ": " << e.what() << '\n';
+      err << script << ":" << number << ": " << e.what() << '\n';
       return 1;
     }
   }
@@ -175,7 +198,7 @@ int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, st
   try {
     return application.Run(platform);
   } catch (const std::exception& e) {
-    err << args[0] << platform.Place() << ": " << e.what() << '\n';
+    err << script << platform.Place() << ": " << e.what() << '\n';
     return 1;
   }
 }

@@ -1,7 +1,10 @@
 #include "cli/ScriptLine.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "framework/Messages.h"
@@ -100,10 +103,21 @@ std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number) {
   } else if (verb == "crash") {
     expect(1, "crash");
     line.kind = ScriptLine::Kind::Crash;
+  } else if (verb == "key") {
+    expect(1, "key");
+    line.kind = ScriptLine::Kind::Key;
   } else if (verb == "menu") {
-    expect(2, "menu new|open|save|saveas|export|quit|undo|redo");
+    expect(2, "menu new|open|save|saveas|export|exportfilm|quit|undo|redo|play|pace5|pace10|pace30");
     line.kind = ScriptLine::Kind::Menu;
-    if (w[1] == "new")
+    static constexpr std::pair<std::string_view, std::uint16_t> viewCommands[] = {
+        {"exportfilm", CM_FILEEXPORTFILM}, {"play", CM_VIEWPLAY},     {"pace5", CM_PLAYPACE5},
+        {"pace10", CM_PLAYPACE10},         {"pace30", CM_PLAYPACE30},
+    };
+    const auto named =
+        std::find_if(std::begin(viewCommands), std::end(viewCommands), [&](const auto& c) { return c.first == w[1]; });
+    if (named != std::end(viewCommands))
+      line.command = named->second;
+    else if (w[1] == "new")
       line.command = CM_FILENEW;
     else if (w[1] == "open")
       line.command = CM_FILEOPEN;
@@ -122,10 +136,16 @@ std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number) {
     else
       throw std::invalid_argument("unknown menu command " + Quoted(w[1]));
   } else if (verb == "answer") {
-    expect(2, "answer yes|no");
+    expect(2, "answer yes|no|cancel");
     line.kind = ScriptLine::Kind::Answer;
-    if (w[1] != "yes" && w[1] != "no") throw std::invalid_argument("the answer must be yes or no");
-    line.yes = w[1] == "yes";
+    if (w[1] == "yes")
+      line.answer = MessageBoxResult::Yes;
+    else if (w[1] == "no")
+      line.answer = MessageBoxResult::No;
+    else if (w[1] == "cancel")  // as Esc or the box's close button would answer
+      line.answer = MessageBoxResult::Cancel;
+    else
+      throw std::invalid_argument("the answer must be yes, no or cancel");
   } else if (verb == "choose" || verb == "snapshot" || verb == "echo") {
     line.kind = verb == "choose"     ? ScriptLine::Kind::Choose
                 : verb == "snapshot" ? ScriptLine::Kind::Snapshot

@@ -5,17 +5,19 @@
 #include <string>
 #include <string_view>
 
+#include "framework/WindowHost.h"
+
 namespace pelluma {
 
 struct ScriptLine {
-  enum class Kind { Down, Move, Up, Timer, Paint, Menu, Answer, Choose, Snapshot, FailTimer, Crash, Echo, Wait };
+  enum class Kind { Down, Move, Up, Timer, Paint, Menu, Answer, Choose, Snapshot, FailTimer, Crash, Echo, Wait, Key };
   Kind kind = Kind::Timer;
-  int number = 0;                   // line number in the script, for messages
-  bool right = false;               // down / up: which button
-  int x = 0, y = 0;                 // mouse lines: client coordinates; wait: x is the milliseconds
-  std::uint16_t command = 0;        // menu: the command number
-  bool yes = false;                 // answer
-  std::optional<std::string> path;  // choose (nothing for cancel), snapshot; echo: the text
+  int number = 0;                                  // line number in the script, for messages
+  bool right = false;                              // down / up: which button
+  int x = 0, y = 0;                                // mouse lines: client coordinates; wait: x is the milliseconds
+  std::uint16_t command = 0;                       // menu: the command number
+  MessageBoxResult answer = MessageBoxResult::No;  // answer
+  std::optional<std::string> path;                 // choose (nothing for cancel), snapshot; echo: the text
 };
 
 // How much of a bad word a message shows: at most this many bytes of it, then "…"; bytes

@@ -7,6 +7,7 @@
 #include "cli/CommandArguments.h"
 #include "cli/RenderCommand.h"
 #include "document/PictureFile.h"
+#include "files/FileNames.h"
 #include "image/ImageWriter.h"
 #include "timelapse/NumberText.h"
 
@@ -52,7 +53,7 @@ int RunThumbnailCommand(const std::vector<std::string>& args, std::ostream&, std
   }
   const PictureReadResult read = ReadPicture(args[0]);
   if (!read.Ok()) {
-    err << "pelluma-cli thumbnail: " << args[0] << ": " << read.Error() << "\n";
+    err << "pelluma-cli thumbnail: " << AboutFile(args[0], read.Error()) << "\n";
     return 1;
   }
   QImage canvas = CanvasImage(ReplayWholePicture(**read, WindowCanvas));
@@ -61,7 +62,7 @@ int RunThumbnailCommand(const std::vector<std::string>& args, std::ostream&, std
                  .convertToFormat(QImage::Format_RGB32);
   const PixelArray thumbnail = ToPixelArray(canvas);
   if (const Status written = WriteImage(args[1], thumbnail, thumbnail.Height()); !written.Ok()) {
-    err << "pelluma-cli thumbnail: " << args[1] << ": " << written.Error() << "\n";
+    err << "pelluma-cli thumbnail: " << AboutFile(args[1], written.Error()) << "\n";
     return 1;
   }
   return 0;

@@ -13,12 +13,8 @@
 #include "cli/CommandArguments.h"
 #include "cli/RenderCommand.h"
 #include "document/PictureFile.h"
-#include "image/ImageWriter.h"
-#include "timelapse/Film.h"
-#include "timelapse/FrameFolderWriter.h"
-#include "timelapse/FramePlan.h"
+#include "timelapse/MakeFilm.h"
 #include "timelapse/NumberText.h"
-#include "timelapse/WebPFilmWriter.h"
 
 namespace pelluma {
 namespace {
@@ -26,13 +22,9 @@ namespace {
 constexpr const char* Usage =
     "usage: pelluma-cli timelapse PICTURE.qfo OUT.webp|OUT [--seconds S] [--fps F] [--scale K] [--hold H]\n";
 
-struct FilmRequest {
+struct FilmRequest : FilmSettings {
   std::string picture;
   std::string out;
-  double seconds = 10;
-  std::int64_t fps = 25;
-  std::int64_t scale = 1;
-  double hold = 2;
 };
 
 // The request, or what is wrong with the command line.
@@ -74,18 +66,6 @@ Expected<FilmRequest> ParseRequest(const std::vector<std::string>& args) {
   return request;
 }
 
-enum class FilmKind { WebP, Frames };
-
-std::optional<FilmKind> KindOf(const std::filesystem::path& out) {
-  std::error_code ec;
-  if (!out.has_filename() || std::filesystem::is_directory(out, ec)) return FilmKind::Frames;
-  std::string ext = out.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  if (ext == ".webp") return FilmKind::WebP;
-  if (ext.empty()) return FilmKind::Frames;
-  return std::nullopt;
-}
-
 // On a terminal, one line on standard error rewritten in place, at most ten times a second.
 class ProgressLine {
  public:
@@ -118,25 +98,6 @@ class ProgressLine {
   Clock::time_point start_ = Clock::now();
   Clock::time_point lastShown_{};
 };
-
-// The film's writer, started; fails when the film cannot go where it is asked.
-Expected<std::unique_ptr<FrameSink>> OpenFilm(const FilmRequest& request, FilmKind kind, std::int64_t frames) {
-  const int scale = int(request.scale);
-  if (kind == FilmKind::WebP) {
-    auto webp = std::make_unique<WebPFilmWriter>(request.out, WindowCanvas.width * scale, WindowCanvas.stripTop * scale,
-                                                 int(request.fps), int(std::llround(request.hold * 1000)));
-    if (Status started = webp->Start(); !started.Ok()) return started;
-    return std::unique_ptr<FrameSink>(std::move(webp));
-  }
-  const std::int64_t holdFrames = std::llround(request.hold * double(request.fps));
-  // The frames are written as render writes its image.
-  const auto writePng = [](const std::filesystem::path& path, const PixelArray& pixels, int rows) {
-    return WriteImage(path, pixels, rows);
-  };
-  auto folder = std::make_unique<FrameFolderWriter>(request.out, ".png", writePng, holdFrames, frames + holdFrames);
-  if (Status started = folder->Start(); !started.Ok()) return started;
-  return std::unique_ptr<FrameSink>(std::move(folder));
-}
 
 volatile std::sig_atomic_t StopSignal = 0;
 
@@ -174,38 +135,27 @@ int RunTimelapseCommand(const std::vector<std::string>& args, std::ostream&, std
     err << "pelluma-cli timelapse: " << name << ": " << reason << "\n";
     return 1;
   };
-  const std::optional<FilmKind> kind = KindOf(request.out);
-  if (!kind)
+  if (!FilmKindOf(request.out))
     return fail(request.out, "unknown extension; the film is OUT.webp (animated WebP) or OUT (a folder of frames)");
   const PictureReadResult read = ReadPicture(request.picture);
   if (!read.Ok()) return fail(request.picture, read.Error());
 
-  const std::int64_t frames = std::max<std::int64_t>(1, std::llround(request.seconds * double(request.fps)));
-  const PictureDocument& picture = **read;
-  const std::vector<std::int64_t> plan = PlanFrames(picture, frames);
-  Expected<std::unique_ptr<FrameSink>> opened = OpenFilm(request, *kind, std::int64_t(plan.size()));
-  if (!opened) return fail(request.out, opened.Error());
-  std::unique_ptr<FrameSink> sink = std::move(*opened);
-
-  ReplayCanvas canvas(WindowCanvas);
   ProgressLine progress(err, terminal);
-  Status painted = Status::Success();
+  Status made = Status::Success();
   {
     const StopOnSignals stop;
-    painted = PaintFilm(picture, plan, canvas, int(request.scale), *sink, [&](std::int64_t done, std::int64_t total) {
+    made = MakeFilm(**read, WindowCanvas, request.out, request, [&](std::int64_t done, std::int64_t total) {
       progress.Show(done, total);
       return StopSignal == 0;
     });
   }
   progress.End();
-  if (const int signal = StopSignal; !painted.Ok() && signal != 0) {
-    sink.reset();  // the unfinished film goes
+  if (const int signal = StopSignal; !made.Ok() && signal != 0) {
     err << "pelluma-cli timelapse: " << request.out << ": stopped, nothing written\n";
     std::raise(signal);  // ends as the signal would have, unless the signal is ignored
     return 1;
   }
-  if (!painted.Ok()) return fail(request.out, painted.Error());
-  if (const Status finished = sink->Finish(); !finished.Ok()) return fail(request.out, finished.Error());
+  if (!made.Ok()) return fail(request.out, made.Error());
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/InfoCommand.h"
+#include "cli/RecoverCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/RunScriptCommand.h"
 #include "cli/ThreadsOption.h"
@@ -32,12 +33,13 @@ struct Subcommand {
 };
 
 constexpr Subcommand Subcommands[] = {
-    {"run-script", "SCRIPT", pelluma::RunScriptCommand},
+    {"run-script", "[--lang en|ja] SCRIPT", pelluma::RunScriptCommand},
     {"render", "PICTURE.qfo OUT.png|OUT.ppm [--full] [--strokes N] [--threads N]", pelluma::RunRenderCommand, true},
     {"info", "PICTURE.qfo", pelluma::RunInfoCommand},
     {"thumbnail", "PICTURE.qfo OUT.png SIZE [--threads N]", pelluma::RunThumbnailCommand, true},
     {"timelapse", "PICTURE.qfo OUT.webp|OUT [--seconds S] [--fps F] [--scale K] [--hold H] [--threads N]", RunTimelapse,
      true},
+    {"recover", "JOURNAL OUT.qfo", pelluma::RunRecoverCommand},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -63,37 +63,78 @@ Expected<std::filesystem::path> NameItself(const std::filesystem::path& path) {
 
 }  // namespace
 
-Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, FollowLinks links) {
+AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+
+void AtomicFileWriter::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+Status AtomicFileWriter::Open(const std::filesystem::path& path, FollowLinks links) {
+  Discard();
   if (!path.has_filename()) return Status::Failure("Cannot write " + Quoted(path) + ": the name has no file part.");
   const Expected<std::filesystem::path> resolved =
       links == FollowLinks::Yes ? ResolveWriteTarget(path) : NameItself(path);
   if (!resolved) return resolved.AsStatus();
-  const std::filesystem::path& target = *resolved;
-  RemoveStaleTemporaries(target);
-
-  std::filesystem::path temporary;
+  target_ = *resolved;
+  RemoveStaleTemporaries(target_);
   int error = 0;
-  const int fd = CreateTemporary(target, temporary, error);
-  if (fd < 0) return Status::Failure(CannotCreate(path, target, error));
-
+  fd_ = CreateTemporary(target_, temporary_, error);
+  if (fd_ < 0) {
+    temporary_.clear();
+    return Status::Failure(CannotCreate(path, target_, error));
+  }
   // A replaced file keeps its permissions; a new one gets the usual ones (0666 less umask).
   struct stat old {};
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+  if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd_, old.st_mode & 07777);
+  size_ = 0;
+  return Status::Success();
+}
 
+Status AtomicFileWriter::Append(std::span<const std::uint8_t> bytes) {
+  if (fd_ < 0) return Status::Failure("Cannot write " + Quoted(target_) + ": it is not open.");
+  if (const int e = WriteAll(fd_, bytes); e != 0) {
+    Discard();
+    return Status::Failure("Cannot write " + Quoted(target_) + ": " + Reason(e) + ".");
+  }
+  size_ += bytes.size();
+  return Status::Success();
+}
+
+Status AtomicFileWriter::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  if (fd_ < 0) return Status::Failure("Cannot write " + Quoted(target_) + ": it is not open.");
+  if (::pwrite(fd_, bytes.data(), bytes.size(), off_t(offset)) != ssize_t(bytes.size())) {
+    const int e = errno;
+    Discard();
+    return Status::Failure("Cannot write " + Quoted(target_) + ": " + Reason(e) + ".");
+  }
+  return Status::Success();
+}
+
+Status AtomicFileWriter::Commit() {
+  if (fd_ < 0) return Status::Failure("Cannot write " + Quoted(target_) + ": it is not open.");
   std::string failure;
-  if (const int e = WriteAll(fd, bytes); e != 0)
-    failure = "Cannot write " + Quoted(target) + ": " + Reason(e) + ".";
-  else if (::fsync(fd) != 0)
-    failure = "Cannot write " + Quoted(target) + " to the disk: " + Reason(errno) + ".";
-  if (::close(fd) != 0 && failure.empty()) failure = "Cannot write " + Quoted(target) + ": " + Reason(errno) + ".";
-  if (failure.empty() && ::rename(temporary.c_str(), target.c_str()) != 0)
-    failure = "Cannot replace " + Quoted(target) + ": " + Reason(errno) + ".";
+  if (::fsync(fd_) != 0) failure = "Cannot write " + Quoted(target_) + " to the disk: " + Reason(errno) + ".";
+  if (::close(fd_) != 0 && failure.empty()) failure = "Cannot write " + Quoted(target_) + ": " + Reason(errno) + ".";
+  fd_ = -1;
+  if (failure.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0)
+    failure = "Cannot replace " + Quoted(target_) + ": " + Reason(errno) + ".";
   if (!failure.empty()) {
-    ::unlink(temporary.c_str());
+    Discard();
     return Status::Failure(failure);
   }
-  SyncFolder(target);
+  temporary_.clear();
+  SyncFolder(target_);
   return Status::Success();
+}
+
+Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, FollowLinks links) {
+  AtomicFileWriter file;
+  if (Status opened = file.Open(path, links); !opened.Ok()) return opened;
+  if (Status written = file.Append(bytes); !written.Ok()) return written;
+  return file.Commit();
 }
 
 }  // namespace pelluma

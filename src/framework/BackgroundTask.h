@@ -3,6 +3,7 @@
 // window's thread as a handler would.
 #pragma once
 #include <atomic>
+#include <cstdint>
 
 namespace pelluma {
 
@@ -13,6 +14,13 @@ class BackgroundTask {
   virtual void Run(const std::atomic<bool>& cancel) = 0;
   // On the window's thread once Run has ended, unless the task was discarded first.
   virtual void Finish() = 0;
+  // A long task (a film's export) tells how far it is, from any thread, so that a host with an
+  // event loop shows a bar that can cancel it (the task is discarded then); false for a task
+  // too short to show.
+  virtual bool Progress(std::int64_t& done, std::int64_t& total) const {
+    (void)done, (void)total;
+    return false;
+  }
 };
 
 }  // namespace pelluma

@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/Messages.h"
 #include "framework/RepaintJob.h"
@@ -48,8 +49,23 @@ class FrameWindow {
   // The messages delivered while a task the window started (WindowHost::StartTask) runs.
   virtual bool TakesDuringTask(const Message&) const { return true; }
 
+  // Whether a menu item that is one of a choice (MenuItem::choice) is the one chosen now.
+  virtual bool CommandChecked(std::uint16_t) const { return false; }
+
   // Whether the window may close now (asked before a close from the system menu).
   virtual bool CanClose() { return true; }
+  // A file dropped on the window from a file manager.
+  virtual void DropFile(const std::string&) {}
+
+  // What a part of the client area is and does, for a tooltip at client pixel (x, y); empty
+  // where there is nothing to say.
+  virtual std::string ToolTipAt(int /*x*/, int /*y*/) const { return {}; }
+
+  // The pictures the File menu offers again, newest first; opening one of them (or a file
+  // dropped on the window) as Open would, after asking about unsaved work; the list emptied.
+  virtual std::vector<std::string> RecentPicturePaths() const { return {}; }
+  virtual void OpenPath(const std::string& /*path*/) {}
+  virtual void ClearRecentPictures() {}
 
   // The desktop session is ending (a signal): the window ends as a close would, asking nothing,
   // by having its host destroy it.

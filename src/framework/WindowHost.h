@@ -16,16 +16,18 @@
 namespace pelluma {
 
 enum class MessageBoxIcon { Exclamation, Question };
-enum class MessageBoxButtons { Ok, YesNo };
-enum class MessageBoxResult { Ok, Yes, No };
+// YesNoCancel offers Cancel beside Yes and No. Esc and the box's close button answer Cancel in
+// every box that asks, so a caller can tell "not answered" from No.
+enum class MessageBoxButtons { Ok, YesNo, YesNoCancel };
+enum class MessageBoxResult { Ok, Yes, No, Cancel };
 
 struct MessageBoxStyle {
   MessageBoxIcon icon = MessageBoxIcon::Exclamation;
   MessageBoxButtons buttons = MessageBoxButtons::Ok;
 };
 
-// The dialog resources of the two file dialogs.
-enum class FileDialogKind { Open = 32512, SaveAs = 32513 };
+// The dialog resources of the file dialogs; the exports are save dialogs with captions of their own.
+enum class FileDialogKind { Open = 32512, SaveAs = 32513, Export = 32515, ExportFilm = 32516 };
 
 class WindowHost {
  public:
@@ -65,6 +67,9 @@ class WindowHost {
   }
   // The running task, if any, stopped: its Finish never comes.
   virtual void DiscardTask() {}
+
+  // A picture was opened or saved: a desktop adds it to its own list of recently used files.
+  virtual void NoteRecentlyUsed(const std::string& /*path*/) {}
 
   // Whether the menu item of `command` can be chosen (its keys too); every item can at first.
   virtual void EnableCommand(std::uint16_t command, bool enabled) {

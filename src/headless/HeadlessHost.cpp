@@ -68,11 +68,18 @@ MessageBoxResult HeadlessHost::MessageBox(std::string_view text, std::string_vie
 }
 
 std::optional<std::string> HeadlessHost::RunFileDialog(FileDialogKind kind, std::string_view initialText) {
+  // An export is a save dialog.
   log_ << "dialog: " << (kind == FileDialogKind::Open ? "open" : "saveas") << ": " << initialText << '\n';
   if (choices_.empty()) throw UnansweredPrompt("a file dialog is shown and no choice is queued");
   auto choice = std::move(choices_.front());
   choices_.pop_front();
   return choice;
+}
+
+void HeadlessHost::StartTask(std::unique_ptr<BackgroundTask> task) {
+  const std::atomic<bool> cancel{cancelTasks_};
+  task->Run(cancel);
+  if (!cancelTasks_) task->Finish();  // a discarded task's finish never comes
 }
 
 void HeadlessHost::InvalidateClient(bool erase) {

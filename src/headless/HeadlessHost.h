@@ -30,6 +30,9 @@ class HeadlessHost : public WindowHost {
   void RefuseTimer(bool refuse) { refuseTimer_ = refuse; }
   void QueueAnswer(MessageBoxResult answer) { answers_.push_back(answer); }
   void QueueChoice(std::optional<std::string> path) { choices_.push_back(std::move(path)); }
+  // Tasks run at once, as always, but told to stop from the start and discarded, as a
+  // cancelled one is.
+  void CancelTasks(bool cancel) { cancelTasks_ = cancel; }
 
   // Attaches the window, runs its set-up and, if it is still alive, its first repaint.
   void Create(std::unique_ptr<FrameWindow> window);
@@ -61,6 +64,7 @@ class HeadlessHost : public WindowHost {
   std::optional<std::string> RunFileDialog(FileDialogKind kind, std::string_view initialText) override;
   void InvalidateClient(bool erase) override;
   void SetTitle(std::string_view title, bool modified) override;
+  void StartTask(std::unique_ptr<BackgroundTask> task) override;
   void EnableCommand(std::uint16_t command, bool enabled) override;
   bool CommandEnabled(std::uint16_t command) const { return !disabled_.contains(command); }
   void DestroyWindow() override { destroyRequested_ = true; }
@@ -74,6 +78,7 @@ class HeadlessHost : public WindowHost {
   std::deque<MessageBoxResult> answers_;
   std::deque<std::optional<std::string>> choices_;
   bool refuseTimer_ = false;
+  bool cancelTasks_ = false;
   bool timerActive_ = false;
   int timerPeriod_ = 0;
   int captureDepth_ = 0;

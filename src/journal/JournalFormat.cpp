@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace pelluma {
@@ -122,12 +123,14 @@ class Replay {
   std::string ApplyBegin(PayloadReader& in);
   std::string ApplyRecord(PayloadReader& in);
   std::string ApplyState(PayloadReader& in);
+  std::string ApplyPalette(PayloadReader& in);
   std::string ApplyTruncate(PayloadReader& in);
 
   struct Committed {
     PictureName Name;
     int RecordCount = 0;
     PendingBuffer Pending;
+    std::optional<JournalPalette> Palette;
   };
 
   bool begun_ = false;
@@ -138,6 +141,7 @@ class Replay {
   int baseCount_ = 0;
   int capacity_ = 0;  // of the picture holding records_, by the collection's growth rule
   std::vector<StrokeRecord> records_;
+  std::optional<JournalPalette> palette_;
   std::optional<Committed> committed_;
   bool uncommitted_ = false;
 };
@@ -166,6 +170,9 @@ std::string Replay::Apply(std::span<const std::uint8_t> payload) {
       break;
     case FrameKind::State:
       error = ApplyState(in);
+      break;
+    case FrameKind::Palette:
+      error = ApplyPalette(in);
       break;
     case FrameKind::Truncate:
       error = ApplyTruncate(in);
@@ -228,7 +235,22 @@ std::string Replay::ApplyState(PayloadReader& in) {
     return "a step claims " + std::to_string(recordCount) + " records where " + std::to_string(records_.size()) +
            " were written";
   if (!IsRecordable(pending)) return "a point buffer holds entries the program never writes";
-  committed_ = Committed{name_, recordCount, pending};
+  committed_ = Committed{name_, recordCount, pending, palette_};
+  return {};
+}
+
+std::string Replay::ApplyPalette(PayloadReader& in) {
+  std::array<std::uint8_t, PaletteFileSize> file{};
+  for (std::uint8_t& b : file) b = in.U8();
+  const std::uint8_t joinMode = in.U8();
+  const std::uint8_t undoShown = in.U8();
+  const RgbBytes ink{in.U8(), in.U8(), in.U8()};
+  if (in.Short()) return "a palette is cut short";
+  // The palette file's own checks: a tube count or a selected slot it refuses would index past
+  // the slots.
+  auto contents = DecodePalette(file.data(), file.size(), JournalTubeLimit);
+  if (!contents || joinMode > 1 || undoShown > 1) return "a palette is malformed";
+  palette_ = JournalPalette{*contents, joinMode == 1, undoShown == 1, ink};
   return {};
 }
 
@@ -255,6 +277,7 @@ RecoveredPicture Replay::Take() {
     out.Picture->Append(std::make_unique<StrokeRecord>(r));
   }
   out.Pending = committed_->Pending;
+  out.Palette = committed_->Palette;
   out.StrokeCount += CountStrokeStarts(out.Pending.Points, out.Pending.PointCount);
   return out;
 }
@@ -339,6 +362,15 @@ void AppendRecordFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int
   PutPaint(out, record.Paint);
   Put8(out, record.SecondSize);
   PutPoints(out, record.Points.data(), PointBufferSize);
+}
+
+void AppendPaletteFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, const JournalPalette& palette) {
+  FrameWriter frame(out, FrameKind::Palette, serial);
+  const auto bytes = EncodePalette(palette.Contents);
+  out.insert(out.end(), bytes.begin(), bytes.end());
+  Put8(out, palette.JoinMode ? 1 : 0);
+  Put8(out, palette.UndoShown ? 1 : 0);
+  out.insert(out.end(), {palette.MixtureInk.Red, palette.MixtureInk.Green, palette.MixtureInk.Blue});
 }
 
 void AppendTruncateFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int recordCount, int capacity) {

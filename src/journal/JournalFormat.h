@@ -12,11 +12,13 @@
 
 #include "document/PictureDocument.h"
 #include "journal/PendingBuffer.h"
+#include "palette/PaletteFile.h"
 
 namespace pelluma {
 
 inline constexpr std::uint8_t JournalMagic[8] = {'P', 'L', 'M', 'J', 'R', 'N', 'L', '\n'};
-inline constexpr std::uint32_t JournalFormatVersion = 1;
+// Format 2 adds the palette frame; a journal of format 1 reads as one without a palette.
+inline constexpr std::uint32_t JournalFormatVersion = 2;
 inline constexpr std::size_t JournalHeaderSize = 16;  // magic, version, CRC32 of both
 inline constexpr std::size_t FrameOverhead = 8;       // length before, CRC32 after
 // Larger than any frame the program writes (a record frame is 8199 bytes, a name frame at most
@@ -25,10 +27,29 @@ inline constexpr std::size_t LargestFramePayload = 64 * 1024;
 inline constexpr std::size_t LargestJournalName = 32 * 1024;
 
 // Frame kinds. A journal is a begin frame, the picture's records as it was then, and from then
-// on a state frame after every step, preceded by the records the step added and by a name
-// frame when the picture's name changed. An undo or redo that changed records drops them first
-// with a truncate frame, which also gives the capacity the picture has after the step.
-enum class FrameKind : std::uint8_t { Begin = 1, Name = 2, Record = 3, State = 4, Truncate = 5 };
+// on a state frame after every step, preceded by the records the step added, by a name frame
+// when the picture's name changed and by a palette frame when the palette changed (and in the
+// begin step). An undo or redo that changed records drops them first with a truncate frame,
+// which also gives the capacity the picture has after the step.
+enum class FrameKind : std::uint8_t { Begin = 1, Name = 2, Record = 3, State = 4, Truncate = 5, Palette = 6 };
+
+// The palette as the window shows it: every slot with its level, the selected slot and the tube
+// count (the palette file's 490 bytes); the strip's two indicators, whether strokes are joined
+// and whether a take-back was made; and the colour the mixture column's pens were last made
+// from, which a level press on a tube leaves behind the mixture's own.
+struct JournalPalette {
+  PaletteContents Contents;
+  bool JoinMode = false;
+  bool UndoShown = false;
+  RgbBytes MixtureInk{};
+  friend bool operator==(const JournalPalette& a, const JournalPalette& b) {
+    return a.Contents.Slots == b.Contents.Slots && a.Contents.CurrentSlot == b.Contents.CurrentSlot &&
+           a.Contents.TubeCount == b.Contents.TubeCount && a.JoinMode == b.JoinMode && a.UndoShown == b.UndoShown &&
+           a.MixtureInk == b.MixtureInk;
+  }
+};
+// The most tubes a journaled palette may hold: the strip's columns in the window's width.
+inline constexpr int JournalTubeLimit = 32;
 
 struct PictureName {
   std::string FileName;
@@ -43,6 +64,7 @@ void AppendBeginFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, cons
 void AppendNameFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, const PictureName& name);
 void AppendRecordFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int index, const StrokeRecord& record);
 void AppendTruncateFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int recordCount, int capacity);
+void AppendPaletteFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, const JournalPalette& palette);
 void AppendStateFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int recordCount, int capacity,
                       const PendingBuffer& pending);
 
@@ -51,8 +73,9 @@ struct RecoveredPicture {
   PictureName Name;
   std::unique_ptr<PictureDocument> Picture;
   PendingBuffer Pending;
-  int StrokeCount = 0;        // stroke starts in the records and the buffer
-  bool LostLastStep = false;  // a torn write at the end was dropped
+  std::optional<JournalPalette> Palette;  // the palette of the last step (none before format 2)
+  int StrokeCount = 0;                    // stroke starts in the records and the buffer
+  bool LostLastStep = false;              // a torn write at the end was dropped
 };
 
 enum class JournalStatus {

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "files/FileReason.h"
+#include "files/ReadOnlyFile.h"
+#include "resources/Texts.h"
 
 namespace pelluma {
 namespace {
@@ -33,6 +35,14 @@ Status ReadAll(int fd, std::vector<std::uint8_t>& bytes) {
   }
   bytes.resize(have);
   return Status::Success();
+}
+
+JournalReadResult ParseJournalBytes(const std::vector<std::uint8_t>& bytes) {
+  try {
+    return ParseJournal(bytes);
+  } catch (const std::bad_alloc&) {
+    return {JournalStatus::Unreadable, std::nullopt, "The recovery journal is too large to read into memory."};
+  }
 }
 
 }  // namespace
@@ -63,11 +73,18 @@ JournalReadResult ClaimedJournal::Read() const {
   std::vector<std::uint8_t> bytes;
   if (Status read = ReadAll(file_.Get(), bytes); !read.Ok())
     return {JournalStatus::Unreadable, std::nullopt, "The recovery journal cannot be read: " + read.Error() + "."};
-  try {
-    return ParseJournal(bytes);
-  } catch (const std::bad_alloc&) {
-    return {JournalStatus::Unreadable, std::nullopt, "The recovery journal is too large to read into memory."};
-  }
+  return ParseJournalBytes(bytes);
+}
+
+JournalReadResult ReadJournalFile(const std::filesystem::path& path) {
+  ReadOnlyFile file(path);
+  if (!file.OpenStatus().Ok()) return {JournalStatus::Unreadable, std::nullopt, file.OpenStatus().Error()};
+  std::vector<std::uint8_t> bytes;
+  if (Status read = file.ReadUpTo(bytes, LargestJournalFile + 1); !read.Ok())
+    return {JournalStatus::Unreadable, std::nullopt, read.Error()};
+  if (bytes.size() > LargestJournalFile)
+    return {JournalStatus::Unreadable, std::nullopt, "The file is too large to be a recovery journal."};
+  return ParseJournalBytes(bytes);
 }
 
 Expected<std::filesystem::path> ClaimedJournal::SetAside() {
@@ -84,17 +101,18 @@ bool ClaimedJournal::Remove() {
 
 std::string RecoveryQuestion(const RecoveredPicture& recovered) {
   const std::filesystem::path file(recovered.Name.FileName);
-  std::string name = "Untitled";
+  std::string name(Text(TextId::Untitled));
   if (!recovered.Name.Untitled) {
-    name = file.filename().string();
     // A name kept relative by an earlier version could be any folder's file: it is not saved to unasked.
-    name += file.is_absolute() ? " in " + file.parent_path().string() : ", from a folder not known";
+    name = file.is_absolute()
+               ? Text(TextId::RecoverNameInFolder, {file.filename().string(), file.parent_path().string()})
+               : Text(TextId::RecoverNameUnknownFolder, {file.filename().string()});
   }
   // A torn last write loses one step: a stroke (or a take-back) the journal could not keep.
-  const std::string lost =
-      recovered.LostLastStep ? "; the last stroke could not be read, and the journal is kept as it is" : "";
-  return "pelluma ended without saving a picture (" + name + ", " + std::to_string(recovered.StrokeCount) + " strokes" +
-         lost + "). Do you want to recover it?";
+  const std::string lost = recovered.LostLastStep ? std::string(Text(TextId::RecoverLostLastStroke)) : "";
+  return Text(TextId::RecoverQuestion, {name, StrokesText(recovered.StrokeCount), lost});
 }
+
+std::string StrokesText(int count) { return std::to_string(count) + (count == 1 ? " stroke" : " strokes"); }
 
 }  // namespace pelluma

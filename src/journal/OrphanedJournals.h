@@ -39,6 +39,13 @@ class ClaimedJournal {
   FileHandle file_;
 };
 
+// Reads a journal by its name, set aside or not, without claiming it (as pelluma-cli recover
+// does); never throws.
+JournalReadResult ReadJournalFile(const std::filesystem::path& path);
+
+// "1 stroke", "2 strokes".
+std::string StrokesText(int count);
+
 // The question the start-up box asks for a recovered picture.
 std::string RecoveryQuestion(const RecoveredPicture& recovered);
 

@@ -57,7 +57,8 @@ RecoveryJournal::~RecoveryJournal() {
 }
 
 RecoveryJournal::Step RecoveryJournal::NextStep(const PictureDocument& picture, const PointRecorder& recorder,
-                                                const PictureName& name, bool begin, RecordsCopy* copy) {
+                                                const PictureName& name, const JournalPalette* palette, bool begin,
+                                                RecordsCopy* copy) {
   Step step;
   step.Begin = begin;
   if (step.Begin) {
@@ -69,6 +70,8 @@ RecoveryJournal::Step RecoveryJournal::NextStep(const PictureDocument& picture, 
     step.Truncate = truncate_;
     if (name != nameSent_) step.Name = name;
   }
+  if (palette && (step.Begin || paletteSent_ != *palette)) step.Palette = *palette;
+  if (palette) paletteSent_ = *palette;
   truncate_ = false;
   const auto count = static_cast<std::size_t>(picture.Count() - step.FirstIndex);
   if (step.Begin && copy && copy->size() == count) {
@@ -103,7 +106,7 @@ void RecoveryJournal::RecordsReplaced(int first) {
 }
 
 void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
-                             bool untitled) {
+                             bool untitled, const JournalPalette* palette) {
   bool restart = false;
   {
     std::unique_lock lock(mutex_);
@@ -114,7 +117,7 @@ void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder
     restartWanted_ = false;
   }
   // A picture with fewer records than were sent is another picture: begin afresh with it.
-  Step step = NextStep(picture, recorder, PictureName{fileName, untitled},
+  Step step = NextStep(picture, recorder, PictureName{fileName, untitled}, palette,
                        !started_ || restart || picture.Count() < recordsSent_);
   std::unique_lock lock(mutex_);
   ++queued_;
@@ -160,9 +163,10 @@ RecoveryJournal::RecordsCopy RecoveryJournal::CopyRecords(const PictureDocument&
 }
 
 void RecoveryJournal::Restart(const PictureDocument& picture, const PointRecorder& recorder,
-                              const std::string& fileName, bool untitled, RecordsCopy&& copy) {
+                              const std::string& fileName, bool untitled, RecordsCopy&& copy,
+                              const JournalPalette* palette) {
   End();
-  Step step = NextStep(picture, recorder, PictureName{fileName, untitled}, true, &copy);
+  Step step = NextStep(picture, recorder, PictureName{fileName, untitled}, palette, true, &copy);
   step.Unnamed = true;
   {
     std::lock_guard lock(mutex_);
@@ -365,6 +369,7 @@ Status RecoveryJournal::WriteStep(const Step& step, bool& stopped) {
     AppendBeginFrame(bytes, current_.Serial++, *step.Name, step.BaseCapacity, step.GrowthStep, step.RecordCount);
   else if (step.Name)
     AppendNameFrame(bytes, current_.Serial++, *step.Name);
+  if (step.Palette) AppendPaletteFrame(bytes, current_.Serial++, *step.Palette);
   if (step.Truncate) AppendTruncateFrame(bytes, current_.Serial++, step.FirstIndex, step.Capacity);
   for (std::size_t i = 0; i < step.Records.size(); ++i) {
     AppendRecordFrame(bytes, current_.Serial++, step.FirstIndex + static_cast<int>(i), step.Records[i]);

@@ -38,8 +38,9 @@ class RecoveryJournal {
   // is idle, else queues it; the first call after construction or End (not Restart) begins a file
   // holding the whole picture, left to the writer thread unless the picture is small. The first
   // call after a Restart waits until the writer has written the Restart's picture.
-  void Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
-              bool untitled);
+  // `palette`, when given, is kept with the step whenever it changed (and in a fresh file).
+  void Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName, bool untitled,
+              const JournalPalette* palette = nullptr);
   // Before the Record of an undo or redo: the picture's records from `first` on are not the ones
   // sent, so the next step drops them from the journal and sends the present ones.
   void RecordsReplaced(int first);
@@ -59,7 +60,7 @@ class RecoveryJournal {
   using RecordsCopy = std::vector<StrokeRecord>;
   static RecordsCopy CopyRecords(const PictureDocument& picture);
   void Restart(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
-               bool untitled, RecordsCopy&& copy = {});
+               bool untitled, RecordsCopy&& copy = {}, const JournalPalette* palette = nullptr);
   // Waits until every step recorded so far is on disk; false when the journal could not be
   // written (TakeFailure tells why).
   bool Flush();
@@ -76,6 +77,7 @@ class RecoveryJournal {
     int BaseCapacity = 0;
     int GrowthStep = 0;
     std::optional<PictureName> Name;
+    std::optional<JournalPalette> Palette;
     int FirstIndex = 0;
     bool Truncate = false;  // the records from FirstIndex on are dropped before this step's
     std::vector<StrokeRecord> Records;
@@ -115,8 +117,8 @@ class RecoveryJournal {
 
   // The step of the picture as it is now: the whole picture when `begin`, else what changed
   // since the last step. Window thread only.
-  Step NextStep(const PictureDocument& picture, const PointRecorder& recorder, const PictureName& name, bool begin,
-                RecordsCopy* copy = nullptr);
+  Step NextStep(const PictureDocument& picture, const PointRecorder& recorder, const PictureName& name,
+                const JournalPalette* palette, bool begin, RecordsCopy* copy = nullptr);
   // Keeps the largest copy of a whole picture among `steps` for the next one. Under mutex_.
   void KeepSpare(std::deque<Step>& steps);
   void WriterLoop();
@@ -144,6 +146,7 @@ class RecoveryJournal {
   int recordsSent_ = 0;
   bool truncate_ = false;  // the next step drops the records from recordsSent_ on first
   PictureName nameSent_;
+  std::optional<JournalPalette> paletteSent_;
 
   // Lock order: mutex_ may be held while fileMutex_ is taken, never the other way round (the
   // window thread only tries fileMutex_ under mutex_). The writer takes fileMutex_ before it

@@ -53,8 +53,9 @@ void DrawUndoIndicator(DrawingSurface& dc, const StripLayout& l, const StripInk&
 }
 
 void DrawJoinIndicator(DrawingSurface& dc, const StripLayout& l, const StripInk& water) {
-  Box(dc, water.outline, water.brush, 46, l.StripTop + 11, 53, l.StripTop + 18);
-  Box(dc, water.outline, water.brush, 47, l.StripTop + 12, 52, l.StripTop + 17);
+  using M = JoinMarkBox;
+  Box(dc, water.outline, water.brush, M::Left, l.StripTop + M::Top, M::Right, l.StripTop + M::Bottom);
+  Box(dc, water.outline, water.brush, M::Left + 1, l.StripTop + M::Top + 1, M::Right - 1, l.StripTop + M::Bottom - 1);
 }
 
 void DrawTube(DrawingSurface& dc, const StripLayout& l, int column, const StripInk& ink, const Pen& paperPen) {

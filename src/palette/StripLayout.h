@@ -19,4 +19,10 @@ inline constexpr int StripColumnWidth = 30;
 // Slot c is drawn from x 30c; mouse hits are shifted five pixels right of this.
 constexpr int ColumnLeft(int column) { return StripColumnWidth * column; }
 
+// The join indicator's outer box on the water panel (right and bottom excluded), its rows
+// counted from StripTop.
+struct JoinMarkBox {
+  static constexpr int Left = 46, Top = 11, Right = 53, Bottom = 18;
+};
+
 }  // namespace pelluma

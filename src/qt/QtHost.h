@@ -2,6 +2,7 @@
 // window's host interface with Qt widgets and delivers messages one at a time.
 #pragma once
 #include <QMainWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <list>
@@ -20,13 +21,17 @@ namespace pelluma {
 
 class QtHost;
 
-// The top-level window; a close from the system menu becomes WM_CLOSE to the program's window.
+// The top-level window; a close from the system menu becomes WM_CLOSE to the program's window,
+// and a file dropped on it is opened as Open would.
 class HostFrame : public QMainWindow {
  public:
   explicit HostFrame(QtHost& host) : host_(host) {}
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // One local file dragged from a file manager is taken; its drop goes to the window.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   QtHost& host_;
@@ -44,14 +49,24 @@ class QtHost : public WindowHost, public WindowPlatform {
   void Create(std::unique_ptr<FrameWindow> window);
 
   HostFrame* Frame() { return frame_.data(); }
+  // The guide's window once Help ▸ How to Paint has shown it.
+  QWidget* Guide() { return guide_.data(); }
   ClientView* View() { return view_; }
   FrameWindow* Window() { return window_.get(); }
   bool Alive() const { return window_ != nullptr; }
+  // The display's zoom, an index of ZoomSteps; the frame's fixed size follows.
+  void SetZoom(int step);
 
   // Delivers one message unless another is being handled, a modal box is open, or a repaint
   // job runs and the window does not take the message then; gives whether it was delivered.
   // Afterwards pushes the changed pixels and carries out a destruction asked for.
   bool Deliver(const Message& message);
+  // Calls the window as the command `command` would be delivered (not inside another handler or
+  // a box, nor while a job holds the command back); gives whether it was called.
+  bool CallAsCommand(std::uint16_t command, const std::function<void(FrameWindow&)>& call);
+  // A dropped file to the window, as a message would be delivered (not during a repaint, whose
+  // picture the Open would replace); gives whether it was.
+  bool DeliverDrop(const std::string& path);
 
   // Whether the window's repaint is running on its own thread.
   bool Repainting() const { return repaint_ != nullptr; }
@@ -78,6 +93,7 @@ class QtHost : public WindowHost, public WindowPlatform {
   void SetTitle(std::string_view title, bool modified) override;
   void StartTask(std::unique_ptr<BackgroundTask> task) override;
   void DiscardTask() override;
+  void NoteRecentlyUsed(const std::string& path) override;
   void EnableCommand(std::uint16_t command, bool enabled) override;
   void DestroyWindow() override;
 
@@ -96,14 +112,33 @@ class QtHost : public WindowHost, public WindowPlatform {
   void DropEndedTasks();
   // The menu's items greyed while the window does not take their commands, or has disabled them.
   void EnableCommands();
+  // The View and Help menus' commands, which the host carries out itself.
+  static bool IsHostCommand(std::uint16_t command);
+  void HostCommand(std::uint16_t command);
+  // The largest step up to `upTo` at which the frame fits the screen's work area.
+  int StepForScreen(int upTo) const;
+  void ShowGuide();
+  void ShowAbout();
+  void FillRecentMenu();
+  // Whether the window takes `message` now, with a job or a task running.
+  bool TakesNow(const Message& message) const;
+  // Calls the window as `message` would reach it, if it takes that now.
+  bool CallAs(const Message& message, const std::function<void(FrameWindow&)>& call);
+  // The check marks of the menus' choices, as the window has them now.
+  void ShowChecks();
+  // The bar of a task that tells its progress, with the Cancel button that discards the task.
+  void ShowTaskProgress();
 
   PixelArray pixels_;
   std::unique_ptr<FrameWindow> window_;
   QPointer<HostFrame> frame_;
   ClientView* view_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  QPointer<QWidget> guide_;  // made at its first showing, a child of the frame
   QTimer timer_;
   std::unique_ptr<BackgroundRepaint> repaint_;
   QTimer repaintProgress_;
+  QTimer taskProgress_;
   std::unique_ptr<TaskThread> task_;
   std::list<std::unique_ptr<TaskThread>> discardedTasks_;
   int timerId_ = 0;

@@ -8,7 +8,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "files/FileNames.h"
 #include "resources/Resources.h"
+#include "resources/Texts.h"
 
 namespace pelluma {
 namespace {
@@ -64,7 +66,12 @@ ResourceFileDialog::ResourceFileDialog(QWidget* owner, FileDialogKind kind, cons
     place(control.id, pendingLabel, widget);
     pendingLabel = nullptr;
   }
-  const int row = 4;
+  // Where a name the save cannot take is told.
+  hint_ = new QLabel(this);
+  hint_->setObjectName("hint");
+  hint_->hide();
+  grid->addWidget(hint_, 4, 0, 1, 2);
+  const int row = 5;
   auto* buttons = new QDialogButtonBox(this);
   if (ok) {
     buttons->addButton(ok, QDialogButtonBox::AcceptRole);
@@ -75,16 +82,28 @@ ResourceFileDialog::ResourceFileDialog(QWidget* owner, FileDialogKind kind, cons
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-  if (HasWildcards(initialText)) {
-    filter_ = initialText;
-  } else {
-    const QString suffix = QFileInfo(initialText).suffix();
-    if (!suffix.isEmpty()) {
-      defaultExtension_ = "." + suffix;
-      filter_ = "*" + defaultExtension_;
-    }
+  // A text with a folder (the picture's own path, or the choice the dialog comes back with)
+  // starts there and shows only its name.
+  const QFileInfo start(initialText);
+  QString nameText = initialText;
+  if (initialText.contains('/')) {
+    if (QDir folder(start.absolutePath()); folder.exists()) directory_ = folder;
+    nameText = start.fileName();
   }
-  if (fileName_) fileName_->setText(initialText);
+  if (HasWildcards(nameText)) {
+    filter_ = nameText;
+  } else if (const QString extension = QString::fromStdString(DefaultExtensionOf(nameText.toStdString()));
+             !extension.isEmpty()) {
+    defaultExtension_ = extension;
+    filter_ = "*" + defaultExtension_;
+  }
+  if (fileName_) {
+    // Selected, so that a typed name replaces the start text instead of joining it.
+    fileName_->setText(nameText);
+    fileName_->selectAll();
+    fileName_->setFocus();
+    connect(fileName_, &QLineEdit::textEdited, hint_, &QWidget::hide);
+  }
   if (files_) {
     connect(files_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { fileName_->setText(item->text()); });
@@ -120,6 +139,11 @@ void ResourceFileDialog::EnterDirectory(const QString& name) {
 
 void ResourceFileDialog::accept() {
   const QString text = fileName_ ? fileName_->text().trimmed() : QString();
+  if (text.isEmpty() && !defaultExtension_.isEmpty()) {
+    hint_->setText(FromUtf8(Text(TextId::DialogNameHint)));
+    hint_->show();
+    return;
+  }
   if (text.isEmpty()) return;
   if (HasWildcards(text)) {  // a new filter for the list
     filter_ = text;
@@ -133,7 +157,21 @@ void ResourceFileDialog::accept() {
     return;
   }
   chosen_ = info.absoluteFilePath();
-  if (QFileInfo(chosen_).suffix().isEmpty() && !defaultExtension_.isEmpty()) chosen_ += defaultExtension_;
+  // A name ending in "/" names a folder to be made (a film's frames): it takes no extension.
+  if (text.endsWith('/')) {
+    chosen_ = QDir::cleanPath(chosen_) + '/';
+  } else if (!defaultExtension_.isEmpty()) {
+    // The default extension is added to a name without it; the extension alone is no name.
+    const auto name = SaveNameFor(info.fileName().toStdString(), defaultExtension_.toStdString());
+    if (!name) {
+      hint_->setText(FromUtf8(Text(TextId::DialogNameHintBefore)).arg(defaultExtension_));
+      hint_->show();
+      fileName_->setFocus();
+      fileName_->selectAll();
+      return;
+    }
+    chosen_ = info.absolutePath() + "/" + QString::fromStdString(*name);
+  }
   QDialog::accept();
 }
 

@@ -1,5 +1,5 @@
 // The open and save dialogs, built from dialog resources 32512 and 32513: a file name edit, the
-// directory text, the file list (open only) and the directory list, "了解" and "取消".
+// directory text, the file list and the directory list, "了解" and "取消".
 #pragma once
 #include <QDialog>
 #include <QDir>
@@ -25,6 +25,7 @@ class ResourceFileDialog : public QDialog {
   // The chosen file's absolute path, once accepted.
   QString ChosenPath() const { return chosen_; }
   QLineEdit* FileNameEdit() const { return fileName_; }
+  QDir Directory() const { return directory_; }
 
   void accept() override;
 
@@ -40,6 +41,7 @@ class ResourceFileDialog : public QDialog {
   QLabel* directoryText_ = nullptr;
   QListWidget* files_ = nullptr;
   QListWidget* directories_ = nullptr;
+  QLabel* hint_ = nullptr;  // why a name was not taken
 };
 
 }  // namespace pelluma

@@ -23,6 +23,8 @@ class TaskThread {
   bool Ended() const { return ended_.load(); }
   // Waits for the thread; the task is then the caller's.
   BackgroundTask& Wait();
+  // The task while it runs, for what it tells of itself from any thread (its progress).
+  const BackgroundTask& Task() const { return *task_; }
 
  private:
   std::unique_ptr<BackgroundTask> task_;

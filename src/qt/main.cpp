@@ -1,9 +1,6 @@
 // pelluma: the desktop program. The command line is read before Qt starts, so that --help,
 // --version and a usage error need no display.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -14,7 +11,9 @@
 #include "qt/DisplayCheck.h"
 #include "qt/QtHost.h"
 #include "qt/SessionSignals.h"
+#include "qt/SessionTranslations.h"
 #include "qt/SignalSessionEnd.h"
+#include "resources/Language.h"
 #include "version/ProgramVersion.h"
 
 namespace {
@@ -58,6 +57,7 @@ ProgramArguments ParseArguments(int argc, char** argv) {
 void PrintUsage(std::ostream& out) {
   out << "usage: pelluma [OPTION] [PICTURE]\n"
          "A watercolour paint box; opens PICTURE (a .qfo picture) at start-up.\n"
+         "F5 (View > Play Painting) paints the picture again as it was painted.\n"
          "\n"
          "  -h, --help     show this text and exit\n"
          "  -V, --version  show the version and exit\n"
@@ -97,10 +97,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(PELLUMA_APP_ID);
   QApplication::setApplicationVersion(pelluma::ProgramVersion);
   QGuiApplication::setDesktopFileName(PELLUMA_APP_ID);
-  // Qt's own parts of the dialogs (column headers, Yes and No) in Japanese like the program.
-  QTranslator translator;
-  if (translator.load(QLocale(QLocale::Japanese), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&translator);
+  // The texts follow the session's language, Qt's own (Yes and No) too.
+  const pelluma::Language language = pelluma::LanguageFromEnvironment();
+  pelluma::SetLanguage(language);
+  const pelluma::SessionTranslations translations(language);
   pelluma::PaintApplication application(arguments.picture);
   const pelluma::ClientSize client = application.MainClientSize();
   pelluma::QtHost host(client.width, client.height);

@@ -1,5 +1,7 @@
 #include "resources/Resources.h"
 
+#include "framework/Messages.h"
+#include "resources/Texts.h"
 #include "version/ProgramVersion.h"
 
 namespace pelluma {
@@ -13,66 +15,79 @@ std::string LoadString(int id, std::size_t maxLength) {
 
 std::vector<MenuPopup> LoadMenu(int id) {
   if (id != FileMenu) return {};
-  // The texts are pinned by QtHostTest (TheFrameHasTheCaptionTheFileMenuAndAFixedClientArea).
-  return {MenuPopup{"&File",
+  // The File menu's Japanese texts are pinned by QtHostTest (TheFrameHasTheCaptionAndTheMenus).
+  return {MenuPopup{Text(TextId::MenuFile),
                     {
-                        {101, "&New\tCtrl+N"},
-                        {102, "&Open\tCtrl+O"},
-                        {103, "&Save\tCtrl+S"},
-                        {104, "Save&As\tCtrl+A"},
-                        {105, "&Export Image…"},
-                        {112, "&Quit\tCtrl+Q"},
+                        {CM_FILENEW, Text(TextId::MenuNew)},
+                        {CM_FILEOPEN, Text(TextId::MenuOpen)},
+                        {CM_RECENTPICTURES, Text(TextId::MenuOpenRecent)},
+                        {CM_FILESAVE, Text(TextId::MenuSave)},
+                        {CM_FILESAVEAS, Text(TextId::MenuSaveAs)},
+                        {CM_FILEEXPORT, Text(TextId::MenuExport)},
+                        {CM_FILEEXPORTFILM, Text(TextId::MenuExportFilm)},
+                        {CM_EXIT, Text(TextId::MenuQuit)},
                     }},
-          MenuPopup{"&Edit",
+          MenuPopup{Text(TextId::MenuEdit),
                     {
-                        {121, "&Undo\tCtrl+Z"},
-                        {122, "&Redo\tCtrl+Shift+Z"},
+                        {CM_EDITUNDO, Text(TextId::MenuUndo)},
+                        {CM_EDITREDO, Text(TextId::MenuRedo)},
+                    }},
+          // The play of the painting and the time it takes, then the display's zoom.
+          MenuPopup{Text(TextId::MenuView),
+                    {
+                        {CM_VIEWPLAY, Text(TextId::MenuPlayPainting)},
+                        {0, ""},
+                        {CM_PLAYPACE5, Text(TextId::MenuPlayIn5), true},
+                        {CM_PLAYPACE10, Text(TextId::MenuPlayIn10), true},
+                        {CM_PLAYPACE30, Text(TextId::MenuPlayIn30), true},
+                        {0, ""},
+                        {CM_ZOOMACTUAL, Text(TextId::MenuActualSize)},
+                        {CM_ZOOMIN, Text(TextId::MenuZoomIn)},
+                        {CM_ZOOMOUT, Text(TextId::MenuZoomOut)},
+                        {CM_ZOOMFIT, Text(TextId::MenuFitToScreen)},
+                    }},
+          MenuPopup{Text(TextId::MenuHelp),
+                    {
+                        {CM_HELPGUIDE, Text(TextId::MenuHowToPaint)},
+                        {CM_HELPABOUT, Text(TextId::MenuAbout)},
                     }}};
-}
-
-MenuPopup JapaneseEditMenu() {
-  return {"編集(&E)",
-          {
-              {121, "元に戻す(&U)\tCtrl+Z"},
-              {122, "やり直し(&R)\tCtrl+Shift+Z"},
-          }};
 }
 
 std::vector<Accelerator> LoadAccelerators(int id) {
   if (id != AcceleratorTable) return {};
-  // The keys the menus' hints show, and Ctrl+Y beside Ctrl+Shift+Z for Redo, as editors have it.
-  return {{"Ctrl+N", 101}, {"Ctrl+O", 102}, {"Ctrl+S", 103},       {"Ctrl+A", 104},
-          {"Ctrl+Q", 112}, {"Ctrl+Z", 121}, {"Ctrl+Shift+Z", 122}, {"Ctrl+Y", 122}};
+  // The keys the menus' hints show, the desktop's usual second key for Save As, and Ctrl+Y beside
+  // Ctrl+Shift+Z for Redo, as editors have it.
+  return {{"Ctrl+N", CM_FILENEW},    {"Ctrl+O", CM_FILEOPEN},         {"Ctrl+S", CM_FILESAVE},
+          {"Ctrl+A", CM_FILESAVEAS}, {"Ctrl+Shift+S", CM_FILESAVEAS}, {"Ctrl+Q", CM_EXIT},
+          {"Ctrl+Z", CM_EDITUNDO},   {"Ctrl+Shift+Z", CM_EDITREDO},   {"Ctrl+Y", CM_EDITREDO},
+          {"F5", CM_VIEWPLAY},       {"Ctrl+0", CM_ZOOMACTUAL},       {"Ctrl++", CM_ZOOMIN},
+          {"Ctrl+=", CM_ZOOMIN},     {"Ctrl+-", CM_ZOOMOUT},          {"F1", CM_HELPGUIDE}};
 }
 
 std::optional<DialogTemplate> LoadDialog(int id) {
-  // Labels carry their mnemonic as 0x1E, the letter, 0x1F and a half-width katakana letter.
-  // The texts are pinned by QtHostTest (ResourceFileDialog.IsBuiltFromItsResourceWithTheJapaneseTexts).
-  static constexpr std::string_view fileNameLabel = "ファイル名(\x1EN\x1Fﾅ):";
-  static constexpr std::string_view directoryText = "ディレクトリ:";
-  static constexpr std::string_view filesLabel =
-      "ファイル(\x1E"
-      "F\x1Fﾌ):";
-  static constexpr std::string_view directoriesLabel =
-      "ディレクトリ(\x1E"
-      "D\x1Fﾃ):";
+  // The Japanese texts are pinned by QtHostTest (ResourceFileDialog.IsBuiltFromItsResourceWithTheJapaneseTexts).
   const std::vector<DialogControl> openControls = {
-      {-1, ControlKind::Label, fileNameLabel},    {100, ControlKind::Edit, ""},
-      {-1, ControlKind::Label, directoryText},    {101, ControlKind::Text, ""},
-      {-1, ControlKind::Label, filesLabel},       {102, ControlKind::ListBox, ""},
-      {-1, ControlKind::Label, directoriesLabel}, {103, ControlKind::ListBox, ""},
-      {1, ControlKind::DefaultButton, "了解"},    {2, ControlKind::Button, "取消"},
+      {-1, ControlKind::Label, Text(TextId::DialogFileNameLabel)},
+      {100, ControlKind::Edit, ""},
+      {-1, ControlKind::Label, Text(TextId::DialogDirectoryLabel)},
+      {101, ControlKind::Text, ""},
+      {-1, ControlKind::Label, Text(TextId::DialogFilesLabel)},
+      {102, ControlKind::ListBox, ""},
+      {-1, ControlKind::Label, Text(TextId::DialogDirectoriesLabel)},
+      {103, ControlKind::ListBox, ""},
+      {1, ControlKind::DefaultButton, Text(TextId::DialogOk)},
+      {2, ControlKind::Button, Text(TextId::DialogCancel)},
   };
+  // The save dialogs have the open dialog's controls: the file list shows what the folder holds.
   switch (id) {
     case OpenDialog:
-      return DialogTemplate{"オープン", openControls};
-    case SaveAsDialog: {
-      // The open dialog without the file list and its label.
-      std::vector<DialogControl> controls;
-      for (const DialogControl& c : openControls)
-        if (c.id != 102 && c.text != filesLabel) controls.push_back(c);
-      return DialogTemplate{"新規保管", controls};
-    }
+      return DialogTemplate{Text(TextId::OpenDialogCaption), openControls};
+    case SaveAsDialog:
+      return DialogTemplate{Text(TextId::SaveAsDialogCaption), openControls};
+    case ExportDialog:
+      return DialogTemplate{Text(TextId::ExportDialogCaption), openControls};
+    case ExportFilmDialog:
+      return DialogTemplate{Text(TextId::ExportFilmDialogCaption), openControls};
     default:
       return std::nullopt;
   }

@@ -1,5 +1,5 @@
-// The program's resources as data: the caption string, the File and Edit menus, the dialog templates of
-// the file dialogs, the white pattern bitmap, the icon and the cursor.
+// The program's resources as data, in the session's language: the caption string, the menus,
+// the dialog templates of the file dialogs, the white pattern bitmap, the icon and the cursor.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -17,13 +17,16 @@ inline constexpr int CursorGroup = 42;
 inline constexpr int IconGroup = 43;
 inline constexpr int OpenDialog = 32512;
 inline constexpr int SaveAsDialog = 32513;
+inline constexpr int ExportDialog = 32515;  // the save dialog with its own caption
+inline constexpr int ExportFilmDialog = 32516;
 
 // A string resource, at most `maxLength` characters (bytes) long; empty when there is none.
 std::string LoadString(int id, std::size_t maxLength = 127);
 
 struct MenuItem {
-  std::uint16_t command;
+  std::uint16_t command;  // 0 for a separator
   std::string_view text;  // "&" marks the mnemonic; the hint after the tab is the item's shortcut
+  bool choice = false;    // one of a set of items of which one is checked (FrameWindow::CommandChecked)
 };
 struct MenuPopup {
   std::string_view text;
@@ -31,8 +34,6 @@ struct MenuPopup {
 };
 // The menu bar of a menu resource; empty when there is none.
 std::vector<MenuPopup> LoadMenu(int id);
-// The Edit popup of menu 44 with the texts of a Japanese session, for the language's tables.
-MenuPopup JapaneseEditMenu();
 
 // One key of an accelerator table: the keys as the menu hints write them ("Ctrl+N") and the
 // command they send.

@@ -1,7 +1,6 @@
 #include "timelapse/Film.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "timelapse/StrokeCursor.h"
 
@@ -17,18 +16,13 @@ void EnlargeNearest(const PixelArray& from, int rows, int scale, PixelArray& to)
   }
 }
 
-Status PaintFilm(const PictureDocument& picture, const std::vector<std::int64_t>& plan, ReplayCanvas& canvas, int scale,
+Status PaintFilm(const PictureDocument& picture, const std::vector<std::int64_t>& plan, ReplayCanvas& canvas,
                  FrameSink& sink, const FilmProgress& progress) {
-  const int rows = canvas.StripTop();
-  std::optional<PixelArray> enlarged;
-  if (scale > 1) enlarged.emplace(canvas.Pixels().Width() * scale, rows * scale);
   StrokeCursor cursor(picture, canvas.Replay());
   const std::int64_t frames = std::int64_t(plan.size());
   for (std::int64_t i = 0; i < frames; ++i) {
-    cursor.AdvanceTo(plan[std::size_t(i)]);
-    if (enlarged) EnlargeNearest(canvas.Pixels(), rows, scale, *enlarged);
-    const PixelArray& frame = enlarged ? *enlarged : canvas.Pixels();
-    if (Status added = sink.AddFrame(frame, enlarged ? enlarged->Height() : rows); !added.Ok()) return added;
+    cursor.AdvanceToPainted(plan[std::size_t(i)]);
+    if (Status added = sink.AddFrame(canvas.Pixels(), canvas.StripTop()); !added.Ok()) return added;
     if (progress && !progress(i + 1, frames)) return Status::Failure("stopped");
   }
   return Status::Success();

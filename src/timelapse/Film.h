@@ -1,5 +1,5 @@
-// The time-lapse film of a picture: replayed stroke by stroke, each planned frame enlarged and
-// handed to a sink as soon as it is painted.
+// The time-lapse film of a picture: replayed stroke by stroke, each planned frame handed to a
+// sink as soon as it is painted.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -17,10 +17,10 @@ void EnlargeNearest(const PixelArray& from, int rows, int scale, PixelArray& to)
 // Told after each frame; false stops the film.
 using FilmProgress = std::function<bool(std::int64_t framesDone, std::int64_t frames)>;
 
-// Paints the frames of `plan` (from PlanFrames) on a fresh canvas and gives each, enlarged by
-// `scale`, to the sink; fails with the sink's reason, or with "stopped" when the progress said
-// so. The sink is not finished.
-Status PaintFilm(const PictureDocument& picture, const std::vector<std::int64_t>& plan, ReplayCanvas& canvas, int scale,
+// Paints the frames of `plan` (from PlanFrames) on a fresh canvas and gives each to the sink;
+// fails with the sink's reason, or with "stopped" when the progress said so. The sink is not
+// finished.
+Status PaintFilm(const PictureDocument& picture, const std::vector<std::int64_t>& plan, ReplayCanvas& canvas,
                  FrameSink& sink, const FilmProgress& progress);
 
 }  // namespace pelluma

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "files/TemporaryFiles.h"
+#include "timelapse/Film.h"
 #include "timelapse/OutputFolder.h"
 
 namespace pelluma {
@@ -24,16 +25,21 @@ std::string Reason(const std::error_code& ec) { return ec.message(); }
 }  // namespace
 
 FrameFolderWriter::FrameFolderWriter(std::filesystem::path folder, std::string extension, ImageFileWriter write,
-                                     std::int64_t holdFrames, std::int64_t frames)
+                                     int scale, std::int64_t holdFrames, std::int64_t frames, int threads)
     : folder_(std::move(folder)),
       extension_(std::move(extension)),
       write_(std::move(write)),
+      scale_(scale),
+      threads_(std::max(1, threads)),
       holdFrames_(holdFrames),
       digits_(DigitsFor(frames)) {
   if (!folder_.has_filename()) folder_ = folder_.parent_path();  // "film/" names the folder "film"
+  if (threads_ > 1) pool_ = std::make_unique<EncoderPool>(threads_);
 }
 
 FrameFolderWriter::~FrameFolderWriter() {
+  if (pool_) pool_->DropWaiting();
+  pool_.reset();  // the files being written are done before their folder goes
   std::error_code ec;
   if (!temporary_.empty()) std::filesystem::remove_all(temporary_, ec);
 }
@@ -74,10 +80,45 @@ Status FrameFolderWriter::Start() {
 }
 
 Status FrameFolderWriter::AddFrame(const PixelArray& pixels, int rows) {
-  return write_(FramePath(++written_), pixels, rows);
+  if (!pool_) {
+    if (scale_ == 1) return write_(FramePath(++written_), pixels, rows);
+    if (!enlarged_) enlarged_.emplace(pixels.Width() * scale_, rows * scale_);
+    EnlargeNearest(pixels, rows, scale_, *enlarged_);
+    return write_(FramePath(++written_), *enlarged_, rows * scale_);
+  }
+  // Memory stays bounded: no more frames in hand than twice the threads, nor than fit in
+  // HeldBytesLimit (but one).
+  const std::size_t frameBytes = std::size_t(pixels.Stride()) * scale_ * rows * scale_ * sizeof(PixelArray::Word);
+  const std::size_t inHand = std::clamp<std::size_t>(HeldBytesLimit / frameBytes, 1, 2 * std::size_t(threads_));
+  if (Status done = CollectWritten(false); !done.Ok()) return done;
+  while (writing_.size() >= inHand) {
+    writing_.front().wait();
+    if (Status done = CollectWritten(false); !done.Ok()) return done;
+  }
+  auto copy = std::make_shared<PixelArray>(pixels.Width() * scale_, rows * scale_);
+  if (scale_ == 1)
+    for (int y = 0; y < rows; ++y) std::copy_n(pixels.Row(y), pixels.Width(), copy->Row(y));
+  else
+    EnlargeNearest(pixels, rows, scale_, *copy);
+  auto done = std::make_shared<std::promise<Status>>();
+  writing_.push_back(done->get_future());
+  pool_->Run(
+      [this, copy, done, path = FramePath(++written_)] { done->set_value(write_(path, *copy, copy->Height())); });
+  return Status::Success();
+}
+
+Status FrameFolderWriter::CollectWritten(bool all) {
+  while (!writing_.empty()) {
+    if (!all && writing_.front().wait_for(std::chrono::seconds(0)) != std::future_status::ready) break;
+    Status done = writing_.front().get();
+    writing_.pop_front();
+    if (!done.Ok()) return done;
+  }
+  return Status::Success();
 }
 
 Status FrameFolderWriter::Finish() {
+  if (Status done = CollectWritten(true); !done.Ok()) return done;
   std::error_code ec;
   // The held frame is the same file again: copied, not encoded anew.
   for (std::int64_t k = 0; k < holdFrames_ && written_ > 0; ++k) {

@@ -1,5 +1,6 @@
-// Where the frames of a film fall: at stroke ends, at equal shares of the painted points, so
-// that the film shows the work at an even pace; one frame per stroke when strokes are few.
+// Where the frames of a film fall: at equal shares of the painted points, wherever the share
+// ends, inside a stroke too, so that the film shows the work at the pace it was painted; one
+// frame per painted point when the points are fewer than the frames.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -14,10 +15,12 @@ struct StrokeTally {
 };
 
 StrokeTally TallyStrokes(const PictureDocument& picture);
+StrokeTally TallyRecord(const StrokeRecord& record);
 
-// For each frame, in order, the number of strokes it shows (as StrokeCursor::AdvanceTo takes
-// it). There are min(frames, strokes) of them, at least one; the last shows the whole picture.
-// A frame falls at the first stroke end that reaches its share of the painted points.
+// For each frame, in order, the number of painted points it shows (as
+// StrokeCursor::AdvanceToPainted takes it): frame i of n shows ceil(i * P / n) of the P points.
+// There are min(frames, P) of them, at least one; the last shows the whole picture.
+std::vector<std::int64_t> PlanFrames(const StrokeTally& tally, std::int64_t frames);
 std::vector<std::int64_t> PlanFrames(const PictureDocument& picture, std::int64_t frames);
 
 }  // namespace pelluma

@@ -10,30 +10,36 @@ int ReplayedEntries(const StrokeRecord& record) {
              p.begin());
 }
 
-StrokeCursor::StrokeCursor(const PictureDocument& picture, PictureReplay& replay)
-    : picture_(picture), replay_(replay) {}
+StrokeCursor::StrokeCursor(const PictureDocument& picture, PictureReplay& replay, const StrokeRecord* after)
+    : picture_(picture), replay_(replay), after_(after) {}
 
-void StrokeCursor::AdvanceTo(std::int64_t strokes) {
-  if (strokes < strokes_) return;
+template <class StopBefore>
+void StrokeCursor::AdvanceUntil(StopBefore&& stopBefore) {
   while (!AtEnd()) {
-    const StrokeRecord& record = picture_.Record(record_);
+    const StrokeRecord& record = Record(record_);
     const int end = ReplayedEntries(record);
-    std::int64_t seen = strokes_;
     for (int i = entry_; i < end; ++i) {
-      if (!IsStrokeStart(record.Points[std::size_t(i)])) continue;
-      if (seen == strokes) {  // the start of the stroke after the last one wanted
+      const PointEntry e = record.Points[std::size_t(i)];
+      if (stopBefore(e)) {
         if (i > entry_) ReplayPiece(record, i, false);
         entry_ = i;
-        strokes_ = strokes;
         return;
       }
-      ++seen;
+      strokes_ += IsStrokeStart(e);
+      painted_ += IsPaintedEntry(e);
     }
     ReplayPiece(record, end, true);
-    strokes_ = seen;
     ++record_;
     entry_ = 0;
   }
+}
+
+void StrokeCursor::AdvanceTo(std::int64_t strokes) {
+  AdvanceUntil([&](PointEntry e) { return strokes_ >= strokes && IsStrokeStart(e); });
+}
+
+void StrokeCursor::AdvanceToPainted(std::int64_t points) {
+  AdvanceUntil([&](PointEntry e) { return painted_ >= points && IsPaintedEntry(e); });
 }
 
 void StrokeCursor::ReplayPiece(const StrokeRecord& record, int end, bool recordEnds) {

@@ -26,9 +26,14 @@ TEST(MessageMap, MapsEachMessageAndCommandToItsHandler) {
       {MapKind::MenuCommand, 103, &W::CmFileSave},
       {MapKind::MenuCommand, 104, &W::CmFileSaveAs},
       {MapKind::MenuCommand, 105, &W::CmFileExport},
+      {MapKind::MenuCommand, 106, &W::CmFileExportFilm},
       {MapKind::MenuCommand, 112, &W::CmExit},
       {MapKind::MenuCommand, 121, &W::CmEditUndo},
       {MapKind::MenuCommand, 122, &W::CmEditRedo},
+      {MapKind::MenuCommand, 310, &W::CmViewPlay},
+      {MapKind::MenuCommand, 311, &W::CmPlayPace},
+      {MapKind::MenuCommand, 312, &W::CmPlayPace},
+      {MapKind::MenuCommand, 313, &W::CmPlayPace},
   };
   ASSERT_EQ(W::MessageMap.size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {

@@ -146,7 +146,7 @@ TEST(RefusedPalette, APaletteHereThatBecameALinkIsNotWrittenThrough) {
     std::filesystem::remove("palette.pen");
     std::filesystem::create_symlink("bashrc", "palette.pen");
     h.Menu(CM_EXIT);
-    EXPECT_NE(h.Log().find("message: Palette not saved: The palette could not be saved to palette.pen. Cannot "
+    EXPECT_NE(h.Log().find("message: Palette not saved: \"palette.pen\": The palette could not be saved. Cannot "
                            "write \"palette.pen\": it is a symbolic link, not a regular file.\n"),
               std::string::npos)
         << h.Log();

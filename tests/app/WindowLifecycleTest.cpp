@@ -123,8 +123,8 @@ TEST(WindowLifecycle, AFailedPaletteWriteIsReportedInABoxAndTheShutdownGoesOn) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(h.Alive());
   EXPECT_FALSE(h.Host().TimerActive());  // the timer was still stopped after the failure
-  EXPECT_NE(err.find("cannot write the palette file palette.pen"), std::string::npos) << err;
-  EXPECT_NE(h.Log().find("message: Palette not saved: The palette could not be saved to palette.pen. "),
+  EXPECT_NE(err.find("pelluma: \"palette.pen\": cannot write the palette file: "), std::string::npos) << err;
+  EXPECT_NE(h.Log().find("message: Palette not saved: \"palette.pen\": The palette could not be saved. "),
             std::string::npos)
       << h.Log();
   EXPECT_FALSE(std::filesystem::exists(folder.UserPalette()));
@@ -138,8 +138,7 @@ TEST(WindowLifecycle, AUserPaletteFolderThatCannotBeMadeIsReportedInABox) {
   {
     WindowHarness h;
     h.Menu(CM_EXIT);
-    EXPECT_NE(h.Log().find("message: Palette not saved: The palette could not be saved to "), std::string::npos)
-        << h.Log();
+    EXPECT_NE(h.Log().find("message: Palette not saved: \""), std::string::npos) << h.Log();
   }
   ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(std::filesystem::exists("palette.pen"));

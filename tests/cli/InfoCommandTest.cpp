@@ -34,7 +34,7 @@ TEST(InfoCommand, DescribesEachRecordAndRefusesADamagedFile) {
   std::ostringstream out2, err2;
   EXPECT_EQ(RunInfoCommand({"short.qfo"}, out2, err2), 1);
   EXPECT_EQ(out2.str(), "");
-  EXPECT_NE(err2.str().find("pelluma-cli info: short.qfo: The file is too short for a picture"), std::string::npos)
+  EXPECT_NE(err2.str().find("pelluma-cli info: \"short.qfo\": The file is too short for a picture"), std::string::npos)
       << err2.str();
   std::ostringstream out3, err3;
   EXPECT_EQ(RunInfoCommand({}, out3, err3), 2);

@@ -21,7 +21,7 @@ TEST(RunScript, RefusesLinesItDoesNotUnderstandNamingTheLine) {
       {"move 1\n", "script.txt:1: expected \"move X Y\""},
       {"move 1 70000\n", "script.txt:1: \"70000\" is not a coordinate"},
       {"menu print\n", "script.txt:1: unknown menu command \"print\""},
-      {"answer maybe\n", "script.txt:1: the answer must be yes or no"},
+      {"answer maybe\n", "script.txt:1: the answer must be yes, no or cancel"},
       {"# comment\ntimer\nfail-timer\n", "script.txt:3: fail-timer may only be the first line"},
       {"menu quit\ntimer\n", "script.txt:2: the window is already closed"},
   };
@@ -42,6 +42,17 @@ TEST(RunScript, PrintsEveryMessageBoxAndFailsOnAQuestionWithoutAnAnswer) {
   EXPECT_NE(unanswered.exitCode, 0);
   EXPECT_NE(unanswered.err.find("script.txt:1: a file dialog is shown and no choice is queued"), std::string::npos)
       << unanswered.err;
+}
+
+TEST(RunScript, SpeaksTheLanguageItIsGiven) {
+  ScratchFolder folder;
+  const auto english = RunScript("fail-timer\n", "en");
+  EXPECT_EQ(english.out, "message: No timer: The timer the program needs cannot be had, so it ends.\n");
+  const auto japanese = RunScript("fail-timer\n", "ja");
+  EXPECT_EQ(japanese.out, "message: タイマ－不足: 必要なタイマ－が確保できないので終了します。\n");
+  const auto unknown = RunScript("timer\n", "de");
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.err.find("--lang takes en or ja"), std::string::npos) << unknown.err;
 }
 
 TEST(RunScript, UnsavedWorkAtTheEndIsAskedAboutAtTheEndOfTheScript) {

@@ -93,7 +93,7 @@ TEST(ThumbnailCommand, WritesNothingForADamagedPictureOrABadSize) {
   std::ofstream("short.qfo", std::ios::binary).write("\x32\x00\x01\x00", 4);
   std::string err;
   EXPECT_EQ(Thumbnail({"short.qfo", "thumb.png", "128"}, &err), 1);
-  EXPECT_NE(err.find("pelluma-cli thumbnail: short.qfo: "), std::string::npos) << err;
+  EXPECT_NE(err.find("pelluma-cli thumbnail: \"short.qfo\": "), std::string::npos) << err;
   EXPECT_EQ(Thumbnail({"missing.qfo", "thumb.png", "128"}), 1);
   for (const char* size : {"0", "-4", "abc", "12px", "", "4097"}) {
     SCOPED_TRACE(size);

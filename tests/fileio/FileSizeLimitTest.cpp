@@ -32,7 +32,7 @@ ChildResult RunCliWithFileSizeLimit(rlim_t limit) {
     ::setenv("XDG_STATE_HOME", fs::current_path().c_str(), 1);
     std::FILE* out = std::freopen("out.txt", "w", stdout);
     if (!out) std::_Exit(127);
-    ::execl(PELLUMA_CLI, PELLUMA_CLI, "run-script", "script.txt", static_cast<char*>(nullptr));
+    ::execl(PELLUMA_CLI, PELLUMA_CLI, "run-script", "--lang", "ja", "script.txt", static_cast<char*>(nullptr));
     std::_Exit(127);
   }
   ChildResult r;
@@ -50,9 +50,9 @@ TEST(FileSizeLimit, ASaveBeyondItSaysFileNotSavedAndLeavesNothingBehind) {
                                  "answer no\nmenu quit\n";
   const ChildResult r = RunCliWithFileSizeLimit(4096);
   ASSERT_TRUE(WIFEXITED(r.status)) << "ended by signal " << (WIFSIGNALED(r.status) ? WTERMSIG(r.status) : 0);
-  EXPECT_NE(
-      r.out.find("message: File not saved: Cannot write \"" + testing::Absolute("big.qfo") + "\": File too large."),
-      std::string::npos)
+  EXPECT_NE(r.out.find("message: File not saved: \"big.qfo\": Cannot write \"" + testing::Absolute("big.qfo") +
+                       "\": File too large."),
+            std::string::npos)
       << r.out;
   // Still modified: quitting asks again (answered no, so nothing is saved).
   EXPECT_NE(r.out.find("Do you want to save?"), std::string::npos) << r.out;

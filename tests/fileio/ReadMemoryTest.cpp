@@ -117,7 +117,7 @@ TEST(OutOfMemory, OpeningABigPictureIsRefusedAndTheCurrentPictureStays) {
       MemoryBudget scarce(s.budget + (s.beyondTheFile ? fileSize : 0));
       h.Menu(CM_FILEOPEN);
     }
-    EXPECT_NE(h.Log().find("message: File not opened: There is not enough memory to open the picture."),
+    EXPECT_NE(h.Log().find("message: File not opened: \"big.qfo\": There is not enough memory to open the picture."),
               std::string::npos)
         << h.Log();
     EXPECT_EQ(h.Window().Picture->Count(), records);

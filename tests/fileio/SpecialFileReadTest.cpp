@@ -78,9 +78,10 @@ TEST(SpecialFileReads, AreRefusedAtOnceWithTheReason) {
          h.Host().QueueAnswer(MessageBoxResult::No);  // "Do you want to save?"
          h.Host().QueueChoice(std::string("fifo.qfo"));
          h.Menu(CM_FILEOPEN);
-         return Expect(Has(h.Log(), "message: File not opened: The file cannot be opened: it is a FIFO") &&
-                           h.Window().Modified == 1 && h.Window().Untitled == 1,
-                       h.Log());
+         return Expect(
+             Has(h.Log(), "message: File not opened: \"fifo.qfo\": The file cannot be opened: it is a FIFO") &&
+                 h.Window().Modified == 1 && h.Window().Untitled == 1,
+             h.Log());
        }},
   };
   for (const auto& c : cases) {

@@ -109,7 +109,7 @@ TEST(StaleTemporaries, AKilledFilmsFolderOfFramesIsRemovedByTheNextFilm) {
   }
   fs::create_symlink(".film.tmp-" + alive + "-0", ".film.tmp-" + gone + "-2");  // a link is never followed
   FrameFolderWriter film(
-      "film", ".png", [](const fs::path&, const PixelArray&, int) { return Status::Success(); }, 0, 1);
+      "film", ".png", [](const fs::path&, const PixelArray&, int) { return Status::Success(); }, 1, 0, 1);
   ASSERT_TRUE(film.Start().Ok());
   for (const auto& f : folders) EXPECT_EQ(fs::exists(f.name), !f.removed) << f.name;
   EXPECT_TRUE(fs::is_symlink(".film.tmp-" + gone + "-2"));

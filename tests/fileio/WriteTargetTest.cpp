@@ -178,7 +178,7 @@ TEST(WriteProtected, SaveInTheWindowSaysWhyAndThePictureStaysModified) {
   const Bytes saved = FileContents("ro.qfo");
   h.LeftClick(200, 200);
   h.Menu(CM_FILESAVE);
-  EXPECT_NE(h.Log().find("message: File not saved: Cannot replace \"" + testing::Absolute("ro.qfo") +
+  EXPECT_NE(h.Log().find("message: File not saved: \"ro.qfo\": Cannot replace \"" + testing::Absolute("ro.qfo") +
                          "\": the file is write-protected"),
             std::string::npos)
       << h.Log();

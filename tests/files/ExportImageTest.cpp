@@ -49,22 +49,28 @@ TEST_F(ExportFixture, OffersThePicturesNameAndAsksBeforeReplacing) {
   const std::string png = testing::Absolute("Bild.png");  // the picture's name, absolute
   EXPECT_EQ(h.Log(),
             "dialog: saveas: .qfo\ndialog: saveas: " + png + "\ndialog: saveas: " + png +
-                "\nmessage: File exists: Bild.png already exists. Do you want to replace it?\ndialog: saveas: " + png +
-                "\n");
+                "\nmessage: File exists: \"Bild.png\" already exists. Do you want to replace it?\ndialog: saveas: " +
+                png + "\n");
   EXPECT_EQ(h.Window().FileName, testing::Absolute("Bild.qfo"));
 }
 
 TEST_F(ExportFixture, AFailureShowsABoxWithTheReasonAndWritesNothing) {
   Choose("missing/folder/x.png");
   h.Menu(CM_FILEEXPORT);
+  const std::string log = h.Log();
+  EXPECT_NE(log.find("dialog: saveas: .png\nmessage: Image not exported: \"x.png\": "), std::string::npos) << log;
+  EXPECT_FALSE(std::filesystem::exists("missing"));
+  EXPECT_TRUE(h.Alive());
+}
+
+TEST_F(ExportFixture, ANameWithAnotherExtensionGetsThePngExtensionAndOnlyTheExtensionIsNoName) {
+  Choose(".png");  // no name: the dialog again
   Choose("image.gif");
   h.Menu(CM_FILEEXPORT);
-  const std::string log = h.Log();
-  EXPECT_NE(log.find("dialog: saveas: .png\nmessage: Image not exported: "), std::string::npos) << log;
-  EXPECT_NE(log.find("dialog: saveas: .png\nmessage: Image not exported: ", log.find("x.png")), std::string::npos)
-      << log;
+  EXPECT_EQ(h.Log(), "dialog: saveas: .png\ndialog: saveas: .png\n");
   EXPECT_FALSE(std::filesystem::exists("image.gif"));
-  EXPECT_TRUE(h.Alive());
+  EXPECT_FALSE(std::filesystem::exists(".png"));
+  EXPECT_TRUE(std::filesystem::exists("image.gif.png"));
 }
 
 TEST(ExportScript, MenuExportRunsTheCommand) {

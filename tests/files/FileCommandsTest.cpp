@@ -179,7 +179,7 @@ TEST_F(FileFixture, AFailedSaveIsReportedKeepsThePictureModifiedAndTheOldFileInt
   std::filesystem::create_directory("blocked.qfo");  // a folder cannot be replaced by a file
   Choose("blocked.qfo");
   h.Menu(CM_FILESAVEAS);
-  EXPECT_NE(h.Log().find("message: File not saved: Cannot replace"), std::string::npos) << h.Log();
+  EXPECT_NE(h.Log().find("message: File not saved: \"blocked.qfo\": Cannot replace"), std::string::npos) << h.Log();
   EXPECT_TRUE(w().Modified);
   Choose("missing/folder/x.qfo");
   h.Menu(CM_FILESAVEAS);
@@ -211,8 +211,10 @@ TEST_F(FileFixture, AnUnreadableOrMalformedFileIsRefusedAndNothingElseChanges) {
     EXPECT_FALSE(w().Untitled);
     EXPECT_EQ(w().Recorder.PointCount(), 5);
   }
-  EXPECT_NE(h.Log().find("message: File not opened: The picture is cut short"), std::string::npos) << h.Log();
-  EXPECT_NE(h.Log().find("message: File not opened: The file cannot be opened"), std::string::npos) << h.Log();
+  EXPECT_NE(h.Log().find("message: File not opened: \"bad.qfo\": The picture is cut short"), std::string::npos)
+      << h.Log();
+  EXPECT_NE(h.Log().find("message: File not opened: \"absent.qfo\": The file cannot be opened"), std::string::npos)
+      << h.Log();
 }
 
 TEST_F(FileFixture, LongPathsAndTheirCaseAreKept) {

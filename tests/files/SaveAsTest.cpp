@@ -23,7 +23,8 @@ struct SaveAsFixture : ::testing::Test {
   void Answer(bool yes) { h.Host().QueueAnswer(yes ? MessageBoxResult::Yes : MessageBoxResult::No); }
 };
 
-constexpr const char* ReplaceQuestion = "message: File exists: other.qfo already exists. Do you want to replace it?\n";
+constexpr const char* ReplaceQuestion =
+    "message: File exists: \"other.qfo\" already exists. Do you want to replace it?\n";
 
 TEST_F(SaveAsFixture, OntoAnotherFileAsksAndNoGoesBackToTheDialog) {
   const Bytes kept{1, 2, 3};
@@ -33,7 +34,8 @@ TEST_F(SaveAsFixture, OntoAnotherFileAsksAndNoGoesBackToTheDialog) {
   Answer(false);
   Choose("mine.qfo");
   h.Menu(CM_FILESAVEAS);
-  EXPECT_EQ(h.Log(), std::string("dialog: saveas: .qfo\n") + ReplaceQuestion + "dialog: saveas: .qfo\n");
+  EXPECT_EQ(h.Log(), std::string("dialog: saveas: .qfo\n") + ReplaceQuestion +
+                         "dialog: saveas: " + testing::Absolute("other.qfo") + "\n");
   EXPECT_EQ(FileContents("other.qfo"), kept);
   EXPECT_EQ(w().FileName, testing::Absolute("mine.qfo"));
   EXPECT_FALSE(w().Modified);
@@ -85,7 +87,7 @@ TEST_F(SaveAsFixture, AFailedSaveAsLeavesTheNameAndTheNextSaveUsesIt) {
   std::filesystem::create_directory("folder.qfo");
   Choose("folder.qfo");  // a folder is not asked about: its write fails with the reason
   h.Menu(CM_FILESAVEAS);
-  EXPECT_NE(h.Log().find("message: File not saved: "), std::string::npos) << h.Log();
+  EXPECT_NE(h.Log().find("message: File not saved: \"folder.qfo\": "), std::string::npos) << h.Log();
   EXPECT_EQ(h.Log().find("File exists"), std::string::npos) << h.Log();
   EXPECT_EQ(w().FileName, testing::Absolute("good.qfo"));
   h.Menu(CM_FILESAVE);

@@ -5,7 +5,7 @@
 set -uo pipefail
 pelluma=$1 cli=$2 version=$3 scratch=$4
 mkdir -p "$scratch"
-export XDG_CONFIG_HOME="$scratch/config" XDG_STATE_HOME="$scratch/state"
+export XDG_CONFIG_HOME="$scratch/config" XDG_STATE_HOME="$scratch/state" XDG_DATA_HOME="$scratch/data"
 # No display: creating Qt's application object would abort, so every line below must be
 # answered before it is made.
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM

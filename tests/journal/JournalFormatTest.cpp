@@ -4,6 +4,7 @@
 
 #include "journal/JournalFormat.h"
 #include "journal/JournalTestSupport.h"
+#include "palette/PaintSlot.h"
 
 namespace pelluma {
 namespace {
@@ -120,6 +121,80 @@ TEST(JournalFormat, HeadersOtherThanThisFormatsAreRefused) {
   Bytes badSum = Encode(1, 3).bytes;
   badSum[9] = 7;
   EXPECT_EQ(ParseJournal(badSum).Status, JournalStatus::NotAJournal);
+}
+
+// Two palettes that differ in every part a step holds.
+JournalPalette PaletteOf(int n) {
+  JournalPalette p;
+  p.Contents.Slots = DefaultPalette;
+  p.Contents.Slots[3].Level = std::uint8_t(10 * n);
+  p.Contents.Slots[0].Red = std::uint8_t(n);
+  p.Contents.TubeCount = std::uint8_t(DefaultTubeCount + n);
+  p.Contents.CurrentSlot = std::uint8_t(2 + n);
+  p.JoinMode = n % 2 == 1;
+  p.UndoShown = n % 2 == 0;
+  p.MixtureInk = {std::uint8_t(n), 2, 3};
+  return p;
+}
+
+TEST(JournalFormat, ThePaletteIsTheOneTheLastStepCommittedAndAFormatOneJournalHasNone) {
+  PendingBuffer empty;
+  empty.Points.fill(CodeEntry(EmptyCode));
+  Bytes bytes;
+  AppendJournalHeader(bytes);
+  std::uint32_t serial = 0;
+  AppendBeginFrame(bytes, serial++, {"a.qfo", false}, NewPictureCapacity, NewPictureGrowthStep, 0);
+  AppendPaletteFrame(bytes, serial++, PaletteOf(1));
+  AppendStateFrame(bytes, serial++, 0, NewPictureCapacity, empty);
+  AppendStateFrame(bytes, serial++, 0, NewPictureCapacity, empty);  // a step that kept the palette
+  const std::size_t firstSteps = bytes.size();
+  AppendPaletteFrame(bytes, serial++, PaletteOf(2));
+  AppendStateFrame(bytes, serial++, 0, NewPictureCapacity, empty);
+  const std::size_t secondStep = bytes.size();
+  AppendPaletteFrame(bytes, serial++, PaletteOf(3));  // its step cut short by a crash
+
+  EXPECT_TRUE(Parse(bytes, firstSteps).Recovered->Palette == PaletteOf(1));
+  EXPECT_TRUE(Parse(bytes, secondStep).Recovered->Palette == PaletteOf(2));
+  const JournalReadResult torn = ParseJournal(bytes);
+  ASSERT_EQ(torn.Status, JournalStatus::Recovered);
+  EXPECT_TRUE(torn.Recovered->Palette == PaletteOf(2));
+  EXPECT_TRUE(torn.Recovered->LostLastStep);
+
+  Bytes formatOne = Encode(1, 3).bytes;
+  SetVersion(formatOne, 1);
+  const JournalReadResult old = ParseJournal(formatOne);
+  ASSERT_EQ(old.Status, JournalStatus::Recovered) << old.Error;
+  EXPECT_FALSE(old.Recovered->Palette.has_value());
+}
+
+TEST(JournalFormat, APaletteThePaletteFileWouldRefuseIsDamage) {
+  PendingBuffer empty;
+  empty.Points.fill(CodeEntry(EmptyCode));
+  const std::vector<std::function<void(Bytes&)>> spoil = {
+      [](Bytes& frame) { frame[9 + 69 * 7 + 1] = 40; },      // 40 tubes
+      [](Bytes& frame) { frame[9 + 69 * 7] = 1; },           // the water selected
+      [](Bytes& frame) { frame[9 + PaletteFileSize] = 2; },  // join mode neither on nor off
+      [](Bytes& frame) { frame.resize(frame.size() - 6); },  // cut short
+  };
+  for (std::size_t i = 0; i < spoil.size(); ++i) {
+    Bytes frame;
+    AppendPaletteFrame(frame, 1, PaletteOf(1));
+    spoil[i](frame);
+    // Length and checksum put right, so that only the contents are wrong.
+    const auto length = static_cast<std::uint32_t>(frame.size() - 8);
+    for (int b = 0; b < 4; ++b) frame[std::size_t(b)] = std::uint8_t(length >> (8 * b));
+    const auto sum = static_cast<std::uint32_t>(::crc32(0, frame.data(), uInt(4 + length)));
+    for (int b = 0; b < 4; ++b) frame[4 + length + std::size_t(b)] = std::uint8_t(sum >> (8 * b));
+    frame.resize(8 + length);
+    Bytes bytes;
+    AppendJournalHeader(bytes);
+    AppendBeginFrame(bytes, 0, {"a.qfo", false}, NewPictureCapacity, NewPictureGrowthStep, 0);
+    bytes.insert(bytes.end(), frame.begin(), frame.end());
+    AppendStateFrame(bytes, 2, 0, NewPictureCapacity, empty);
+    const JournalReadResult read = ParseJournal(bytes);
+    EXPECT_EQ(read.Status, JournalStatus::Damaged) << i;
+    EXPECT_NE(read.Error.find("palette"), std::string::npos) << read.Error;
+  }
 }
 
 TEST(JournalFormat, AJournalWithoutACommittedStepHoldsNothing) {

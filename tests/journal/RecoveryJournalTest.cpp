@@ -13,6 +13,7 @@
 #include "journal/JournalTestSupport.h"
 #include "journal/OrphanedJournals.h"
 #include "journal/RecoveryJournal.h"
+#include "palette/PaintSlot.h"
 
 namespace pelluma {
 namespace {
@@ -162,6 +163,56 @@ TEST(RecoveryJournal, ARestartMakesTheNextJournalReadyAndItsFirstStepNamesIt) {
   ASSERT_TRUE(journal.Flush());
   journal.End();
   EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// The kinds of a journal file's frames, in order.
+std::vector<FrameKind> FrameKinds(const std::filesystem::path& path) {
+  const std::vector<std::uint8_t> bytes = FileContents(path);
+  std::vector<FrameKind> kinds;
+  for (std::size_t at = JournalHeaderSize; at + 5 <= bytes.size();) {
+    const std::uint32_t length =
+        bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t(bytes[at + 3]) << 24;
+    kinds.push_back(static_cast<FrameKind>(bytes[at + 4]));
+    at += FrameOverhead + length;
+  }
+  return kinds;
+}
+
+// The palette goes into a step only when it changed, and into every fresh file (a Restart's
+// too); the journal gives back the one of the last step.
+TEST(RecoveryJournal, ThePaletteIsKeptWhenItChangesAndInEveryFreshFile) {
+  StateHome home;
+  PaintSession session(5);
+  RecoveryJournal journal(home.Path() / "pelluma");
+  JournalPalette palette;
+  palette.Contents.Slots = DefaultPalette;
+  const auto step = [&] {
+    session.Recorder.StopRecording();
+    session.Stroke();
+    journal.Record(session.Picture, session.Recorder, "", true, &palette);
+    ASSERT_TRUE(journal.Flush());
+    const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));
+    ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
+    EXPECT_TRUE(read.Recovered->Palette == palette);
+  };
+  const auto palettes = [&] {
+    const auto kinds = FrameKinds(journal.CurrentPath());
+    return std::count(kinds.begin(), kinds.end(), FrameKind::Palette);
+  };
+  step();
+  step();
+  EXPECT_EQ(palettes(), 1);
+  palette.Contents.Slots[4].Level = 30;
+  palette.JoinMode = true;
+  step();
+  step();
+  EXPECT_EQ(palettes(), 2);
+
+  session.Recorder.StoreBuffer(session.Picture);
+  journal.Restart(session.Picture, session.Recorder, "", true, {}, &palette);
+  step();
+  EXPECT_EQ(palettes(), 1) << "the fresh file holds the palette from its start";
+  journal.End();
 }
 
 // Open copies the records beside the file's read: a Restart takes such a copy over, made on
@@ -418,7 +469,7 @@ TEST(RecoveryJournal, TheQuestionNamesThePictureItsFolderAndItsStrokes) {
     const char* shown;
   } cases[] = {
       {{"/home/u/Pictures/harbour.qfo", false}, 12, "harbour.qfo in /home/u/Pictures, 12 strokes"},
-      {{"/harbour.qfo", false}, 1, "harbour.qfo in /, 1 strokes"},
+      {{"/harbour.qfo", false}, 1, "harbour.qfo in /, 1 stroke"},
       // Kept relative by an earlier version: its folder cannot be told.
       {{"harbour.qfo", false}, 2, "harbour.qfo, from a folder not known, 2 strokes"},
       {{"", true}, 3, "Untitled, 3 strokes"},

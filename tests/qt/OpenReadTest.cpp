@@ -5,7 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +42,7 @@ struct OpenRead : ::testing::Test {
     auto w = std::make_unique<ScribbleWindow>("pelluma 5.9");
     window = w.get();
     host.Create(std::move(w));
+    host.SetZoom(ActualSizeStep);  // the offscreen screen is small: the positions below are at 100 %
     QApplication::processEvents();
   }
   // Until every read, a discarded one included, has ended and nothing more is on its way: the
@@ -88,7 +96,11 @@ TEST_F(OpenRead, AFileThatIsRefusedShowsItsBoxOnceReadAndChangesNothing) {
     BoxAnswers answers;  // No to the question before the Open, then the refusal
     window->OpenAtStart(name);
     SpinUntilSettled();
-    EXPECT_EQ(answers.shown, (std::vector<std::string>{"Do you want to save?", text}));
+    std::string told = "\"";
+    told += name;
+    told += "\": ";
+    told += text;
+    EXPECT_EQ(answers.shown, (std::vector<std::string>{"Do you want to save?", told}));
     EXPECT_EQ(window->FileName, testing::Absolute("small.qfo"));
     EXPECT_TRUE(window->Modified);
     EXPECT_EQ(SerializePicture(*window->Picture), FileBytes("small.qfo"));
@@ -121,6 +133,42 @@ TEST_F(OpenRead, AClosingDuringTheReadAsksAsUsualAndDoesNotWaitForIt) {
   EXPECT_EQ(answers.shown, (std::vector<std::string>{"Do you want to save?", "Do you want to save?"}));
   EXPECT_FALSE(host.Alive());
   SpinUntilSettled();  // the discarded read ends with no window to finish in
+}
+
+// A picture dropped from a file manager opens as Open would: the question first, where Esc
+// leaves everything as it was and No lets the picture in.
+TEST_F(OpenRead, ADroppedPictureAsksFirstAndEscKeepsThePicture) {
+  window->OpenAtStart("small.qfo");
+  SpinUntilSettled();
+  window->Modified = true;
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QDir::current().absoluteFilePath("big.qfo"))});
+  for (const int key : {Qt::Key_Escape, Qt::Key_N}) {
+    std::string asked;
+    QTimer::singleShot(50, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      asked = box->text().toStdString();
+      if (key == Qt::Key_Escape)
+        QTest::keyClick(box, Qt::Key_Escape);
+      else
+        box->button(QMessageBox::No)->click();
+    });
+    QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(host.View(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(host.View(), &drop);
+    SpinUntilSettled();
+    EXPECT_EQ(asked, "Do you want to save?");
+    if (key == Qt::Key_Escape) {
+      EXPECT_EQ(window->FileName, testing::Absolute("small.qfo"));
+      EXPECT_TRUE(window->Modified);
+      EXPECT_EQ(SerializePicture(*window->Picture), FileBytes("small.qfo"));
+    }
+  }
+  EXPECT_EQ(window->Picture->Count(), 4000);
+  EXPECT_FALSE(window->Modified);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "resources/Language.h"
+
 namespace {
 
 // The offscreen platform cannot fix a window's size and says so for every fixed-size frame and
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     QApplication app(argc, argv);
+    // The tests pin the texts of a Japanese session, the program's original ones.
+    pelluma::SetLanguage(pelluma::Language::Japanese);
     ::testing::InitGoogleTest(&argc, argv);
     status = RUN_ALL_TESTS();
   }

@@ -71,7 +71,7 @@ TEST(PictureFolderRecovery, ABareNameInAJournalIsNotSavedIntoTheCurrentFolder) {
   h.Host().QueueAnswer(MessageBoxResult::Yes);
   h.Window().OfferRecovery();
   h.Host().Flush();
-  EXPECT_NE(h.Log().find("(pic.qfo, from a folder not known, 1 strokes)"), std::string::npos) << h.Log();
+  EXPECT_NE(h.Log().find("(pic.qfo, from a folder not known, 1 stroke)"), std::string::npos) << h.Log();
   EXPECT_TRUE(h.Window().Untitled);
   h.Host().QueueChoice(std::nullopt);
   h.Menu(CM_FILESAVE);

@@ -46,6 +46,11 @@ void PaintingSession::TakeBack(int column) {
   events_.push_back({Event::Kind::Up, true, MouseX(column), SwatchRowY});
 }
 
+void PaintingSession::SetLevel(int column, int y) {
+  events_.push_back({Event::Kind::Down, false, MouseX(column), y});
+  events_.push_back({Event::Kind::Up, false, MouseX(column), y});
+}
+
 std::string PaintingSession::Script() const {
   std::string script;
   int marks = 0;
@@ -67,6 +72,9 @@ std::string PaintingSession::Script() const {
         break;
       case Event::Kind::Save:
         script += "menu save\n";
+        break;
+      case Event::Kind::CancelledOpen:
+        script += "answer no\nchoose cancel\nmenu open\n";
         break;
       case Event::Kind::Undo:
         script += "menu undo\n";
@@ -108,6 +116,11 @@ void PaintingSession::Apply(WindowHarness& h, const std::function<void(int)>& ma
       case Event::Kind::Save:
         h.Menu(CM_FILESAVE);
         break;
+      case Event::Kind::CancelledOpen:
+        h.Host().QueueAnswer(MessageBoxResult::No);
+        h.Host().QueueChoice(std::nullopt);
+        h.Menu(CM_FILEOPEN);
+        break;
       case Event::Kind::Undo:
         h.Menu(CM_EDITUNDO);
         break;
@@ -126,15 +139,22 @@ void PaintingSession::Apply(WindowHarness& h, const std::function<void(int)>& ma
   }
 }
 
-std::vector<std::uint32_t> CanvasPixels(WindowHarness& h) {
+namespace {
+
+std::vector<std::uint32_t> Rows(WindowHarness& h, int from, int to) {
   const PixelArray& pixels = h.Pixels();
-  std::vector<std::uint32_t> canvas;
-  for (int y = 0; y < h.Window().Layout.StripTop; ++y) {
-    const auto* row = pixels.Row(y);
-    canvas.insert(canvas.end(), row, row + pixels.Width());
-  }
-  return canvas;
+  std::vector<std::uint32_t> rows;
+  for (int y = from; y < to; ++y) rows.insert(rows.end(), pixels.Row(y), pixels.Row(y) + pixels.Width());
+  return rows;
 }
+
+}  // namespace
+
+std::vector<std::uint32_t> StripPixels(WindowHarness& h) {
+  return Rows(h, h.Window().Layout.StripTop, h.Pixels().Height());
+}
+
+std::vector<std::uint32_t> CanvasPixels(WindowHarness& h) { return Rows(h, 0, h.Window().Layout.StripTop); }
 
 PictureState StateOf(const PictureDocument& picture, const PointRecorder& recorder) {
   return {SerializePicture(picture), CapturePending(recorder)};
@@ -151,8 +171,10 @@ ScriptProcess::ScriptProcess(const std::filesystem::path& script) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   const std::string path = script.string();
-  char* argv[] = {const_cast<char*>(PELLUMA_CLI_PATH), const_cast<char*>("run-script"), const_cast<char*>(path.c_str()),
-                  nullptr};
+  // In the language of the texts the tests pin.
+  char* argv[] = {const_cast<char*>(PELLUMA_CLI_PATH), const_cast<char*>("run-script"),
+                  const_cast<char*>("--lang"),         const_cast<char*>("ja"),
+                  const_cast<char*>(path.c_str()),     nullptr};
   const int spawned = ::posix_spawn(&pid_, PELLUMA_CLI_PATH, &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);

@@ -20,7 +20,7 @@ namespace pelluma::testing {
 class PaintingSession {
  public:
   struct Event {
-    enum class Kind { Down, Move, Up, SaveAs, Save, Undo, Redo, Mark, Timer, Pause } kind;
+    enum class Kind { Down, Move, Up, SaveAs, Save, CancelledOpen, Undo, Redo, Mark, Timer, Pause } kind;
     bool right = false;
     int x = 0, y = 0;
     std::string path = {};  // SaveAs
@@ -32,8 +32,13 @@ class PaintingSession {
   void PickTube(int column);
   // A right press in the strip: the mixture becomes a tube, the last buffered stroke is taken back.
   void TakeBack(int column);
+  // A left click in the strip's bar area: the level of column `column`'s tube or water (the
+  // mixture's brush size in column 0) is set from `y`.
+  void SetLevel(int column, int y);
   void SaveAs(const std::string& path) { events_.push_back({Event::Kind::SaveAs, false, 0, 0, path}); }
   void Save() { events_.push_back({Event::Kind::Save}); }
+  // Open answered No to its question and cancelled in its dialog: the strip is redrawn whole.
+  void CancelledOpen() { events_.push_back({Event::Kind::CancelledOpen}); }
   void Undo() { events_.push_back({Event::Kind::Undo}); }
   void Redo() { events_.push_back({Event::Kind::Redo}); }
   // An "echo N" line: the script says on its output that it got here.
@@ -54,6 +59,8 @@ class PaintingSession {
 
 // The canvas rows 0 .. StripTop - 1 of the client area, pixel by pixel.
 std::vector<std::uint32_t> CanvasPixels(WindowHarness& h);
+// The strip's rows StripTop .. the bottom of the client area.
+std::vector<std::uint32_t> StripPixels(WindowHarness& h);
 
 // A picture with its point buffer: what a save would write, and what painting goes on from.
 struct PictureState {

@@ -186,8 +186,10 @@ TEST(StartUpRecovery, AnsweredNoTheJournalIsSetAsideUnderADatedNameAndTheBoxSays
   const std::regex told(
       "message: Recover picture: pelluma ended without saving a picture \\(Untitled, 5 strokes\\)\\. Do you want to "
       "recover it\\?\n"
-      "message: Recover picture: The picture was not recovered\\. The journal is kept as \"(.*/"
-      "set-aside-\\d{4}-\\d\\d-\\d\\d-\\d{6}-window-[^/\"]*\\.journal)\"\\.\n");
+      "message: Recover picture: \"window-[^/\"]*\\.journal\": The picture was not recovered\\. The journal is kept as "
+      "\"(.*/"
+      "set-aside-\\d{4}-\\d\\d-\\d\\d-\\d{6}-window-[^/\"]*\\.journal)\"\\. To get the picture back from it, run: "
+      "pelluma-cli recover \"\\1\" picture\\.qfo\n");
   std::smatch where;
   ASSERT_TRUE(std::regex_match(run.out, where, told)) << run.out;
   EXPECT_EQ(FileContents(where[1].str()), journal) << "nothing is deleted";
@@ -212,9 +214,11 @@ TEST_P(DamagedJournal, IsToldInOneBoxAndMovedAsideAndTheProgramStartsNormally) {
   PutFile(path, bytes);
   const ScriptResult run = RunScript("down left 50 50\nup left 50 50\nanswer no\nmenu quit\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  const std::string prefix = std::string("message: Recover picture: ") + GetParam().told;
+  const std::string prefix =
+      "message: Recover picture: \"" + path.filename().string() + "\": " + std::string(GetParam().told);
   EXPECT_EQ(run.out.rfind(prefix, 0), 0u) << run.out;
   EXPECT_NE(run.out.find("The journal is kept as \"" + JournalFolder().string() + "/set-aside-"), std::string::npos);
+  EXPECT_EQ(run.out.find("pelluma-cli recover"), std::string::npos) << "a damaged journal gives no picture";
   // One box for the journal, then the question at Quit.
   EXPECT_EQ(run.out.find("message:", 1), run.out.find("message: File has changed")) << run.out;
   EXPECT_TRUE(LiveJournals().empty());

@@ -24,7 +24,7 @@ TEST(TornJournal, ARecoveryThatLostTheLastStepSaysSoAndKeepsTheJournal) {
   h.Host().QueueAnswer(MessageBoxResult::Yes);
   h.Window().OfferRecovery();
   h.Host().Flush();
-  EXPECT_NE(h.Log().find("message: Recover picture: pelluma ended without saving a picture (Untitled, 1 strokes; "
+  EXPECT_NE(h.Log().find("message: Recover picture: pelluma ended without saving a picture (Untitled, 1 stroke; "
                          "the last stroke could not be read, and the journal is kept as it is). Do you want to "
                          "recover it?\n"),
             std::string::npos)

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/FileReason.h"
 #include "recovery/RecoverySupport.h"
 
 namespace pelluma::testing {
@@ -54,8 +55,14 @@ TEST(UntrustedJournal, AFolderOrJournalOthersCanChangeIsRefusedWithABoxAndNothin
     h.Host().QueueAnswer(MessageBoxResult::Yes);
     h.Window().OfferRecovery();
     h.Host().Flush();
-    const std::string what = c.folder ? "The recovery journals' folder \"" + JournalFolder().string() + "\" "
-                                      : "The recovery journal \"" + planted.string() + "\" ";
+    // A journal set aside is named first, as every box about a file begins.
+    std::string what = "The recovery journals' folder \"" + JournalFolder().string() + "\" ";
+    if (!c.folder) {
+      what = Quoted(planted.filename());
+      what += ": The recovery journal ";
+      what += Quoted(planted);
+      what += ' ';
+    }
     EXPECT_NE(h.Log().find("message: Recover picture: " + what + c.reason), std::string::npos) << h.Log();
     EXPECT_EQ(h.Log().find("Do you want to recover it?"), std::string::npos) << h.Log();
     EXPECT_TRUE(h.Window().Untitled);

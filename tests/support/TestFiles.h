@@ -64,12 +64,13 @@ class TemporaryFolder {
 class ScratchFolder {
  public:
   ScratchFolder() : previous_(std::filesystem::current_path()) {
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME"}) {
       const char* old = ::getenv(name);
       savedVariables_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
     }
     ::setenv("XDG_CONFIG_HOME", (home_.Path() / "config").c_str(), 1);
     ::setenv("XDG_STATE_HOME", (home_.Path() / "state").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home_.Path() / "data").c_str(), 1);  // the desktop's recently used files
     std::filesystem::current_path(path_.Path());
   }
   ~ScratchFolder() {
@@ -90,6 +91,10 @@ class ScratchFolder {
   std::filesystem::path UserPalette() const { return home_.Path() / "config" / "pelluma" / "palette.pen"; }
   // XDG_STATE_HOME while the folder lives; the journals are in its "pelluma" folder.
   std::filesystem::path StateHome() const { return home_.Path() / "state"; }
+  // XDG_DATA_HOME while the folder lives.
+  std::filesystem::path DataHome() const { return home_.Path() / "data"; }
+  // The list of recent pictures a window started here keeps.
+  std::filesystem::path RecentList() const { return home_.Path() / "config" / "pelluma" / "recent-pictures"; }
   std::filesystem::path operator/(const std::string& name) const { return path_.Path() / name; }
   // The names of the entries in the folder, sorted.
   std::vector<std::string> Names() const { return SortedNames(Path()); }

@@ -5,6 +5,7 @@
 
 #include "app/PaintApplication.h"
 #include "cli/RunScriptCommand.h"
+#include "resources/Language.h"
 
 namespace pelluma::testing {
 
@@ -14,6 +15,8 @@ void PutPaletteFile(const PaletteContents& palette) {
 }
 
 WindowHarness::WindowHarness(bool refuseTimer) : host_(ClientWidth, ClientHeight, log_) {
+  // The tests pin the texts of a Japanese session, the program's original ones.
+  SetLanguage(Language::Japanese);
   host_.RefuseTimer(refuseTimer);
   host_.Create(std::make_unique<ScribbleWindow>("pelluma 5.9"));
 }
@@ -48,14 +51,14 @@ void WindowHarness::LeftClick(int x, int y) {
   LeftUp(x, y);
 }
 
-ScriptResult RunScript(const std::string& script) {
+ScriptResult RunScript(const std::string& script, const std::string& language) {
   {
     std::ofstream file("script.txt");
     file << script;
   }
   std::ostringstream out, err;
   ScriptResult result;
-  result.exitCode = RunScriptCommand({"script.txt"}, out, err);
+  result.exitCode = RunScriptCommand({"--lang", language, "script.txt"}, out, err);
   result.out = out.str();
   result.err = err.str();
   return result;

@@ -62,7 +62,8 @@ struct ScriptResult {
   std::string err;
 };
 // Writes the script to "script.txt" in the current directory and runs it there.
-ScriptResult RunScript(const std::string& script);
+// In the language of the Japanese session unless `language` (run-script's --lang) says otherwise.
+ScriptResult RunScript(const std::string& script, const std::string& language = "ja");
 
 // Reads a binary PPM written by a snapshot; width, height and RGB bytes.
 struct PpmImage {

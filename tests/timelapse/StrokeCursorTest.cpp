@@ -76,6 +76,30 @@ TEST(StrokeCursor, AStopShowsTheEntriesBeforeTheNextStrokeStart) {
   }
 }
 
+TEST(StrokeCursor, AStopAfterNPaintedPointsShowsThePictureCutThere) {
+  for (std::uint32_t seed = 200; seed < 240; ++seed) {
+    const PictureDocument picture = RandomPicture(seed);
+    const std::int64_t points = TallyStrokes(picture).paintedPoints;
+    std::mt19937 random(seed);
+    ReplayCanvas walked(Shape);
+    StrokeCursor cursor(picture, walked.Replay());
+    // Stops inside strokes and records, at record ends and beyond the last point.
+    const int step = int(std::max<std::int64_t>(2, points / 5));
+    for (std::int64_t n = std::uniform_int_distribution<int>(0, 2)(random); n <= points + 1;
+         n += std::uniform_int_distribution<int>(1, step)(random)) {
+      cursor.AdvanceToPainted(n);
+      EXPECT_EQ(cursor.Painted(), std::min(n, points));
+      ReplayCanvas reference(Shape);
+      reference.Replay().ReplayPicture(testing::FirstPainted(picture, n));
+      ASSERT_TRUE(SameCanvas(walked, reference)) << "seed " << seed << ", after " << n << " of " << points;
+    }
+    cursor.AdvanceToEnd();
+    ReplayCanvas whole(Shape);
+    whole.Replay().ReplayPicture(picture);
+    EXPECT_TRUE(SameCanvas(walked, whole)) << "seed " << seed;
+  }
+}
+
 TEST(StrokeCursor, AStrokeCarriedIntoTheNextRecordStopsAtItsEndNotAtTheRecordsEnd) {
   // Stroke 1 runs from record 1 into record 2, where stroke 2 starts.
   PointBlock first, second;

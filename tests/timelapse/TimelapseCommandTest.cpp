@@ -1,5 +1,6 @@
-// pelluma-cli timelapse and render --strokes: the frames are render's images at the planned
-// strokes, the WebP shows the same frames for the planned times, and every refusal leaves nothing.
+// pelluma-cli timelapse and render --strokes: the frames are the picture up to the planned
+// painted points, the last is render's image, the WebP shows the same frames for the planned times, and every refusal
+// leaves nothing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -67,16 +68,22 @@ void WritePictureFile(const PictureDocument& picture, const std::string& name) {
   ASSERT_TRUE(WritePicture(picture, name).Ok());
 }
 
-TEST(Timelapse, EachPngFrameIsRenderAtItsStrokeAndTheLastIsRenderHeld) {
+// The canvas after the picture's first `points` painted points, cut independently of the film.
+PpmImage UpToPainted(const std::string& picture, std::int64_t points) {
+  return testing::ReplayedCanvas(testing::FirstPainted(**ReadPicture(picture), points));
+}
+
+TEST(Timelapse, EachPngFrameShowsItsShareOfThePaintedPointsAndTheLastIsRenderHeld) {
   testing::ScratchFolder scratch;
   WritePictureFile(testing::RecordedPicture(7, 30), "picture.qfo");
-  // 10 frames for 30 strokes, then 0.2 s at 25 frames a second: 5 frames of hold.
+  // 10 frames, then 0.2 s at 25 frames a second: 5 frames of hold.
   ASSERT_EQ(Timelapse({"picture.qfo", "frames", "--seconds", "0.4", "--hold", "0.2"}).status, 0);
   const auto plan = Plan("picture.qfo", 10);
   ASSERT_EQ(plan.size(), 10u);
   EXPECT_EQ(SortedNames("frames").size(), 15u);
   for (std::size_t k = 0; k < plan.size(); ++k)
-    EXPECT_EQ(ReadPng(FrameFile("frames", std::int64_t(k) + 1)), Rendered("picture.qfo", plan[k])) << "frame " << k + 1;
+    EXPECT_EQ(ReadPng(FrameFile("frames", std::int64_t(k) + 1)), UpToPainted("picture.qfo", plan[k]))
+        << "frame " << k + 1;
   const PpmImage last = Rendered("picture.qfo");
   EXPECT_EQ(last.height, 508);
   for (int k = 10; k <= 15; ++k) EXPECT_EQ(ReadPng(FrameFile("frames", k)), last) << "frame " << k;
@@ -96,12 +103,28 @@ TEST(Timelapse, TheWebPShowsTheSameFramesAtThePlannedTimes) {
     const auto shown =
         std::find_if(film.begin(), film.end(), [&](const auto& f) { return f.startMs <= at && at < f.endMs; });
     ASSERT_NE(shown, film.end()) << at << " ms";
-    EXPECT_EQ(shown->image, Rendered("picture.qfo", plan[k])) << "frame " << k + 1;
+    EXPECT_EQ(shown->image, UpToPainted("picture.qfo", plan[k])) << "frame " << k + 1;
   }
   // The whole picture is the last thing shown, for one frame's time and the hold.
   EXPECT_EQ(film.back().image, Rendered("picture.qfo"));
   EXPECT_EQ(film.back().endMs, 1000 + 1500);
   EXPECT_EQ(film.back().startMs, (11 * 1000 + 6) / 12);
+}
+
+TEST(Timelapse, ThreeLongStrokesGiveTheWholeFilmAndItsHold) {
+  testing::ScratchFolder scratch;
+  WritePictureFile(testing::LineStrokes({150, 160, 150}), "picture.qfo");  // 460 painted points
+  ASSERT_EQ(Timelapse({"picture.qfo", "frames"}).status, 0);
+  EXPECT_EQ(SortedNames("frames").size(), 250u + 50u);  // 10 s and 2 s at 25 frames a second
+  ASSERT_EQ(Timelapse({"picture.qfo", "film.webp"}).status, 0);
+  const std::vector<testing::WebPFrame> film = testing::DecodeWebP("film.webp");
+  ASSERT_EQ(film.size(), 250u);  // every frame paints something new
+  EXPECT_EQ(film.front().endMs, 40);
+  EXPECT_EQ(film.back().endMs, 12000);
+  // Frame 100 of 250 falls inside the second stroke: 184 of its 460 points.
+  EXPECT_EQ(ReadPng(FrameFile("frames", 100)), UpToPainted("picture.qfo", 184));
+  EXPECT_EQ(film[99].image, UpToPainted("picture.qfo", 184));
+  EXPECT_NE(UpToPainted("picture.qfo", 184), UpToPainted("picture.qfo", 183));
 }
 
 TEST(Timelapse, ScaleEnlargesEveryPixelToASquareBlock) {
@@ -118,19 +141,20 @@ TEST(Timelapse, ScaleEnlargesEveryPixelToASquareBlock) {
   EXPECT_EQ(film[0].image, Enlarged(whole, 4));
 }
 
-TEST(Timelapse, FewStrokesGiveAFramePerStrokeAndTheDefaultHold) {
+TEST(Timelapse, FewPointsGiveAFramePerPointAndTheDefaultHold) {
   testing::ScratchFolder scratch;
-  WritePictureFile(testing::RecordedPicture(5, 3), "picture.qfo");
+  WritePictureFile(testing::LineStrokes({4, 1, 3}), "picture.qfo");
   std::filesystem::create_directory("empty");
   ASSERT_EQ(Timelapse({"picture.qfo", "empty/"}).status, 0);  // an empty folder is taken
-  EXPECT_EQ(SortedNames("empty").size(), 3u + 50u);           // 2 s at 25 frames a second
-  EXPECT_EQ(ReadPng(FrameFile("empty", 1)), Rendered("picture.qfo", 1));
-  EXPECT_EQ(ReadPng(FrameFile("empty", 53)), Rendered("picture.qfo"));
+  EXPECT_EQ(SortedNames("empty").size(), 8u + 50u);           // 2 s at 25 frames a second
+  EXPECT_EQ(ReadPng(FrameFile("empty", 1)), UpToPainted("picture.qfo", 1));
+  EXPECT_EQ(ReadPng(FrameFile("empty", 6)), UpToPainted("picture.qfo", 6));
+  EXPECT_EQ(ReadPng(FrameFile("empty", 58)), Rendered("picture.qfo"));
 }
 
 TEST(Timelapse, AProgressLineOnlyOnATerminal) {
   testing::ScratchFolder scratch;
-  WritePictureFile(testing::RecordedPicture(5, 3), "picture.qfo");
+  WritePictureFile(testing::LineStrokes({2, 1}), "picture.qfo");
   const CommandRun quiet = Timelapse({"picture.qfo", "a.webp"});
   EXPECT_EQ(quiet.status, 0);
   EXPECT_EQ(quiet.err, "");
@@ -206,7 +230,7 @@ TEST(Timelapse, AFolderFilmThatFailsHalfWayLeavesNothing) {
           std::ofstream(path) << "frame";
           return Status::Success();
         },
-        0, 5);
+        1, 0, 5);
     const Status started = writer.Start();
     ASSERT_TRUE(started.Ok()) << started.Error();
     const PixelArray frame(4, 4);
@@ -220,7 +244,7 @@ TEST(Timelapse, AFolderFilmThatFailsHalfWayLeavesNothing) {
 
 TEST(Timelapse, AFolderFilmMayTakeTheLongestNameTheFolderTakes) {
   testing::ScratchFolder scratch;
-  WritePictureFile(testing::RecordedPicture(3, 2), "picture.qfo");
+  WritePictureFile(testing::LineStrokes({1, 1}), "picture.qfo");
   const std::string name(255, 'f');  // the hidden folder beside it needs a shorter name of its own
   ASSERT_EQ(Timelapse({"picture.qfo", name, "--hold", "0"}).status, 0);
   EXPECT_EQ(SortedNames(name).size(), 2u);

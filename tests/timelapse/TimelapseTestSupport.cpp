@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "document/PointRecorder.h"
+#include "timelapse/ReplayCanvas.h"
 
 namespace pelluma::testing {
 namespace {
@@ -80,6 +81,46 @@ PictureDocument RecordedPicture(std::uint32_t seed, int strokes) {
   }
   recorder.StoreBuffer(picture);
   return picture;
+}
+
+PictureDocument LineStrokes(const std::vector<int>& points) {
+  PictureDocument picture;
+  PointRecorder recorder;
+  for (std::size_t s = 0; s < points.size(); ++s) {
+    const int y = 60 + 120 * int(s % 4);
+    const StrokePaint paint{std::uint8_t(s % 2 ? 6 : 0), std::uint8_t(40 * s), 90, 160, 7};
+    recorder.BeginStroke(picture, paint, true, 40, y, true);
+    for (int i = 1; i < points[s]; ++i) recorder.AppendPoint(picture, 40 + 2 * i, y + (i / 40) % 3);
+    recorder.CloseStroke(picture);
+  }
+  recorder.StoreBuffer(picture);
+  return picture;
+}
+
+PictureDocument FirstPainted(const PictureDocument& picture, std::int64_t points) {
+  PictureDocument cut;
+  std::int64_t seen = 0;
+  for (int r = 0; r < picture.Count(); ++r) {
+    auto record = std::make_unique<StrokeRecord>(picture.Record(r));
+    for (int i = 0; i < PointBufferSize; ++i) {
+      const EntryKind kind = ClassifyEntry(record->Points[std::size_t(i)]);
+      if (kind == EntryKind::Empty) break;
+      if (kind != EntryKind::Code && seen++ == points) {
+        std::fill(record->Points.begin() + i, record->Points.end(), CodeEntry(EmptyCode));
+        cut.Append(std::move(record));
+        return cut;
+      }
+    }
+    cut.Append(std::move(record));
+  }
+  return cut;
+}
+
+PpmImage ReplayedCanvas(const PictureDocument& picture) {
+  constexpr CanvasShape window{1024, 728, 508};
+  ReplayCanvas canvas(window);
+  canvas.Replay().ReplayPicture(picture);
+  return RgbRows(canvas.Pixels(), window.stripTop);
 }
 
 PpmImage RgbRows(const PixelArray& pixels, int rows) {

@@ -30,6 +30,17 @@ PictureDocument RandomPicture(std::uint32_t seed, const RandomPictureShape& shap
 // each, with a change of paint every few strokes, on the 1024 x 508 canvas.
 PictureDocument RecordedPicture(std::uint32_t seed, int strokes);
 
+// The picture cut, independently of the stroke cursor, before its (points + 1)-th painted entry
+// (a stroke start or an ordinary point): what the window had recorded after that mouse position.
+PictureDocument FirstPainted(const PictureDocument& picture, std::int64_t points);
+
+// The canvas rows (1024 x 508) of a fresh window's first repaint of `picture`, as render writes them.
+PpmImage ReplayedCanvas(const PictureDocument& picture);
+
+// One joined stroke per entry of `points`, of that many painted points each (its start and the
+// points after it), every point 2 pixels right of the one before, so that every one paints.
+PictureDocument LineStrokes(const std::vector<int>& points);
+
 // Rows 0 .. rows - 1 of the array as RGB bytes, read through Row only.
 PpmImage RgbRows(const PixelArray& pixels, int rows);
 

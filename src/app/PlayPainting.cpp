@@ -1,0 +1,57 @@
+// View ▸ Play Painting: the canvas cleared and the picture painted again on the window's timer,
+// over the chosen time; any press, key or menu command ends it at once with the whole picture
+// shown. Nothing of the picture, the point buffer or the stroke state changes meanwhile.
+#include "app/Playback.h"
+#include "app/ScribbleWindow.h"
+
+namespace pelluma {
+namespace {
+
+constexpr int TimerPeriodMs = 50;  // the window's timer (SetupWindow)
+
+}  // namespace
+
+void ScribbleWindow::CmViewPlay(const Message&) {
+  // A drag in progress is not interrupted; a play in progress was stopped by the command.
+  if (LeftDown || RightDown || !TimerRunning) return;
+  std::optional<StrokeRecord> pending;
+  if (Recorder.PointCount() != 0)  // the block exactly as a save would store it
+    pending.emplace(Recorder.LoadedPaint(), Recorder.LoadedPaint().BrushSize, Recorder.PointBuffer());
+  if (!Playback::HasPaintedPoints(*Picture, pending)) return;
+  const std::int64_t ticks = std::int64_t(PlaySeconds) * 1000 / TimerPeriodMs;
+  Playing = std::make_unique<Playback>(Host().ClientPixels(), Discs, std::int16_t(Layout.StripTop), *Picture,
+                                       std::move(pending), ticks);
+}
+
+void ScribbleWindow::CmPlayPace(const Message& m) {
+  PlaySeconds = m.wParam == CM_PLAYPACE5 ? 5 : m.wParam == CM_PLAYPACE30 ? 30 : 10;
+}
+
+bool ScribbleWindow::CommandChecked(std::uint16_t command) const {
+  return (command == CM_PLAYPACE5 && PlaySeconds == 5) || (command == CM_PLAYPACE10 && PlaySeconds == 10) ||
+         (command == CM_PLAYPACE30 && PlaySeconds == 30);
+}
+
+void ScribbleWindow::StopPlay(bool showPicture) {
+  if (!Playing) return;
+  if (showPicture) Playing->Restore();
+  Playing.reset();
+}
+
+void ScribbleWindow::AdvancePlay() {
+  // At its end the canvas shows the whole replay already: the exact picture, also where the
+  // canvas had left out steps of a drag that came while the strip waited for its redraw.
+  if (Playing && !Playing->Tick()) StopPlay(false);
+}
+
+bool ScribbleWindow::EndsPlay(const Message& m) {
+  if (!Playing) return false;
+  const bool press = m.id == WM_LBUTTONDOWN || m.id == WM_RBUTTONDOWN || m.id == WM_KEYDOWN;
+  if (!press && m.id != WM_COMMAND) return false;
+  StopPlay(true);
+  // The press or key that stops the play paints nothing; Play Painting itself only stops it;
+  // any other command is carried out.
+  return press || m.wParam == CM_VIEWPLAY;
+}
+
+}  // namespace pelluma

@@ -1,0 +1,35 @@
+// The recover subcommand: reading the journal and storing its buffer are the journal's and the
+// recorder's; this only puts the picture in a file and words the outcome.
+#include "cli/RecoverCommand.h"
+
+#include "document/PictureFile.h"
+#include "files/FileNames.h"
+#include "journal/OrphanedJournals.h"
+
+namespace pelluma {
+
+int RunRecoverCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 2) {
+    err << "usage: pelluma-cli recover JOURNAL OUT.qfo\n";
+    return 2;
+  }
+  const auto fail = [&err](const std::string& file, const std::string& reason) {
+    err << "pelluma-cli recover: " << AboutFile(file, reason) << "\n";
+    return 1;
+  };
+  JournalReadResult read = ReadJournalFile(args[0]);
+  if (read.Status == JournalStatus::Empty)
+    return fail(args[0], "The recovery journal holds no finished stroke: there is no picture in it.");
+  if (read.Status != JournalStatus::Recovered) return fail(args[0], read.Error);
+  RecoveredPicture& recovered = *read.Recovered;
+  std::optional<PointRecorder> recorder = RebuildRecorder(recovered.Pending);
+  if (!recorder) return fail(args[0], "The recovery journal's point buffer is damaged.");
+  if (recorder->PointCount() != 0 && recorder->StoreBuffer(*recovered.Picture) == RecordOutcome::PictureFull)
+    return fail(args[0], "The picture is full: its last strokes cannot be stored.");
+  if (Status written = WritePicture(*recovered.Picture, args[1]); !written.Ok()) return fail(args[1], written.Error());
+  out << AboutFile(args[1], StrokesText(recovered.StrokeCount) + " recovered") << "\n";
+  if (recovered.LostLastStep) out << "The last step was cut short by the crash and is not in the picture.\n";
+  return 0;
+}
+
+}  // namespace pelluma
