@@ -127,24 +127,26 @@ BENCHMARK(BM_KindDrags)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // How the banded replay scales with its threads, against the serial replay of the same
 // iteration: the drag and mixed pictures, the big brushes in long steps, small brushes in
-// 1-pixel steps and a part of the record-limit picture.
+// 1-pixel steps, a middling watery brush in 1-pixel steps and a part of the record-limit
+// picture.
 const std::vector<Stroke>& ScalingKind(int kind) {
   static const std::vector<Stroke> kinds[] = {DragStrokes(),
                                               MixedStrokes(),
                                               StraightStrokes(false, 253, 16),
                                               StraightStrokes(true, 253, 16),
                                               StraightStrokes(false, 3, 1),
-                                              RandomWalkStrokes(256)};
+                                              RandomWalkStrokes(256),
+                                              StraightStrokes(true, 33, 1)};
   return kinds[kind];
 }
 void BM_KindThreads(benchmark::State& state) {
   ReplayKind(state, ScalingKind(int(state.range(0))), true, false, int(state.range(1)));
 }
 // kind: 0 drags, 1 mixed, 2 opaque 253 px in 16-px steps, 3 watery ones, 4 3 px in 1-px steps,
-// 5 the first 256 records of the record-limit picture.
+// 5 the first 256 records of the record-limit picture, 6 watery 33 px in 1-px steps.
 BENCHMARK(BM_KindThreads)
     ->ArgNames({"kind", "threads"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1, 2, 4, 8, 15}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {1, 2, 4, 8, 15}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -56,9 +57,16 @@ void CutBands(std::vector<Band>& bands, int stripTop, int height) {
   }
 }
 
+// What a joined opaque step no longer than its dab is worth to the bands, against a watery
+// step of its brush: the serial replay joins such steps' runs line by line (the cap rows of a
+// big dab many lines at once) and fills each line once per record, which the bands, handed the
+// runs one by one, do at several times its cost. Only many such steps in many pieces, as a big
+// brush's 1-pixel steps make, are worth sharing out.
+constexpr long MergedOpaqueShare = 8;
+
 // The history and StrokeJoined each record starts with (they depend on the points alone) and
-// the pieces its steps lie in. `work` receives a rough measure of the painting: the steps, each
-// weighed by its brush size.
+// the pieces its steps lie in. `work` receives a rough measure of the painting the bands can
+// share: the steps, each weighed by its brush size, merged opaque steps far less.
 std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16_t strokeJoined, long& work) {
   std::vector<RecordStart> starts(static_cast<std::size_t>(picture.Count()));
   RecordStart state{{}, strokeJoined};
@@ -66,11 +74,19 @@ std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16
   for (int i = 0; i < picture.Count(); ++i) {
     RecordStart& start = starts[std::size_t(i)] = state;
     start.workBefore = work;
-    const long weight = 8 + picture.Record(i).Paint.BrushSize;
+    const StrokePaint& paint = picture.Record(i).Paint;
+    const long weight = 8 + paint.BrushSize;
+    const bool merges = paint.Dilution == 0 && paint.BrushSize != 1;
+    const int size = ShapeOf(paint.BrushSize).Size;
     int lastStep = -1;
     WalkRecord(
         picture.Record(i), state.history, state.strokeJoined, [](std::int16_t, std::int16_t) {},
-        [&](int index, std::int16_t, std::int16_t) { work += weight, lastStep = index; });
+        [&](int index, std::int16_t X, std::int16_t Y) {
+          const HistoryPoint from = state.history.Prev1;
+          const bool merged =
+              merges && state.strokeJoined == 1 && std::max(std::abs(X - from.x), std::abs(Y - from.y)) <= size;
+          work += merged ? weight / MergedOpaqueShare : weight, lastStep = index;
+        });
     // A 1-pixel brush's steps are painted by the bands themselves.
     if (picture.Record(i).Paint.BrushSize != 1) start.pieces = lastStep / RecordRuns::PieceEntries + 1;
     start.workThrough = work;
@@ -83,6 +99,15 @@ std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16
 constexpr long BandedWork = 100000;
 // Work per band beyond that.
 constexpr long WorkPerThread = 8000;
+
+// The bands for `work` on `threads` threads; told: the caller chose the thread count. A band of
+// fewer than 8 rows would repeat the start dabs for too little painting.
+int BandsFor(long work, int threads, bool told, std::int16_t stripTop, int height) {
+  const int useful = told || threads == 1 ? threads
+                     : work < BandedWork  ? 1
+                                          : int(std::min<long>(threads, work / WorkPerThread));
+  return std::clamp(std::min(useful, std::max(1, int{stripTop}) / 8), 1, std::max(1, height));
+}
 
 struct Job {
   PixelArray& pixels;
@@ -257,6 +282,12 @@ constexpr bool SingleThread = true;
 constexpr bool SingleThread = false;
 #endif
 
+int ReplayBandCount(const PictureDocument& picture, std::int16_t stripTop, int height, int threads) {
+  long work = 0;
+  if (threads > 1) RecordStarts(picture, 0, work);
+  return BandsFor(work, threads, false, stripTop, height);
+}
+
 int ReplayThreadCount() {
   if (SingleThread) return 1;
   const int chosen = chosenThreads.load(std::memory_order_relaxed);
@@ -273,11 +304,7 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   long work = 0;
   std::vector<RecordStart> starts;
   if (threads > 1) starts = RecordStarts(picture, strokeJoined, work);
-  // A band of fewer than 8 rows would repeat the start dabs for too little painting.
-  const int useful = control.threads > 0 || threads == 1 ? threads
-                     : work < BandedWork                 ? 1
-                                                         : int(std::min<long>(threads, work / WorkPerThread));
-  const int n = std::clamp(std::min(useful, std::max(1, int{stripTop}) / 8), 1, std::max(1, pixels.Height()));
+  const int n = BandsFor(work, threads, control.threads > 0, stripTop, pixels.Height());
   std::vector<Band> bands(static_cast<std::size_t>(n));
   CutBands(bands, stripTop, pixels.Height());
 

@@ -54,6 +54,11 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
                         const PictureDocument& picture, std::int16_t strokeJoined = 0, SegmentDelta delta = {},
                         const ReplayControl& control = {});
 
+// The bands ReplayInBands cuts `picture` into when it may use up to `threads` threads and is not
+// told a count: one while the painting is too little to share, or mostly of a kind the bands
+// cannot paint faster than the serial replay.
+int ReplayBandCount(const PictureDocument& picture, std::int16_t stripTop, int height, int threads);
+
 // The number of threads a replay uses when not told: the one chosen last, else the cores the
 // process may use (UsableCores), at least one.
 int ReplayThreadCount();

@@ -1,4 +1,5 @@
-// The banded replay's controls: progress, cancelling, the changed rectangle and few threads.
+// The banded replay's controls: progress, cancelling, the changed rectangle, few threads and
+// the bands it chooses.
 #include <gtest/gtest.h>
 #include <sched.h>
 
@@ -7,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/PointRecorder.h"
 #include "engines/EngineRuns.h"
 #include "engines/EvenSegmentEngine.h"
 #include "engines/OddSegmentEngine.h"
@@ -29,6 +31,33 @@ PictureDocument BigPicture() {
     for (int i = 0; i < p.picture.Count(); ++i) picture.Append(std::make_unique<StrokeRecord>(p.picture.Record(i)));
   }
   return picture;
+}
+
+// Eight straight strokes of a 253-pixel brush across the canvas in 12-pixel steps, each its own
+// record; dilution 0 is opaque.
+PictureDocument BigBrushStrokes(std::uint8_t dilution) {
+  PictureDocument picture(LargestPictureCapacity, 50);
+  PointRecorder recorder;
+  for (int s = 0; s < 8; ++s) {
+    recorder.BeginStroke(picture, {dilution, 30, 60, 200, 253}, true, 60 + 20 * s, 40 + 50 * s, true);
+    for (int x = 72 + 20 * s; x < 900; x += 12) recorder.AppendPoint(picture, x, 40 + 50 * s + (x - 60) / 8);
+    recorder.CloseStroke(picture);
+  }
+  (void)recorder.StoreBuffer(picture);
+  return picture;
+}
+
+// The serial replay joins a big opaque dab's short steps line by line, which bands handed the
+// runs one by one do not beat on any number of threads; watery paint is shared out.
+TEST(BandedReplay, ReplaysBigOpaqueDabsInShortStepsInOneBandAndSharesOutWateryOnes) {
+  const PictureDocument opaque = BigBrushStrokes(0), watery = BigBrushStrokes(8);
+  EXPECT_EQ(ReplayBandCount(opaque, Strip, 728, 15), 1);
+  EXPECT_GT(ReplayBandCount(watery, Strip, 728, 15), 1);
+  EXPECT_EQ(ReplayBandCount(watery, Strip, 728, 1), 1);
+  PictureDocument both(LargestPictureCapacity, 50);
+  for (const PictureDocument* p : {&opaque, &watery})
+    for (int i = 0; i < p->Count(); ++i) both.Append(std::make_unique<StrokeRecord>(p->Record(i)));
+  EXPECT_GT(ReplayBandCount(both, Strip, 728, 15), 1);
 }
 
 TEST(BandedReplay, ReportsProgressUpToEveryRecordAndMarksWhatItPainted) {
