@@ -147,12 +147,20 @@ TEST(UsableCores, FollowTheAffinityAndTheQuota) {
 }
 
 TEST(BandedReplay, AChosenThreadCountHoldsUntilItIsCleared) {
+#if PELLUMA_SINGLE_THREAD
+  // Without threads every replay has one band, whatever is chosen.
+  ChooseReplayThreads(3);
+  EXPECT_EQ(ReplayThreadCount(), 1);
+  ChooseReplayThreads(0);
+  EXPECT_EQ(ReplayThreadCount(), 1);
+#else
   const int usable = ReplayThreadCount();
   ChooseReplayThreads(3);
   EXPECT_EQ(ReplayThreadCount(), 3);
   ChooseReplayThreads(0);
   EXPECT_EQ(ReplayThreadCount(), usable);
   EXPECT_EQ(usable, UsableCores());
+#endif
 }
 
 // The runs of an engine step worked out once and cut into bands: every run lies in its band,
