@@ -37,6 +37,12 @@ std::unique_ptr<Film> film;
 
 ScribbleWindow* Scribble() { return host ? dynamic_cast<ScribbleWindow*>(host->Window()) : nullptr; }
 
+// The recent pictures, the display's zoom and the help are the desktop's: the browser has its
+// own history, zoom and pages.
+bool IsDesktopOnly(std::uint16_t command) {
+  return command == CM_RECENTPICTURES || command == CM_ZOOMACTUAL || command == CM_ZOOMIN || command == CM_ZOOMOUT ||
+         command == CM_ZOOMFIT || command == CM_HELPGUIDE || command == CM_HELPABOUT;
+}
 }  // namespace
 
 extern "C" {
@@ -148,21 +154,29 @@ EMSCRIPTEN_KEEPALIVE const char* pelluma_menu() {
     return out + '"';
   };
   json = "{\"menus\":[";
-  const std::vector<MenuPopup> menus = LoadMenu(FileMenu);
-  for (std::size_t m = 0; m < menus.size(); ++m) {
-    json += std::string(m ? "," : "") + "{\"text\":" + quoted(menus[m].text) + ",\"items\":[";
-    for (std::size_t i = 0; i < menus[m].items.size(); ++i) {
-      const MenuItem& item = menus[m].items[i];
-      json += std::string(i ? "," : "") + "{\"command\":" + std::to_string(item.command) +
-              ",\"text\":" + quoted(item.text) + "}";
-    }
+  bool firstMenu = true;
+  for (const MenuPopup& popup : LoadMenu(FileMenu)) {
+    std::vector<MenuItem> items;
+    for (const MenuItem& item : popup.items)
+      if (!IsDesktopOnly(item.command) && !(item.command == 0 && (items.empty() || items.back().command == 0)))
+        items.push_back(item);
+    while (!items.empty() && items.back().command == 0) items.pop_back();
+    if (items.empty()) continue;
+    json += std::string(firstMenu ? "" : ",") + "{\"text\":" + quoted(popup.text) + ",\"items\":[";
+    firstMenu = false;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      json += std::string(i ? "," : "") + "{\"command\":" + std::to_string(items[i].command) +
+              ",\"text\":" + quoted(items[i].text) + ",\"choice\":" + (items[i].choice ? "true" : "false") + "}";
     json += "]}";
   }
   json += "],\"keys\":[";
-  const std::vector<Accelerator> keys = LoadAccelerators(AcceleratorTable);
-  for (std::size_t k = 0; k < keys.size(); ++k)
-    json += std::string(k ? "," : "") + "{\"keys\":" + quoted(keys[k].keys) +
-            ",\"command\":" + std::to_string(keys[k].command) + "}";
+  bool firstKey = true;
+  for (const Accelerator& key : LoadAccelerators(AcceleratorTable)) {
+    if (IsDesktopOnly(key.command)) continue;
+    json += std::string(firstKey ? "" : ",") + "{\"keys\":" + quoted(key.keys) +
+            ",\"command\":" + std::to_string(key.command) + "}";
+    firstKey = false;
+  }
   json += "]}";
   return json.c_str();
 }
