@@ -170,7 +170,7 @@ void WindowDriver::Start() {
   auto window = std::make_unique<ScribbleWindow>(ProgramNameAndVersion);
   // Where the palette goes at exit, as start-up decided; a palette file here that it refused
   // must be left exactly as it is.
-  palettePath_ = window->PalettePath;
+  palettePath_ = window->Strip().PalettePath;
   refusedHere_.reset();
   if (palettePath_ != PaletteFileName && std::filesystem::exists(PaletteFileName))
     refusedHere_ = Contents(PaletteFileName);
@@ -328,7 +328,7 @@ void WindowDriver::Timer() {
   if (host_->Repaints() == repaints) stripDrawn_ = true;
 }
 
-bool WindowDriver::Playing() { return bool(static_cast<ScribbleWindow*>(host_->Window())->Playing); }
+bool WindowDriver::Playing() { return static_cast<ScribbleWindow*>(host_->Window())->Playing(); }
 
 // Play Painting: started, or, during a play, stopped, which shows the canvas as it was.
 void WindowDriver::Play() {
@@ -363,13 +363,13 @@ void WindowDriver::EditCommand(std::uint16_t command) {
   Trace(CommandLine(CommandMessage(command)));
   if (!acts || !host_->Alive()) return;
   const auto& w = *static_cast<const ScribbleWindow*>(host_->Window());
-  PictureDocument saved(w.Picture->Capacity(), w.Picture->GrowthStep());
-  w.Picture->ForEach([&](const StrokeRecord& r) { saved.Append(std::make_unique<StrokeRecord>(r)); });
-  PointRecorder buffer = w.Recorder;
+  PictureDocument saved(w.Session().Picture->Capacity(), w.Session().Picture->GrowthStep());
+  w.Session().Picture->ForEach([&](const StrokeRecord& r) { saved.Append(std::make_unique<StrokeRecord>(r)); });
+  PointRecorder buffer = w.Session().Recorder;
   if (buffer.PointCount() != 0) (void)buffer.StoreBuffer(saved);
   Require(SameRows(host_->ClientPixels(), FreshReplay(saved), CanvasRows),
           "the canvas after an undo or redo equals a fresh replay of what a save would store");
-  pending_ = w.Recorder.PointCount() != 0;  // a repaint would leave out the buffer's strokes
+  pending_ = w.Session().Recorder.PointCount() != 0;  // a repaint would leave out the buffer's strokes
   exactBaseline_ = true;
 }
 

@@ -1,75 +1,74 @@
-// Strokes on the canvas: the first dab and start code of a press, the painting steps of a drag.
+// Strokes on the canvas: the first dab and start code of a press, the painting steps of a drag,
+// and the one box when the picture can take no more records.
 #include "app/ScribbleWindow.h"
 #include "painting/LivePainting.h"
+#include "resources/Texts.h"
 
 namespace pelluma {
-namespace {
-
-LiveCanvas LiveCanvasOf(ScribbleWindow& w) { return {*w.LiveSurface, w.Discs, std::int16_t(w.Layout.StripTop)}; }
-
-}  // namespace
 
 void ScribbleWindow::PaintSegment(std::uint8_t slot, std::int16_t X, std::int16_t Y) {
-  PaintLiveStep(LiveCanvasOf(*this), Slots[slot], {StripDirty, StrokeJoined, History}, X, Y, Segment);
+  const LiveCanvas canvas{*LiveSurface, discs_, std::int16_t(strip_.Layout.StripTop)};
+  PaintLiveStep(canvas, strip_.Slots[slot], {strip_.StripDirty, stroke_.StrokeJoined, stroke_.History}, X, Y,
+                stroke_.Segment);
 }
 
 void ScribbleWindow::StartCanvasStroke(std::uint8_t slot, bool fromLeft, std::int16_t x, std::int16_t y) {
   // A start code can carry x from -1 to 4094 only; the dab is painted where the start is
   // recorded, so that the replay puts it in the same place.
   x = LimitStartX(x);
-  StrokeJoined = JoinMode;
-  PaintFirstDab(LiveCanvasOf(*this), Slots[slot], x, y);
-  History.Restart({x, y});
-  BeginStroke(Slots[slot], fromLeft, x, y);
+  const PaintSlot& paint = strip_.Slots[slot];
+  stroke_.Start({x, y}, strip_.JoinMode);
+  PaintFirstDab({*LiveSurface, discs_, std::int16_t(strip_.Layout.StripTop)}, paint, x, y);
+  ReportPictureFull(session_.BeginStroke(StrokePaintOf(paint), fromLeft, x, y, stroke_.StrokeJoined));
 }
 
 void ScribbleWindow::FinishPaintingStep(std::int16_t x, std::int16_t y) {
-  History.MoveOn({x, y});
-  AppendPoint(x, y);
+  stroke_.History.MoveOn({x, y});
+  ReportPictureFull(session_.AppendPoint(x, y));
 }
 
 void ScribbleWindow::CanvasLeftPress(std::int16_t x, std::int16_t y) {
-  PaintSlot& mixture = Slots[MixtureSlot];
-  mixture.BrushSize = mixture.Level;  // the mixture paints with the size its bar shows
-  LeftPainting = true;
-  Modified = true;
-  LevelColumn = LevelColumnPainting;
-  StartCanvasStroke(CurrentSlot, true, x, y);
+  strip_.SizeMixtureBrush();
+  stroke_.LeftPainting = true;
+  session_.Modified = true;
+  strip_.LevelColumn = LevelColumnPainting;
+  StartCanvasStroke(strip_.CurrentSlot, true, x, y);
 }
 
 void ScribbleWindow::CanvasRightPress(std::int16_t x, std::int16_t y) {
-  Modified = true;
-  PaintSlot& mixture = Slots[MixtureSlot];
-  mixture.BrushSize = mixture.Level;
-  LevelColumn = LevelColumnPainting;
+  session_.Modified = true;
+  strip_.SizeMixtureBrush();
+  strip_.LevelColumn = LevelColumnPainting;
   StartCanvasStroke(MixtureSlot, false, x, y);
 }
 
 void ScribbleWindow::RightButtonStep(std::int16_t x, std::int16_t y) {
-  TubePlaced = false;
-  TubeRefused = false;
-  // Every release clears the history and a press on the canvas sets Prev1 to a point on it, so
-  // a Prev1 without a point means the drag began in the strip: its first point on the canvas
-  // starts a stroke of its own, as a press there would, instead of adding points to a stroke
-  // that has no start code.
-  if (History.Prev1.y == NoPoint) {
+  stroke_.ClearTubeStep();
+  // A drag that began in the strip starts a stroke of its own at its first point on the
+  // canvas, as a press there would, instead of adding points to a stroke that has no start code.
+  if (stroke_.BeganInStrip()) {
     CanvasRightPress(x, y);
     return;
   }
-  LevelColumn = LevelColumnPainting;
-  Modified = true;
+  strip_.LevelColumn = LevelColumnPainting;
+  session_.Modified = true;
   PaintSegment(MixtureSlot, x, y);  // the right button always paints with the mixture
   FinishPaintingStep(x, y);
 }
 
 void ScribbleWindow::LeftButtonStep(std::int16_t x, std::int16_t y) {
-  PaintSlot& mixture = Slots[MixtureSlot];
-  mixture.BrushSize = mixture.Level;
-  LeftPainting = true;
-  Modified = true;
-  LevelColumn = LevelColumnPainting;
-  PaintSegment(CurrentSlot, x, y);
+  strip_.SizeMixtureBrush();
+  stroke_.LeftPainting = true;
+  session_.Modified = true;
+  strip_.LevelColumn = LevelColumnPainting;
+  PaintSegment(strip_.CurrentSlot, x, y);
   FinishPaintingStep(x, y);
+}
+
+void ScribbleWindow::ReportPictureFull(bool justFull) {
+  if (!justFull) return;
+  Host().MessageBox(Text(TextId::PictureFullText), Text(TextId::PictureFullCaption),
+                    {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
 }
 
 }  // namespace pelluma

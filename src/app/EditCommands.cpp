@@ -4,20 +4,13 @@
 namespace pelluma {
 
 void ScribbleWindow::CmEditUndo(const Message&) {
-  if (LeftDown || RightDown) return;  // a stroke in progress is not a step yet
-  if (const auto firstChanged = Edits.Undo(*Picture, Recorder)) {
-    Modified = Edits.State() != SavedState;
-    PictureFullReported = Picture->IsFull() && PictureFullReported;
-    ShowRecordedPicture(*firstChanged);
-  }
+  if (stroke_.ButtonHeld()) return;  // a stroke in progress is not a step yet
+  if (const auto firstChanged = session_.Undo()) ShowRecordedPicture(*firstChanged);
 }
 
 void ScribbleWindow::CmEditRedo(const Message&) {
-  if (LeftDown || RightDown) return;
-  if (const auto firstChanged = Edits.Redo(*Picture, Recorder)) {
-    Modified = Edits.State() != SavedState;
-    ShowRecordedPicture(*firstChanged);
-  }
+  if (stroke_.ButtonHeld()) return;
+  if (const auto firstChanged = session_.Redo()) ShowRecordedPicture(*firstChanged);
 }
 
 }  // namespace pelluma

@@ -3,14 +3,13 @@
 #include <atomic>
 #include <filesystem>
 
+#include "app/FileNaming.h"
 #include "app/ScribbleWindow.h"
 #include "resources/Texts.h"
 #include "timelapse/MakeFilm.h"
 
 namespace pelluma {
 namespace {
-
-constexpr const char* FilmExtension = ".webp";
 
 // The film painted and written away from the window's thread. The task holds its own copy of
 // the picture, so the window may change or replace its own meanwhile; a cancelled film leaves
@@ -48,28 +47,19 @@ class FilmExportTask : public BackgroundTask {
   std::atomic<std::int64_t> done_{0}, total_{0};
 };
 
-// The picture as a save would store it: its records and the point buffer's block after them.
-std::unique_ptr<PictureDocument> CopyForFilm(const PictureDocument& picture, const PointRecorder& recorder) {
-  auto copy = std::make_unique<PictureDocument>(picture.Capacity(), picture.GrowthStep());
-  picture.ForEach([&](const StrokeRecord& r) { copy->Append(std::make_unique<StrokeRecord>(r)); });
-  if (recorder.PointCount() != 0)
-    copy->Append(std::make_unique<StrokeRecord>(recorder.LoadedPaint(), recorder.LoadedPaint().BrushSize,
-                                                recorder.PointBuffer()));
-  return copy;
-}
-
 }  // namespace
 
 void ScribbleWindow::CmFileExportFilm(const Message&) {
   // The picture's own name with the film's extension, or only the extension. A name chosen
   // without an extension is a folder of PNG frames, as for pelluma-cli timelapse.
   std::string dialogText = FilmExtension;
-  if (!Untitled) dialogText = std::filesystem::path(FileName).replace_extension(FilmExtension).string();
+  if (!session_.Untitled)
+    dialogText = std::filesystem::path(session_.FileName).replace_extension(FilmExtension).string();
   const auto path = ChooseSavePath(dialogText, FileDialogKind::ExportFilm, false);
   if (!path) return;
-  const CanvasShape shape{ClientWidth, ClientHeight, std::int16_t(Layout.StripTop)};
-  Host().StartTask(
-      std::make_unique<FilmExportTask>(CopyForFilm(*Picture, Recorder), shape, *path, [this](const Status& made) {
+  const CanvasShape shape{ClientWidth, ClientHeight, std::int16_t(strip_.Layout.StripTop)};
+  Host().StartTask(std::make_unique<FilmExportTask>(
+      PictureAsSaved(*session_.Picture, session_.Recorder), shape, *path, [this](const Status& made) {
         if (!made.Ok())
           Host().MessageBox(made.Error(), Text(TextId::FilmFailedCaption),
                             {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});

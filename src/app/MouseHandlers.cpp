@@ -6,15 +6,15 @@
 namespace pelluma {
 
 void ScribbleWindow::EvLButtonDown(const Message& m) {
-  if (LeftDown || RightDown) return;
-  LeftDown = true;
-  Recorder.StopRecording();
+  if (stroke_.ButtonHeld()) return;
+  stroke_.LeftDown = true;
+  session_.Recorder.StopRecording();
   Host().SetCapture();
   LiveSurface = GetDC();
-  LevelColumn = LevelColumnPressed;
+  strip_.LevelColumn = LevelColumnPressed;
   const std::int16_t x = std::int16_t(m.X() + 1), y = std::int16_t(m.Y() + 1);
   const int col = HitColumn(m.X());
-  const int stripTop = Layout.StripTop;
+  const int stripTop = strip_.Layout.StripTop;
   if (y > stripTop && y <= stripTop + SwatchRowDepth)
     StripSwatchPress(col, x);
   else if (y > stripTop + SwatchRowDepth)
@@ -24,42 +24,41 @@ void ScribbleWindow::EvLButtonDown(const Message& m) {
 }
 
 void ScribbleWindow::EvRButtonDown(const Message& m) {
-  if (LeftDown || RightDown) return;
-  RightDown = true;
-  Recorder.StopRecording();
-  LevelColumn = LevelColumnPressed;
+  if (stroke_.ButtonHeld()) return;
+  stroke_.RightDown = true;
+  session_.Recorder.StopRecording();
+  strip_.LevelColumn = LevelColumnPressed;
   Host().SetCapture();
   LiveSurface = GetDC();
   const std::int16_t x = std::int16_t(m.X() + 1), y = std::int16_t(m.Y() + 1);
-  if (y >= Layout.StripTop + 1)
+  if (y >= strip_.Layout.StripTop + 1)
     StripRightPress(HitColumn(m.X()));
   else
     CanvasRightPress(x, y);
 }
 
 void ScribbleWindow::EvLButtonUp(const Message&) {
-  if (!LeftDown) return;
+  if (!stroke_.LeftDown) return;
   EndStroke();
-  LeftDown = false;
+  stroke_.LeftDown = false;
 }
 
 void ScribbleWindow::EvRButtonUp(const Message&) {
-  if (!RightDown) return;
-  TubePlaced = false;
-  TubeRefused = false;
+  if (!stroke_.RightDown) return;
+  stroke_.ClearTubeStep();
   EndStroke();
-  RightDown = false;
+  stroke_.RightDown = false;
 }
 
 void ScribbleWindow::EndStroke() {
   // A stroke closed, or painting that a full picture stopped recording part way: a step.
-  const bool painted = Recorder.Recording() != 0 || LevelColumn == LevelColumnPainting;
-  CloseStroke();
+  const bool painted = session_.Recorder.Recording() != 0 || strip_.LevelColumn == LevelColumnPainting;
+  ReportPictureFull(session_.CloseStroke());
   if (painted)
     RecordStep();
   else
     RecordStripChange();
-  History = {};
+  stroke_.Release();
   Host().ReleaseCapture();
   LiveSurface.reset();
 }
@@ -68,21 +67,22 @@ void ScribbleWindow::EvMouseMove(const Message& m) {
   const int x = m.X() + 1;
   std::int16_t y = std::int16_t(m.Y() + 1);
   const int column = HitColumn(m.X());
-  const int stripTop = Layout.StripTop;
+  const int stripTop = strip_.Layout.StripTop;
   if (y < 0) y = 0;
-  const bool leftPainting = LeftDown && LeftPainting;
+  const bool leftPainting = stroke_.LeftDown && stroke_.LeftPainting;
   // A painting drag that leaves the canvas downward runs along its bottom row.
-  if (y > stripTop + 1 && !TubePlaced && !TubeRefused &&
-      ((TubeCount < column && leftPainting) || (y <= stripTop + SwatchRowDepth && leftPainting) || RightDown))
+  if (y > stripTop + 1 && !stroke_.TubePlaced && !stroke_.TubeRefused &&
+      ((strip_.TubeCount < column && leftPainting) || (y <= stripTop + SwatchRowDepth && leftPainting) ||
+       stroke_.RightDown))
     y = std::int16_t(stripTop);
   // A recorded x outside -256 .. 4094 would read back as a point code; every dab there lies
   // outside the canvas anyway, so painting and recording both use the limited value.
   const std::int16_t limitedX = LimitPointX(x);
-  if (y < stripTop + 1 && RightDown)
+  if (y < stripTop + 1 && stroke_.RightDown)
     RightButtonStep(limitedX, y);
   else if (y < stripTop + 1 && leftPainting)
     LeftButtonStep(limitedX, y);
-  else if (y >= stripTop + 1 && LevelColumn <= LastLevelColumn && LeftDown)
+  else if (y >= stripTop + 1 && strip_.LevelColumn <= LastLevelColumn && stroke_.LeftDown)
     LevelDrag(column, y);
 }
 

@@ -13,14 +13,12 @@ constexpr int TimerPeriodMs = 50;  // the window's timer (SetupWindow)
 
 void ScribbleWindow::CmViewPlay(const Message&) {
   // A drag in progress is not interrupted; a play in progress was stopped by the command.
-  if (LeftDown || RightDown || !TimerRunning) return;
-  std::optional<StrokeRecord> pending;
-  if (Recorder.PointCount() != 0)  // the block exactly as a save would store it
-    pending.emplace(Recorder.LoadedPaint(), Recorder.LoadedPaint().BrushSize, Recorder.PointBuffer());
-  if (!Playback::HasPaintedPoints(*Picture, pending)) return;
+  if (stroke_.ButtonHeld() || !timerRunning_) return;
+  std::optional<StrokeRecord> pending = session_.Recorder.PendingRecord();
+  if (!Playback::HasPaintedPoints(*session_.Picture, pending)) return;
   const std::int64_t ticks = std::int64_t(PlaySeconds) * 1000 / TimerPeriodMs;
-  Playing = std::make_unique<Playback>(Host().ClientPixels(), Discs, std::int16_t(Layout.StripTop), *Picture,
-                                       std::move(pending), ticks);
+  playing_ = std::make_unique<Playback>(Host().ClientPixels(), discs_, std::int16_t(strip_.Layout.StripTop),
+                                        *session_.Picture, std::move(pending), ticks);
 }
 
 void ScribbleWindow::CmPlayPace(const Message& m) {
@@ -33,19 +31,19 @@ bool ScribbleWindow::CommandChecked(std::uint16_t command) const {
 }
 
 void ScribbleWindow::StopPlay(bool showPicture) {
-  if (!Playing) return;
-  if (showPicture) Playing->Restore();
-  Playing.reset();
+  if (!playing_) return;
+  if (showPicture) playing_->Restore();
+  playing_.reset();
 }
 
 void ScribbleWindow::AdvancePlay() {
   // At its end the canvas shows the whole replay already: the exact picture, also where the
   // canvas had left out steps of a drag that came while the strip waited for its redraw.
-  if (Playing && !Playing->Tick()) StopPlay(false);
+  if (playing_ && !playing_->Tick()) StopPlay(false);
 }
 
 bool ScribbleWindow::EndsPlay(const Message& m) {
-  if (!Playing) return false;
+  if (!playing_) return false;
   const bool press = m.id == WM_LBUTTONDOWN || m.id == WM_RBUTTONDOWN || m.id == WM_KEYDOWN;
   if (!press && m.id != WM_COMMAND) return false;
   StopPlay(true);

@@ -43,7 +43,7 @@ void CanvasSnapshots::TakeRows(int records, const PixelArray& pixels, int top, i
 void CanvasSnapshots::TakeState(int records, const StrokeHistory& history, std::int16_t strokeJoined,
                                 SegmentDelta delta) {
   if (Taken* t = Find(records))
-    t->stated = true, t->history = history, t->strokeJoined = strokeJoined, t->delta = delta;
+    t->stated = true, t->history = history, t->strokeJoined = strokeJoined != 0, t->delta = delta;
 }
 
 RecordedCanvas::RecordedCanvas(const DiscTable& discs, std::int16_t stripTop, int width, int height)
@@ -85,7 +85,7 @@ std::unique_ptr<CanvasSnapshots> RecordedCanvas::PlanSnapshots(int records, std:
   return std::make_unique<CanvasSnapshots>(std::move(positions), width, std::max<int>(stripTop, 0));
 }
 
-void RecordedCanvas::Prime(const PictureDocument& picture, const PixelArray& replayed, std::int16_t strokeJoined,
+void RecordedCanvas::Prime(const PictureDocument& picture, const PixelArray& replayed, bool strokeJoined,
                            SegmentDelta delta, std::unique_ptr<CanvasSnapshots> snapshots) {
   const PixelArray::Rect whole{0, 0, canvas_.Width() - 1, canvas_.Height() - 1};
   CopyRect(replayed, canvas_, whole);
@@ -189,8 +189,7 @@ void RecordedCanvas::Show(const PictureDocument& picture, const PointRecorder& r
   if (withBuffer) {
     // A copy, so that the stored records' end state stays for the records still to come.
     PictureReplay buffer = *replay_;
-    const StrokePaint& paint = recorder.LoadedPaint();
-    buffer.ReplayRecord(StrokeRecord(paint, paint.BrushSize, recorder.PointBuffer()));
+    buffer.ReplayRecord(*recorder.PendingRecord());
   }
   const int rows = std::min<int>({stripTop_, client.Height(), canvas_.Height()});
   const int width = std::min(client.Width(), canvas_.Width());

@@ -36,7 +36,7 @@ class CanvasSnapshots : public ReplaySnapshots {
     std::unique_ptr<PixelArray::Word[]> rows;  // width × rows words, filled band by band
     bool stated = false;
     StrokeHistory history;
-    std::int16_t strokeJoined = 0;
+    bool strokeJoined = false;
     SegmentDelta delta;
   };
   std::vector<Taken> taken;
@@ -65,7 +65,7 @@ class RecordedCanvas {
   // Takes over `replayed`, a whole replay of `picture` on a white client that began as Forget's
   // does and left an empty history, with the strokeJoined and delta it ended with, and the
   // checkpoints that replay took.
-  void Prime(const PictureDocument& picture, const PixelArray& replayed, std::int16_t strokeJoined, SegmentDelta delta,
+  void Prime(const PictureDocument& picture, const PixelArray& replayed, bool strokeJoined, SegmentDelta delta,
              std::unique_ptr<CanvasSnapshots> snapshots = nullptr);
 
   // Replays the records stored since the last call (until `deadline`, when given: idle time);

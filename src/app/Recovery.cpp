@@ -1,11 +1,10 @@
-// The window's side of the recovery journal: a step after every finished stroke, the end once
-// nothing is left to recover, a failure to write told, the pictures of ended windows offered
-// back at start-up, and the end of a session that asks nothing.
+// The window's side of the recovery journal: a step with the strip's palette after every
+// finished stroke and strip click, a failure to write told, the pictures of ended windows
+// offered back at start-up, and the end of a session that asks nothing.
 #include "app/ScribbleWindow.h"
 #include "files/FileNames.h"
 #include "files/FileReason.h"
 #include "journal/OrphanedJournals.h"
-#include "painting/PictureReplay.h"
 #include "resources/Texts.h"
 
 namespace pelluma {
@@ -15,39 +14,12 @@ constexpr MessageBoxStyle Notice{MessageBoxIcon::Exclamation, MessageBoxButtons:
 
 }  // namespace
 
-JournalPalette ScribbleWindow::PaletteNow() const {
-  return {{Slots, CurrentSlot, TubeCount}, JoinMode, UndoShown, MixtureBrushColour};
-}
+void ScribbleWindow::RecordStep() { session_.RecordStep(strip_.PaletteNow()); }
 
-void ScribbleWindow::RecordStep() {
-  JournaledPalette = PaletteNow();
-  Journal.Record(*Picture, Recorder, FileName, Untitled, &*JournaledPalette);
-}
-
-void ScribbleWindow::RecordStripChange() {
-  // Only while there is unsaved work to recover with it; a level drag counts once it ends.
-  if (Modified && JournaledPalette && PaletteNow() != *JournaledPalette) RecordStep();
-}
-
-void ScribbleWindow::EndJournal() {
-  Journal.End();
-  JournaledPalette.reset();
-}
-
-void ScribbleWindow::RestartJournal(RecoveryJournal::RecordsCopy&& copy) {
-  JournaledPalette = PaletteNow();
-  Journal.Restart(*Picture, Recorder, FileName, Untitled, std::move(copy), &*JournaledPalette);
-}
+void ScribbleWindow::RecordStripChange() { session_.RecordStripChange(strip_.PaletteNow()); }
 
 void ScribbleWindow::ReportJournalFailure() {
-  if (auto failure = Journal.TakeFailure()) Host().MessageBox(*failure, Text(TextId::JournalCaption), Notice);
-}
-
-void ScribbleWindow::ReplayBuffer(PictureReplay& replay) const {
-  if (Recorder.PointCount() == 0) return;
-  // The block exactly as a save would store it.
-  const StrokeRecord pending(Recorder.LoadedPaint(), Recorder.LoadedPaint().BrushSize, Recorder.PointBuffer());
-  replay.ReplayRecord(pending);
+  if (auto failure = session_.Journal.TakeFailure()) Host().MessageBox(*failure, Text(TextId::JournalCaption), Notice);
 }
 
 void ScribbleWindow::OfferRecovery() {
@@ -87,7 +59,7 @@ void ScribbleWindow::OfferRecovery() {
     TakeRecovered(std::move(*read.Recovered), std::move(*recorder));
     // The old journal goes only once the picture is on disk in this window's own, and never when
     // it held a step that could not be read.
-    if (Journal.Flush()) {
+    if (session_.Journal.Flush()) {
       if (lost)
         (void)claimed->SetAside();
       else
@@ -98,28 +70,11 @@ void ScribbleWindow::OfferRecovery() {
 }
 
 void ScribbleWindow::TakeRecovered(RecoveredPicture recovered, PointRecorder recorder) {
-  Picture = std::move(recovered.Picture);
-  Recorder = std::move(recorder);
-  Edits.Clear();
-  if (Recorded) Recorded->Forget();
-  FileName = std::move(recovered.Name.FileName);
-  // A relative name (kept so by an earlier version) would be saved into this process's current
-  // folder, over a file of the same name there: such a picture is saved as a new one.
-  Untitled = recovered.Name.Untitled || !std::filesystem::path(FileName).is_absolute();
-  Modified = true;
-  PictureFullReported = false;
-  ShowBufferOnRepaint = true;
-  if (recovered.Palette && recovered.Palette->Contents.TubeCount <= TubeLimit) {
-    // The palette as after the last stroke or strip click. The repaint that shows the picture
-    // keeps its indicators, and the strip redraw after it draws it as it was shown.
-    Slots = recovered.Palette->Contents.Slots;
-    CurrentSlot = recovered.Palette->Contents.CurrentSlot;
-    TubeCount = recovered.Palette->Contents.TubeCount;
-    ScratchIndex = std::uint8_t(TubeCount + 1);
-    JoinMode = recovered.Palette->JoinMode;
-    UndoShown = recovered.Palette->UndoShown;
-    RecoveredPalette = recovered.Palette;
-  }
+  const std::optional<JournalPalette> palette = recovered.Palette;
+  session_.TakeRecovered(std::move(recovered), std::move(recorder));
+  // The palette as after the last stroke or strip click. The repaint that shows the picture
+  // keeps its indicators, and the strip redraw after it draws it as it was shown.
+  if (palette && strip_.TakePalette(*palette)) session_.RecoveredPalette = palette;
   Host().InvalidateClient(true);
   RecordStep();
 }
@@ -137,15 +92,15 @@ void ScribbleWindow::PutJournalAside(ClaimedJournal& journal, const std::string&
 }
 
 void ScribbleWindow::EndSession() {
-  if (!Modified) EndJournal();
+  if (!session_.Modified) session_.EndJournal();
   Host().DestroyWindow();
 }
 
 void ScribbleWindow::PrepareAbruptEnd() {
-  if (Modified)
-    Journal.Flush();
+  if (session_.Modified)
+    session_.Journal.Flush();
   else
-    EndJournal();
+    session_.EndJournal();
   WritePalette();
 }
 

@@ -5,10 +5,9 @@
 #include <iostream>
 #include <utility>
 
-#include "app/PalettePlace.h"
 #include "app/Playback.h"
 #include "files/FileNames.h"
-#include "palette/PaletteFile.h"
+#include "painting/LivePainting.h"
 #include "resources/Resources.h"
 #include "resources/Texts.h"
 
@@ -44,22 +43,20 @@ bool ScribbleWindow::DispatchMapped(const Message& m) {
   return handled;
 }
 
-ScribbleWindow::ScribbleWindow(std::string caption) : FrameWindow(std::move(caption)) {
+ScribbleWindow::ScribbleWindow(std::string caption)
+    : FrameWindow(std::move(caption)), strip_(WindowWidth, WindowHeight), session_(StrokePaint{}) {
   Attr.menu = FileMenu;
   Attr.accelerators = AcceleratorTable;
   Attr.width = WindowWidth;
   Attr.height = WindowHeight;
-  // The disc table is built by the Discs member before this body runs.
-  Slots = DefaultPalette;
-  BackgroundBrush = CreatePatternBrush(LoadPatternBitmap());
-  Picture = std::make_unique<PictureDocument>();
-  ComputeLayout();
-  ReadPalette();
-  const PaintSlot& current = Slots[CurrentSlot];
-  Recorder = PointRecorder(StrokePaint{current.Dilution, current.Red, current.Green, current.Blue, current.BrushSize});
+  // The disc table is built by its member before this body runs.
+  strip_.BackgroundBrush = CreatePatternBrush(LoadPatternBitmap());
+  strip_.ComputeLayout(Attr.width, Attr.height);
+  strip_.ReadPalette();
+  session_.Recorder = PointRecorder(StrokePaintOf(strip_.Slots[strip_.CurrentSlot]));
   // The scratch slot after the last tube and the slot after TubeLimit start as the mixture.
-  CopyPaint(Slots[MixtureSlot], Slots[TubeCount + 1]);
-  CopyPaint(Slots[MixtureSlot], Slots[TubeLimit + 1]);
+  CopyPaint(strip_.Slots[MixtureSlot], strip_.Slots[strip_.TubeCount + 1]);
+  CopyPaint(strip_.Slots[MixtureSlot], strip_.Slots[strip_.TubeLimit + 1]);
 }
 
 std::string ScribbleWindow::GetClassName() const { return "ColorScribble"; }
@@ -70,19 +67,8 @@ void ScribbleWindow::GetWindowClass(WindowClass& wc) const {
   wc.cursor = CursorGroup;
 }
 
-void ScribbleWindow::ComputeLayout() {
-  Layout.CanvasWidth = Attr.width;
-  Layout.CanvasHeight = Attr.height;
-  Layout.StripTop = Layout.CanvasHeight - 260;
-  Layout.TubeTop = Layout.StripTop + 27;
-  Layout.TubeBottom = Layout.StripTop + 47;
-  Layout.LevelBase = Layout.TubeBottom - 1;
-  // The columns that fit in the width less 16 pixels, but the one after the last tube.
-  TubeLimit = std::int16_t((Layout.CanvasWidth - 16) / StripColumnWidth - 1);
-}
-
 void ScribbleWindow::SetupWindow() {
-  TimerRunning = false;
+  timerRunning_ = false;
   UpdateTitle();
   if (!Host().SetTimer(PaletteTimerId, 50)) {
     Host().MessageBox(Text(TextId::TimerFailureText), Text(TextId::TimerFailureCaption),
@@ -90,13 +76,13 @@ void ScribbleWindow::SetupWindow() {
     Host().DestroyWindow();
     return;
   }
-  TimerRunning = true;
-  StripDirty = true;
+  timerRunning_ = true;
+  strip_.StripDirty = true;
 }
 
 void ScribbleWindow::TellPaletteNotice() {
-  if (!PaletteNotice.empty())
-    Host().MessageBox(std::exchange(PaletteNotice, {}), Text(TextId::PaletteNotUsedCaption),
+  if (!strip_.PaletteNotice.empty())
+    Host().MessageBox(std::exchange(strip_.PaletteNotice, {}), Text(TextId::PaletteNotUsedCaption),
                       {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
 }
 
@@ -106,36 +92,17 @@ void ScribbleWindow::CmExit(const Message&) {
 
 ScribbleWindow::~ScribbleWindow() {
   WritePalette();
-  if (TimerRunning && HasHost()) Host().KillTimer(PaletteTimerId);
-}
-
-void ScribbleWindow::ReadPalette() {
-  StartPalette start = ChooseStartPalette(TubeLimit);
-  PalettePath = std::move(start.WritePath);
-  PaletteLinks = start.Links;
-  PaletteNotice = std::move(start.Notice);
-  if (!PaletteNotice.empty()) std::cerr << "pelluma: " << PaletteNotice << '\n';
-  if (start.Contents) {
-    Slots = start.Contents->Slots;
-    CurrentSlot = start.Contents->CurrentSlot;
-    TubeCount = start.Contents->TubeCount;
-  }
+  if (timerRunning_ && HasHost()) Host().KillTimer(PaletteTimerId);
 }
 
 void ScribbleWindow::WritePalette() {
-  if (PalettePath.empty()) return;  // the file there was refused at start-up: it stays as it was
-  Status written = Status::Success();
-  std::error_code ec;
-  // The user's palette folder is made at the first end of the program.
-  if (PalettePath.has_parent_path() && !std::filesystem::create_directories(PalettePath.parent_path(), ec) && ec)
-    written =
-        Status::Failure("Cannot make the folder " + PalettePath.parent_path().string() + ": " + ec.message() + ".");
-  else
-    written = WritePaletteFile(PalettePath, {Slots, CurrentSlot, TubeCount}, PaletteLinks);
+  if (!strip_.WritesPalette()) return;  // the file there was refused at start-up: it stays as it was
+  const Status written = strip_.WritePalette();
   if (written.Ok()) return;
-  std::cerr << "pelluma: " << AboutFile(PalettePath, "cannot write the palette file: " + written.Error()) << '\n';
+  const std::filesystem::path& path = strip_.PalettePath;
+  std::cerr << "pelluma: " << AboutFile(path, "cannot write the palette file: " + written.Error()) << '\n';
   if (HasHost())
-    Host().MessageBox(AboutFile(PalettePath, Text(TextId::PaletteNotSavedText, {written.Error()})),
+    Host().MessageBox(AboutFile(path, Text(TextId::PaletteNotSavedText, {written.Error()})),
                       Text(TextId::PaletteNotSavedCaption), {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
 }
 

@@ -1,31 +1,24 @@
-// The main window and owner of every piece of the paint box's state: layout, palette, drawing
-// objects, stroke state, recording, the picture, the timer. Its handlers are spread over the
-// files of this folder by role. The painting, palette and document libraries never see the
-// window: it hands them its fields. The hosts reach it only as a FrameWindow. Its state is
-// public for the tests, which read it, and set up a scene where no input can.
+// The main window: the message handlers, and the three roles of its state they wire together,
+// each with its own header and operations: the palette strip (PaletteStrip.h), the stroke in
+// progress (StrokeInProgress.h) and the document session (DocumentSession.h). The window keeps
+// what belongs to none of them: the disc table, the drawing surface a press holds, the timer,
+// the play of the painting and what the host last showed. The painting, palette and document
+// libraries never see the window. The hosts reach it only as a FrameWindow; tests read the
+// roles through the accessors and drive the window with messages.
 #pragma once
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "app/RecentPictures.h"
-#include "app/RecordedCanvas.h"
-#include "document/PictureDocument.h"
-#include "document/PointRecorder.h"
-#include "document/UndoHistory.h"
-#include "files/ReadOnlyFile.h"
+#include "app/DocumentSession.h"
+#include "app/PaletteStrip.h"
+#include "app/StrokeInProgress.h"
 #include "framework/FrameWindow.h"
 #include "framework/MessageMap.h"
-#include "journal/RecoveryJournal.h"
 #include "painting/DiscTable.h"
-#include "painting/StrokeHistory.h"
-#include "palette/PaintSlot.h"
-#include "palette/StripInk.h"
-#include "palette/StripLayout.h"
 #include "surface/DrawingSurface.h"
 
 namespace pelluma {
@@ -35,17 +28,9 @@ class Playback;
 class PictureReadResult;
 class PictureReplay;
 
-inline constexpr int WindowWidth = 1024;  // outer size the layout is computed from
-inline constexpr int WindowHeight = 768;
-inline constexpr int ClientWidth = 1024;  // the client area: the pixel array
-inline constexpr int ClientHeight = 728;
-inline constexpr int SlotObjectCount = 68;
-
-// LevelColumn is the column a level press or drag set (0 to LastLevelColumn), or one of these,
-// which leave mouse moves in the strip without effect until the next press on a level bar.
-inline constexpr std::uint8_t LastLevelColumn = 99;
-inline constexpr std::uint8_t LevelColumnPainting = 100;  // the button paints on the canvas
-inline constexpr std::uint8_t LevelColumnPressed = 200;   // every press, before it is routed
+namespace testing {
+class WindowSetUp;
+}
 
 class ScribbleWindow : public FrameWindow {
  public:
@@ -63,10 +48,9 @@ class ScribbleWindow : public FrameWindow {
   // replace gains no strokes meanwhile; every command is taken (New and Open win over the read).
   bool TakesDuringTask(const Message& m) const override;
   bool CanClose() override;
-  // The strip's tooltips (StripToolTips.cpp).
-  std::string ToolTipAt(int x, int y) const override;
+  std::string ToolTipAt(int x, int y) const override { return strip_.ToolTipAt(x, y); }
   // The recent pictures (FileCommands.cpp).
-  std::vector<std::string> RecentPicturePaths() const override { return Recent.Paths(); }
+  std::vector<std::string> RecentPicturePaths() const override { return session_.Recent.Paths(); }
   void OpenPath(const std::string& path) override { OpenAtStart(path); }
   void ClearRecentPictures() override;
 
@@ -98,9 +82,6 @@ class ScribbleWindow : public FrameWindow {
   // A picture dropped on the window is opened the same way.
   void DropFile(const std::string& path) override { OpenAtStart(path); }
 
-  // The pending block of the point buffer stored as a record, as a save does first.
-  void StoreBuffer();
-
   // Start-up, once the window is shown: why a palette file was not used, told once; then the
   // pictures of ended windows offered back, one at a time, until one is taken.
   void TellPaletteNotice();
@@ -111,109 +92,40 @@ class ScribbleWindow : public FrameWindow {
   // The same for a window that is in the middle of a handler (a box open) and cannot be
   // destroyed: the journal on disk or ended, the palette written. The caller ends the process.
   void PrepareAbruptEnd() override;
-  void FlushRecoveryState() override { Journal.Flush(); }
+  void FlushRecoveryState() override { session_.Journal.Flush(); }
 
-  // Layout, from the width and height attributes (constructor and every repaint). TubeLimit is
-  // the most tubes the strip has columns for.
-  StripLayout Layout;
-  std::int16_t TubeLimit = 0;
-
-  // Palette, and the file it was read from and is written back to (none when start-up refused
-  // the file there); why a palette file was not used, told once the window is shown.
-  std::filesystem::path PalettePath;
-  FollowLinks PaletteLinks = FollowLinks::Yes;
-  std::string PaletteNotice;
-  SlotArray Slots{};
-  std::uint8_t TubeCount = DefaultTubeCount;
-  std::uint8_t ScratchIndex = DefaultTubeCount + 1;
-  std::uint8_t CurrentSlot = DefaultCurrentSlot;
-  std::uint8_t MarkedSlot = 0;
-  std::uint8_t LevelColumn = 0;
-  std::int16_t BarExtra = 0;
-  RgbBytes PaperColour{};
-  RgbBytes MixtureBrushColour{220, 255, 255};
-  bool JoinMode = false;
-  bool UndoShown = false;
-
-  // Drawing objects; an empty optional is an object not made yet.
-  std::optional<DrawingSurface> LiveSurface;
-  std::optional<Brush> BackgroundBrush;
-  std::optional<Brush> PaperBrush;
-  std::optional<Pen> PaperPen;
-  std::array<std::optional<StripInk>, SlotObjectCount> SlotInk{};
-
-  // Stroke state.
-  bool LeftDown = false;
-  bool RightDown = false;
-  bool LeftPainting = false;
-  bool TubePlaced = false;
-  bool TubeRefused = false;
-  bool StrokeJoined = false;
-  StrokeHistory History;  // Prev1 to Prev3
-  SegmentDelta Segment;   // SegmentDx and SegmentDy
-  const DiscTable Discs;  // the DiscTable and its SmallDiscRows, built with the window
-
-  // Recording: PointBuffer, PointCount, LoadedPaint, BufferFromLeft, Recording.
-  PointRecorder Recorder;
-  bool PictureFullReported = false;
-  // The canvas of the picture as recorded, made at the first take-back or undo.
-  std::unique_ptr<RecordedCanvas> Recorded;
-  // Undo and redo of whole strokes; the take-back is a step of it. SavedState is its state when
-  // the picture was last saved, opened or made new: undo or redo back to it clears Modified.
-  UndoHistory Edits;
-  std::uint64_t SavedState = Edits.State();
-
-  // Document.
-  std::unique_ptr<PictureDocument> Picture;
-  std::string FileName;
-  std::string PreviousFileName;
-  RecentPictures Recent;
-  bool Modified = false;
-  bool Untitled = true;
-
-  // The title as last handed to the host: text with its "[*]" placeholder, and the mark.
-  std::optional<std::pair<std::string, bool>> ShownTitle;
+  // The roles, to read.
+  const PaletteStrip& Strip() const { return strip_; }
+  const StrokeInProgress& Stroke() const { return stroke_; }
+  const DocumentSession& Session() const { return session_; }
+  const DiscTable& Discs() const { return discs_; }
+  // Whether a press holds the window's drawing surface.
+  bool HoldsSurface() const { return LiveSurface.has_value(); }
+  // Whether the strip's timer was granted at set-up.
+  bool TimerRunning() const { return timerRunning_; }
+  // Whether a play of the painting is in progress.
+  bool Playing() const { return bool(playing_); }
+  // The title with its "[*]" placeholder for the modified mark.
   std::string TitleText() const;
-  // Every finished stroke of an unsaved picture, kept for recovery after a crash.
-  RecoveryJournal Journal{JournalFolder()};
-  // The next repaint also shows the point buffer's strokes (a recovered picture's), replayed
-  // after the stored records as a save would store them.
-  bool ShowBufferOnRepaint = false;
-  // A recovered palette, until the repaint that shows the recovered picture has taken its
-  // indicators; then, as RecoveredStrip, until the strip redraw after it has drawn the strip as
-  // it was shown (the mixture column with the pens it had, the indicators that were on).
-  std::optional<JournalPalette> RecoveredPalette;
-  std::optional<JournalPalette> RecoveredStrip;
-  // The palette as the journal's last step holds it; empty while there is no journal.
-  std::optional<JournalPalette> JournaledPalette;
-  JournalPalette PaletteNow() const;
-  void ReplayBuffer(PictureReplay& replay) const;
-
-  // Timer and strip.
-  bool TimerRunning = false;
-  bool StripDirty = false;
-
-  // The play of the painting in progress, if any, and the time a play takes.
-  std::unique_ptr<Playback> Playing;
-  int PlaySeconds = 10;
-  // The play ended; with showPicture the canvas shows the whole picture again at once.
-  void StopPlay(bool showPicture);
 
  protected:
   bool DispatchMapped(const Message& m) override;
 
  private:
-  void ComputeLayout();
-  // A timer tick's step of the play; its end after the last frame.
+  // The tests set up scenes no input can reach (a start state of the replay, a picture of a
+  // given shape) through this door.
+  friend class testing::WindowSetUp;
+
+  // A timer tick's step of the play; its end after the last frame; with showPicture the canvas
+  // shows the whole picture again at once.
   void AdvancePlay();
+  void StopPlay(bool showPicture);
   // A press, key or command stops a play in progress first; true when that is all it does.
   bool EndsPlay(const Message& m);
   // Follows FileName, Untitled and Modified after every message the window handles, and whether
   // there is anything to undo or redo.
   void UpdateTitle();
   void UpdateCommands();
-  std::optional<std::pair<bool, bool>> ShownCommands;  // Undo and Redo as last handed to the host
-  void ReadPalette();
   void WritePalette();
 
   // Press and move routing ends in these: the strip's reactions (swatch row, bar area, right
@@ -237,28 +149,19 @@ class ScribbleWindow : public FrameWindow {
   void StartCanvasStroke(std::uint8_t slot, bool fromLeft, std::int16_t x, std::int16_t y);
   // After a painting step: the history moves on and the point is recorded.
   void FinishPaintingStep(std::int16_t x, std::int16_t y);
+  // The box that says the picture can take no more records, when the session says it is time.
+  void ReportPictureFull(bool justFull);
 
-  // The recording operations on the current picture; a full picture is reported once.
-  void BeginStroke(const PaintSlot& paint, bool fromLeft, std::int16_t x, std::int16_t y);
-  void AppendPoint(std::int16_t x, std::int16_t y);
-  void CloseStroke();
-  void ReportPictureFull(RecordOutcome outcome);
-
-  // The journal's side: a step after every finished stroke and take-back; its end once nothing
-  // is left to recover; after Save, New and Open its end with the current picture made ready
-  // for the next step; a failure to write told on the timer.
+  // The journal's side, with the palette as the strip has it now; a failure to write told on
+  // the timer.
   void RecordStep();
-  // After a strip click: a step when the palette changed since the last one.
   void RecordStripChange();
-  void EndJournal();
-  // `copy`: the picture's records copied beforehand (by Open, beside the file's read), or empty.
-  void RestartJournal(RecoveryJournal::RecordsCopy&& copy = {});
   void ReportJournalFailure();
-  // A recovered picture becomes the current one, changed, as it was recorded.
-  void TakeRecovered(RecoveredPicture recovered, PointRecorder recorder);
   // A journal not taken back is set aside; `why` and where it is kept are told in one box, and
   // for a `readable` one how to get its picture back.
   void PutJournalAside(ClaimedJournal& journal, const std::string& why, bool readable);
+  // A recovered picture becomes the current one, with the palette it was painted with.
+  void TakeRecovered(RecoveredPicture recovered, PointRecorder recorder);
 
   // The file commands' steps: the question, the save dialog and the write with its preparation;
   // each gives whether it went through.
@@ -277,32 +180,31 @@ class ScribbleWindow : public FrameWindow {
   // picture replaced, or the file refused with a box.
   void OpenPicture(const std::string& path);
   void FinishOpen(const std::string& path, PictureReadResult read, RecoveryJournal::RecordsCopy&& copy);
-  // New and Open: the picture replaced, the buffer emptied, a repaint with erase requested;
-  // `copy` as RestartJournal takes it.
-  void ReplacePicture(std::unique_ptr<PictureDocument> picture, RecoveryJournal::RecordsCopy&& copy = {});
+  // New and Open: the play stopped, the session's picture replaced under `name`, a repaint with
+  // erase requested and the strip's indicators off; `copy` as RecoveryJournal::Restart takes it.
+  void ReplacePicture(std::unique_ptr<PictureDocument> picture, const PictureName& name,
+                      RecoveryJournal::RecordsCopy&& copy = {});
 
-  // The strip drawn with the window's own pens and brushes, shared by the full redraw and the
-  // presses. An object not made yet (a press before the first redraw) is stood in for by one
-  // of the slot's colour.
-  StripInk InkFor(int slot) const;
-  void MakeSlotObjects(int slot, RgbBytes colour);
-  void DrawStripBackgroundOn(DrawingSurface& dc);
-  void DrawStripColumns(DrawingSurface& dc);  // slot 0's column, then every tube's
-  void DrawSlotSwatch(DrawingSurface& dc, int slot);
-  void DrawWaterPanelOn(DrawingSurface& dc);
-  void DrawPanelIndicators(DrawingSurface& dc);  // the undo and join indicators that are on
-  void DrawSelectionMarkOn(DrawingSurface& dc, int slot);
-  void RedrawMixture(DrawingSurface& dc);
-  // Slot `slot`'s level becomes `level`, on screen too; the mixture follows the tubes and water.
-  void ChangeLevel(int slot, std::uint8_t level);
-  void PlaceTube(int col);  // the tube step of a right press in the strip
   // After a take-back, undo or redo, which changed the records from `firstChanged` on (the
   // record count when only the buffer changed): the canvas rows show the picture as now
   // recorded, the strip stays; the journal takes the step.
   void ShowRecordedPicture(int firstChanged);
-  void ReplaceTube(int slot);
   // The surface the press holds; strip presses always come with one.
   DrawingSurface& HeldSurface();
+
+  const DiscTable discs_;  // the DiscTable and its SmallDiscRows, built with the window
+  PaletteStrip strip_;
+  StrokeInProgress stroke_;
+  DocumentSession session_;
+  // The window's drawing surface, held from a press to its release; empty between.
+  std::optional<DrawingSurface> LiveSurface;
+  bool timerRunning_ = false;
+  // The play of the painting in progress, if any, and the time a play takes.
+  std::unique_ptr<Playback> playing_;
+  int PlaySeconds = 10;
+  // The title and the Undo and Redo commands as last handed to the host.
+  std::optional<std::pair<std::string, bool>> shownTitle_;
+  std::optional<std::pair<bool, bool>> shownCommands_;
 };
 
 }  // namespace pelluma

@@ -1,7 +1,6 @@
 // The left button in the palette strip: choosing a paint, switching joined strokes, setting
-// levels by press and by drag.
+// levels by press and by drag. Right of the last tube the strip is the canvas's bottom edge.
 #include "app/ScribbleWindow.h"
-#include "palette/StripInk.h"
 
 namespace pelluma {
 namespace {
@@ -16,50 +15,45 @@ int LevelFromRow(int slot, int y, int levelBase) {
 }  // namespace
 
 void ScribbleWindow::StripSwatchPress(int col, std::int16_t x) {
-  if (col > TubeCount) {
-    // Right of the last tube the strip is the canvas's bottom edge.
-    CanvasLeftPress(x, std::int16_t(Layout.StripTop));
+  if (col > strip_.TubeCount) {
+    CanvasLeftPress(x, std::int16_t(strip_.Layout.StripTop));
     return;
   }
-  DrawingSurface& dc = HeldSurface();
   if (col == MixtureSlot || col >= 2) {
-    LeftPainting = false;
-    CurrentSlot = std::uint8_t(col);
-    DrawSlotSwatch(dc, MarkedSlot);  // takes the old mark away
-    DrawSelectionMarkOn(dc, CurrentSlot);
-    MarkedSlot = CurrentSlot;
+    stroke_.LeftPainting = false;
+    strip_.Choose(HeldSurface(), col);
   } else if (col == WaterSlot) {
-    LeftPainting = false;
-    JoinMode = !JoinMode;
-    DrawWaterPanelOn(dc);
-    DrawPanelIndicators(dc);
+    stroke_.LeftPainting = false;
+    strip_.SwitchJoinMode(HeldSurface());
   }
 }
 
 void ScribbleWindow::StripBarPress(int col, std::int16_t x, std::int16_t y) {
-  LeftPainting = false;
-  if (col > TubeCount) {
-    CanvasLeftPress(x, std::int16_t(Layout.StripTop));
+  stroke_.LeftPainting = false;
+  if (col > strip_.TubeCount) {
+    CanvasLeftPress(x, std::int16_t(strip_.Layout.StripTop));
     return;
   }
   if (col < 0) return;  // left of the window: no column there
-  LevelColumn = std::uint8_t(col);
-  BarExtra = std::int16_t(BarExtraFor(col, Slots[col]));
-  const auto level = std::uint8_t(LevelFromRow(col, y, Layout.LevelBase));
-  if (col == MixtureSlot && ColourOf(Slots[MixtureSlot]) != MixtureBrushColour)
-    MakeSlotObjects(MixtureSlot, ColourOf(Slots[MixtureSlot]));
-  ChangeLevel(col, level);
+  strip_.TakeLevelColumn(col);
+  const auto level = std::uint8_t(LevelFromRow(col, y, strip_.Layout.LevelBase));
+  const RgbBytes mixture = ColourOf(strip_.Slots[MixtureSlot]);
+  if (col == MixtureSlot && mixture != strip_.MixtureBrushColour) strip_.MakeSlotObjects(MixtureSlot, mixture);
+  strip_.ChangeLevel(HeldSurface(), col, level);
 }
 
 void ScribbleWindow::LevelDrag(int col, std::int16_t y) {
   // Outside the columns the drag goes on with the last column it crossed.
-  if (col >= 0 && col <= TubeCount) {
-    LevelColumn = std::uint8_t(col);
-    BarExtra = std::int16_t(BarExtraFor(col, Slots[col]));
-  }
-  if (LevelColumn > TubeCount) return;
+  if (col >= 0 && col <= strip_.TubeCount) strip_.TakeLevelColumn(col);
+  const int column = strip_.LevelColumn;
+  if (column > strip_.TubeCount) return;
   // As a byte, a drag far below the window wraps round.
-  ChangeLevel(LevelColumn, std::uint8_t(LevelFromRow(LevelColumn, y, Layout.LevelBase)));
+  strip_.ChangeLevel(HeldSurface(), column, std::uint8_t(LevelFromRow(column, y, strip_.Layout.LevelBase)));
+}
+
+DrawingSurface& ScribbleWindow::HeldSurface() {
+  if (!LiveSurface) LiveSurface = GetDC();
+  return *LiveSurface;
 }
 
 }  // namespace pelluma

@@ -2,7 +2,7 @@
 // there do, in the session's language.
 #include <iterator>
 
-#include "app/ScribbleWindow.h"
+#include "app/PaletteStrip.h"
 #include "palette/StripHit.h"
 #include "resources/Texts.h"
 
@@ -21,7 +21,7 @@ constexpr TextId RightPressTexts[] = {TextId::RightAddsTube, TextId::RightReplac
 
 }  // namespace
 
-std::string ScribbleWindow::ToolTipAt(int x, int y) const {
+std::string PaletteStrip::ToolTipAt(int x, int y) const {
   const StripHit hit = HitStrip(Layout, TubeCount, JoinMode, x, y);
   if (hit.part == StripPart::None) return {};
   const TubeStep step = RightPressTubeStep(hit.column, TubeCount, TubeLimit);

@@ -22,58 +22,63 @@ bool StartsWithAStroke(const PictureDocument& picture) {
 }
 
 // The replay reads only the picture and the disc table, which stay as they are while the
-// window takes only what TakesDuringRepaint lets through.
+// window takes only what TakesDuringRepaint lets through; its end is handed to the stroke in
+// progress, the strip and the session's recorded canvas.
 class PictureRepaint : public RepaintJob {
  public:
   // `client` is the window's client, which holds the job's pixels by the time of Finish.
-  PictureRepaint(ScribbleWindow& window, const PixelArray& client, bool erased)
-      : window_(window),
+  PictureRepaint(const DiscTable& discs, PaletteStrip& strip, StrokeInProgress& stroke, DocumentSession& session,
+                 const PixelArray& client, bool erased)
+      : discs_(discs),
+        strip_(strip),
+        stroke_(stroke),
+        session_(session),
+        picture_(*session.Picture),
+        stripTop_(std::int16_t(strip.Layout.StripTop)),
         client_(client),
         erased_(erased),
-        withBuffer_(std::exchange(window.ShowBufferOnRepaint, false)),
-        startJoined_(window.StrokeJoined),
-        startSegment_(window.Segment) {
+        withBuffer_(std::exchange(session.ShowBufferOnRepaint, false)),
+        startJoined_(stroke.StrokeJoined),
+        startSegment_(stroke.Segment) {
     // A replay that can prime the recorded canvas leaves it checkpoints on the way.
-    if (MayPrime() && window.Picture->Count() > 0)
-      snapshots_ = RecordedCanvas::PlanSnapshots(window.Picture->Count(), window.Layout.StripTop, ClientWidth);
+    if (MayPrime() && picture_.Count() > 0)
+      snapshots_ = RecordedCanvas::PlanSnapshots(picture_.Count(), stripTop_, ClientWidth);
   }
 
-  bool Instant() const override { return window_.Picture->Count() == 0 && !withBuffer_; }
+  bool Instant() const override { return picture_.Count() == 0 && !withBuffer_; }
 
   bool Run(PixelArray& pixels, const RepaintControl& control) override {
     if (withBuffer_) return RunWithBuffer(pixels);
     // The replay keeps its own history; the window's Prev1 to Prev3 and the point buffer are
     // left to a stroke that may be in progress.
-    end_ = ReplayInBands(pixels, window_.Discs, std::int16_t(window_.Layout.StripTop), *window_.Picture,
-                         std::int16_t(startJoined_), startSegment_,
+    end_ = ReplayInBands(pixels, discs_, stripTop_, picture_, std::int16_t(startJoined_), startSegment_,
                          ReplayControl{control.progress, control.cancel, 0, snapshots_.get()});
     return end_.completed;
   }
 
   void Finish() override {
-    window_.StrokeJoined = end_.strokeJoined != 0;
-    window_.Segment = end_.delta;
+    stroke_.StrokeJoined = end_.strokeJoined != 0;
+    stroke_.Segment = end_.delta;
     // The strip shows the erased background until the next timer tick redraws it.
-    window_.StripDirty = true;
-    window_.JoinMode = false;
-    window_.UndoShown = false;
+    strip_.ClearIndicators();
     // A recovered picture's repaint keeps the indicators its palette was journaled with.
-    if (auto recovered = std::exchange(window_.RecoveredPalette, std::nullopt); recovered && withBuffer_) {
-      window_.JoinMode = recovered->JoinMode;
-      window_.UndoShown = recovered->UndoShown;
-      window_.RecoveredStrip = recovered;
+    if (auto recovered = std::exchange(session_.RecoveredPalette, std::nullopt); recovered && withBuffer_) {
+      strip_.JoinMode = recovered->JoinMode;
+      strip_.UndoShown = recovered->UndoShown;
+      session_.RecoveredStrip = recovered;
     }
     PrimeRecordedCanvas();
   }
 
  private:
   // A recovered picture shows the strokes still in its point buffer too: the stored records and
-  // then the buffer, on one serial replay whose history runs on from the last record.
+  // then the buffer, as a save would store it, on one serial replay whose history runs on from
+  // the last record.
   bool RunWithBuffer(PixelArray& pixels) {
     DrawingSurface surface(pixels);
-    PictureReplay replay({surface, window_.Discs, std::int16_t(window_.Layout.StripTop)}, startJoined_, startSegment_);
-    replay.ReplayPicture(*window_.Picture);
-    window_.ReplayBuffer(replay);
+    PictureReplay replay({surface, discs_, stripTop_}, startJoined_, startSegment_);
+    replay.ReplayPicture(picture_);
+    if (const auto pending = session_.Recorder.PendingRecord()) replay.ReplayRecord(*pending);
     end_ = {true, replay.History(), replay.StrokeJoined(), replay.Delta()};
     return true;
   }
@@ -83,18 +88,21 @@ class PictureRepaint : public RepaintJob {
   // taken over.
   bool MayPrime() const {
     const bool freshStart = !startJoined_ && startSegment_ == SegmentDelta{};
-    return !withBuffer_ && erased_ && (freshStart || StartsWithAStroke(*window_.Picture));
+    return !withBuffer_ && erased_ && (freshStart || StartsWithAStroke(picture_));
   }
   void PrimeRecordedCanvas() {
-    const bool nothingToKeep = window_.Picture->Count() == 0;
+    const bool nothingToKeep = picture_.Count() == 0;
     if (!MayPrime() || !(end_.history == StrokeHistory{}) || nothingToKeep) return;
-    if (!window_.Recorded)
-      window_.Recorded =
-          std::make_unique<RecordedCanvas>(window_.Discs, window_.Layout.StripTop, ClientWidth, ClientHeight);
-    window_.Recorded->Prime(*window_.Picture, client_, end_.strokeJoined, end_.delta, std::move(snapshots_));
+    session_.RecordedCanvasOn(discs_, stripTop_)
+        .Prime(picture_, client_, end_.strokeJoined != 0, end_.delta, std::move(snapshots_));
   }
 
-  ScribbleWindow& window_;
+  const DiscTable& discs_;
+  PaletteStrip& strip_;
+  StrokeInProgress& stroke_;
+  DocumentSession& session_;
+  const PictureDocument& picture_;
+  std::int16_t stripTop_;
   const PixelArray& client_;
   bool erased_;
   bool withBuffer_;
@@ -108,8 +116,8 @@ class PictureRepaint : public RepaintJob {
 
 std::unique_ptr<RepaintJob> ScribbleWindow::MakeRepaintJob(const PaintInfo& info) {
   StopPlay(false);  // the repaint shows the whole picture
-  ComputeLayout();
-  return std::make_unique<PictureRepaint>(*this, Host().ClientPixels(), info.erased);
+  strip_.ComputeLayout(Attr.width, Attr.height);
+  return std::make_unique<PictureRepaint>(discs_, strip_, stroke_, session_, Host().ClientPixels(), info.erased);
 }
 
 void ScribbleWindow::Paint(DrawingSurface& surface, const PaintInfo& info) {
@@ -122,7 +130,7 @@ bool ScribbleWindow::TakesDuringRepaint(const Message& m) const {
   if (m.id == WM_TIMER || m.id == WM_CLOSE) return true;
   if (m.id != WM_COMMAND) return false;
   // A save stores the pending buffer first; with none the picture stays as the replay reads it.
-  const bool leavesPicture = Recorder.PointCount() == 0;
+  const bool leavesPicture = session_.Recorder.PointCount() == 0;
   return leavesPicture && (m.wParam == CM_FILESAVE || m.wParam == CM_FILESAVEAS || m.wParam == CM_EXIT);
 }
 

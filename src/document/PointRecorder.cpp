@@ -19,12 +19,26 @@ void PointRecorder::Put(int x, int y) {
   ++count_;
 }
 
+StrokeRecord PointRecorder::BufferRecord() const { return StrokeRecord(paint_, paint_.BrushSize, buffer_); }
+
+std::optional<StrokeRecord> PointRecorder::PendingRecord() const {
+  if (count_ == 0) return std::nullopt;
+  return BufferRecord();
+}
+
+std::unique_ptr<PictureDocument> PictureAsSaved(const PictureDocument& picture, const PointRecorder& recorder) {
+  auto copy = std::make_unique<PictureDocument>(picture.Capacity(), picture.GrowthStep());
+  picture.ForEach([&](const StrokeRecord& r) { copy->Append(std::make_unique<StrokeRecord>(r)); });
+  if (auto pending = recorder.PendingRecord()) copy->Append(std::make_unique<StrokeRecord>(std::move(*pending)));
+  return copy;
+}
+
 RecordOutcome PointRecorder::StoreBuffer(PictureDocument& picture, std::optional<std::int16_t> code) {
   if (picture.IsFull()) {
     recording_ = 0;
     return RecordOutcome::PictureFull;  // the buffer stays as it is
   }
-  auto record = std::make_unique<StrokeRecord>(paint_, paint_.BrushSize, buffer_);
+  auto record = std::make_unique<StrokeRecord>(BufferRecord());
   if (!code && StrokeInProgress()) code = ContinueCode;
   if (code) {
     // The last record the picture takes ends its stroke: there is no next record to go on in.

@@ -2,6 +2,7 @@
 // filled with, and the operations that turn it into records of the picture.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -29,6 +30,10 @@ class PointRecorder {
   // Every button press clears it before deciding whether it starts a stroke.
   void StopRecording() { recording_ = 0; }
 
+  // The point buffer as the record a save stores (a save during a stroke then marks its last
+  // entry as continued); empty while the buffer holds no point.
+  std::optional<StrokeRecord> PendingRecord() const;
+
   void ClearBuffer();
   // The picture is the window's current one; it is passed in so that New and Open can
   // replace it without leaving the recorder pointing at a freed picture. Without a code, a
@@ -50,6 +55,7 @@ class PointRecorder {
 
  private:
   void Put(int x, int y);
+  StrokeRecord BufferRecord() const;
 
   PointBlock buffer_;
   std::int16_t count_ = 0;
@@ -57,5 +63,9 @@ class PointRecorder {
   std::int16_t fromLeft_ = 0;
   std::int16_t recording_ = 0;
 };
+
+// The picture as a save would store it: a copy of its records and the point buffer's pending
+// record after them.
+std::unique_ptr<PictureDocument> PictureAsSaved(const PictureDocument& picture, const PointRecorder& recorder);
 
 }  // namespace pelluma

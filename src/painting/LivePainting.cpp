@@ -5,8 +5,6 @@
 namespace pelluma {
 namespace {
 
-StrokePaint PaintOf(const PaintSlot& s) { return {s.Dilution, s.Red, s.Green, s.Blue, s.BrushSize}; }
-
 WateryMix SlotMix(const PaintSlot& slot) { return WateryMix({slot.Dilution, slot.Red, slot.Green, slot.Blue}); }
 
 PaintTarget TargetOf(const LiveCanvas& canvas) { return {canvas.Surface, canvas.Discs, canvas.StripTop}; }
@@ -18,14 +16,14 @@ void MixPixel(const LiveCanvas& canvas, std::int16_t X, std::int16_t Y, const Pa
 }
 
 void PaintFirstDab(const LiveCanvas& canvas, const PaintSlot& slot, std::int16_t X, std::int16_t Y) {
-  PaintStartDab(TargetOf(canvas), PaintOf(slot), SlotMix(slot), X, Y);
+  PaintStartDab(TargetOf(canvas), StrokePaintOf(slot), SlotMix(slot), X, Y);
 }
 
 void PaintLiveStep(const LiveCanvas& canvas, const PaintSlot& slot, const LiveStep& step, std::int16_t X,
                    std::int16_t Y, SegmentDelta& delta) {
   // The strip redraw is due; opaque paint waits for it, watery paint does not.
   if (slot.Dilution == 0 && step.StripDirty != 0) return;
-  PaintStep(TargetOf(canvas), PaintOf(slot), SlotMix(slot), step.StrokeJoined == 1, step.History, X, Y, delta);
+  PaintStep(TargetOf(canvas), StrokePaintOf(slot), SlotMix(slot), step.StrokeJoined == 1, step.History, X, Y, delta);
 }
 
 }  // namespace pelluma

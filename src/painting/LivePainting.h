@@ -9,6 +9,9 @@
 
 namespace pelluma {
 
+// A slot's paint as a stroke paints and records it: its first five bytes.
+inline StrokePaint StrokePaintOf(const PaintSlot& s) { return {s.Dilution, s.Red, s.Green, s.Blue, s.BrushSize}; }
+
 // The window's side of a live stroke: the surface the press holds.
 struct LiveCanvas {
   DrawingSurface& Surface;

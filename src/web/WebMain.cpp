@@ -89,15 +89,15 @@ EMSCRIPTEN_KEEPALIVE int pelluma_play_begin(int frames) {
   ScribbleWindow* window = Scribble();
   if (!window) return 0;
   PixelArray& pixels = host->ClientPixels();
-  for (int y = 0; y < window->Layout.StripTop; ++y)
+  for (int y = 0; y < window->Strip().Layout.StripTop; ++y)
     std::fill(pixels.Row(y), pixels.Row(y) + pixels.Width(), White | PixelArray::Opaque);
-  pixels.MarkDirty(0, 0, pixels.Width() - 1, window->Layout.StripTop - 1);
+  pixels.MarkDirty(0, 0, pixels.Width() - 1, window->Strip().Layout.StripTop - 1);
   film = std::make_unique<Film>();
   film->surface = std::make_unique<DrawingSurface>(pixels);
   film->replay = std::make_unique<PictureReplay>(
-      PaintTarget{*film->surface, window->Discs, std::int16_t(window->Layout.StripTop)});
-  film->cursor = std::make_unique<StrokeCursor>(*window->Picture, *film->replay);
-  film->plan = PlanFrames(*window->Picture, frames);
+      PaintTarget{*film->surface, window->Discs(), std::int16_t(window->Strip().Layout.StripTop)});
+  film->cursor = std::make_unique<StrokeCursor>(*window->Session().Picture, *film->replay);
+  film->plan = PlanFrames(*window->Session().Picture, frames);
   return int(film->plan.size());
 }
 
@@ -131,7 +131,7 @@ EMSCRIPTEN_KEEPALIVE double pelluma_bench_replay(const char* path, int times) {
   for (int i = 0; i < times; ++i) {
     pixels.Fill(White);
     const auto start = std::chrono::steady_clock::now();
-    ReplayInBands(pixels, discs, std::int16_t(WindowHeight - 260), **read);
+    ReplayInBands(pixels, discs, std::int16_t(WindowStripTop), **read);
     best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   return best;
@@ -187,10 +187,8 @@ EMSCRIPTEN_KEEPALIVE const char* pelluma_store_palette() {
   static std::string path;
   ScribbleWindow* window = Scribble();
   if (!window) return "";
-  std::error_code ignored;
-  std::filesystem::create_directories(window->PalettePath.parent_path(), ignored);
-  if (!WritePaletteFile(window->PalettePath, {window->Slots, window->CurrentSlot, window->TubeCount}).Ok()) return "";
-  path = window->PalettePath.string();
+  if (!window->Strip().WritePalette().Ok()) return "";
+  path = window->Strip().PalettePath.string();
   return path.c_str();
 }
 
@@ -202,14 +200,14 @@ EMSCRIPTEN_KEEPALIVE int pelluma_command_checked(int command) {
 // Whether the picture has changes not saved.
 EMSCRIPTEN_KEEPALIVE int pelluma_modified() {
   const ScribbleWindow* window = Scribble();
-  return window && window->Modified;
+  return window && window->Session().Modified;
 }
 
 // The file the window reads its palette from as it starts.
 EMSCRIPTEN_KEEPALIVE const char* pelluma_palette_path() {
   static std::string path;
   const ScribbleWindow* window = Scribble();
-  path = window ? window->PalettePath.string() : std::string();
+  path = window ? window->Strip().PalettePath.string() : std::string();
   return path.c_str();
 }
 

@@ -57,11 +57,11 @@ TEST(OpenAtStart, OpensThePictureAsOpenWould) {
   ASSERT_EQ(application.Run(platform), 0);
   ScribbleWindow& w = platform.Window();
   EXPECT_EQ(platform.log.str(), "");
-  EXPECT_EQ(w.Picture->Count(), 2);
-  EXPECT_EQ(w.FileName, testing::Absolute("start.qfo"));
-  EXPECT_FALSE(w.Untitled);
-  EXPECT_FALSE(w.Modified);
-  EXPECT_TRUE(w.StripDirty);
+  EXPECT_EQ(w.Session().Picture->Count(), 2);
+  EXPECT_EQ(w.Session().FileName, testing::Absolute("start.qfo"));
+  EXPECT_FALSE(w.Session().Untitled);
+  EXPECT_FALSE(w.Session().Modified);
+  EXPECT_TRUE(w.Strip().StripDirty);
   EXPECT_EQ(platform.host.Title(), "start.qfo — pelluma 5.9");
   const PixelArray& p = platform.host.ClientPixels();
   EXPECT_TRUE(std::vector<PixelArray::Word>(p.Row(0), p.Row(508)) == saved.openedByMenu);
@@ -77,9 +77,9 @@ TEST(OpenAtStart, AMissingOrDamagedPictureGetsOpensBoxAndAnEmptyUntitledPicture)
     ASSERT_EQ(application.Run(platform), 0);
     ScribbleWindow& w = platform.Window();
     EXPECT_EQ(platform.log.str().rfind("message: File not opened: ", 0), 0u) << platform.log.str();
-    EXPECT_EQ(w.Picture->Count(), 0);
-    EXPECT_TRUE(w.Untitled);
-    EXPECT_FALSE(w.Modified);
+    EXPECT_EQ(w.Session().Picture->Count(), 0);
+    EXPECT_TRUE(w.Session().Untitled);
+    EXPECT_FALSE(w.Session().Modified);
     EXPECT_EQ(platform.host.Title(), "Untitled — pelluma 5.9");
   }
 }

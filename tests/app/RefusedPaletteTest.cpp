@@ -88,7 +88,7 @@ TEST(RefusedPalette, APaletteHereThatIsRefusedIsNeverWrittenAndTheUsersOwnIsUsed
       ::testing::internal::CaptureStderr();
       {
         WindowHarness h;
-        EXPECT_EQ(h.Window().TubeCount, 20);  // the user's own
+        EXPECT_EQ(h.Window().Strip().TubeCount, 20);  // the user's own
         h.Window().TellPaletteNotice();
         h.Window().TellPaletteNotice();  // once only
         const std::string log = h.Log();
@@ -100,7 +100,7 @@ TEST(RefusedPalette, APaletteHereThatIsRefusedIsNeverWrittenAndTheUsersOwnIsUsed
                   std::string::npos)
             << log;
         EXPECT_EQ(log.find(".."), std::string::npos) << log;
-        h.Window().CurrentSlot = 4;
+        h.SetUpStrip().CurrentSlot = 4;
         ending.end(h);
         EXPECT_EQ(h.Log().find("Palette not saved"), std::string::npos) << h.Log();
       }
@@ -121,7 +121,7 @@ TEST(RefusedPalette, AUsersPaletteThatIsRefusedStaysAsItIsAndTheDefaultsAreNotSa
   for (const Ending& ending : Endings) {
     SCOPED_TRACE(ending.name);
     WindowHarness h;
-    EXPECT_EQ(h.Window().TubeCount, 17);
+    EXPECT_EQ(h.Window().Strip().TubeCount, 17);
     h.Window().TellPaletteNotice();
     EXPECT_NE(h.Log().find("message: Palette not used: The palette file \"" + folder.UserPalette().string() +
                            "\" is not used and is left as it is. The palette file is damaged: it is 491 bytes long"),
@@ -142,7 +142,7 @@ TEST(RefusedPalette, APaletteHereThatBecameALinkIsNotWrittenThrough) {
   ::testing::internal::CaptureStderr();
   {
     WindowHarness h;
-    EXPECT_EQ(h.Window().TubeCount, 25);
+    EXPECT_EQ(h.Window().Strip().TubeCount, 25);
     std::filesystem::remove("palette.pen");
     std::filesystem::create_symlink("bashrc", "palette.pen");
     h.Menu(CM_EXIT);

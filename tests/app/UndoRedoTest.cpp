@@ -19,9 +19,9 @@ constexpr int StripY = 600;  // a row of the strip's bar area
 
 // What a save would write now, leaving the window as it is.
 Bytes SaveBytes(const ScribbleWindow& w) {
-  PictureDocument copy(w.Picture->Capacity(), w.Picture->GrowthStep());
-  w.Picture->ForEach([&](const StrokeRecord& r) { copy.Append(std::make_unique<StrokeRecord>(r)); });
-  PointRecorder buffer = w.Recorder;
+  PictureDocument copy(w.Session().Picture->Capacity(), w.Session().Picture->GrowthStep());
+  w.Session().Picture->ForEach([&](const StrokeRecord& r) { copy.Append(std::make_unique<StrokeRecord>(r)); });
+  PointRecorder buffer = w.Session().Recorder;
   if (buffer.PointCount() != 0) (void)buffer.StoreBuffer(copy);
   return SerializePicture(copy);
 }
@@ -56,8 +56,8 @@ struct Session {
 
   // A stroke of either button, joined or as dabs; one in ten fills more than a block.
   void Stroke() {
-    if (In(0, 2) == 0) h.LeftClick(MouseX(In(2, w.TubeCount)), SwatchRowY);  // another paint
-    if (In(0, 3) == 0) h.LeftClick(MouseX(1), SwatchRowY);                   // joined or dabs
+    if (In(0, 2) == 0) h.LeftClick(MouseX(In(2, w.Strip().TubeCount)), SwatchRowY);  // another paint
+    if (In(0, 3) == 0) h.LeftClick(MouseX(1), SwatchRowY);                           // joined or dabs
     const bool right = In(0, 3) == 0;
     int x = In(0, 1000), y = In(0, 500);
     right ? h.RightDown(x, y) : h.LeftDown(x, y);
@@ -70,12 +70,12 @@ struct Session {
   }
   // A right press in the strip: a tube placed or refused, the last buffered stroke taken back.
   void TakeBack() {
-    const int column = In(0, 1) == 0 ? w.TubeCount + 1 : In(0, 20);
+    const int column = In(0, 1) == 0 ? w.Strip().TubeCount + 1 : In(0, 20);
     h.RightDown(MouseX(column), StripY);
     h.RightUp(MouseX(column), StripY);
   }
   void Save() {
-    if (w.Untitled) {
+    if (w.Session().Untitled) {
       h.Host().QueueChoice("picture.qfo");
       h.Menu(CM_FILESAVEAS);
     } else {
@@ -153,7 +153,7 @@ TEST(UndoRedo, EveryStepShowsWhatASaveStoresAndUndoRedoChangesNothingStored) {
       ASSERT_EQ(now.bytes, saved.bytes) << "step " << step;
     }
     if (what >= 47 && what < 90) {
-      ASSERT_EQ(s.w.Modified, now.id != saved.id) << "after " << after << ", step " << step;
+      ASSERT_EQ(s.w.Session().Modified, now.id != saved.id) << "after " << after << ", step " << step;
     }
     s.ExpectCanvasIsTheReplay(after, step);
     ASSERT_EQ(s.h.Host().CommandEnabled(CM_EDITREDO), !future.empty()) << "after " << after << ", step " << step;
@@ -162,7 +162,7 @@ TEST(UndoRedo, EveryStepShowsWhatASaveStoresAndUndoRedoChangesNothingStored) {
   const auto at = std::find_if(past.begin(), past.end(), [&](const Position& p) { return p.id == saved.id; });
   if (now.id != saved.id && at != past.end()) {
     for (auto n = past.end() - at; n > 0; --n) s.h.Menu(CM_EDITUNDO);
-    EXPECT_FALSE(s.w.Modified);
+    EXPECT_FALSE(s.w.Session().Modified);
     s.Save();
     EXPECT_EQ(FileContents("picture.qfo"), saved.bytes);
   }
@@ -177,10 +177,10 @@ TEST(UndoRedo, UndoingEveryStrokeSinceASaveGivesItsBytesAgain) {
   const Bytes saved = FileContents("picture.qfo");
   for (int i = 0; i < 15; ++i) s.Stroke();
   for (int i = 0; i < 15; ++i) s.h.Menu(CM_EDITUNDO);
-  EXPECT_FALSE(s.w.Modified);
+  EXPECT_FALSE(s.w.Session().Modified);
   s.ExpectCanvasIsTheReplay("the undos", 0);
   s.h.Menu(CM_EDITREDO);
-  EXPECT_TRUE(s.w.Modified);
+  EXPECT_TRUE(s.w.Session().Modified);
   s.h.Menu(CM_EDITUNDO);
   s.Save();
   EXPECT_EQ(FileContents("picture.qfo"), saved);
@@ -197,12 +197,12 @@ TEST(UndoRedo, AnOpenedPictureGoesToTheEmptyCanvasAndBackWhole) {
   s.h.Menu(CM_FILENEW);
   // What painting left for the next replay to begin with does not keep the open's replay from
   // leaving the recorded canvas its checkpoints (the file's first point is a start).
-  s.w.StrokeJoined = true;
-  s.w.Segment = {3, -4};
+  s.h.SetUpStroke().StrokeJoined = true;
+  s.h.SetUpStroke().Segment = {3, -4};
   s.h.Host().QueueChoice("picture.qfo");
   s.h.Menu(CM_FILEOPEN);
-  ASSERT_TRUE(s.w.Recorded);
-  EXPECT_GT(s.w.Recorded->Checkpoints(), 0);
+  ASSERT_TRUE(s.w.Session().Recorded);
+  EXPECT_GT(s.w.Session().Recorded->Checkpoints(), 0);
   s.h.Timer();
   const auto opened = CanvasRows(s.h.Pixels());
   ASSERT_FALSE(s.h.Host().CommandEnabled(CM_EDITREDO));
@@ -214,9 +214,9 @@ TEST(UndoRedo, AnOpenedPictureGoesToTheEmptyCanvasAndBackWhole) {
   }
   EXPECT_EQ(undone, 25);
   EXPECT_TRUE(CanvasRows(s.h.Pixels()) == ReplayOf(SerializePicture(PictureDocument())));
-  EXPECT_TRUE(s.w.Modified);
+  EXPECT_TRUE(s.w.Session().Modified);
   while (s.h.Host().CommandEnabled(CM_EDITREDO)) s.h.Menu(CM_EDITREDO);
-  EXPECT_FALSE(s.w.Modified);  // the file's picture again
+  EXPECT_FALSE(s.w.Session().Modified);  // the file's picture again
   EXPECT_TRUE(CanvasRows(s.h.Pixels()) == opened);
   s.Save();
   EXPECT_EQ(FileContents("picture.qfo"), file);

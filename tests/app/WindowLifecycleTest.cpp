@@ -23,35 +23,35 @@ TEST(WindowLifecycle, StartsWithTheInitialValuesAndTheLayoutOfA1024By768Window) 
   EXPECT_EQ(w.GetClassName(), "ColorScribble");
   EXPECT_EQ(w.Attr.menu, 44);
   EXPECT_EQ(std::make_pair(w.Attr.width, w.Attr.height), std::make_pair(1024, 768));
-  EXPECT_EQ(w.Layout.CanvasWidth, 1024);
-  EXPECT_EQ(w.Layout.CanvasHeight, 768);
-  EXPECT_EQ(w.Layout.StripTop, 508);
-  EXPECT_EQ(w.Layout.TubeTop, 535);
-  EXPECT_EQ(w.Layout.TubeBottom, 555);
-  EXPECT_EQ(w.Layout.LevelBase, 554);
-  EXPECT_EQ(w.TubeLimit, 32);
-  EXPECT_EQ(w.TubeCount, 17);
-  EXPECT_EQ(w.CurrentSlot, 6);
-  EXPECT_EQ(w.Slots[0], DefaultPalette[0]);
-  EXPECT_EQ(w.MixtureBrushColour, (RgbBytes{220, 255, 255}));
+  EXPECT_EQ(w.Strip().Layout.CanvasWidth, 1024);
+  EXPECT_EQ(w.Strip().Layout.CanvasHeight, 768);
+  EXPECT_EQ(w.Strip().Layout.StripTop, 508);
+  EXPECT_EQ(w.Strip().Layout.TubeTop, 535);
+  EXPECT_EQ(w.Strip().Layout.TubeBottom, 555);
+  EXPECT_EQ(w.Strip().Layout.LevelBase, 554);
+  EXPECT_EQ(w.Strip().TubeLimit, 32);
+  EXPECT_EQ(w.Strip().TubeCount, 17);
+  EXPECT_EQ(w.Strip().CurrentSlot, 6);
+  EXPECT_EQ(w.Strip().Slots[0], DefaultPalette[0]);
+  EXPECT_EQ(w.Strip().MixtureBrushColour, (RgbBytes{220, 255, 255}));
   // The scratch slot and the mirror slot start with the mixture's paint.
-  EXPECT_EQ(ColourOf(w.Slots[18]), ColourOf(w.Slots[0]));
-  EXPECT_EQ(ColourOf(w.Slots[33]), ColourOf(w.Slots[0]));
-  EXPECT_EQ(w.Recorder.LoadedPaint(), (StrokePaint{0, 0, 255, 0, 17}));  // slot 6, green
-  EXPECT_EQ(w.Recorder.PointCount(), 0);
-  EXPECT_EQ(w.Recorder.PointBuffer()[0], CodeEntry(EmptyCode));
-  EXPECT_EQ(w.History, StrokeHistory{});
-  EXPECT_EQ(w.Picture->Count(), 0);
-  EXPECT_EQ(w.Picture->Capacity(), 50);
-  EXPECT_FALSE(w.Modified);
-  EXPECT_TRUE(w.Untitled);
-  EXPECT_TRUE(w.BackgroundBrush.has_value());
-  EXPECT_FALSE(w.PaperPen.has_value());
+  EXPECT_EQ(ColourOf(w.Strip().Slots[18]), ColourOf(w.Strip().Slots[0]));
+  EXPECT_EQ(ColourOf(w.Strip().Slots[33]), ColourOf(w.Strip().Slots[0]));
+  EXPECT_EQ(w.Session().Recorder.LoadedPaint(), (StrokePaint{0, 0, 255, 0, 17}));  // slot 6, green
+  EXPECT_EQ(w.Session().Recorder.PointCount(), 0);
+  EXPECT_EQ(w.Session().Recorder.PointBuffer()[0], CodeEntry(EmptyCode));
+  EXPECT_EQ(w.Stroke().History, StrokeHistory{});
+  EXPECT_EQ(w.Session().Picture->Count(), 0);
+  EXPECT_EQ(w.Session().Picture->Capacity(), 50);
+  EXPECT_FALSE(w.Session().Modified);
+  EXPECT_TRUE(w.Session().Untitled);
+  EXPECT_TRUE(w.Strip().BackgroundBrush.has_value());
+  EXPECT_FALSE(w.Strip().PaperPen.has_value());
   // Set-up started timer 1 every 50 ms and left the strip to the first tick.
   EXPECT_TRUE(h.Host().TimerActive());
   EXPECT_EQ(h.Host().TimerPeriod(), 50);
-  EXPECT_TRUE(w.TimerRunning);
-  EXPECT_TRUE(w.StripDirty);
+  EXPECT_TRUE(w.TimerRunning());
+  EXPECT_TRUE(w.Strip().StripDirty);
   EXPECT_EQ(h.Host().Repaints(), 1);
 }
 
@@ -95,12 +95,12 @@ TEST(WindowLifecycle, APaletteFileIsReadAtStartAndWrittenBackAtTheEnd) {
   testing::PutPaletteFile(stored);
   {
     WindowHarness h;
-    EXPECT_EQ(h.Window().TubeCount, 24);
-    EXPECT_EQ(h.Window().CurrentSlot, 20);
-    EXPECT_EQ(h.Window().Slots[20], stored.Slots[20]);
-    EXPECT_EQ(h.Window().Recorder.LoadedPaint(), (StrokePaint{3, 10, 20, 30, 40}));
+    EXPECT_EQ(h.Window().Strip().TubeCount, 24);
+    EXPECT_EQ(h.Window().Strip().CurrentSlot, 20);
+    EXPECT_EQ(h.Window().Strip().Slots[20], stored.Slots[20]);
+    EXPECT_EQ(h.Window().Session().Recorder.LoadedPaint(), (StrokePaint{3, 10, 20, 30, 40}));
     // The mixture's paint goes to the new scratch slot, 25.
-    EXPECT_EQ(ColourOf(h.Window().Slots[25]), ColourOf(stored.Slots[0]));
+    EXPECT_EQ(ColourOf(h.Window().Strip().Slots[25]), ColourOf(stored.Slots[0]));
     h.Menu(CM_EXIT);
   }
   const auto bytes = FileContents("palette.pen");
@@ -157,8 +157,8 @@ TEST(WindowLifecycle, ThePaletteHereWinsOverTheUsersOwnAndEachIsWrittenBackWhere
   put(folder.UserPalette(), users);
   {
     WindowHarness h;
-    EXPECT_EQ(h.Window().TubeCount, 20);  // the user's
-    h.Window().CurrentSlot = 4;
+    EXPECT_EQ(h.Window().Strip().TubeCount, 20);  // the user's
+    h.SetUpStrip().CurrentSlot = 4;
     h.Menu(CM_EXIT);
   }
   EXPECT_FALSE(std::filesystem::exists("palette.pen"));
@@ -166,8 +166,8 @@ TEST(WindowLifecycle, ThePaletteHereWinsOverTheUsersOwnAndEachIsWrittenBackWhere
   put("palette.pen", here);
   {
     WindowHarness h;
-    EXPECT_EQ(h.Window().TubeCount, 25);  // the one here
-    h.Window().CurrentSlot = 5;
+    EXPECT_EQ(h.Window().Strip().TubeCount, 25);  // the one here
+    h.SetUpStrip().CurrentSlot = 5;
     h.Menu(CM_EXIT);
   }
   EXPECT_EQ(FileContents("palette.pen")[483], 5);

@@ -52,39 +52,39 @@ TEST(WindowRepaint, EqualsTheSerialReplayAndLeavesItsState) {
     WindowHarness h;
     ScribbleWindow& w = h.Window();
     const RandomPicture start = MakeRandomPicture(std::uint64_t(9000 + k));
-    w.Picture = JoinedPictures(40 * k, 1 + 3 * k);
-    w.StrokeJoined = start.strokeJoined != 0;
-    w.Segment = {start.segmentDx, start.segmentDy};
-    w.JoinMode = w.UndoShown = true;
-    const StrokeHistory liveHistory = w.History;
+    h.SetUpSession().Picture = JoinedPictures(40 * k, 1 + 3 * k);
+    h.SetUpStroke().StrokeJoined = start.strokeJoined != 0;
+    h.SetUpStroke().Segment = {start.segmentDx, start.segmentDy};
+    h.SetUpStrip().JoinMode = h.SetUpStrip().UndoShown = true;
+    const StrokeHistory liveHistory = w.Stroke().History;
 
     Client serial;
-    PictureReplay replay(serial.Target(), start.strokeJoined, w.Segment);
-    replay.ReplayPicture(*w.Picture);
+    PictureReplay replay(serial.Target(), start.strokeJoined, w.Stroke().Segment);
+    replay.ReplayPicture(*w.Session().Picture);
 
     h.Repaint();
     EXPECT_TRUE(SameRows(h.Pixels(), serial.pixels, serial.pixels.Height())) << "picture " << k;
-    EXPECT_EQ(w.StrokeJoined, replay.StrokeJoined() != 0) << k;
-    EXPECT_EQ(w.Segment, replay.Delta()) << k;
-    EXPECT_EQ(w.History, liveHistory) << k;
-    EXPECT_TRUE(w.StripDirty);
-    EXPECT_FALSE(w.JoinMode);
-    EXPECT_FALSE(w.UndoShown);
+    EXPECT_EQ(w.Stroke().StrokeJoined, replay.StrokeJoined() != 0) << k;
+    EXPECT_EQ(w.Stroke().Segment, replay.Delta()) << k;
+    EXPECT_EQ(w.Stroke().History, liveHistory) << k;
+    EXPECT_TRUE(w.Strip().StripDirty);
+    EXPECT_FALSE(w.Strip().JoinMode);
+    EXPECT_FALSE(w.Strip().UndoShown);
   }
 }
 
 TEST(WindowRepaint, AFreshWindowsRepaintPrimesTheTakeBackDisplayOnlyThen) {
   ScratchFolder folder;
   WindowHarness fresh;
-  fresh.Window().Picture = ClosedPictures(0, 30);
+  fresh.SetUpSession().Picture = ClosedPictures(0, 30);
   fresh.Repaint();
-  EXPECT_NE(fresh.Window().Recorded, nullptr);
+  EXPECT_NE(fresh.Window().Session().Recorded, nullptr);
 
   WindowHarness carriedOn;  // a repaint from another state is not the take-back display's start
-  carriedOn.Window().Picture = ClosedPictures(0, 30);
-  carriedOn.Window().StrokeJoined = true;
+  carriedOn.SetUpSession().Picture = ClosedPictures(0, 30);
+  carriedOn.SetUpStroke().StrokeJoined = true;
   carriedOn.Repaint();
-  EXPECT_EQ(carriedOn.Window().Recorded, nullptr);
+  EXPECT_EQ(carriedOn.Window().Session().Recorded, nullptr);
 }
 
 // A display primed from the replay shows, with records stored later and a buffer on top, what

@@ -110,7 +110,7 @@ TEST(OutOfMemory, OpeningABigPictureIsRefusedAndTheCurrentPictureStays) {
     testing::WindowHarness h;
     h.LeftClick(100, 100);
     h.LeftClick(300, 200);
-    const int records = h.Window().Picture->Count();
+    const int records = h.Window().Session().Picture->Count();
     h.Host().QueueAnswer(MessageBoxResult::No);  // "Do you want to save?"
     h.Host().QueueChoice(std::string("big.qfo"));
     {
@@ -120,14 +120,14 @@ TEST(OutOfMemory, OpeningABigPictureIsRefusedAndTheCurrentPictureStays) {
     EXPECT_NE(h.Log().find("message: File not opened: \"big.qfo\": There is not enough memory to open the picture."),
               std::string::npos)
         << h.Log();
-    EXPECT_EQ(h.Window().Picture->Count(), records);
-    EXPECT_EQ(h.Window().Modified, 1);
-    EXPECT_EQ(h.Window().Untitled, 1);
+    EXPECT_EQ(h.Window().Session().Picture->Count(), records);
+    EXPECT_EQ(h.Window().Session().Modified, 1);
+    EXPECT_EQ(h.Window().Session().Untitled, 1);
     // With memory back, the same picture opens.
     h.Host().QueueAnswer(MessageBoxResult::No);
     h.Host().QueueChoice(std::string("big.qfo"));
     h.Menu(CM_FILEOPEN);
-    EXPECT_EQ(h.Window().Picture->Count(), 300) << h.Log();
+    EXPECT_EQ(h.Window().Session().Picture->Count(), 300) << h.Log();
   }
 }
 

@@ -80,7 +80,7 @@ TEST(SpecialFileReads, AreRefusedAtOnceWithTheReason) {
          h.Menu(CM_FILEOPEN);
          return Expect(
              Has(h.Log(), "message: File not opened: \"fifo.qfo\": The file cannot be opened: it is a FIFO") &&
-                 h.Window().Modified == 1 && h.Window().Untitled == 1,
+                 h.Window().Session().Modified == 1 && h.Window().Session().Untitled == 1,
              h.Log());
        }},
   };
@@ -98,7 +98,7 @@ TEST(SpecialFileReads, AFifoNamedLikeThePaletteDoesNotHoldUpStartUp) {
   RunsWithoutBlocking(
       [] {
         testing::WindowHarness h;  // starts with the default palette
-        std::string problem = Expect(h.Window().TubeCount == DefaultTubeCount, "tube count");
+        std::string problem = Expect(h.Window().Strip().TubeCount == DefaultTubeCount, "tube count");
         h.Menu(CM_EXIT);  // and its exit write refuses the FIFO
         return problem + Expect(KindOf(PaletteFileName) == S_IFIFO, "palette.pen is no longer a FIFO");
       },

@@ -173,7 +173,7 @@ TEST(WriteProtected, SaveInTheWindowSaysWhyAndThePictureStaysModified) {
   h.Host().QueueChoice(std::string("ro.qfo"));
   h.LeftClick(100, 100);
   h.Menu(CM_FILESAVEAS);
-  ASSERT_EQ(h.Window().Modified, 0) << h.Log();
+  ASSERT_EQ(h.Window().Session().Modified, 0) << h.Log();
   fs::permissions("ro.qfo", fs::perms(0444));
   const Bytes saved = FileContents("ro.qfo");
   h.LeftClick(200, 200);
@@ -182,7 +182,7 @@ TEST(WriteProtected, SaveInTheWindowSaysWhyAndThePictureStaysModified) {
                          "\": the file is write-protected"),
             std::string::npos)
       << h.Log();
-  EXPECT_EQ(h.Window().Modified, 1);
+  EXPECT_EQ(h.Window().Session().Modified, 1);
   EXPECT_EQ(FileContents("ro.qfo"), saved);
 }
 

@@ -32,8 +32,8 @@ TEST_F(ExportFixture, WritesTheCanvasRowsAsPngWithTheDefaultExtension) {
   EXPECT_EQ(d.width, 1024);
   EXPECT_EQ(d.height, 508);
   EXPECT_TRUE(d.rgb == ExpectedRgb(h.Pixels(), 508));
-  EXPECT_TRUE(h.Window().Modified);  // an export is not a save
-  EXPECT_TRUE(h.Window().Untitled);
+  EXPECT_TRUE(h.Window().Session().Modified);  // an export is not a save
+  EXPECT_TRUE(h.Window().Session().Untitled);
 }
 
 TEST_F(ExportFixture, OffersThePicturesNameAndAsksBeforeReplacing) {
@@ -51,7 +51,7 @@ TEST_F(ExportFixture, OffersThePicturesNameAndAsksBeforeReplacing) {
             "dialog: saveas: .qfo\ndialog: saveas: " + png + "\ndialog: saveas: " + png +
                 "\nmessage: File exists: \"Bild.png\" already exists. Do you want to replace it?\ndialog: saveas: " +
                 png + "\n");
-  EXPECT_EQ(h.Window().FileName, testing::Absolute("Bild.qfo"));
+  EXPECT_EQ(h.Window().Session().FileName, testing::Absolute("Bild.qfo"));
 }
 
 TEST_F(ExportFixture, AFailureShowsABoxWithTheReasonAndWritesNothing) {

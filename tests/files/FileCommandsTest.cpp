@@ -33,25 +33,25 @@ TEST_F(FileFixture, NewRightAfterStartUpDoesNothingAtAll) {
   h.Menu(CM_FILENEW);
   EXPECT_EQ(h.Log(), "");
   EXPECT_EQ(h.Host().Repaints(), repaints);
-  EXPECT_FALSE(w().StripDirty);
+  EXPECT_FALSE(w().Strip().StripDirty);
 }
 
 TEST_F(FileFixture, NewAfterPaintingAsksAndNoEmptiesThePicture) {
   RecordStroke(h, 6, 10);
-  w().StoreBuffer();
+  h.SetUpSession().StoreBuffer();
   RecordStroke(h, 6, 20);
-  ASSERT_TRUE(w().JoinMode);
+  ASSERT_TRUE(w().Strip().JoinMode);
   Answer(false);
   const int repaints = h.Host().Repaints();
   h.Menu(CM_FILENEW);
   EXPECT_EQ(h.Log(), "message: File has changed: Do you want to save?\n");
-  EXPECT_EQ(w().Picture->Count(), 0);
-  EXPECT_EQ(w().Recorder.PointCount(), 0);
+  EXPECT_EQ(w().Session().Picture->Count(), 0);
+  EXPECT_EQ(w().Session().Recorder.PointCount(), 0);
   EXPECT_EQ(h.Host().Repaints(), repaints + 1);
-  EXPECT_FALSE(w().Modified);
-  EXPECT_TRUE(w().Untitled);
-  EXPECT_FALSE(w().JoinMode);
-  EXPECT_TRUE(w().StripDirty);
+  EXPECT_FALSE(w().Session().Modified);
+  EXPECT_TRUE(w().Session().Untitled);
+  EXPECT_FALSE(w().Strip().JoinMode);
+  EXPECT_TRUE(w().Strip().StripDirty);
 }
 
 TEST_F(FileFixture, YesShowsTheSaveDialogAndACancelStopsTheCommandThatAsked) {
@@ -61,8 +61,8 @@ TEST_F(FileFixture, YesShowsTheSaveDialogAndACancelStopsTheCommandThatAsked) {
     Choose(std::nullopt);
     h.Menu(command);
     EXPECT_TRUE(h.Alive());
-    EXPECT_TRUE(w().Modified) << command;
-    EXPECT_EQ(w().Recorder.PointCount(), 5) << command;  // start, three points, end
+    EXPECT_TRUE(w().Session().Modified) << command;
+    EXPECT_EQ(w().Session().Recorder.PointCount(), 5) << command;  // start, three points, end
   }
   EXPECT_EQ(h.Log(), std::string("message: File has changed: Do you want to save?\ndialog: saveas: .qfo\n"
                                  "message: File has changed: Do you want to save?\ndialog: saveas: .qfo\n"
@@ -86,10 +86,10 @@ TEST_F(FileFixture, SaveOnAnUntitledPictureGoesThroughSaveAsAndAppendsTheExtensi
   h.Menu(CM_FILESAVE);
   EXPECT_EQ(h.Log(), "dialog: saveas: .qfo\n");
   EXPECT_TRUE(std::filesystem::exists("Bild.qfo"));
-  EXPECT_EQ(w().FileName, testing::Absolute("Bild.qfo"));
-  EXPECT_FALSE(w().Untitled);
-  EXPECT_FALSE(w().Modified);
-  EXPECT_EQ(w().Recorder.PointCount(), 0);
+  EXPECT_EQ(w().Session().FileName, testing::Absolute("Bild.qfo"));
+  EXPECT_FALSE(w().Session().Untitled);
+  EXPECT_FALSE(w().Session().Modified);
+  EXPECT_EQ(w().Session().Recorder.PointCount(), 0);
   EXPECT_EQ(std::filesystem::file_size("Bild.qfo"), PictureFileSize(1));
 }
 
@@ -131,7 +131,7 @@ TEST_F(FileFixture, ASaveDuringADragKeepsTheStrokeJoinedAcrossTheRecords) {
   EXPECT_NE((*read)->Record(1).Points[LastPointIndex].x, ContinueCode);
   const PixelArray live = h.Pixels();
   h.Repaint();
-  for (int y = 0; y < w().Layout.StripTop; ++y)
+  for (int y = 0; y < w().Strip().Layout.StripTop; ++y)
     for (int x = 0; x < live.Width(); ++x) ASSERT_EQ(h.Pixels().Get(x, y), live.Get(x, y)) << x << "," << y;
 }
 
@@ -140,15 +140,15 @@ TEST_F(FileFixture, ACancelledOpenRestoresTheNameAndStillRedrawsTheStrip) {
   h.Menu(CM_FILESAVEAS);
   h.LeftClick(MouseX(WaterSlot), SwatchRowY);  // joined strokes on
   h.Timer();
-  ASSERT_TRUE(w().JoinMode);
-  ASSERT_FALSE(w().StripDirty);
+  ASSERT_TRUE(w().Strip().JoinMode);
+  ASSERT_FALSE(w().Strip().StripDirty);
   Choose(std::nullopt);
   h.Menu(CM_FILEOPEN);
   EXPECT_EQ(h.Log(), "dialog: saveas: .qfo\ndialog: open: *.qfo\n");
-  EXPECT_EQ(w().FileName, testing::Absolute("earlier.qfo"));
-  EXPECT_TRUE(w().StripDirty);
-  EXPECT_FALSE(w().JoinMode);
-  EXPECT_FALSE(w().Untitled);
+  EXPECT_EQ(w().Session().FileName, testing::Absolute("earlier.qfo"));
+  EXPECT_TRUE(w().Strip().StripDirty);
+  EXPECT_FALSE(w().Strip().JoinMode);
+  EXPECT_FALSE(w().Session().Untitled);
 }
 
 TEST_F(FileFixture, OpenReplacesThePictureAndLeavesThePaletteAlone) {
@@ -157,17 +157,17 @@ TEST_F(FileFixture, OpenReplacesThePictureAndLeavesThePaletteAlone) {
   h.Menu(CM_FILESAVEAS);
   h.Menu(CM_FILENEW);
   h.LeftClick(MouseX(3), 554 + 44 - 1);  // slot 3's level set to 44 in the strip
-  ASSERT_EQ(w().Slots[3].Level, 44);
-  const SlotArray palette = w().Slots;
+  ASSERT_EQ(w().Strip().Slots[3].Level, 44);
+  const SlotArray palette = w().Strip().Slots;
   Choose(std::filesystem::absolute("a.qfo").string());
   const int repaints = h.Host().Repaints();
   h.Menu(CM_FILEOPEN);
-  EXPECT_EQ(w().Picture->Count(), 1);
+  EXPECT_EQ(w().Session().Picture->Count(), 1);
   EXPECT_EQ(h.Host().Repaints(), repaints + 1);
-  EXPECT_EQ(w().Slots, palette);
-  EXPECT_FALSE(w().Untitled);
-  EXPECT_FALSE(w().Modified);
-  EXPECT_EQ(w().FileName, std::filesystem::absolute("a.qfo").string());
+  EXPECT_EQ(w().Strip().Slots, palette);
+  EXPECT_FALSE(w().Session().Untitled);
+  EXPECT_FALSE(w().Session().Modified);
+  EXPECT_EQ(w().Session().FileName, std::filesystem::absolute("a.qfo").string());
 }
 
 TEST_F(FileFixture, AFailedSaveIsReportedKeepsThePictureModifiedAndTheOldFileIntact) {
@@ -180,15 +180,15 @@ TEST_F(FileFixture, AFailedSaveIsReportedKeepsThePictureModifiedAndTheOldFileInt
   Choose("blocked.qfo");
   h.Menu(CM_FILESAVEAS);
   EXPECT_NE(h.Log().find("message: File not saved: \"blocked.qfo\": Cannot replace"), std::string::npos) << h.Log();
-  EXPECT_TRUE(w().Modified);
+  EXPECT_TRUE(w().Session().Modified);
   Choose("missing/folder/x.qfo");
   h.Menu(CM_FILESAVEAS);
-  EXPECT_TRUE(w().Modified);
+  EXPECT_TRUE(w().Session().Modified);
   EXPECT_EQ(FileContents("old.qfo"), before);
   // The points went into the picture before the failed write: a later save that works keeps them.
   Choose("new.qfo");
   h.Menu(CM_FILESAVEAS);
-  EXPECT_FALSE(w().Modified);
+  EXPECT_FALSE(w().Session().Modified);
   EXPECT_EQ(std::filesystem::file_size("new.qfo"), PictureFileSize(2));
   EXPECT_EQ((*ReadPicture("new.qfo"))->Record(1).Points[0],
             (PointEntry{20 + JoinedStartOffset, 10 + JoinedStartOffset}));
@@ -206,10 +206,10 @@ TEST_F(FileFixture, AnUnreadableOrMalformedFileIsRefusedAndNothingElseChanges) {
     Answer(false);
     Choose(name);
     h.Menu(CM_FILEOPEN);
-    EXPECT_EQ(w().FileName, testing::Absolute("mine.qfo"));
-    EXPECT_TRUE(w().Modified);
-    EXPECT_FALSE(w().Untitled);
-    EXPECT_EQ(w().Recorder.PointCount(), 5);
+    EXPECT_EQ(w().Session().FileName, testing::Absolute("mine.qfo"));
+    EXPECT_TRUE(w().Session().Modified);
+    EXPECT_FALSE(w().Session().Untitled);
+    EXPECT_EQ(w().Session().Recorder.PointCount(), 5);
   }
   EXPECT_NE(h.Log().find("message: File not opened: \"bad.qfo\": The picture is cut short"), std::string::npos)
       << h.Log();
@@ -224,7 +224,7 @@ TEST_F(FileFixture, LongPathsAndTheirCaseAreKept) {
   RecordStroke(h, 6, 10);
   Choose(path);
   h.Menu(CM_FILESAVEAS);
-  EXPECT_EQ(w().FileName, testing::Absolute(path + ".qfo"));
+  EXPECT_EQ(w().Session().FileName, testing::Absolute(path + ".qfo"));
   EXPECT_TRUE(std::filesystem::exists(path + ".qfo"));
   EXPECT_FALSE(std::filesystem::exists(folderName + "/mixedcase.qfo"));
 }

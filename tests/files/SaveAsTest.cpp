@@ -37,8 +37,8 @@ TEST_F(SaveAsFixture, OntoAnotherFileAsksAndNoGoesBackToTheDialog) {
   EXPECT_EQ(h.Log(), std::string("dialog: saveas: .qfo\n") + ReplaceQuestion +
                          "dialog: saveas: " + testing::Absolute("other.qfo") + "\n");
   EXPECT_EQ(FileContents("other.qfo"), kept);
-  EXPECT_EQ(w().FileName, testing::Absolute("mine.qfo"));
-  EXPECT_FALSE(w().Modified);
+  EXPECT_EQ(w().Session().FileName, testing::Absolute("mine.qfo"));
+  EXPECT_FALSE(w().Session().Modified);
 }
 
 TEST_F(SaveAsFixture, YesReplacesTheFile) {
@@ -49,7 +49,7 @@ TEST_F(SaveAsFixture, YesReplacesTheFile) {
   h.Menu(CM_FILESAVEAS);
   EXPECT_EQ(h.Log(), std::string("dialog: saveas: .qfo\n") + ReplaceQuestion);
   EXPECT_EQ(FileContents("other.qfo").size(), PictureFileSize(1));
-  EXPECT_EQ(w().FileName, testing::Absolute("other.qfo"));
+  EXPECT_EQ(w().Session().FileName, testing::Absolute("other.qfo"));
 }
 
 TEST_F(SaveAsFixture, NoThenCancelSavesNothingAndKeepsTheName) {
@@ -60,8 +60,8 @@ TEST_F(SaveAsFixture, NoThenCancelSavesNothingAndKeepsTheName) {
   Choose(std::nullopt);
   h.Menu(CM_FILESAVEAS);
   EXPECT_EQ(FileContents("other.qfo"), (Bytes{1, 2, 3}));
-  EXPECT_TRUE(w().Untitled);
-  EXPECT_TRUE(w().Modified);
+  EXPECT_TRUE(w().Session().Untitled);
+  EXPECT_TRUE(w().Session().Modified);
 }
 
 TEST_F(SaveAsFixture, ThePicturesOwnFileIsNotAskedAbout) {
@@ -89,9 +89,9 @@ TEST_F(SaveAsFixture, AFailedSaveAsLeavesTheNameAndTheNextSaveUsesIt) {
   h.Menu(CM_FILESAVEAS);
   EXPECT_NE(h.Log().find("message: File not saved: \"folder.qfo\": "), std::string::npos) << h.Log();
   EXPECT_EQ(h.Log().find("File exists"), std::string::npos) << h.Log();
-  EXPECT_EQ(w().FileName, testing::Absolute("good.qfo"));
+  EXPECT_EQ(w().Session().FileName, testing::Absolute("good.qfo"));
   h.Menu(CM_FILESAVE);
-  EXPECT_FALSE(w().Modified);
+  EXPECT_FALSE(w().Session().Modified);
   EXPECT_EQ(FileContents("good.qfo").size(), PictureFileSize(2));
 }
 
@@ -99,10 +99,10 @@ TEST_F(SaveAsFixture, AFailedSaveAsOfAnUntitledPictureLeavesItUntitled) {
   RecordStroke(h, 6, 10);
   Choose("missing/x.qfo");
   h.Menu(CM_FILESAVEAS);
-  EXPECT_TRUE(w().Untitled);
+  EXPECT_TRUE(w().Session().Untitled);
   Choose("later.qfo");
   h.Menu(CM_FILESAVE);  // still untitled: Save goes through the dialog again
-  EXPECT_EQ(w().FileName, testing::Absolute("later.qfo"));
+  EXPECT_EQ(w().Session().FileName, testing::Absolute("later.qfo"));
 }
 
 TEST_F(SaveAsFixture, TheTitleFollowsTheNameAndTheModifiedMark) {

@@ -43,12 +43,12 @@ struct WindowState {
 
 WindowState StateOf(WindowHarness& h) {
   ScribbleWindow& w = h.Window();
-  return {SerializePicture(*w.Picture),
-          w.FileName,
-          w.Untitled,
-          w.Modified,
-          w.Recorder.PointBuffer(),
-          w.Recorder.PointCount(),
+  return {SerializePicture(*w.Session().Picture),
+          w.Session().FileName,
+          w.Session().Untitled,
+          w.Session().Modified,
+          w.Session().Recorder.PointBuffer(),
+          w.Session().Recorder.PointCount(),
           std::vector<PixelArray::Word>(h.Pixels().Row(0), h.Pixels().Row(728))};
 }
 
@@ -114,7 +114,7 @@ TEST_P(SaveQuestion, CancelAndAnUnsavedYesStopTheCommandNoAndASavedYesLetItGoOn)
     WindowState after = StateOf(h);
     if (reply == Reply::YesFailing) {
       // The write stored the point buffer as a block first: the same strokes, held as a save holds them.
-      EXPECT_EQ(h.Window().Picture->Count(), 2);
+      EXPECT_EQ(h.Window().Session().Picture->Count(), 2);
       EXPECT_EQ(after.pointCount, 0);
       after.picture = before.picture;
       after.buffer = before.buffer;
@@ -125,13 +125,13 @@ TEST_P(SaveQuestion, CancelAndAnUnsavedYesStopTheCommandNoAndASavedYesLetItGoOn)
   }
   switch (command) {
     case Command::New:
-      EXPECT_EQ(h.Window().Picture->Count(), 0);
-      EXPECT_TRUE(h.Window().Untitled);
+      EXPECT_EQ(h.Window().Session().Picture->Count(), 0);
+      EXPECT_TRUE(h.Window().Session().Untitled);
       break;
     case Command::Open:
     case Command::OpenAtStart:
-      EXPECT_EQ(SerializePicture(*h.Window().Picture), SerializePicture(**ReadPicture("other.qfo")));
-      EXPECT_FALSE(h.Window().Modified);
+      EXPECT_EQ(SerializePicture(*h.Window().Session().Picture), SerializePicture(**ReadPicture("other.qfo")));
+      EXPECT_FALSE(h.Window().Session().Modified);
       break;
     case Command::Quit:
     case Command::Close:

@@ -98,14 +98,14 @@ using LongDrag = CanvasWindow;
 
 TEST_F(LongDrag, AStrokeOverTwoRecordsRepaintsAsPainted) {
   h.Timer();
-  w.JoinMode = 1;
-  w.CurrentSlot = 11;  // watery
-  w.Slots[11].BrushSize = 6;
+  h.SetUpStrip().JoinMode = 1;
+  h.SetUpStrip().CurrentSlot = 11;  // watery
+  h.SetUpStrip().Slots[11].BrushSize = 6;
   h.LeftDown(100, 100);
   for (int i = 1; i < 2300; ++i) h.Move(100 + (i * 7) % 800, 100 + (i * 3) % 400);
   h.LeftUp(100, 100);
-  w.StoreBuffer();
-  ASSERT_EQ(w.Picture->Count(), 2);
+  h.SetUpSession().StoreBuffer();
+  ASSERT_EQ(w.Session().Picture->Count(), 2);
   const PixelArray live = h.Pixels();
   h.Repaint();
   EXPECT_TRUE(SamePixels(h.Pixels(), live, Strip));

@@ -88,14 +88,14 @@ TEST(PaletteFile, BadFilesReadAsMissingAndTheWindowStartsWithTheDefaults) {
         ::testing::internal::GetCapturedStderr().rfind(
             "pelluma: The palette file \"palette.pen\" in the current folder is not used and is left as it is. ", 0),
         0u);
-    EXPECT_EQ(h.Window().Slots, [] {
+    EXPECT_EQ(h.Window().Strip().Slots, [] {
       auto s = DefaultPalette;
       CopyPaint(s[0], s[18]);
       CopyPaint(s[0], s[33]);
       return s;
     }());
-    EXPECT_EQ(h.Window().TubeCount, 17);
-    EXPECT_EQ(h.Window().CurrentSlot, 6);
+    EXPECT_EQ(h.Window().Strip().TubeCount, 17);
+    EXPECT_EQ(h.Window().Strip().CurrentSlot, 6);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "qt/QtHost.h"
 #include "support/NumberedPictures.h"
 #include "support/TestFiles.h"
+#include "support/WindowSetUp.h"
 
 namespace pelluma {
 namespace {
@@ -44,7 +45,8 @@ struct DesktopFiles : ::testing::Test {
     static_cast<QObject*>(host.Frame())->event(&drop);
   }
   void WaitForOpen() {
-    for (int i = 0; i < 1000 && (host.TaskRunning() || window->Untitled || host.Repainting()); ++i) QTest::qWait(10);
+    for (int i = 0; i < 1000 && (host.TaskRunning() || window->Session().Untitled || host.Repainting()); ++i)
+      QTest::qWait(10);
   }
   QMenu* Recent() {
     QMenu* file = testing::MenuOf(host.Frame(), TextId::MenuFile);
@@ -55,15 +57,15 @@ struct DesktopFiles : ::testing::Test {
 };
 
 TEST_F(DesktopFiles, APictureDroppedOnTheWindowOpensAfterTheQuestion) {
-  window->Modified = true;  // unsaved work: asked about first
+  testing::WindowSetUp::Session(*window).Modified = true;  // unsaved work: asked about first
   const testing::BoxAnswers answers;
   Drop(QDir::current().absoluteFilePath("dropped.qfo"));
   QTest::qWait(300);
   WaitForOpen();
   EXPECT_EQ(answers.shown, std::vector<std::string>{"Do you want to save?"});
-  EXPECT_FALSE(window->Untitled);
-  EXPECT_EQ(std::filesystem::path(window->FileName).filename(), "dropped.qfo");
-  EXPECT_EQ(window->Picture->Count(), 3);
+  EXPECT_FALSE(window->Session().Untitled);
+  EXPECT_EQ(std::filesystem::path(window->Session().FileName).filename(), "dropped.qfo");
+  EXPECT_EQ(window->Session().Picture->Count(), 3);
 }
 
 TEST_F(DesktopFiles, OpenRecentOffersWhatWasOpenedGreysAMissingOneAndIsCleared) {
@@ -71,7 +73,7 @@ TEST_F(DesktopFiles, OpenRecentOffersWhatWasOpenedGreysAMissingOneAndIsCleared) 
   Drop(QDir::current().absoluteFilePath("dropped.qfo"));
   QTest::qWait(50);
   WaitForOpen();
-  ASSERT_FALSE(window->Untitled);
+  ASSERT_FALSE(window->Session().Untitled);
   QList<QAction*> items = Recent()->actions();
   ASSERT_GE(items.size(), 3);
   EXPECT_EQ(items[0]->text().toStdString(), "&1 dropped.qfo");
@@ -80,11 +82,11 @@ TEST_F(DesktopFiles, OpenRecentOffersWhatWasOpenedGreysAMissingOneAndIsCleared) 
   const testing::Bytes xbel = testing::FileContents(folder.DataHome() / "recently-used.xbel");
   EXPECT_NE(std::string(xbel.begin(), xbel.end()).find("dropped.qfo"), std::string::npos);
   // Opened from the list, once the window is told of another picture.
-  window->FileName = "other.qfo";
-  window->Untitled = true;
+  testing::WindowSetUp::Session(*window).FileName = "other.qfo";
+  testing::WindowSetUp::Session(*window).Untitled = true;
   items[0]->trigger();
   WaitForOpen();
-  EXPECT_FALSE(window->Untitled);
+  EXPECT_FALSE(window->Session().Untitled);
   // Gone from the disk: greyed out.
   std::filesystem::remove("dropped.qfo");
   items = Recent()->actions();

@@ -24,6 +24,7 @@
 #include "qt/QtHost.h"
 #include "support/NumberedPictures.h"
 #include "support/TestFiles.h"
+#include "support/WindowSetUp.h"
 
 namespace pelluma {
 namespace {
@@ -61,20 +62,20 @@ TEST_F(OpenRead, TheWindowKeepsItsStateUntilTheReadEndsThenHoldsWhatAPlainReadGi
   const std::string untitledTitle = Title();
   window->OpenAtStart("big.qfo");
   ASSERT_TRUE(host.TaskRunning()) << "the call returned before the file was read";
-  EXPECT_EQ(window->Picture->Count(), 0);
-  EXPECT_TRUE(window->Untitled);
+  EXPECT_EQ(window->Session().Picture->Count(), 0);
+  EXPECT_TRUE(window->Session().Untitled);
   EXPECT_EQ(Title(), untitledTitle);
   // A press meanwhile is held back: the picture being replaced gains no stroke.
   QTest::mousePress(host.View(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 100));
   QTest::mouseRelease(host.View(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 100));
-  EXPECT_EQ(window->Recorder.PointCount(), 0);
-  EXPECT_FALSE(window->Modified);
+  EXPECT_EQ(window->Session().Recorder.PointCount(), 0);
+  EXPECT_FALSE(window->Session().Modified);
 
   SpinUntilSettled();
-  EXPECT_EQ(SerializePicture(*window->Picture), FileBytes("big.qfo"));
-  EXPECT_EQ(window->FileName, testing::Absolute("big.qfo"));
-  EXPECT_FALSE(window->Untitled);
-  EXPECT_FALSE(window->Modified);
+  EXPECT_EQ(SerializePicture(*window->Session().Picture), FileBytes("big.qfo"));
+  EXPECT_EQ(window->Session().FileName, testing::Absolute("big.qfo"));
+  EXPECT_FALSE(window->Session().Untitled);
+  EXPECT_FALSE(window->Session().Modified);
   EXPECT_NE(Title(), untitledTitle);
   EXPECT_NE(Title().find("big.qfo"), std::string::npos);
 }
@@ -89,7 +90,7 @@ TEST_F(OpenRead, AFileThatIsRefusedShowsItsBoxOnceReadAndChangesNothing) {
   ASSERT_FALSE(missing.empty());
   window->OpenAtStart("small.qfo");
   SpinUntilSettled();
-  window->Modified = true;  // an unsaved change that a refused file must leave alone
+  testing::WindowSetUp::Session(*window).Modified = true;  // an unsaved change that a refused file must leave alone
 
   for (const auto& [name, text] : {std::pair{"bad.qfo", notAPicture}, std::pair{"missing.qfo", missing}}) {
     SCOPED_TRACE(name);
@@ -101,9 +102,9 @@ TEST_F(OpenRead, AFileThatIsRefusedShowsItsBoxOnceReadAndChangesNothing) {
     told += "\": ";
     told += text;
     EXPECT_EQ(answers.shown, (std::vector<std::string>{"Do you want to save?", told}));
-    EXPECT_EQ(window->FileName, testing::Absolute("small.qfo"));
-    EXPECT_TRUE(window->Modified);
-    EXPECT_EQ(SerializePicture(*window->Picture), FileBytes("small.qfo"));
+    EXPECT_EQ(window->Session().FileName, testing::Absolute("small.qfo"));
+    EXPECT_TRUE(window->Session().Modified);
+    EXPECT_EQ(SerializePicture(*window->Session().Picture), FileBytes("small.qfo"));
   }
 }
 
@@ -111,21 +112,21 @@ TEST_F(OpenRead, ALaterOpenOrNewDuringTheReadWinsAndTheDiscardedReadNeverShows) 
   window->OpenAtStart("big.qfo");
   window->OpenAtStart("small.qfo");
   SpinUntilSettled();
-  EXPECT_EQ(window->FileName, testing::Absolute("small.qfo"));
-  EXPECT_EQ(SerializePicture(*window->Picture), FileBytes("small.qfo"));
+  EXPECT_EQ(window->Session().FileName, testing::Absolute("small.qfo"));
+  EXPECT_EQ(SerializePicture(*window->Session().Picture), FileBytes("small.qfo"));
 
   window->OpenAtStart("big.qfo");
   ASSERT_TRUE(host.TaskRunning());
   EXPECT_TRUE(host.Deliver(CommandMessage(CM_FILENEW)));
   EXPECT_FALSE(host.TaskRunning());
   SpinUntilSettled();
-  EXPECT_EQ(window->Picture->Count(), 0);
-  EXPECT_TRUE(window->Untitled);
-  EXPECT_FALSE(window->Modified);
+  EXPECT_EQ(window->Session().Picture->Count(), 0);
+  EXPECT_TRUE(window->Session().Untitled);
+  EXPECT_FALSE(window->Session().Modified);
 }
 
 TEST_F(OpenRead, AClosingDuringTheReadAsksAsUsualAndDoesNotWaitForIt) {
-  window->Modified = true;
+  testing::WindowSetUp::Session(*window).Modified = true;
   BoxAnswers answers;
   window->OpenAtStart("big.qfo");  // No to its question: the change stays until the read ends
   ASSERT_TRUE(host.TaskRunning());
@@ -140,7 +141,7 @@ TEST_F(OpenRead, AClosingDuringTheReadAsksAsUsualAndDoesNotWaitForIt) {
 TEST_F(OpenRead, ADroppedPictureAsksFirstAndEscKeepsThePicture) {
   window->OpenAtStart("small.qfo");
   SpinUntilSettled();
-  window->Modified = true;
+  testing::WindowSetUp::Session(*window).Modified = true;
   QMimeData mime;
   mime.setUrls({QUrl::fromLocalFile(QDir::current().absoluteFilePath("big.qfo"))});
   for (const int key : {Qt::Key_Escape, Qt::Key_N}) {
@@ -162,13 +163,13 @@ TEST_F(OpenRead, ADroppedPictureAsksFirstAndEscKeepsThePicture) {
     SpinUntilSettled();
     EXPECT_EQ(asked, "Do you want to save?");
     if (key == Qt::Key_Escape) {
-      EXPECT_EQ(window->FileName, testing::Absolute("small.qfo"));
-      EXPECT_TRUE(window->Modified);
-      EXPECT_EQ(SerializePicture(*window->Picture), FileBytes("small.qfo"));
+      EXPECT_EQ(window->Session().FileName, testing::Absolute("small.qfo"));
+      EXPECT_TRUE(window->Session().Modified);
+      EXPECT_EQ(SerializePicture(*window->Session().Picture), FileBytes("small.qfo"));
     }
   }
-  EXPECT_EQ(window->Picture->Count(), 4000);
-  EXPECT_FALSE(window->Modified);
+  EXPECT_EQ(window->Session().Picture->Count(), 4000);
+  EXPECT_FALSE(window->Session().Modified);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ struct QtFilm : ::testing::Test {
     window = w.get();
     host.Create(std::move(w));
     window->OpenAtStart("picture.qfo");
-    while (host.TaskRunning() || window->Picture->Count() == 0) QTest::qWait(5);
+    while (host.TaskRunning() || window->Session().Picture->Count() == 0) QTest::qWait(5);
     // The repaint that shows the opened picture is started from the event loop, a moment later.
     do QTest::qWait(50);
     while (host.Repainting());
@@ -78,17 +78,18 @@ TEST_F(QtFilm, RunsUnderABarAndCancelLeavesNothing) {
 TEST_F(QtFilm, PlayRunsOnTheTimerUntilAKeyStopsIt) {
   const PixelArray before = host.ClientPixels();
   ASSERT_TRUE(host.Deliver(CommandMessage(CM_VIEWPLAY)));  // F5's command (HostFixture checks the key)
-  ASSERT_TRUE(window->Playing);
+  ASSERT_TRUE(window->Playing());
   const PixelArray cleared = host.ClientPixels();  // the canvas white
   // The ticks of the 50 ms timer paint the picture again, a share of it each.
-  for (int waited = 0; waited < 5000 && SamePixels(cleared, host.ClientPixels(), window->Layout.StripTop); waited += 10)
+  for (int waited = 0; waited < 5000 && SamePixels(cleared, host.ClientPixels(), window->Strip().Layout.StripTop);
+       waited += 10)
     QTest::qWait(10);
-  ASSERT_TRUE(window->Playing);
-  EXPECT_FALSE(SamePixels(cleared, host.ClientPixels(), window->Layout.StripTop));
-  EXPECT_FALSE(SamePixels(before, host.ClientPixels(), window->Layout.StripTop));
+  ASSERT_TRUE(window->Playing());
+  EXPECT_FALSE(SamePixels(cleared, host.ClientPixels(), window->Strip().Layout.StripTop));
+  EXPECT_FALSE(SamePixels(before, host.ClientPixels(), window->Strip().Layout.StripTop));
   QTest::keyClick(host.View(), Qt::Key_Escape);
-  EXPECT_FALSE(window->Playing);
-  EXPECT_TRUE(SamePixels(before, host.ClientPixels(), window->Layout.StripTop));  // the whole picture at once
+  EXPECT_FALSE(window->Playing());
+  EXPECT_TRUE(SamePixels(before, host.ClientPixels(), window->Strip().Layout.StripTop));  // the whole picture at once
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ TEST(QtHostWithThePaintBox, TheTitleFollowsThePictureAndCtrlNAsksAndEmptiesIt) {
   PaintAStroke(host);
   EXPECT_TRUE(frame->isWindowModified());
   auto* w = static_cast<ScribbleWindow*>(host.Window());
-  ASSERT_GT(w->Recorder.PointCount(), 0);
+  ASSERT_GT(w->Session().Recorder.PointCount(), 0);
   std::string asked;
   QTimer::singleShot(100, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -205,8 +205,8 @@ TEST(QtHostWithThePaintBox, TheTitleFollowsThePictureAndCtrlNAsksAndEmptiesIt) {
   QTest::keyClick(host.View(), Qt::Key_N, Qt::ControlModifier);
   QApplication::processEvents();
   EXPECT_EQ(asked, "Do you want to save?");
-  EXPECT_EQ(w->Recorder.PointCount(), 0);
-  EXPECT_FALSE(w->Modified);
+  EXPECT_EQ(w->Session().Recorder.PointCount(), 0);
+  EXPECT_FALSE(w->Session().Modified);
   EXPECT_FALSE(frame->isWindowModified());
 }
 
@@ -220,7 +220,7 @@ TEST(QtHostWithThePaintBox, EscInTheSaveQuestionCancelsNewQuitAndTheClose) {
   HostFrame* frame = host.Frame();
   PaintAStroke(host);
   auto* w = static_cast<ScribbleWindow*>(host.Window());
-  const int points = w->Recorder.PointCount();
+  const int points = w->Session().Recorder.PointCount();
   ASSERT_GT(points, 0);
   const std::vector<PixelArray::Word> canvas(host.ClientPixels().Row(0), host.ClientPixels().Row(508));
   const std::vector<std::function<void()>> commands = {
@@ -243,8 +243,8 @@ TEST(QtHostWithThePaintBox, EscInTheSaveQuestionCancelsNewQuitAndTheClose) {
     QApplication::processEvents();
     EXPECT_EQ(buttons.size(), 3u) << "Yes, No and Cancel";
     ASSERT_TRUE(host.Alive());
-    EXPECT_EQ(w->Recorder.PointCount(), points);
-    EXPECT_TRUE(w->Modified);
+    EXPECT_EQ(w->Session().Recorder.PointCount(), points);
+    EXPECT_TRUE(w->Session().Modified);
     EXPECT_TRUE(frame->isWindowModified());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(std::equal(canvas.begin(), canvas.end(), host.ClientPixels().Row(0)));

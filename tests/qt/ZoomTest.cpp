@@ -15,6 +15,7 @@
 #include "qt/MenuOf.h"
 #include "qt/QtHost.h"
 #include "support/TestFiles.h"
+#include "support/WindowSetUp.h"
 
 namespace pelluma {
 namespace {
@@ -43,14 +44,14 @@ Painted PaintAt(int step) {
   QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, shown(Stroke.back()));
   QApplication::processEvents();
   auto* window = static_cast<ScribbleWindow*>(host.Window());
-  EXPECT_TRUE(window->JoinMode);
-  window->StoreBuffer();
-  EXPECT_TRUE(WritePicture(*window->Picture, "zoomed.qfo").Ok());
+  EXPECT_TRUE(window->Strip().JoinMode);
+  testing::WindowSetUp::Session(*window).StoreBuffer();
+  EXPECT_TRUE(WritePicture(*window->Session().Picture, "zoomed.qfo").Ok());
   Painted painted{testing::FileContents("zoomed.qfo"), {}};
   const PixelArray& pixels = host.ClientPixels();
-  for (int y = 0; y < window->Layout.StripTop; ++y)
+  for (int y = 0; y < window->Strip().Layout.StripTop; ++y)
     painted.canvas.insert(painted.canvas.end(), pixels.Row(y), pixels.Row(y) + pixels.Width());
-  window->Modified = false;  // saved above: the close asks nothing
+  testing::WindowSetUp::Session(*window).Modified = false;  // saved above: the close asks nothing
   host.Frame()->close();
   QApplication::processEvents();
   return painted;

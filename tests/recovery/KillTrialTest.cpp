@@ -79,18 +79,18 @@ Expected RunWithoutKill(const PaintingSession& session) {
   ScratchFolder folder;
   WindowHarness h;
   Expected expected;
-  expected.states.push_back(StateOf(*h.Window().Picture, h.Window().Recorder));
+  expected.states.push_back(StateOf(*h.Window().Session().Picture, h.Window().Session().Recorder));
   int records = 0;
   session.Apply(h, [&](int mark) {
-    expected.states.push_back(StateOf(*h.Window().Picture, h.Window().Recorder));
+    expected.states.push_back(StateOf(*h.Window().Session().Picture, h.Window().Session().Recorder));
     Bytes saved = FileContents("picture.qfo");
     if (!saved.empty() && (expected.saves.empty() || expected.saves.back() != saved)) {
       expected.saves.push_back(saved);
       expected.beforeSave.push_back(mark - 1);
     }
     // Fewer records than the journal has: its step begins a fresh file.
-    if (h.Window().Picture->Count() < records) expected.begins.push_back(mark - 1);
-    records = h.Window().Picture->Count();
+    if (h.Window().Session().Picture->Count() < records) expected.begins.push_back(mark - 1);
+    records = h.Window().Session().Picture->Count();
   });
   return expected;
 }

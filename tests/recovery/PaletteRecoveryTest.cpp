@@ -78,11 +78,11 @@ TEST_P(PaletteRecovery, TheStripAfterRecoveryIsPixelForPixelTheStripBeforeTheCra
     ScratchFolder folder;
     WindowHarness h;
     session.Apply(h);
-    ASSERT_EQ(h.Window().TubeCount, DefaultTubeCount + 1);
-    ASSERT_EQ(h.Window().JoinMode, GetParam().joinMode);
-    ASSERT_EQ(h.Window().UndoShown, GetParam().undoShown);
+    ASSERT_EQ(h.Window().Strip().TubeCount, DefaultTubeCount + 1);
+    ASSERT_EQ(h.Window().Strip().JoinMode, GetParam().joinMode);
+    ASSERT_EQ(h.Window().Strip().UndoShown, GetParam().undoShown);
     strip = StripPixels(h);
-    slots = h.Window().Slots;
+    slots = h.Window().Strip().Slots;
   }
   ScratchFolder folder;
   const ProcessResult crashed = RunScriptProcess(session.Script() + "crash\n");
@@ -93,11 +93,11 @@ TEST_P(PaletteRecovery, TheStripAfterRecoveryIsPixelForPixelTheStripBeforeTheCra
   h.Host().Flush();
   h.Timer();
   ScribbleWindow& w = h.Window();
-  EXPECT_EQ(w.TubeCount, DefaultTubeCount + 1);
-  EXPECT_EQ(w.CurrentSlot, GetParam().currentSlot);
-  EXPECT_EQ(w.JoinMode, GetParam().joinMode);
-  EXPECT_EQ(w.UndoShown, GetParam().undoShown);
-  EXPECT_TRUE(w.Slots == slots) << "every slot, its level and the mixture";
+  EXPECT_EQ(w.Strip().TubeCount, DefaultTubeCount + 1);
+  EXPECT_EQ(w.Strip().CurrentSlot, GetParam().currentSlot);
+  EXPECT_EQ(w.Strip().JoinMode, GetParam().joinMode);
+  EXPECT_EQ(w.Strip().UndoShown, GetParam().undoShown);
+  EXPECT_TRUE(w.Strip().Slots == slots) << "every slot, its level and the mixture";
   EXPECT_TRUE(StripPixels(h) == strip) << "the recovered strip differs from the one before the crash";
 }
 

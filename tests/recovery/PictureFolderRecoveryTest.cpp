@@ -49,13 +49,13 @@ TEST(PictureFolderRecovery, APictureOpenedByARelativeNameIsRecoveredAndSavedInIt
                          std::filesystem::path(painted).parent_path().string() + ", 2 strokes)."),
             std::string::npos)
       << h.Log();
-  EXPECT_EQ(h.Window().FileName, painted);
+  EXPECT_EQ(h.Window().Session().FileName, painted);
   h.Menu(CM_FILESAVE);
   EXPECT_EQ(h.Log().find("File exists"), std::string::npos) << h.Log();
   EXPECT_EQ(FileContents("pic.qfo"), unrelated);  // this folder's file is not touched
   const PictureReadResult saved = ReadPicture(painted);
   ASSERT_TRUE(saved.Ok()) << saved.Error();
-  EXPECT_FALSE(h.Window().Modified);
+  EXPECT_FALSE(h.Window().Session().Modified);
 }
 
 // A journal of an earlier version may hold a bare name: its folder cannot be known, so the
@@ -72,7 +72,7 @@ TEST(PictureFolderRecovery, ABareNameInAJournalIsNotSavedIntoTheCurrentFolder) {
   h.Window().OfferRecovery();
   h.Host().Flush();
   EXPECT_NE(h.Log().find("(pic.qfo, from a folder not known, 1 stroke)"), std::string::npos) << h.Log();
-  EXPECT_TRUE(h.Window().Untitled);
+  EXPECT_TRUE(h.Window().Session().Untitled);
   h.Host().QueueChoice(std::nullopt);
   h.Menu(CM_FILESAVE);
   EXPECT_NE(h.Log().find("dialog: saveas: .qfo"), std::string::npos) << h.Log();

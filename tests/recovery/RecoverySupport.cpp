@@ -151,10 +151,10 @@ std::vector<std::uint32_t> Rows(WindowHarness& h, int from, int to) {
 }  // namespace
 
 std::vector<std::uint32_t> StripPixels(WindowHarness& h) {
-  return Rows(h, h.Window().Layout.StripTop, h.Pixels().Height());
+  return Rows(h, h.Window().Strip().Layout.StripTop, h.Pixels().Height());
 }
 
-std::vector<std::uint32_t> CanvasPixels(WindowHarness& h) { return Rows(h, 0, h.Window().Layout.StripTop); }
+std::vector<std::uint32_t> CanvasPixels(WindowHarness& h) { return Rows(h, 0, h.Window().Strip().Layout.StripTop); }
 
 PictureState StateOf(const PictureDocument& picture, const PointRecorder& recorder) {
   return {SerializePicture(picture), CapturePending(recorder)};

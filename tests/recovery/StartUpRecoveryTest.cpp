@@ -38,8 +38,8 @@ Reference WithoutCrash(const PaintingSession& session, const std::string& savedN
   ScratchFolder folder;
   WindowHarness h;
   session.Apply(h);
-  Reference reference{CanvasPixels(h), StateOf(*h.Window().Picture, h.Window().Recorder), {}};
-  if (h.Window().Untitled) {
+  Reference reference{CanvasPixels(h), StateOf(*h.Window().Session().Picture, h.Window().Session().Recorder), {}};
+  if (h.Window().Session().Untitled) {
     h.Host().QueueChoice(savedName);
     h.Menu(CM_FILESAVEAS);
   } else {
@@ -90,17 +90,17 @@ TEST_P(CrashAndRecover, TheCanvasIsAsAfterTheLastStrokeAndSavingGivesTheSameFile
   EXPECT_NE(h.Log().find("message: Recover picture: pelluma ended without saving a picture ("), std::string::npos)
       << h.Log();
   ScribbleWindow& w = h.Window();
-  EXPECT_TRUE(w.Modified);
-  EXPECT_EQ(w.Untitled, !GetParam().savedFirst);
+  EXPECT_TRUE(w.Session().Modified);
+  EXPECT_EQ(w.Session().Untitled, !GetParam().savedFirst);
   if (GetParam().savedFirst) {
-    EXPECT_EQ(w.FileName, testing::Absolute("picture.qfo"));
+    EXPECT_EQ(w.Session().FileName, testing::Absolute("picture.qfo"));
   }
-  EXPECT_TRUE(StateOf(*w.Picture, w.Recorder) == reference.state);
+  EXPECT_TRUE(StateOf(*w.Session().Picture, w.Session().Recorder) == reference.state);
   EXPECT_TRUE(CanvasPixels(h) == reference.canvas) << "the recovered canvas differs from the painted one";
   // The recovered picture is in this window's journal; the crashed window's is gone.
-  EXPECT_EQ(LiveJournals(), std::vector<std::filesystem::path>{w.Journal.CurrentPath()});
+  EXPECT_EQ(LiveJournals(), std::vector<std::filesystem::path>{w.Session().Journal.CurrentPath()});
 
-  if (w.Untitled) {
+  if (w.Session().Untitled) {
     h.Host().QueueChoice("picture.qfo");
     h.Menu(CM_FILESAVEAS);
   } else {
@@ -127,8 +127,8 @@ TEST(CrashAndRecover, AfterATakeBackTheCanvasShowsWhatIsRecorded) {
     ScratchFolder folder;
     WindowHarness h;
     session.Apply(h);
-    state = StateOf(*h.Window().Picture, h.Window().Recorder);
-    h.Window().ShowBufferOnRepaint = true;
+    state = StateOf(*h.Window().Session().Picture, h.Window().Session().Recorder);
+    h.SetUpSession().ShowBufferOnRepaint = true;
     h.Repaint();
     recorded = CanvasPixels(h);
   }
@@ -136,7 +136,7 @@ TEST(CrashAndRecover, AfterATakeBackTheCanvasShowsWhatIsRecorded) {
   PaintAndCrash(session);
   WindowHarness h;
   RecoverAnsweringYes(h);
-  EXPECT_TRUE(StateOf(*h.Window().Picture, h.Window().Recorder) == state);
+  EXPECT_TRUE(StateOf(*h.Window().Session().Picture, h.Window().Session().Recorder) == state);
   EXPECT_TRUE(CanvasPixels(h) == recorded);
 }
 
@@ -161,13 +161,13 @@ TEST(CrashAndRecover, AfterUndoAndRedoTheCanvasIsTheOneShown) {
     WindowHarness h;
     session.Apply(h);
     shown = CanvasPixels(h);
-    state = StateOf(*h.Window().Picture, h.Window().Recorder);
+    state = StateOf(*h.Window().Session().Picture, h.Window().Session().Recorder);
   }
   ScratchFolder folder;
   PaintAndCrash(session);
   WindowHarness h;
   RecoverAnsweringYes(h);
-  EXPECT_TRUE(StateOf(*h.Window().Picture, h.Window().Recorder) == state);
+  EXPECT_TRUE(StateOf(*h.Window().Session().Picture, h.Window().Session().Recorder) == state);
   EXPECT_TRUE(CanvasPixels(h) == shown);
 }
 
@@ -246,10 +246,10 @@ TEST(StartUpRecovery, TwoWindowsKeepTheirOwnJournalsAndOnlyAnEndedOnesIsOffered)
   other.Tick();
   other.Stroke(true, 900, 400, 10, 7);
   other.Apply(second);
-  first->Window().Journal.Flush();
-  second.Window().Journal.Flush();
-  const auto firstJournal = first->Window().Journal.CurrentPath();
-  const auto secondJournal = second.Window().Journal.CurrentPath();
+  first->SetUpSession().Journal.Flush();
+  second.SetUpSession().Journal.Flush();
+  const auto firstJournal = first->SetUpSession().Journal.CurrentPath();
+  const auto secondJournal = second.SetUpSession().Journal.CurrentPath();
   ASSERT_FALSE(firstJournal.empty());
   ASSERT_NE(firstJournal, secondJournal);
   // Both owners run: a start offers nothing.
@@ -265,8 +265,8 @@ TEST(StartUpRecovery, TwoWindowsKeepTheirOwnJournalsAndOnlyAnEndedOnesIsOffered)
             "recover it?\nmessage: File has changed: Do you want to save?\n");
   EXPECT_FALSE(std::filesystem::exists(firstJournal));
   EXPECT_EQ(LiveJournals(), std::vector<std::filesystem::path>{secondJournal});
-  second.Window().Journal.Flush();
-  second.Window().Journal.End();
+  second.SetUpSession().Journal.Flush();
+  second.SetUpSession().Journal.End();
 }
 
 TEST(StartUpRecovery, AnAnswerAtTheTopOfAScriptAnswersTheStartUpBoxNotALaterOne) {

@@ -29,14 +29,14 @@ TEST(TornJournal, ARecoveryThatLostTheLastStepSaysSoAndKeepsTheJournal) {
                          "recover it?\n"),
             std::string::npos)
       << h.Log();
-  EXPECT_TRUE(h.Window().Modified);
+  EXPECT_TRUE(h.Window().Session().Modified);
   EXPECT_FALSE(std::filesystem::exists(path));
   std::vector<Bytes> kept;
   for (const auto& entry : std::filesystem::directory_iterator(JournalFolder()))
     if (entry.path().filename().string().starts_with("set-aside-")) kept.push_back(FileContents(entry.path()));
   EXPECT_EQ(kept, std::vector<Bytes>{journal});
   // The recovered picture is in this window's own journal, the one live journal.
-  EXPECT_EQ(LiveJournals(), std::vector<std::filesystem::path>{h.Window().Journal.CurrentPath()});
+  EXPECT_EQ(LiveJournals(), std::vector<std::filesystem::path>{h.Window().Session().Journal.CurrentPath()});
 }
 
 }  // namespace

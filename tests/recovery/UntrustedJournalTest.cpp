@@ -65,12 +65,12 @@ TEST(UntrustedJournal, AFolderOrJournalOthersCanChangeIsRefusedWithABoxAndNothin
     }
     EXPECT_NE(h.Log().find("message: Recover picture: " + what + c.reason), std::string::npos) << h.Log();
     EXPECT_EQ(h.Log().find("Do you want to recover it?"), std::string::npos) << h.Log();
-    EXPECT_TRUE(h.Window().Untitled);
-    EXPECT_FALSE(h.Window().Modified);
+    EXPECT_TRUE(h.Window().Session().Untitled);
+    EXPECT_FALSE(h.Window().Session().Modified);
     if (c.folder) {
       // Nor is a journal kept there: the first stroke is told it cannot be.
       RecordStroke(h, 6, 10);
-      ASSERT_FALSE(h.Window().Journal.Flush());
+      ASSERT_FALSE(h.SetUpSession().Journal.Flush());
       h.Timer();
       EXPECT_NE(h.Log().find("message: Recovery journal: The recovery journal cannot be written: " + what + c.reason +
                              " Save the picture to keep it safe.\n"),

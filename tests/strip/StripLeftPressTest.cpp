@@ -22,49 +22,49 @@ TEST(StripSwatchPress, HitColumnsAreShiftedFivePixelsRight) {
     SCOPED_TRACE(c.mouseX);
     StripWindow s;
     s.h.LeftClick(c.mouseX, SwatchRowY);
-    EXPECT_EQ(s.w.CurrentSlot, c.selected);
-    EXPECT_EQ(s.w.MarkedSlot, c.selected);
-    EXPECT_EQ(s.w.JoinMode, c.joinMode);
+    EXPECT_EQ(s.w.Strip().CurrentSlot, c.selected);
+    EXPECT_EQ(s.w.Strip().MarkedSlot, c.selected);
+    EXPECT_EQ(s.w.Strip().JoinMode, c.joinMode);
   }
 }
 
 TEST(StripSwatchPress, SelectingMovesTheMarkAndRestoresTheOldSwatch) {
   StripWindow s;
   s.h.LeftClick(32, SwatchRowY);
-  EXPECT_EQ(s.w.CurrentSlot, 0);
+  EXPECT_EQ(s.w.Strip().CurrentSlot, 0);
   EXPECT_EQ(s.At(13, T + 8), PaperOutline);  // the mark on the mixture, in its outline colour
   EXPECT_EQ(s.At(19, T + 14), Paper);
   for (int y = T + 5; y <= T + 24; ++y)
     for (int x = 190; x <= 209; ++x) ASSERT_EQ(s.At(x, y), Rgb(0, 255, 0)) << x << "," << y;  // slot 6 unmarked
   s.h.LeftClick(MouseX(9), SwatchRowY);
-  EXPECT_EQ(s.w.CurrentSlot, 9);
+  EXPECT_EQ(s.w.Strip().CurrentSlot, 9);
   EXPECT_EQ(s.At(13, T + 8), Paper);
   EXPECT_EQ(s.At(270 + 13, T + 8), Rgb(128, 128, 128));  // black's outline
-  EXPECT_FALSE(s.w.LeftPainting);
+  EXPECT_FALSE(s.w.Stroke().LeftPainting);
 }
 
 TEST(StripSwatchPress, TheWaterPanelTogglesJoinedStrokesAndARepaintTurnsThemOff) {
   StripWindow s;
   s.h.LeftClick(45, SwatchRowY);
-  EXPECT_TRUE(s.w.JoinMode);
+  EXPECT_TRUE(s.w.Strip().JoinMode);
   EXPECT_EQ(s.At(46, T + 11), PaperOutline);  // the join indicator's rings
   EXPECT_EQ(s.At(47, T + 12), PaperOutline);
   EXPECT_EQ(s.At(49, T + 14), Paper);
   EXPECT_EQ(s.At(43, T + 8), Paper);  // no undo indicator
   s.h.LeftClick(45, SwatchRowY);
-  EXPECT_FALSE(s.w.JoinMode);
+  EXPECT_FALSE(s.w.Strip().JoinMode);
   EXPECT_EQ(s.At(46, T + 11), Paper);
   EXPECT_EQ(s.At(39, T + 4), PaperOutline);  // the panel itself stays
 
   s.h.LeftClick(45, SwatchRowY);
   s.FullRedraw();
-  EXPECT_FALSE(s.w.JoinMode);
+  EXPECT_FALSE(s.w.Strip().JoinMode);
   EXPECT_EQ(s.At(46, T + 11), Paper);
 
   // With the undo indicator on (a stroke taken back), redrawing the panel keeps it.
   s.h.LeftClick(100, 100);
   s.RightClick(MouseX(5), 600);
-  ASSERT_TRUE(s.w.UndoShown);
+  ASSERT_TRUE(s.w.Strip().UndoShown);
   s.h.LeftClick(45, SwatchRowY);
   EXPECT_EQ(s.At(43, T + 8), PaperOutline);
   EXPECT_EQ(s.At(46, T + 11), PaperOutline);
@@ -86,17 +86,17 @@ TEST(StripBarPress, TheLevelFollowsTheRowAndABodyPressEmptiesATube) {
     StripWindow s;
     s.SetLevel(c.column, 30);
     s.h.LeftDown(MouseX(c.column), c.mouseY);
-    EXPECT_EQ(s.w.Slots[c.column].Level, c.level);
-    EXPECT_EQ(s.w.Slots[c.column].DrawnLevel, c.level);
-    EXPECT_EQ(s.w.LevelColumn, c.column);
-    EXPECT_FALSE(s.w.LeftPainting);
+    EXPECT_EQ(s.w.Strip().Slots[c.column].Level, c.level);
+    EXPECT_EQ(s.w.Strip().Slots[c.column].DrawnLevel, c.level);
+    EXPECT_EQ(s.w.Strip().LevelColumn, c.column);
+    EXPECT_FALSE(s.w.Stroke().LeftPainting);
     // The old bar of 30 rows is gone below the new level.
     const int x0 = 30 * c.column;
     if (c.level < 30) {
       EXPECT_EQ(s.At(x0 + 15, Base + 29), Paper);
     }
     if (c.level >= 2) {
-      EXPECT_EQ(s.At(x0 + 7, Base + c.level - 1), OutlineColour(ColourOf(s.w.Slots[c.column])));
+      EXPECT_EQ(s.At(x0 + 7, Base + c.level - 1), OutlineColour(ColourOf(s.w.Strip().Slots[c.column])));
     }
     s.h.LeftUp(MouseX(c.column), c.mouseY);
   }
@@ -110,14 +110,14 @@ TEST(StripBarPress, SetsBarExtraForTheSlotPressed) {
   for (const auto& c : cases) {
     StripWindow s;
     s.SetLevel(c.column, 7);
-    EXPECT_EQ(s.w.BarExtra, c.extra) << c.column;
+    EXPECT_EQ(s.w.Strip().BarExtra, c.extra) << c.column;
   }
 }
 
 TEST(StripBarPress, OneTubeMakesTheMixtureItsColourAndWaterThenOnlyThinsIt) {
   StripWindow s;
   s.SetLevel(8, 20);  // red
-  const PaintSlot& mixture = s.w.Slots[0];
+  const PaintSlot& mixture = s.w.Strip().Slots[0];
   EXPECT_EQ(ColourOf(mixture), (RgbBytes{255, 0, 0}));
   EXPECT_EQ(mixture.Dilution, 0);
   EXPECT_EQ(s.At(10, T + 5), Rgb(255, 0, 0));    // the mixture's swatch
@@ -132,7 +132,7 @@ TEST(StripBarPress, OneTubeMakesTheMixtureItsColourAndWaterThenOnlyThinsIt) {
   EXPECT_EQ(mixture.Dilution, 128);
   EXPECT_EQ(s.At(10, T + 5), Rgb(222, 240, 240));  // thinned over the paper
   EXPECT_EQ(s.At(12, T + 26), Rgb(255, 0, 0));
-  EXPECT_EQ(s.w.Slots[18].Dilution, 128);  // the scratch slot holds the new mixture too
+  EXPECT_EQ(s.w.Strip().Slots[18].Dilution, 128);  // the scratch slot holds the new mixture too
 
   // Emptying both gives the paper colour back.
   s.SetLevel(8, 0);
@@ -153,37 +153,37 @@ TEST(LevelDrag, FollowsTheMouseAcrossColumnsAndWrapsFarBelow) {
   StripWindow s;
   s.h.LeftDown(MouseX(3), LevelY(10));
   s.h.Move(MouseX(3), LevelY(40));
-  EXPECT_EQ(s.w.Slots[3].Level, 40);
+  EXPECT_EQ(s.w.Strip().Slots[3].Level, 40);
   s.h.Move(MouseX(4), LevelY(5));  // onto the next column
-  EXPECT_EQ(s.w.Slots[4].Level, 5);
-  EXPECT_EQ(s.w.Slots[3].Level, 40);
-  EXPECT_EQ(s.w.LevelColumn, 4);
+  EXPECT_EQ(s.w.Strip().Slots[4].Level, 5);
+  EXPECT_EQ(s.w.Strip().Slots[3].Level, 40);
+  EXPECT_EQ(s.w.Strip().LevelColumn, 4);
   s.h.Move(-100, LevelY(7));  // left of every column: still column 4
-  EXPECT_EQ(s.w.Slots[4].Level, 7);
+  EXPECT_EQ(s.w.Strip().Slots[4].Level, 7);
   s.h.Move(MouseX(25), LevelY(8));  // right of the last tube: still column 4
-  EXPECT_EQ(s.w.Slots[4].Level, 8);
-  EXPECT_EQ(s.w.LevelColumn, 4);
+  EXPECT_EQ(s.w.Strip().Slots[4].Level, 8);
+  EXPECT_EQ(s.w.Strip().LevelColumn, 4);
   s.h.Move(MouseX(4), T + 20);  // up into the swatch row
-  EXPECT_EQ(s.w.Slots[4].Level, 0);
+  EXPECT_EQ(s.w.Strip().Slots[4].Level, 0);
   s.h.Move(MouseX(4), LevelY(300));  // a byte: 300 becomes 44
-  EXPECT_EQ(s.w.Slots[4].Level, 44);
-  EXPECT_EQ(s.w.Slots[4].DrawnLevel, 44);
+  EXPECT_EQ(s.w.Strip().Slots[4].Level, 44);
+  EXPECT_EQ(s.w.Strip().Slots[4].DrawnLevel, 44);
   s.h.Move(MouseX(4), LevelY(256));
-  EXPECT_EQ(s.w.Slots[4].Level, 0);
+  EXPECT_EQ(s.w.Strip().Slots[4].Level, 0);
   s.h.LeftUp(MouseX(4), LevelY(256));
   s.h.Move(MouseX(4), LevelY(50));  // no button: no drag
-  EXPECT_EQ(s.w.Slots[4].Level, 0);
+  EXPECT_EQ(s.w.Strip().Slots[4].Level, 0);
 }
 
 TEST(LevelDrag, TheMixturesBrushStaysAtLeastOneButWrapsToZero) {
   StripWindow s;
   s.h.LeftDown(MouseX(0), LevelY(50));
   s.h.Move(MouseX(0), Base - 1);
-  EXPECT_EQ(s.w.Slots[0].Level, 1);
+  EXPECT_EQ(s.w.Strip().Slots[0].Level, 1);
   s.h.Move(MouseX(0), LevelY(256));
-  EXPECT_EQ(s.w.Slots[0].Level, 0);
+  EXPECT_EQ(s.w.Strip().Slots[0].Level, 0);
   s.h.Move(MouseX(0), LevelY(300));
-  EXPECT_EQ(s.w.Slots[0].Level, 44);
+  EXPECT_EQ(s.w.Strip().Slots[0].Level, 44);
   s.h.LeftUp(MouseX(0), LevelY(300));
 }
 
@@ -191,7 +191,7 @@ TEST(LevelDrag, TheMixtureFollowsEveryStep) {
   StripWindow s;
   s.h.LeftDown(MouseX(8), LevelY(10));  // red
   s.h.Move(MouseX(3), LevelY(10));      // yellow at the same level: MixCurve of the means
-  EXPECT_EQ(ColourOf(s.w.Slots[0]), (RgbBytes{255, MixCurve[127], 0}));
+  EXPECT_EQ(ColourOf(s.w.Strip().Slots[0]), (RgbBytes{255, MixCurve[127], 0}));
   EXPECT_EQ(s.At(10, T + 5), Rgb(255, MixCurve[127], 0));
   s.h.LeftUp(MouseX(3), LevelY(10));
 }
@@ -234,17 +234,17 @@ TEST(StripBarPress, TheMixtureBrushIsRemadeWheneverItsColourIsStale) {
   StripWindow s;
   s.SetLevel(3, 10);  // yellow
   s.SetLevel(0, 50);
-  EXPECT_EQ(s.w.SlotInk[0]->brush.colour, PaletteRgb(255, 255, 0));
-  EXPECT_EQ(s.w.MixtureBrushColour, (RgbBytes{255, 255, 0}));
+  EXPECT_EQ(s.w.Strip().SlotInk[0]->brush.colour, PaletteRgb(255, 255, 0));
+  EXPECT_EQ(s.w.Strip().MixtureBrushColour, (RgbBytes{255, 255, 0}));
   s.SetLevel(3, 0);
   s.SetLevel(7, 10);  // blue
   s.FullRedraw();     // remakes slot 0's objects in blue
-  EXPECT_EQ(s.w.SlotInk[0]->brush.colour, PaletteRgb(0, 0, 255));
-  EXPECT_EQ(s.w.MixtureBrushColour, (RgbBytes{0, 0, 255}));
+  EXPECT_EQ(s.w.Strip().SlotInk[0]->brush.colour, PaletteRgb(0, 0, 255));
+  EXPECT_EQ(s.w.Strip().MixtureBrushColour, (RgbBytes{0, 0, 255}));
   s.SetLevel(7, 0);
   s.SetLevel(3, 10);  // yellow again
   s.SetLevel(0, 60);
-  EXPECT_EQ(s.w.SlotInk[0]->brush.colour, PaletteRgb(255, 255, 0));
+  EXPECT_EQ(s.w.Strip().SlotInk[0]->brush.colour, PaletteRgb(255, 255, 0));
   EXPECT_EQ(s.At(7, Base + 30), OutlineColour({255, 255, 0}));
 }
 

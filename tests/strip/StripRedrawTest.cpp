@@ -12,19 +12,19 @@ using namespace pelluma::testing;
 
 TEST(StripRedraw, TheStripWaitsForTheFirstTimerTick) {
   StripWindow s(false);
-  EXPECT_TRUE(s.w.StripDirty);
+  EXPECT_TRUE(s.w.Strip().StripDirty);
   EXPECT_EQ(s.At(200, T + 15), White);  // the first repaint does not draw it
-  EXPECT_FALSE(s.w.SlotInk[0].has_value());
+  EXPECT_FALSE(s.w.Strip().SlotInk[0].has_value());
   s.h.Timer();
-  EXPECT_FALSE(s.w.StripDirty);
+  EXPECT_FALSE(s.w.Strip().StripDirty);
   EXPECT_EQ(s.At(200, T + 15), Rgb(0, 255, 0));
   s.h.Timer();  // nothing to do while the strip is clean
-  EXPECT_FALSE(s.w.StripDirty);
+  EXPECT_FALSE(s.w.Strip().StripDirty);
 }
 
 TEST(StripRedraw, AfterStartUpWithoutAPaletteFileSeventeenTubesAndTheMarkOnSlot6) {
   StripWindow s;
-  const auto& slots = s.w.Slots;
+  const auto& slots = s.w.Strip().Slots;
   EXPECT_EQ(s.At(0, T), Black);
   EXPECT_EQ(s.At(1022, T), Black);
   EXPECT_EQ(s.At(4, Base - 3), Paper);  // the ground swatches are thinned over
@@ -32,7 +32,7 @@ TEST(StripRedraw, AfterStartUpWithoutAPaletteFileSeventeenTubesAndTheMarkOnSlot6
   EXPECT_EQ(s.At(30 * 18 + 20, TubeTopRow + 10), Paper);  // no tube 18
 
   // The selection mark on slot 6 (green): an outline-coloured frame round a green centre.
-  EXPECT_EQ(s.w.MarkedSlot, 6);
+  EXPECT_EQ(s.w.Strip().MarkedSlot, 6);
   EXPECT_EQ(s.At(193, T + 8), Rgb(128, 127, 128));
   EXPECT_EQ(s.At(197, T + 12), Rgb(128, 127, 128));
   EXPECT_EQ(s.At(199, T + 14), Rgb(0, 255, 0));
@@ -74,20 +74,20 @@ TEST(StripRedraw, SwatchesOfWateryPaintAreThinnedOverThePaper) {
 TEST(StripRedraw, MakesTheObjectsOfEverySlotToTheTubeCountAndThePaper) {
   StripWindow s;
   for (int i = 0; i <= 17; ++i) {
-    const RgbBytes c = ColourOf(s.w.Slots[i]);
-    ASSERT_TRUE(s.w.SlotInk[i]) << i;
-    EXPECT_EQ(s.w.SlotInk[i]->brush.colour, PaletteRgb(c.Red, c.Green, c.Blue));
-    EXPECT_EQ(s.w.SlotInk[i]->pen.colour, Rgb(c.Red, c.Green, c.Blue));
-    EXPECT_EQ(s.w.SlotInk[i]->outline.colour, OutlineColour(c));
+    const RgbBytes c = ColourOf(s.w.Strip().Slots[i]);
+    ASSERT_TRUE(s.w.Strip().SlotInk[i]) << i;
+    EXPECT_EQ(s.w.Strip().SlotInk[i]->brush.colour, PaletteRgb(c.Red, c.Green, c.Blue));
+    EXPECT_EQ(s.w.Strip().SlotInk[i]->pen.colour, Rgb(c.Red, c.Green, c.Blue));
+    EXPECT_EQ(s.w.Strip().SlotInk[i]->outline.colour, OutlineColour(c));
   }
-  EXPECT_FALSE(s.w.SlotInk[18]);
-  EXPECT_EQ(s.w.PaperColour, (RgbBytes{220, 255, 255}));
-  EXPECT_EQ(s.w.BackgroundBrush->colour, PaletteRgb(220, 255, 255));
-  EXPECT_EQ(s.w.PaperBrush->colour, PaletteRgb(220, 255, 255));
-  EXPECT_EQ(s.w.PaperPen->colour, Paper);
-  EXPECT_EQ(s.w.ScratchIndex, 18);
+  EXPECT_FALSE(s.w.Strip().SlotInk[18]);
+  EXPECT_EQ(s.w.Strip().PaperColour, (RgbBytes{220, 255, 255}));
+  EXPECT_EQ(s.w.Strip().BackgroundBrush->colour, PaletteRgb(220, 255, 255));
+  EXPECT_EQ(s.w.Strip().PaperBrush->colour, PaletteRgb(220, 255, 255));
+  EXPECT_EQ(s.w.Strip().PaperPen->colour, Paper);
+  EXPECT_EQ(s.w.Strip().ScratchIndex, 18);
   EXPECT_FALSE(s.h.Host().Captured());
-  EXPECT_FALSE(s.w.LiveSurface.has_value());
+  EXPECT_FALSE(s.w.HoldsSurface());
 }
 
 TEST(StripRedraw, ThePaperColourIsTheWatersAsLastDrawn) {
@@ -96,7 +96,7 @@ TEST(StripRedraw, ThePaperColourIsTheWatersAsLastDrawn) {
   palette.Slots[WaterSlot].Green = 190;
   palette.Slots[WaterSlot].Blue = 180;
   StripWindow s(true, palette);
-  EXPECT_EQ(s.w.PaperColour, (RgbBytes{200, 190, 180}));
+  EXPECT_EQ(s.w.Strip().PaperColour, (RgbBytes{200, 190, 180}));
   EXPECT_EQ(s.At(500, 700), Rgb(200, 190, 180));
   EXPECT_EQ(s.At(4, Base - 3), Rgb(200, 190, 180));
 }
@@ -104,37 +104,37 @@ TEST(StripRedraw, ThePaperColourIsTheWatersAsLastDrawn) {
 TEST(StripRedraw, ARedrawInsideADragLeavesItsSurfaceAndCaptureButStopsItsPainting) {
   StripWindow s;
   s.h.LeftDown(100, 100);  // a painting drag
-  ASSERT_TRUE(s.w.LeftPainting);
+  ASSERT_TRUE(s.w.Stroke().LeftPainting);
   s.h.Repaint();
-  ASSERT_TRUE(s.w.StripDirty);
+  ASSERT_TRUE(s.w.Strip().StripDirty);
   s.h.Timer();
-  EXPECT_FALSE(s.w.StripDirty);
-  EXPECT_FALSE(s.w.LeftPainting);
+  EXPECT_FALSE(s.w.Strip().StripDirty);
+  EXPECT_FALSE(s.w.Stroke().LeftPainting);
   EXPECT_TRUE(s.h.Host().Captured());
-  ASSERT_TRUE(s.w.LiveSurface.has_value());
+  ASSERT_TRUE(s.w.HoldsSurface());
   s.h.Move(150, 100);
-  EXPECT_EQ(s.At(151, 101), White);         // it paints no more
-  EXPECT_EQ(s.w.Recorder.PointCount(), 1);  // only its start
+  EXPECT_EQ(s.At(151, 101), White);                   // it paints no more
+  EXPECT_EQ(s.w.Session().Recorder.PointCount(), 1);  // only its start
   s.h.LeftUp(150, 100);
 
   s.h.LeftDown(MouseX(3), LevelY(10));  // a level drag
   s.h.Repaint();
   s.h.Timer();
   EXPECT_TRUE(s.h.Host().Captured());
-  ASSERT_TRUE(s.w.LiveSurface.has_value());
+  ASSERT_TRUE(s.w.HoldsSurface());
   s.h.Move(MouseX(3), LevelY(20));  // the level drag goes on
-  EXPECT_EQ(s.w.Slots[3].Level, 20);
+  EXPECT_EQ(s.w.Strip().Slots[3].Level, 20);
   EXPECT_EQ(s.At(30 * 3 + 7, Base + 19), OutlineColour({255, 255, 0}));
   s.h.LeftUp(MouseX(3), LevelY(20));
   EXPECT_FALSE(s.h.Host().Captured());
 
   s.h.RightDown(MouseX(18), 600);
-  ASSERT_TRUE(s.w.TubePlaced);
+  ASSERT_TRUE(s.w.Stroke().TubePlaced);
   s.h.Repaint();
   s.h.Timer();
-  EXPECT_FALSE(s.w.TubePlaced);
+  EXPECT_FALSE(s.w.Stroke().TubePlaced);
   EXPECT_TRUE(s.h.Host().Captured());
-  EXPECT_TRUE(s.w.LiveSurface.has_value());
+  EXPECT_TRUE(s.w.HoldsSurface());
   s.h.RightUp(MouseX(18), 600);
   EXPECT_FALSE(s.h.Host().Captured());
 }

@@ -35,19 +35,19 @@ TEST(StripRightPress, RightOfTheLastTubeTheMixtureBecomesANewTubeUpTo32) {
   for (int tubes = 17; tubes < 32; ++tubes) {
     SCOPED_TRACE(tubes);
     s.h.RightDown(MouseX(tubes + 1), StripY);
-    EXPECT_EQ(s.w.TubeCount, tubes + 1);
-    EXPECT_TRUE(s.w.TubePlaced);
-    const PaintSlot& tube = s.w.Slots[tubes + 1];
+    EXPECT_EQ(s.w.Strip().TubeCount, tubes + 1);
+    EXPECT_TRUE(s.w.Stroke().TubePlaced);
+    const PaintSlot& tube = s.w.Strip().Slots[tubes + 1];
     EXPECT_EQ(ColourOf(tube), (RgbBytes{255, 0, 0}));
     EXPECT_EQ(tube.Dilution, 0);
     EXPECT_EQ(tube.BrushSize, 98);  // the mixture's level
-    EXPECT_EQ(s.w.ScratchIndex, tubes + 2);
-    EXPECT_EQ(ColourOf(s.w.Slots[tubes + 2]), (RgbBytes{255, 0, 0}));  // the new scratch slot holds the mixture
-    ASSERT_TRUE(s.w.SlotInk[tubes + 1].has_value());
-    EXPECT_EQ(s.w.SlotInk[tubes + 1]->brush.colour, PaletteRgb(255, 0, 0));
+    EXPECT_EQ(s.w.Strip().ScratchIndex, tubes + 2);
+    EXPECT_EQ(ColourOf(s.w.Strip().Slots[tubes + 2]), (RgbBytes{255, 0, 0}));  // the new scratch slot holds the mixture
+    ASSERT_TRUE(s.w.Strip().SlotInk[tubes + 1].has_value());
+    EXPECT_EQ(s.w.Strip().SlotInk[tubes + 1]->brush.colour, PaletteRgb(255, 0, 0));
     EXPECT_EQ(s.At(30 * (tubes + 1) + 20, TubeTopRow + 10), Rgb(255, 0, 0));
     s.h.RightUp(MouseX(tubes + 1), StripY);
-    EXPECT_FALSE(s.w.TubePlaced);
+    EXPECT_FALSE(s.w.Stroke().TubePlaced);
   }
   // The 32nd tube's column starts at x 960; its opaque size bar covers x 990 to 994.
   EXPECT_EQ(s.At(967, Base), OutlineColour({255, 0, 0}));
@@ -57,7 +57,7 @@ TEST(StripRightPress, RightOfTheLastTubeTheMixtureBecomesANewTubeUpTo32) {
   EXPECT_EQ(s.At(992, Base + 98), Paper);
 
   s.h.RightDown(1010, StripY);  // column 33 with a full box: the scratch slot takes it, no tube is added
-  EXPECT_EQ(s.w.TubeCount, 32);
+  EXPECT_EQ(s.w.Strip().TubeCount, 32);
   s.h.RightUp(1010, StripY);
 }
 
@@ -80,29 +80,30 @@ TEST(StripRightPress, WhichColumnsTakeTheMixture) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.tubes << " tubes, column " << c.column);
     RedMixture s(c.tubes);
-    s.w.Slots[c.column].Level = s.w.Slots[c.column].DrawnLevel = 5;  // kept by a replacement; the mixture stays red
-    const SlotArray before = s.w.Slots;
+    s.h.SetUpStrip().Slots[c.column].Level = s.h.SetUpStrip().Slots[c.column].DrawnLevel =
+        5;  // kept by a replacement; the mixture stays red
+    const SlotArray before = s.w.Strip().Slots;
     s.h.RightDown(MouseX(c.column), StripY);
-    EXPECT_EQ(s.w.TubeCount, c.outcome == Outcome::Added ? c.tubes + 1 : c.tubes);
-    EXPECT_EQ(s.w.TubePlaced, c.outcome == Outcome::Refused ? 0 : 1);
-    EXPECT_EQ(s.w.TubeRefused, c.outcome == Outcome::Refused ? 1 : 0);
+    EXPECT_EQ(s.w.Strip().TubeCount, c.outcome == Outcome::Added ? c.tubes + 1 : c.tubes);
+    EXPECT_EQ(s.w.Stroke().TubePlaced, c.outcome == Outcome::Refused ? 0 : 1);
+    EXPECT_EQ(s.w.Stroke().TubeRefused, c.outcome == Outcome::Refused ? 1 : 0);
     if (c.outcome == Outcome::Refused) {
-      EXPECT_EQ(s.w.Slots, before);
+      EXPECT_EQ(s.w.Strip().Slots, before);
     } else if (c.outcome == Outcome::Replaced) {
-      const PaintSlot& slot = s.w.Slots[c.column];
+      const PaintSlot& slot = s.w.Strip().Slots[c.column];
       EXPECT_EQ(ColourOf(slot), (RgbBytes{255, 0, 0}));
       EXPECT_EQ(slot.Dilution, 0);
       EXPECT_EQ(slot.BrushSize, 98);
       EXPECT_EQ(slot.Level, before[c.column].Level);  // the tube keeps its level
       EXPECT_EQ(slot.DrawnLevel, before[c.column].DrawnLevel);
-      EXPECT_EQ(s.w.SlotInk[c.column]->brush.colour, PaletteRgb(255, 0, 0));
+      EXPECT_EQ(s.w.Strip().SlotInk[c.column]->brush.colour, PaletteRgb(255, 0, 0));
       if (c.column <= c.tubes) {
         EXPECT_EQ(s.At(30 * c.column + 20, TubeTopRow + 10), Rgb(255, 0, 0));
       }
     }
     s.h.RightUp(MouseX(c.column), StripY);
-    EXPECT_FALSE(s.w.TubePlaced);
-    EXPECT_FALSE(s.w.TubeRefused);
+    EXPECT_FALSE(s.w.Stroke().TubePlaced);
+    EXPECT_FALSE(s.w.Stroke().TubeRefused);
   }
 }
 
@@ -112,13 +113,13 @@ TEST(StripRightPress, Slot12IsReplacedOnlyInAFullBoxButTheUndoHappensEitherWay) 
     RedMixture s(tubes);
     BufferAStroke(s.h);
     BufferAStroke(s.h);
-    const auto count = s.w.Recorder.PointCount();
-    const PaintSlot before = s.w.Slots[12];
+    const auto count = s.w.Session().Recorder.PointCount();
+    const PaintSlot before = s.w.Strip().Slots[12];
     s.RightClick(MouseX(12), StripY);
-    EXPECT_EQ(s.w.Slots[12] == before, tubes == 17);
-    EXPECT_LT(s.w.Recorder.PointCount(), count);  // one stroke taken back
-    EXPECT_GT(s.w.Recorder.PointCount(), 0);
-    EXPECT_TRUE(s.w.UndoShown);
+    EXPECT_EQ(s.w.Strip().Slots[12] == before, tubes == 17);
+    EXPECT_LT(s.w.Session().Recorder.PointCount(), count);  // one stroke taken back
+    EXPECT_GT(s.w.Session().Recorder.PointCount(), 0);
+    EXPECT_TRUE(s.w.Strip().UndoShown);
     EXPECT_EQ(s.At(43, T + 8), PaperOutline);  // the undo indicator's rings
     EXPECT_EQ(s.At(44, T + 9), PaperOutline);
     EXPECT_EQ(s.At(45, T + 10), Paper);
@@ -127,10 +128,10 @@ TEST(StripRightPress, Slot12IsReplacedOnlyInAFullBoxButTheUndoHappensEitherWay) 
 
 TEST(StripRightPress, WithAnEmptyBufferNothingIsTakenBackAndNoIndicatorShows) {
   RedMixture s;
-  ASSERT_EQ(s.w.Recorder.PointCount(), 0);
+  ASSERT_EQ(s.w.Session().Recorder.PointCount(), 0);
   s.RightClick(MouseX(4), StripY);
-  EXPECT_EQ(s.w.Recorder.PointCount(), 0);
-  EXPECT_FALSE(s.w.UndoShown);
+  EXPECT_EQ(s.w.Session().Recorder.PointCount(), 0);
+  EXPECT_FALSE(s.w.Strip().UndoShown);
   EXPECT_EQ(s.At(43, T + 8), Paper);
   EXPECT_EQ(s.At(39, T + 4), PaperOutline);  // the panel is there
 }
@@ -145,9 +146,9 @@ TEST(StripRightPress, RedrawsTheWholeStripWithTheIndicatorsAndTheMark) {
   EXPECT_EQ(s.At(5, 600), Paper);
   EXPECT_EQ(s.At(46, T + 11), PaperOutline);        // the join indicator
   EXPECT_EQ(s.At(193, T + 8), Rgb(128, 127, 128));  // the mark on slot 6
-  EXPECT_EQ(s.w.MarkedSlot, 6);
+  EXPECT_EQ(s.w.Strip().MarkedSlot, 6);
   // Slot 0's objects are remade from the mixture: its bar is red now.
-  EXPECT_EQ(s.w.SlotInk[0]->brush.colour, PaletteRgb(255, 0, 0));
+  EXPECT_EQ(s.w.Strip().SlotInk[0]->brush.colour, PaletteRgb(255, 0, 0));
   EXPECT_EQ(s.At(7, Base + 50), OutlineColour({255, 0, 0}));
   EXPECT_EQ(s.At(12, T + 26), Rgb(255, 0, 0));
   // Everything else as a full redraw draws it, but for the indicator a full redraw leaves off.

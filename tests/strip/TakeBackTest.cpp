@@ -24,7 +24,7 @@ std::vector<PixelArray::Word> OpenedCanvas(const std::string& path) {
   WindowHarness other;
   other.Host().QueueChoice(path);
   other.Menu(CM_FILEOPEN);
-  EXPECT_EQ(other.Window().Picture->Count() > 0, true) << other.Log();
+  EXPECT_EQ(other.Window().Session().Picture->Count() > 0, true) << other.Log();
   return CanvasRows(other.Pixels());
 }
 
@@ -32,10 +32,10 @@ std::vector<PixelArray::Word> OpenedCanvas(const std::string& path) {
 // without touching the window, then opened in a fresh one.
 std::vector<PixelArray::Word> RecordedReference(ScribbleWindow& w, const std::string& path) {
   PictureDocument copy;
-  w.Picture->ForEach([&](const StrokeRecord& r) { copy.Append(std::make_unique<StrokeRecord>(r)); });
-  if (w.Recorder.PointCount() != 0) {
-    const StrokePaint& paint = w.Recorder.LoadedPaint();
-    copy.Append(std::make_unique<StrokeRecord>(paint, paint.BrushSize, w.Recorder.PointBuffer()));
+  w.Session().Picture->ForEach([&](const StrokeRecord& r) { copy.Append(std::make_unique<StrokeRecord>(r)); });
+  if (w.Session().Recorder.PointCount() != 0) {
+    const StrokePaint& paint = w.Session().Recorder.LoadedPaint();
+    copy.Append(std::make_unique<StrokeRecord>(paint, paint.BrushSize, w.Session().Recorder.PointBuffer()));
   }
   EXPECT_TRUE(WritePicture(copy, path).Ok());
   return OpenedCanvas(path);
@@ -47,7 +47,7 @@ struct TakeBack : StripWindow {
   // A stroke with slot `slot`'s paint through `points` (mouse positions), joined or as dabs.
   void Stroke(int slot, bool joined, const std::vector<std::pair<int, int>>& points) {
     h.LeftClick(MouseX(slot), SwatchRowY);
-    if (w.JoinMode != joined) h.LeftClick(MouseX(WaterSlot), SwatchRowY);
+    if (w.Strip().JoinMode != joined) h.LeftClick(MouseX(WaterSlot), SwatchRowY);
     h.LeftDown(points[0].first, points[0].second);
     for (std::size_t i = 1; i < points.size(); ++i) h.Move(points[i].first, points[i].second);
     h.LeftUp(points.back().first, points.back().second);
@@ -62,16 +62,16 @@ struct TakeBack : StripWindow {
   void TakeBackAndCompare(const std::string& name) {
     const auto live = CanvasRows(p);
     const int repaints = h.Host().Repaints();
-    const auto count = w.Recorder.PointCount();
+    const auto count = w.Session().Recorder.PointCount();
     h.RightDown(MouseX(4), StripY);
     h.RightUp(MouseX(4), StripY);
-    ASSERT_LT(w.Recorder.PointCount(), count);
+    ASSERT_LT(w.Session().Recorder.PointCount(), count);
     const auto shown = CanvasRows(p);
     EXPECT_NE(shown, live) << "the stroke taken back is still on the canvas";
     EXPECT_TRUE(shown == RecordedReference(w, name)) << name;
     EXPECT_EQ(h.Host().Repaints(), repaints);
-    EXPECT_FALSE(w.StripDirty);
-    EXPECT_TRUE(w.UndoShown);
+    EXPECT_FALSE(w.Strip().StripDirty);
+    EXPECT_TRUE(w.Strip().UndoShown);
   }
 };
 
@@ -81,18 +81,18 @@ TEST(TakeBackShows, TheLastBufferedStrokeOverStoredRecordsOfOtherPaints) {
   s.Zigzag(12, true, 60, 50, 40);  // another paint: the first block is stored
   s.Zigzag(14, false, 50, 45, 25);
   s.Zigzag(14, true, 70, 60, 30, 2);
-  ASSERT_EQ(s.w.Picture->Count(), 2);
+  ASSERT_EQ(s.w.Session().Picture->Count(), 2);
   s.TakeBackAndCompare("a.qfo");
   s.TakeBackAndCompare("b.qfo");             // again, from what the first one kept
-  EXPECT_TRUE(s.w.JoinMode);                 // the join indicator stays
+  EXPECT_TRUE(s.w.Strip().JoinMode);         // the join indicator stays
   EXPECT_EQ(s.At(43, T + 8), PaperOutline);  // the undo indicator's rings
   EXPECT_EQ(s.At(45, T + 10), Paper);
 }
 
 TEST(TakeBackShows, WateryAndOnePixelStrokesOverlappingInOrder) {
   TakeBack s;
-  s.w.Slots[15].Dilution = 5;
-  s.w.Slots[11].BrushSize = 1;  // the 1-pixel brush fills the stretch between points
+  s.h.SetUpStrip().Slots[15].Dilution = 5;
+  s.h.SetUpStrip().Slots[11].BrushSize = 1;  // the 1-pixel brush fills the stretch between points
   s.Zigzag(15, true, 100, 100, 60, 5);
   s.Zigzag(11, true, 90, 95, 50, 7);
   s.Zigzag(15, true, 95, 98, 60, 4);
@@ -105,9 +105,9 @@ TEST(TakeBackShows, WateryAndOnePixelStrokesOverlappingInOrder) {
 TEST(TakeBackShows, TheTailOfAStrokeThatBeganInAStoredRecord) {
   TakeBack s;
   s.Zigzag(13, true, 20, 30, 2500, 1);  // more than a block: its head is a record
-  ASSERT_EQ(s.w.Picture->Count(), 1);
+  ASSERT_EQ(s.w.Session().Picture->Count(), 1);
   s.TakeBackAndCompare("e.qfo");
-  EXPECT_EQ(s.w.Recorder.PointCount(), 1);  // the stroke ended at the stored block
+  EXPECT_EQ(s.w.Session().Recorder.PointCount(), 1);  // the stroke ended at the stored block
   s.Zigzag(6, true, 30, 80, 30);
   s.TakeBackAndCompare("f.qfo");
 }

@@ -39,7 +39,7 @@ void WindowHarness::RightUp(int x, int y) {
 }
 void RecordStroke(WindowHarness& h, int slot, int x0) {
   h.LeftClick(MouseX(slot), SwatchRowY);
-  if (!h.Window().JoinMode) h.LeftClick(MouseX(WaterSlot), SwatchRowY);
+  if (!h.Window().Strip().JoinMode) h.LeftClick(MouseX(WaterSlot), SwatchRowY);
   h.LeftDown(x0 - 1, 9);
   for (int i = 1; i <= 3; ++i) h.Move(x0 - 1 + i, 9);
   h.LeftUp(x0 + 2, 9);

@@ -11,6 +11,7 @@
 #include "headless/HeadlessHost.h"
 #include "palette/PaletteFile.h"
 #include "support/TestFiles.h"
+#include "support/WindowSetUp.h"
 
 namespace pelluma::testing {
 
@@ -43,8 +44,13 @@ class WindowHarness {
   void Repaint() { host_.Repaint(); }
   void Menu(std::uint16_t command) { host_.Deliver(CommandMessage(command)); }
 
-  // A left click at one point, and a left drag through the given points.
+  // A left click at one point.
   void LeftClick(int x, int y);
+
+  // The window's roles to set a scene up with (WindowSetUp.h).
+  PaletteStrip& SetUpStrip() { return WindowSetUp::Strip(Window()); }
+  StrokeInProgress& SetUpStroke() { return WindowSetUp::Stroke(Window()); }
+  DocumentSession& SetUpSession() { return WindowSetUp::Session(Window()); }
 
  private:
   std::ostringstream log_;

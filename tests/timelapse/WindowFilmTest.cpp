@@ -24,7 +24,7 @@ int Timelapse(const std::vector<std::string>& args) {
   return RunTimelapseCommand(args, out, err, false);
 }
 
-PpmImage Canvas(WindowHarness& h) { return RgbRows(h.Pixels(), h.Window().Layout.StripTop); }
+PpmImage Canvas(WindowHarness& h) { return RgbRows(h.Pixels(), h.Window().Strip().Layout.StripTop); }
 
 // Three strokes in three paints, one watery, of 30, 45 and 25 points; the canvas after the
 // press and after every move, in order: live[n - 1] shows the first n painted points.
@@ -71,33 +71,33 @@ TEST(WindowFilm, PlayPaintsThePictureAgainAndEndsOnTheReplay) {
   const std::vector<PpmImage> live = PaintThreeStrokes(h);  // the last stroke in the point buffer, unsaved
   ScribbleWindow& w = h.Window();
   const PpmImage before = RgbRows(h.Pixels(), h.Pixels().Height());
-  const auto pointCount = w.Recorder.PointCount();
-  const int records = w.Picture->Count();
+  const auto pointCount = w.Session().Recorder.PointCount();
+  const int records = w.Session().Picture->Count();
   h.Menu(CM_PLAYPACE5);  // 100 ticks of 50 ms
   EXPECT_TRUE(w.CommandChecked(CM_PLAYPACE5));
   h.Menu(CM_VIEWPLAY);
-  ASSERT_TRUE(w.Playing);
+  ASSERT_TRUE(w.Playing());
   EXPECT_EQ(Canvas(h).rgb.find_first_not_of('\xff'), std::string::npos);  // the canvas cleared
   h.Timer();
   EXPECT_EQ(Canvas(h), live[0]);  // ceil(100 / 100): the first press
   for (int t = 2; t <= 43; ++t) h.Timer();
   EXPECT_EQ(Canvas(h), live[42]);  // inside the second stroke, as it was painted live
   h.LeftDown(300, 300);            // a press stops it: the whole picture, nothing painted
-  EXPECT_FALSE(w.Playing);
+  EXPECT_FALSE(w.Playing());
   EXPECT_EQ(RgbRows(h.Pixels(), h.Pixels().Height()), before);
   h.LeftUp(300, 300);
-  EXPECT_EQ(w.Recorder.PointCount(), pointCount);
+  EXPECT_EQ(w.Session().Recorder.PointCount(), pointCount);
 
   h.Menu(CM_VIEWPLAY);
   for (int t = 1; t <= 100; ++t) h.Timer();
-  ASSERT_TRUE(w.Playing);
+  ASSERT_TRUE(w.Playing());
   const PpmImage last = Canvas(h);
   h.Timer();  // the tick after the last frame ends the play
-  EXPECT_FALSE(w.Playing);
+  EXPECT_FALSE(w.Playing());
   EXPECT_EQ(RgbRows(h.Pixels(), h.Pixels().Height()), before);
-  EXPECT_TRUE(w.Modified);
-  EXPECT_EQ(w.Recorder.PointCount(), pointCount);
-  EXPECT_EQ(w.Picture->Count(), records);
+  EXPECT_TRUE(w.Session().Modified);
+  EXPECT_EQ(w.Session().Recorder.PointCount(), pointCount);
+  EXPECT_EQ(w.Session().Picture->Count(), records);
   h.Host().QueueChoice("picture.qfo");
   h.Menu(CM_FILESAVEAS);
   EXPECT_EQ(last, testing::ReplayedCanvas(**ReadPicture("picture.qfo")));  // the replay, exactly
@@ -111,7 +111,7 @@ TEST(WindowFilm, PlayPaintsThePictureAgainAndEndsOnTheReplay) {
     h.Menu(CM_VIEWPLAY);
     for (int t = 1; t <= 20; ++t) h.Timer();
     h.Host().Deliver(stop.message);
-    EXPECT_FALSE(w.Playing) << stop.what;
+    EXPECT_FALSE(w.Playing()) << stop.what;
     EXPECT_EQ(RgbRows(h.Pixels(), h.Pixels().Height()), before) << stop.what;
   }
   EXPECT_TRUE(w.CommandChecked(CM_PLAYPACE30));  // the command that stopped it was carried out
