@@ -52,7 +52,7 @@ void ScribbleWindow::EvRButtonUp(const Message&) {
 
 void ScribbleWindow::EndStroke() {
   // A stroke closed, or painting that a full picture stopped recording part way: a step.
-  const bool painted = session_.Recorder.Recording() != 0 || strip_.LevelColumn == LevelColumnPainting;
+  const bool painted = session_.Recorder.Recording() || strip_.LevelColumn == LevelColumnPainting;
   ReportPictureFull(session_.CloseStroke());
   if (painted)
     RecordStep();

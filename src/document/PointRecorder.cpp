@@ -35,7 +35,7 @@ std::unique_ptr<PictureDocument> PictureAsSaved(const PictureDocument& picture, 
 
 RecordOutcome PointRecorder::StoreBuffer(PictureDocument& picture, std::optional<std::int16_t> code) {
   if (picture.IsFull()) {
-    recording_ = 0;
+    recording_ = false;
     return RecordOutcome::PictureFull;  // the buffer stays as it is
   }
   auto record = std::make_unique<StrokeRecord>(BufferRecord());
@@ -47,18 +47,18 @@ RecordOutcome PointRecorder::StoreBuffer(PictureDocument& picture, std::optional
   }
   picture.Append(std::move(record));
   ClearBuffer();
-  if (picture.IsFull()) recording_ = 0;
+  if (picture.IsFull()) recording_ = false;
   return RecordOutcome::Ok;
 }
 
 bool PointRecorder::StrokeInProgress() const {
-  return recording_ == 1 && count_ > 0 && buffer_[static_cast<std::size_t>(count_ - 1)].x != EndCode;
+  return recording_ && count_ > 0 && buffer_[static_cast<std::size_t>(count_ - 1)].x != EndCode;
 }
 
 RecordOutcome PointRecorder::AppendPoint(PictureDocument& picture, int x, int y) {
   if (!picture.IsFull() && count_ >= LastPointIndex) StoreBuffer(picture, ContinueCode);
   if (picture.IsFull()) {
-    recording_ = 0;
+    recording_ = false;
     return RecordOutcome::PictureFull;
   }
   Put(LimitPointX(x), y);
@@ -67,23 +67,22 @@ RecordOutcome PointRecorder::AppendPoint(PictureDocument& picture, int x, int y)
 
 RecordOutcome PointRecorder::BeginStroke(PictureDocument& picture, const StrokePaint& paint, bool fromLeft, int x,
                                          int y, bool joined) {
-  const std::int16_t left = fromLeft ? 1 : 0;
   if (!picture.IsFull() && count_ >= LastPointIndex) StoreBuffer(picture, ContinueCode);
-  if (!picture.IsFull() && count_ != 0 && (paint != paint_ || left != fromLeft_)) StoreBuffer(picture);
+  if (!picture.IsFull() && count_ != 0 && (paint != paint_ || fromLeft != fromLeft_)) StoreBuffer(picture);
   if (picture.IsFull()) {
-    recording_ = 0;
+    recording_ = false;
     return RecordOutcome::PictureFull;
   }
   paint_ = paint;
-  fromLeft_ = left;
-  recording_ = 1;
+  fromLeft_ = fromLeft;
+  recording_ = true;
   const int offset = joined ? JoinedStartOffset : DabStartOffset;
   Put(LimitStartX(x) + offset, y + offset);
   return RecordOutcome::Ok;
 }
 
 RecordOutcome PointRecorder::CloseStroke(PictureDocument& picture) {
-  if (recording_ != 1) return RecordOutcome::Ok;
+  if (!recording_) return RecordOutcome::Ok;
   if (count_ >= LastPointIndex) return StoreBuffer(picture, EndCode);
   Put(EndCode, EndCode);
   return RecordOutcome::Ok;
@@ -106,8 +105,8 @@ void PointRecorder::RemoveLastStroke() {
   }
 }
 
-void PointRecorder::Restore(std::span<const PointEntry> entries, const StrokePaint& paint, std::int16_t fromLeft,
-                            std::int16_t recording) {
+void PointRecorder::Restore(std::span<const PointEntry> entries, const StrokePaint& paint, bool fromLeft,
+                            bool recording) {
   ClearBuffer();
   const std::size_t n = std::min<std::size_t>(entries.size(), LastPointIndex);
   std::copy_n(entries.begin(), n, buffer_.begin());

@@ -25,10 +25,10 @@ class PointRecorder {
   const PointBlock& PointBuffer() const { return buffer_; }
   std::int16_t PointCount() const { return count_; }
   const StrokePaint& LoadedPaint() const { return paint_; }
-  std::int16_t BufferFromLeft() const { return fromLeft_; }
-  std::int16_t Recording() const { return recording_; }
+  bool BufferFromLeft() const { return fromLeft_; }
+  bool Recording() const { return recording_; }
   // Every button press clears it before deciding whether it starts a stroke.
-  void StopRecording() { recording_ = 0; }
+  void StopRecording() { recording_ = false; }
 
   // The point buffer as the record a save stores (a save during a stroke then marks its last
   // entry as continued); empty while the buffer holds no point.
@@ -50,8 +50,7 @@ class PointRecorder {
   void RemoveLastStroke();
   // Undo and redo: the buffer holds `entries` (at most LastPointIndex) and nothing after them,
   // filled with `paint` from the left button or not, recording or not.
-  void Restore(std::span<const PointEntry> entries, const StrokePaint& paint, std::int16_t fromLeft,
-               std::int16_t recording);
+  void Restore(std::span<const PointEntry> entries, const StrokePaint& paint, bool fromLeft, bool recording);
 
  private:
   void Put(int x, int y);
@@ -60,8 +59,8 @@ class PointRecorder {
   PointBlock buffer_;
   std::int16_t count_ = 0;
   StrokePaint paint_;
-  std::int16_t fromLeft_ = 0;
-  std::int16_t recording_ = 0;
+  bool fromLeft_ = false;
+  bool recording_ = false;
 };
 
 // The picture as a save would store it: a copy of its records and the point buffer's pending

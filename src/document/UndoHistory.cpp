@@ -38,7 +38,7 @@ void UndoHistory::BeforeStroke(const PictureDocument& picture, const PointRecord
 
 void UndoHistory::StrokeStarted(const PictureDocument& picture, const PointRecorder& recorder) {
   if (!pending_) return;
-  if (recorder.Recording() == 1) {
+  if (recorder.Recording()) {
     undo_.push_back({std::move(*pending_), {picture.Count(), recorder.PointCount() - 1}, state_});
     NewState();
     redo_.clear();
@@ -52,7 +52,7 @@ std::optional<UndoHistory::UndoStep> UndoHistory::LastStrokeOf(const PictureDocu
   for (int i = recorder.PointCount() - 1; i >= 0; --i)
     if (IsStrokeStart(buffer[std::size_t(i)]))
       return UndoStep{{picture.Count(), picture.Capacity(), std::int16_t(i), recorder.LoadedPaint(),
-                       recorder.BufferFromLeft(), 0, std::nullopt},
+                       recorder.BufferFromLeft(), false, std::nullopt},
                       {picture.Count(), i}};
   for (int r = picture.Count() - 1; r >= 0; --r) {
     const StrokeRecord& record = picture.Record(r);
@@ -60,13 +60,13 @@ std::optional<UndoHistory::UndoStep> UndoHistory::LastStrokeOf(const PictureDocu
     const auto end = std::find(record.Points.begin(), record.Points.end(), CodeEntry(EmptyCode));
     for (int i = int(end - record.Points.begin()) - 1; i >= 0; --i)
       if (IsStrokeStart(record.Points[std::size_t(i)]))
-        return UndoStep{
-            {r, picture.Capacity(), std::int16_t(std::min(i, int{LastPointIndex})), record.Paint, 1, 0, std::nullopt},
-            {r, i}};
+        return UndoStep{{r, picture.Capacity(), std::int16_t(std::min(i, int{LastPointIndex})), record.Paint, true,
+                         false, std::nullopt},
+                        {r, i}};
   }
   // Points without any start code (a file's first record can begin so): one step to the empty canvas.
   if (picture.Count() == 0 && recorder.PointCount() == 0) return std::nullopt;
-  return UndoStep{{0, picture.Capacity(), 0, recorder.LoadedPaint(), recorder.BufferFromLeft(), 0, std::nullopt},
+  return UndoStep{{0, picture.Capacity(), 0, recorder.LoadedPaint(), recorder.BufferFromLeft(), false, std::nullopt},
                   {0, NoCut}};
 }
 

@@ -63,8 +63,8 @@ class UndoHistory {
     int capacity = 0;
     std::int16_t count = 0;
     StrokePaint paint;
-    std::int16_t fromLeft = 0;
-    std::int16_t recording = 0;
+    bool fromLeft = false;
+    bool recording = false;
     // The buffer's entries when they are not the start of the block after `records`.
     std::optional<std::vector<PointEntry>> entries;
   };
@@ -80,8 +80,8 @@ class UndoHistory {
     int capacity = 0;
     std::vector<PointEntry> entries;  // the buffer's from `shared` on
     StrokePaint paint;
-    std::int16_t fromLeft = 0;
-    std::int16_t recording = 0;
+    bool fromLeft = false;
+    bool recording = false;
     std::uint64_t afterState = 0;
   };
 
