@@ -9,12 +9,13 @@
 
 #include "app/RecordedCanvas.h"
 #include "document/PointRecorder.h"
+#include "palette/StripLayout.h"
 
 namespace pelluma {
 namespace {
 
 constexpr int Width = 1024, Height = 728;
-constexpr std::int16_t StripTop = 508;
+constexpr std::int16_t StripTop = WindowStripTop;
 constexpr int Records = 2000;
 
 // A fixed generator, so that every run paints the same picture.

@@ -8,13 +8,14 @@
 #include "engines/OddSegmentEngine.h"
 #include "engines/SegmentEngines.h"
 #include "painting/DiscTable.h"
+#include "palette/StripLayout.h"
 #include "surface/DrawingSurface.h"
 #include "surface/PixelArray.h"
 
 namespace pelluma {
 namespace {
 
-constexpr int ClientWidth = 1024, ClientHeight = 728, StripTop = 508;
+constexpr int StripTop = WindowStripTop;
 
 const DiscTable& Table() {
   static const DiscTable table;

@@ -19,6 +19,7 @@
 #include "app/ScribbleWindow.h"
 #include "document/PictureFile.h"
 #include "document/PointRecorder.h"
+#include "palette/StripLayout.h"
 #include "qt/QtHost.h"
 #include "support/BenchRandom.h"
 
@@ -45,7 +46,7 @@ void WriteRandomWalkPicture(const std::filesystem::path& file) {
         recorder.BeginStroke(picture, paint, true, x, y, true);
       else
         recorder.AppendPoint(picture, x, y);
-      x = std::clamp(x + r.In(-6, 6), -50, ClientWidth + 50), y = std::clamp(y + r.In(-6, 6), -50, 508 + 50);
+      x = std::clamp(x + r.In(-6, 6), -50, ClientWidth + 50), y = std::clamp(y + r.In(-6, 6), -50, WindowStripTop + 50);
     }
     recorder.CloseStroke(picture);
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/PointRecorder.h"
+#include "palette/StripLayout.h"
 #include "support/BenchRandom.h"
 
 #ifdef PELLUMA_BENCH_WITH_QT
@@ -18,7 +19,7 @@
 namespace pelluma {
 
 inline constexpr int BenchWidth = 1024, BenchHeight = 728;
-inline constexpr std::int16_t BenchStripTop = 508;
+inline constexpr std::int16_t BenchStripTop = WindowStripTop;
 
 struct BenchStroke {
   StrokePaint paint;

@@ -17,6 +17,7 @@
 #include "document/PictureFile.h"
 #include "document/PointRecorder.h"
 #include "painting/BandedReplay.h"
+#include "palette/StripLayout.h"
 #include "timelapse/Film.h"
 #include "timelapse/FramePlan.h"
 #include "timelapse/WebPFilmWriter.h"
@@ -26,7 +27,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int Width = 1024, Height = 728;
-constexpr std::int16_t StripTop = 508;
+constexpr std::int16_t StripTop = WindowStripTop;
 constexpr CanvasShape Shape{Width, Height, StripTop};
 constexpr int Records = 200;
 constexpr std::int64_t Frames = 250;  // 10 s at 25 frames a second

@@ -7,12 +7,13 @@
 
 #include "app/ScribbleWindow.h"
 #include "painting/PictureReplay.h"
+#include "palette/StripLayout.h"
 #include "surface/DrawingSurface.h"
 
 namespace pelluma::fuzz {
 
 // The first strip row: the canvas is every row above it.
-inline constexpr std::int16_t CanvasRows = std::int16_t(WindowHeight - 260);
+inline constexpr std::int16_t CanvasRows = WindowStripTop;
 
 inline const DiscTable& SharedDiscs() {
   static const DiscTable discs;

@@ -4,25 +4,18 @@
 
 #include <optional>
 
-#include "app/ScribbleWindow.h"
 #include "cli/CommandArguments.h"
 #include "document/PictureFile.h"
 #include "files/FileNames.h"
 #include "image/ImageWriter.h"
 #include "timelapse/NumberText.h"
 #include "timelapse/StrokeCursor.h"
+#include "timelapse/WindowCanvas.h"
 
 namespace pelluma {
 namespace {
 
 constexpr const char* Usage = "usage: pelluma-cli render PICTURE.qfo OUT.png|OUT.ppm [--full] [--strokes N]\n";
-
-}  // namespace
-
-// StripTop follows from the outer height as the window lays itself out.
-const CanvasShape WindowCanvas{ClientWidth, ClientHeight, std::int16_t(WindowHeight - 260)};
-
-namespace {
 
 // A moment of the making: replayed stroke by stroke, on one core.
 PixelArray ReplayFirstStrokes(const PictureDocument& picture, std::int64_t strokes) {

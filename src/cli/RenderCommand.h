@@ -6,12 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "timelapse/ReplayCanvas.h"
-
 namespace pelluma {
-
-// The window's client area, which every subcommand replays a picture on.
-extern const CanvasShape WindowCanvas;
 
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -5,11 +5,11 @@
 #include <QImage>
 
 #include "cli/CommandArguments.h"
-#include "cli/RenderCommand.h"
 #include "document/PictureFile.h"
 #include "files/FileNames.h"
 #include "image/ImageWriter.h"
 #include "timelapse/NumberText.h"
+#include "timelapse/WindowCanvas.h"
 
 namespace pelluma {
 namespace {

@@ -11,10 +11,10 @@
 #include <optional>
 
 #include "cli/CommandArguments.h"
-#include "cli/RenderCommand.h"
 #include "document/PictureFile.h"
 #include "timelapse/MakeFilm.h"
 #include "timelapse/NumberText.h"
+#include "timelapse/WindowCanvas.h"
 
 namespace pelluma {
 namespace {

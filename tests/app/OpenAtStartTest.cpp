@@ -4,6 +4,7 @@
 
 #include "app/PaintApplication.h"
 #include "document/PictureFile.h"
+#include "palette/StripLayout.h"
 #include "support/WindowHarness.h"
 
 namespace pelluma {
@@ -45,7 +46,7 @@ struct SavedPicture {
     WindowHarness other;
     other.Host().QueueChoice(std::string("start.qfo"));
     other.Menu(CM_FILEOPEN);
-    openedByMenu.assign(other.Pixels().Row(0), other.Pixels().Row(508));
+    openedByMenu.assign(other.Pixels().Row(0), other.Pixels().Row(WindowStripTop));
   }
 };
 
@@ -64,7 +65,7 @@ TEST(OpenAtStart, OpensThePictureAsOpenWould) {
   EXPECT_TRUE(w.Strip().StripDirty);
   EXPECT_EQ(platform.host.Title(), "start.qfo — pelluma 5.9");
   const PixelArray& p = platform.host.ClientPixels();
-  EXPECT_TRUE(std::vector<PixelArray::Word>(p.Row(0), p.Row(508)) == saved.openedByMenu);
+  EXPECT_TRUE(std::vector<PixelArray::Word>(p.Row(0), p.Row(WindowStripTop)) == saved.openedByMenu);
 }
 
 TEST(OpenAtStart, AMissingOrDamagedPictureGetsOpensBoxAndAnEmptyUntitledPicture) {

@@ -5,12 +5,13 @@
 #include <random>
 
 #include "app/RecordedCanvas.h"
+#include "palette/StripLayout.h"
 
 namespace pelluma {
 namespace {
 
 constexpr int Width = 1024, Height = 728;
-constexpr std::int16_t StripTop = 508;
+constexpr std::int16_t StripTop = WindowStripTop;
 
 const DiscTable& Discs() {
   static const DiscTable discs;

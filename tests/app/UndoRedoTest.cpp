@@ -8,13 +8,14 @@
 
 #include "document/PictureFile.h"
 #include "painting/PictureReplay.h"
+#include "palette/StripLayout.h"
 #include "support/TestFiles.h"
 #include "support/WindowHarness.h"
 
 namespace pelluma::testing {
 namespace {
 
-constexpr int StripTop = 508;
+constexpr int StripTop = WindowStripTop;
 constexpr int StripY = 600;  // a row of the strip's bar area
 
 // What a save would write now, leaving the window as it is.

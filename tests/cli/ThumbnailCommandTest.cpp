@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/RenderCommand.h"
 #include "cli/ThumbnailCommand.h"
 #include "document/PictureFile.h"
 #include "support/WindowHarness.h"
+#include "timelapse/WindowCanvas.h"
 
 namespace pelluma {
 namespace {

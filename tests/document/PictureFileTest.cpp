@@ -4,6 +4,7 @@
 #include "DocumentTestSupport.h"
 #include "document/PictureFile.h"
 #include "document/PointRecorder.h"
+#include "palette/StripLayout.h"
 
 namespace pelluma {
 namespace {
@@ -41,7 +42,7 @@ TEST(PictureLayout, ItemIsTypeSixBytesAndEveryEntryLittleEndian) {
   PointRecorder rec;
   PictureDocument picture;
   rec.BeginStroke(picture, {7, 200, 100, 50, 9}, true, 300, 2, false);
-  rec.AppendPoint(picture, -256, 508);
+  rec.AppendPoint(picture, -256, WindowStripTop);
   rec.CloseStroke(picture);
   rec.StoreBuffer(picture);
   const Bytes bytes = SerializePicture(picture);

@@ -7,22 +7,25 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "palette/StripLayout.h"
 
 namespace pelluma::test {
 namespace {
 
 TEST(EngineContract, EachEngineRefusesTheOtherParityWithSizeUnchanged) {
-  RecordingRuns runs(508);
+  RecordingRuns runs(WindowStripTop);
   for (std::int16_t size : {0, 2, 4, 252}) {
     std::int16_t sz = size;
     const DiscRow row = RowFor(size);
-    EXPECT_EQ(OddSegmentEngine(runs, {110, 100, 100, 100, 9999, 9999, 9999, 9999}, sz, 508, row), EngineResult::Done);
+    EXPECT_EQ(OddSegmentEngine(runs, {110, 100, 100, 100, 9999, 9999, 9999, 9999}, sz, WindowStripTop, row),
+              EngineResult::Done);
     EXPECT_EQ(sz, size);
   }
   for (std::int16_t size : {1, 3, 253}) {
     std::int16_t sz = size;
     const DiscRow row = RowFor(size);
-    EXPECT_EQ(EvenSegmentEngine(runs, {110, 100, 100, 100, 9999, 9999, 9999, 9999}, sz, 508, row), EngineResult::Done);
+    EXPECT_EQ(EvenSegmentEngine(runs, {110, 100, 100, 100, 9999, 9999, 9999, 9999}, sz, WindowStripTop, row),
+              EngineResult::Done);
     EXPECT_EQ(sz, size);
   }
   EXPECT_TRUE(runs.pixels.empty());

@@ -17,6 +17,7 @@
 #include "engines/OddSegmentEngine.h"
 #include "engines/SegmentPasses.h"
 #include "painting/DiscTable.h"
+#include "palette/StripLayout.h"
 #include "surface/DrawingSurface.h"
 
 namespace pelluma::test {
@@ -92,7 +93,7 @@ struct Step {
   int X2 = NoPoint, Y2 = NoPoint;
   int X3 = NoPoint, Y3 = NoPoint;
   int size = 3;
-  int stripTop = 508;
+  int stripTop = WindowStripTop;
 };
 
 inline std::string Describe(const Step& s) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "palette/StripLayout.h"
 
 namespace pelluma::test {
 namespace {
@@ -14,7 +15,7 @@ using Pixels = std::vector<Pixel>;
 
 TEST(EvenEngine, Size2UnitStepPaintsTheNewColumnOfTheSquare) {
   int size = 0;
-  RecordingRuns runs(508);
+  RecordingRuns runs(WindowStripTop);
   EXPECT_EQ(RunEngine(runs, {.X = 101, .Y = 100, .X1 = 100, .Y1 = 100, .size = 2}, &size), EngineResult::Done);
   EXPECT_EQ(size, 1);
   EXPECT_EQ(runs.pixels, (Pixels{{102, 100}, {102, 101}}));
@@ -38,7 +39,7 @@ TEST(EvenEngine, Size0PaintsTheBandFromPrev1UpToTheCurrentPoint) {
                         {0, -5, block(100, 101, 95, 99)}};
   for (const Case& c : cases) {
     int size = 7;
-    RecordingRuns runs(508);
+    RecordingRuns runs(WindowStripTop);
     EXPECT_EQ(RunEngine(runs, {.X = 100 + c.dx, .Y = 100 + c.dy, .X1 = 100, .Y1 = 100, .size = 0}, &size),
               EngineResult::StampDab);
     EXPECT_EQ(size, -1);
@@ -66,7 +67,7 @@ TEST(EvenEngine, ZeroAndVeryLongYMajorStepsPaintNothing) {
        {Step{.X = 50, .Y = 50, .X1 = 50, .Y1 = 50, .size = 6}, Step{.X = 0, .Y = 4000, .X1 = 0, .Y1 = 0, .size = 6},
         Step{.X = 10, .Y = -4100, .X1 = 0, .Y1 = 0, .size = 0}}) {
     int size = 0;
-    RecordingRuns runs(508);
+    RecordingRuns runs(WindowStripTop);
     EXPECT_EQ(RunEngine(runs, s, &size), EngineResult::Done);
     EXPECT_EQ(size, s.size - 1);
     EXPECT_TRUE(runs.pixels.empty());
@@ -77,8 +78,10 @@ TEST(EvenEngine, UpwardStepFromTheRowAboveTheStripPaintsNothingInIt) {
   for (int size : {2, 6, 20, 0})
     for (const int dx : {-3, 0, 2})
       for (const int dy : {-1, -4, -30}) {
-        const Visits v = Record({.X = 300 + dx, .Y = 507 + dy, .X1 = 300, .Y1 = 507, .size = size, .stripTop = 508});
-        EXPECT_TRUE(std::all_of(v.pixels.begin(), v.pixels.end(), [](const Pixel& p) { return p.second < 508; }))
+        const Visits v =
+            Record({.X = 300 + dx, .Y = 507 + dy, .X1 = 300, .Y1 = 507, .size = size, .stripTop = WindowStripTop});
+        EXPECT_TRUE(
+            std::all_of(v.pixels.begin(), v.pixels.end(), [](const Pixel& p) { return p.second < WindowStripTop; }))
             << size << " " << dx << "," << dy;
       }
 }

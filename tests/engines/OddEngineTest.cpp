@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "palette/StripLayout.h"
 
 namespace pelluma::test {
 namespace {
@@ -14,7 +15,7 @@ using Pixels = std::vector<Pixel>;
 
 TEST(OddEngine, Size3UnitStepPaintsOnlyTheNewPartOfThePlus) {
   int size = 0;
-  RecordingRuns runs(508);
+  RecordingRuns runs(WindowStripTop);
   const EngineResult result = RunEngine(runs, {.X = 101, .Y = 100, .X1 = 100, .Y1 = 100, .size = 3}, &size);
   EXPECT_EQ(result, EngineResult::Done);
   EXPECT_EQ(size, 2);
@@ -35,7 +36,7 @@ TEST(OddEngine, Size3LongStepPaintsTheBandBetweenTheDabs) {
 
 TEST(OddEngine, ZeroStepPaintsNothingButLowersSize) {
   int size = 0;
-  RecordingRuns runs(508);
+  RecordingRuns runs(WindowStripTop);
   EXPECT_EQ(RunEngine(runs, {.X = 100, .Y = 100, .X1 = 100, .Y1 = 100, .size = 7}, &size), EngineResult::Done);
   EXPECT_EQ(size, 6);
   EXPECT_TRUE(runs.pixels.empty());
@@ -51,7 +52,7 @@ TEST(OddEngine, Size5VeryLongSteps) {
   EXPECT_EQ(tooLongUp.result, EngineResult::Done);
   EXPECT_TRUE(tooLongUp.pixels.empty());
 
-  const Visits down = Record({.X = 0, .Y = 3999, .X1 = 0, .Y1 = 0, .size = 5, .stripTop = 508});
+  const Visits down = Record({.X = 0, .Y = 3999, .X1 = 0, .Y1 = 0, .size = 5, .stripTop = WindowStripTop});
   EXPECT_EQ(down.result, EngineResult::StampDab);
   EXPECT_EQ(down.pixels.size(), 2527u);
   const auto [top, bottom] = std::minmax_element(down.pixels.begin(), down.pixels.end(),
@@ -74,7 +75,7 @@ TEST(OddEngine, NothingAtOrBelowStripTop) {
   int lowest = 0;
   for (const Pixel& p : v.pixels) lowest = std::max(lowest, p.second);
   EXPECT_EQ(lowest, 109);
-  down.stripTop = 508;
+  down.stripTop = WindowStripTop;
   EXPECT_EQ(v.pixels, Above(Record(down).pixels, 110));
 
   // Short steps whose dabs reach row 110, in each heading: the part above the strip is painted
@@ -84,7 +85,7 @@ TEST(OddEngine, NothingAtOrBelowStripTop) {
                        Step{.X = 101, .Y = 109, .X1 = 100, .Y1 = 106, .size = 9, .stripTop = 110},
                        Step{.X = 99, .Y = 110, .X1 = 100, .Y1 = 106, .size = 9, .stripTop = 110}}) {
     Step open = s;
-    open.stripTop = 508;
+    open.stripTop = WindowStripTop;
     const std::vector<Pixel> unlimited = Record(open).pixels;
     ASSERT_TRUE(std::any_of(unlimited.begin(), unlimited.end(), [](const Pixel& p) { return p.second >= 110; }))
         << s.X << "," << s.Y;
@@ -175,7 +176,8 @@ TEST(OddEngine, ReversedHistoryDoesNotTrimTheCap) {
 TEST(OddEngine, OnlyPrev1TrimsAtTheStartOfAStroke) {
   const Step s{.X = 210, .Y = 203, .X1 = 200, .Y1 = 200, .size = 21};
   const std::set<Pixel> cap = Record(s).Of(Pass::Cap);
-  const std::set<Pixel> current = AsSet(DabPixels(21, 210, 203, 508)), previous = AsSet(DabPixels(21, 200, 200, 508));
+  const std::set<Pixel> current = AsSet(DabPixels(21, 210, 203, WindowStripTop)),
+                        previous = AsSet(DabPixels(21, 200, 200, WindowStripTop));
   std::set<Pixel> expected;
   std::set_difference(current.begin(), current.end(), previous.begin(), previous.end(),
                       std::inserter(expected, expected.end()));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FileTestSupport.h"
+#include "palette/StripLayout.h"
 #include "support/PngFiles.h"
 #include "support/WindowHarness.h"
 
@@ -26,7 +27,7 @@ PixelArray PaintedClientArea() {
 TEST(ImageWriter, PngDecodesToExactlyThePixelsItWasWrittenFrom) {
   ScratchFolder folder;
   const PixelArray pixels = PaintedClientArea();
-  for (int rows : {508, pixels.Height(), 1}) {
+  for (int rows : {WindowStripTop, pixels.Height(), 1}) {
     SCOPED_TRACE(rows);
     ASSERT_TRUE(WriteImage("out.png", pixels, rows).Ok());
     const testing::DecodedPng d = DecodePng("out.png");
@@ -40,7 +41,7 @@ TEST(ImageWriter, PngDecodesToExactlyThePixelsItWasWrittenFrom) {
 TEST(ImageWriter, PngOfAMostlyWhiteCanvasIsCompressed) {
   ScratchFolder folder;
   const PixelArray pixels = PaintedClientArea();
-  ASSERT_TRUE(WriteImage("canvas.png", pixels, 508).Ok());
+  ASSERT_TRUE(WriteImage("canvas.png", pixels, WindowStripTop).Ok());
   const auto size = fs::file_size("canvas.png");
   std::cout << "1024 x 508 canvas with two strokes: " << size << " bytes of PNG\n";
   RecordProperty("CanvasPngBytes", int(size));
@@ -50,11 +51,11 @@ TEST(ImageWriter, PngOfAMostlyWhiteCanvasIsCompressed) {
 TEST(ImageWriter, PpmHoldsTheRowsAsRgb) {
   ScratchFolder folder;
   const PixelArray pixels = PaintedClientArea();
-  ASSERT_TRUE(WriteImage("out.ppm", pixels, 508).Ok());
+  ASSERT_TRUE(WriteImage("out.ppm", pixels, WindowStripTop).Ok());
   const testing::PpmImage ppm = testing::ReadPpm("out.ppm");
   EXPECT_EQ(ppm.width, 1024);
-  EXPECT_EQ(ppm.height, 508);
-  const auto rgb = ExpectedRgb(pixels, 508);
+  EXPECT_EQ(ppm.height, WindowStripTop);
+  const auto rgb = ExpectedRgb(pixels, WindowStripTop);
   EXPECT_TRUE(ppm.rgb == std::string(rgb.begin(), rgb.end()));
 }
 

@@ -2,6 +2,7 @@
 // extension, the question before replacing a file, and a box with the reason on failure.
 #include <gtest/gtest.h>
 
+#include "palette/StripLayout.h"
 #include "support/PngFiles.h"
 #include "support/WindowHarness.h"
 
@@ -30,8 +31,8 @@ TEST_F(ExportFixture, WritesTheCanvasRowsAsPngWithTheDefaultExtension) {
   const auto d = DecodePng("picture.png");
   ASSERT_EQ(d.error, "");
   EXPECT_EQ(d.width, 1024);
-  EXPECT_EQ(d.height, 508);
-  EXPECT_TRUE(d.rgb == ExpectedRgb(h.Pixels(), 508));
+  EXPECT_EQ(d.height, WindowStripTop);
+  EXPECT_TRUE(d.rgb == ExpectedRgb(h.Pixels(), WindowStripTop));
   EXPECT_TRUE(h.Window().Session().Modified);  // an export is not a save
   EXPECT_TRUE(h.Window().Session().Untitled);
 }
@@ -79,7 +80,7 @@ TEST(ExportScript, MenuExportRunsTheCommand) {
       testing::RunScript("down left 99 99\nmove 120 110\nup left 120 110\nchoose out.png\nmenu export\nanswer no\n");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "dialog: saveas: .png\nmessage: File has changed: Do you want to save?\n");
-  EXPECT_EQ(DecodePng("out.png").height, 508);
+  EXPECT_EQ(DecodePng("out.png").height, WindowStripTop);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // in the same folder, open: the canvas and the palette are as they were, pixel for pixel.
 #include <gtest/gtest.h>
 
+#include "palette/StripLayout.h"
 #include "support/WindowHarness.h"
 
 namespace pelluma {
@@ -71,7 +72,9 @@ snapshot opened.ppm
 menu quit
 )";
 
-std::string CanvasRows(const testing::PpmImage& image) { return image.rgb.substr(0, std::size_t(508) * 1024 * 3); }
+std::string CanvasRows(const testing::PpmImage& image) {
+  return image.rgb.substr(0, std::size_t(WindowStripTop) * ClientWidth * 3);
+}
 
 TEST(UserRound, PaintSaveQuitStartAgainAndOpenGiveTheSamePictureAndPalette) {
   ScratchFolder folder;
@@ -85,7 +88,8 @@ TEST(UserRound, PaintSaveQuitStartAgainAndOpenGiveTheSamePictureAndPalette) {
   const auto live = ReadPpm("live.ppm");
   const auto saved = ReadPpm("saved.ppm");
   const auto opened = ReadPpm("opened.ppm");
-  EXPECT_NE(CanvasRows(live), std::string(std::size_t(508) * 1024 * 3, '\xFF'));  // something was painted
+  EXPECT_NE(CanvasRows(live),
+            std::string(std::size_t(WindowStripTop) * ClientWidth * 3, '\xFF'));  // something was painted
   // The repaint after the save replays what was painted live; the opened file replays the same.
   EXPECT_TRUE(CanvasRows(saved) == CanvasRows(live));
   EXPECT_TRUE(CanvasRows(opened) == CanvasRows(live));

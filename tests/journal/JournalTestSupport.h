@@ -13,6 +13,7 @@
 #include "document/PictureFile.h"
 #include "document/PointRecorder.h"
 #include "journal/JournalFormat.h"
+#include "palette/StripLayout.h"
 
 namespace pelluma::testing {
 
@@ -43,11 +44,11 @@ class PaintSession {
     const StrokePaint& paint = Paints[Pick(3)];
     const int lengths[] = {0, 1, 30, 200, 2044, 2500};
     const int length = lengths[Pick(6)] + Pick(3);
-    int x = Pick(1024), y = Pick(508);
+    int x = Pick(1024), y = Pick(WindowStripTop);
     Recorder.BeginStroke(Picture, paint, Pick(4) != 0, x, y, Pick(2) == 0);
     for (int k = 0; k < length; ++k) {
       x += Pick(9) - 4;
-      y = std::clamp(y + Pick(9) - 4, 0, 508);
+      y = std::clamp(y + Pick(9) - 4, 0, WindowStripTop);
       Recorder.AppendPoint(Picture, x, y);
     }
     Recorder.CloseStroke(Picture);

@@ -8,9 +8,8 @@
 
 namespace pelluma::test {
 
-// Strip columns are hit five pixels right of where they are drawn.
-constexpr int ColumnX(int column) { return 30 * column + 20; }
-inline constexpr int SwatchRowY = 515;
+using testing::MouseX;
+using testing::SwatchRowY;
 
 struct CanvasWindow : ::testing::Test {
   testing::ScratchFolder folder;  // before the window: the palette file is read from here
@@ -27,8 +26,8 @@ struct CanvasWindow : ::testing::Test {
     return s;
   }
   void SelectSlot(int slot) {
-    h.LeftDown(ColumnX(slot), SwatchRowY);
-    h.LeftUp(ColumnX(slot), SwatchRowY);
+    h.LeftDown(MouseX(slot), SwatchRowY);
+    h.LeftUp(MouseX(slot), SwatchRowY);
   }
 };
 

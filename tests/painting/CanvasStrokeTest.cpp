@@ -61,9 +61,9 @@ TEST_F(CanvasPress, AWateryFirstDabMixesEvenWhileTheStripIsDirty) {
 
 TEST_F(CanvasPress, APressOnTheStripsTopRowShowsOnlyTheRowsAboveIt) {
   h.SetUpStrip().Slots[6].BrushSize = 5;
-  h.LeftDown(ColumnX(25), SwatchRowY);    // right of the last tube the strip is the canvas's edge
+  h.LeftDown(MouseX(25), SwatchRowY);     // right of the last tube the strip is the canvas's edge
   EXPECT_EQ(CanvasPainted().size(), 8u);  // rows of 3 and 5 above row 508
-  EXPECT_EQ(w.Session().Recorder.PointBuffer()[0], Start(ColumnX(25) + 1, Strip, false));
+  EXPECT_EQ(w.Session().Recorder.PointBuffer()[0], Start(MouseX(25) + 1, Strip, false));
 }
 
 using PaintingStep = CanvasWindow;
@@ -152,9 +152,9 @@ TEST_F(StripDrag, ARightDragFromTheStripStartsAStrokeAtItsFirstPointOnTheCanvas)
     h.SetUpStrip().JoinMode = std::int16_t(joined);
     h.SetUpStrip().Slots[0] = {3, 200, 0, 100, 98, 9, 9};
     const int records = w.Session().Picture->Count();
-    h.RightDown(ColumnX(3), 600);
+    h.RightDown(MouseX(3), 600);
     ASSERT_EQ(w.Stroke().TubeRefused, 1);
-    h.Move(ColumnX(3), 610);  // still in the strip: nothing
+    h.Move(MouseX(3), 610);  // still in the strip: nothing
     EXPECT_EQ(w.Session().Recorder.PointCount(), 0);
     h.Move(100, 400);
     EXPECT_EQ(w.Stroke().TubeRefused, 0);

@@ -9,6 +9,7 @@
 #include "painting/BrushShape.h"
 #include "painting/DiscTable.h"
 #include "painting/PaintStep.h"
+#include "palette/StripLayout.h"
 #include "surface/DrawingSurface.h"
 #include "surface/MixRule.h"
 
@@ -22,7 +23,7 @@ inline const DiscTable& Discs() {
   return table;
 }
 
-inline constexpr std::int16_t Strip = 508;
+inline constexpr std::int16_t Strip = WindowStripTop;
 
 struct Client {
   explicit Client(int width = 1024, int height = 728) : pixels(width, height) {}

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "document/PictureDocument.h"
+#include "palette/StripLayout.h"
 
 namespace pelluma::test {
 
@@ -36,7 +37,7 @@ namespace detail {
 inline int RandomY(PictureRandom& r) {
   switch (r.In(0, 9)) {
     case 0:
-      return r.In(505, 511);  // around StripTop (508)
+      return r.In(WindowStripTop - 3, WindowStripTop + 3);  // around StripTop
     case 1:
       return r.In(-300, 0);
     case 2:
@@ -74,7 +75,7 @@ inline void Step(PictureRandom& r, int size, int& x, int& y) {
       x = r.In(-3000, 4094), y = r.In(-20000, 20000);
       return;  // far off, y-major beyond 4000
     case 6:
-      y = 508 + r.In(-2, 1), x += r.In(-40, 40);
+      y = WindowStripTop + r.In(-2, 1), x += r.In(-40, 40);
       return;  // along StripTop
     default: {
       const int reach = std::max(2, size + r.In(-3, 3));

@@ -7,6 +7,7 @@
 
 #include "cli/RenderCommand.h"
 #include "document/PictureFile.h"
+#include "palette/StripLayout.h"
 #include "support/WindowHarness.h"
 
 namespace pelluma {
@@ -31,7 +32,7 @@ TEST(RenderCommand, WritesTheCanvasOrWithFullTheWholeClientArea) {
   ASSERT_EQ(RunRender({"empty.qfo", "canvas.png"}).status, 0);
   const testing::PpmImage canvas = testing::ReadPpm("canvas.ppm"), client = testing::ReadPpm("client.ppm");
   EXPECT_EQ(canvas.width, 1024);
-  EXPECT_EQ(canvas.height, 508);
+  EXPECT_EQ(canvas.height, WindowStripTop);
   EXPECT_EQ(client.height, 728);
   EXPECT_EQ(client.rgb.find_first_not_of('\xff'), std::string::npos);  // an empty picture is the white window
   EXPECT_TRUE(std::filesystem::exists("canvas.png"));

@@ -33,7 +33,7 @@ void WriteScriptPalette() {
 
 std::string Select(int slot) {
   std::ostringstream s;
-  s << "down left " << ColumnX(slot) << " " << SwatchRowY << "\nup left " << ColumnX(slot) << " " << SwatchRowY << "\n";
+  s << "down left " << MouseX(slot) << " " << SwatchRowY << "\nup left " << MouseX(slot) << " " << SwatchRowY << "\n";
   return s.str();
 }
 const std::string ToggleJoining = Select(WaterSlot);
@@ -52,7 +52,7 @@ std::string Stroke(const char* button, int x, int y) {
 std::string PaintingScript() {
   // From a tube press in the strip onto the canvas. A tube press takes back the last stroke in
   // the point buffer (it stays on the canvas until a repaint), so it comes while that is empty.
-  std::string s = "timer\n" + ToggleJoining + "down right " + std::to_string(ColumnX(5)) +
+  std::string s = "timer\n" + ToggleJoining + "down right " + std::to_string(MouseX(5)) +
                   " 600\nmove 300 400\nmove 350 380\nmove 420 395\nup right 420 395\n";
   int x = 20;
   for (const int slot : {2, 3, 4, 5, 10, 11, 12, 13}) {

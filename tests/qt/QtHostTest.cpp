@@ -21,6 +21,7 @@
 
 #include "app/ScribbleWindow.h"
 #include "framework/Messages.h"
+#include "palette/StripLayout.h"
 #include "qt/QtHost.h"
 #include "qt/ResourceFileDialog.h"
 #include "qt/SessionTranslations.h"
@@ -222,7 +223,7 @@ TEST(QtHostWithThePaintBox, EscInTheSaveQuestionCancelsNewQuitAndTheClose) {
   auto* w = static_cast<ScribbleWindow*>(host.Window());
   const int points = w->Session().Recorder.PointCount();
   ASSERT_GT(points, 0);
-  const std::vector<PixelArray::Word> canvas(host.ClientPixels().Row(0), host.ClientPixels().Row(508));
+  const std::vector<PixelArray::Word> canvas(host.ClientPixels().Row(0), host.ClientPixels().Row(WindowStripTop));
   const std::vector<std::function<void()>> commands = {
       [&] { QTest::keyClick(host.View(), Qt::Key_N, Qt::ControlModifier); },
       [&] { QTest::keyClick(host.View(), Qt::Key_Q, Qt::ControlModifier); },

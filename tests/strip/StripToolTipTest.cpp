@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "palette/StripHit.h"
+#include "palette/StripLayout.h"
 #include "resources/Texts.h"
 #include "support/WindowHarness.h"
 
@@ -10,7 +11,12 @@ namespace pelluma {
 namespace {
 
 using testing::MouseX;
-constexpr StripLayout Window{508, 535, 555, 554, 1024, 768};  // the window's rows
+using testing::SwatchRowY;
+// The window's rows, as every test of the strip takes them.
+constexpr StripLayout Window = WindowLayout;
+static_assert(Window.StripTop == 508 && Window.TubeTop == 535 && Window.TubeBottom == 555 && Window.LevelBase == 554 &&
+              Window.CanvasWidth == 1024 && Window.CanvasHeight == 768 && WindowTubeLimit == 32);
+static_assert(SwatchRowY == 518);
 
 TEST(StripHit, FindsThePartByThePressesRules) {
   const struct {
@@ -19,28 +25,28 @@ TEST(StripHit, FindsThePartByThePressesRules) {
     StripPart part;
     int column;
   } cases[] = {
-      {100, 507, false, StripPart::None, 3},              // the canvas: y + 1 is StripTop
-      {100, 508, false, StripPart::TubeSwatch, 3},        // the strip's first row
-      {32, 518, false, StripPart::MixtureSwatch, 0},      // hit columns are five pixels right
-      {20, 600, false, StripPart::MixtureBar, 0},         //
-      {40, 518, false, StripPart::WaterPanel, 1},         //
-      {49, 522, false, StripPart::WaterPanel, 1},         // the mark's place while joining is off
-      {49, 522, true, StripPart::JoinedMark, 1},          //
-      {46, 519, true, StripPart::JoinedMark, 1},          // the mark's corners
-      {52, 525, true, StripPart::JoinedMark, 1},          //
-      {53, 522, true, StripPart::WaterPanel, 1},          //
-      {45, 600, true, StripPart::WaterLevel, 1},          //
-      {MouseX(5), 532, false, StripPart::TubeSwatch, 5},  // the last row of the swatch row
-      {MouseX(5), 533, false, StripPart::Tube, 5},        //
-      {MouseX(5), 553, false, StripPart::Tube, 5},        // y + 1 is LevelBase: a press empties the tube
-      {MouseX(5), 554, false, StripPart::LevelBar, 5},    //
-      {179, 600, false, StripPart::LevelBar, 5},          //
-      {180, 600, false, StripPart::SizeBar, 5},           // drawn in the next column's first pixels
-      {184, 600, false, StripPart::SizeBar, 5},           //
-      {185, 600, false, StripPart::LevelBar, 6},          //
-      {MouseX(17), 600, false, StripPart::LevelBar, 17},  //
+      {100, 507, false, StripPart::None, 3},                   // the canvas: y + 1 is StripTop
+      {100, WindowStripTop, false, StripPart::TubeSwatch, 3},  // the strip's first row
+      {32, SwatchRowY, false, StripPart::MixtureSwatch, 0},    // hit columns are five pixels right
+      {20, 600, false, StripPart::MixtureBar, 0},              //
+      {40, SwatchRowY, false, StripPart::WaterPanel, 1},       //
+      {49, 522, false, StripPart::WaterPanel, 1},              // the mark's place while joining is off
+      {49, 522, true, StripPart::JoinedMark, 1},               //
+      {46, 519, true, StripPart::JoinedMark, 1},               // the mark's corners
+      {52, 525, true, StripPart::JoinedMark, 1},               //
+      {53, 522, true, StripPart::WaterPanel, 1},               //
+      {45, 600, true, StripPart::WaterLevel, 1},               //
+      {MouseX(5), 532, false, StripPart::TubeSwatch, 5},       // the last row of the swatch row
+      {MouseX(5), 533, false, StripPart::Tube, 5},             //
+      {MouseX(5), 553, false, StripPart::Tube, 5},             // y + 1 is LevelBase: a press empties the tube
+      {MouseX(5), 554, false, StripPart::LevelBar, 5},         //
+      {179, 600, false, StripPart::LevelBar, 5},               //
+      {180, 600, false, StripPart::SizeBar, 5},                // drawn in the next column's first pixels
+      {184, 600, false, StripPart::SizeBar, 5},                //
+      {185, 600, false, StripPart::LevelBar, 6},               //
+      {MouseX(17), 600, false, StripPart::LevelBar, 17},       //
       {MouseX(18), 600, false, StripPart::EmptyPlace, 18},
-      {MouseX(18), 518, false, StripPart::EmptyPlace, 18},
+      {MouseX(18), SwatchRowY, false, StripPart::EmptyPlace, 18},
       {1000, 700, false, StripPart::EmptyPlace, 33},
   };
   for (const auto& c : cases) {
@@ -66,8 +72,9 @@ TEST(StripToolTips, EveryPartSaysWhatALeftAndARightPressDoInTheSessionsLanguage)
   testing::ScratchFolder folder;
   testing::WindowHarness h;
   h.Timer();
-  const std::pair<int, int> places[] = {{20, 518},        {20, 600},  {40, 518},  {45, 600},        {MouseX(5), 518},
-                                        {MouseX(5), 540}, {170, 600}, {181, 600}, {MouseX(18), 600}};
+  const std::pair<int, int> places[] = {{20, SwatchRowY},        {20, 600},        {40, SwatchRowY}, {45, 600},
+                                        {MouseX(5), SwatchRowY}, {MouseX(5), 540}, {170, 600},       {181, 600},
+                                        {MouseX(18), 600}};
   for (const Language language : {Language::English, Language::Japanese}) {
     SetLanguage(language);
     const std::string left = language == Language::English ? "Left press" : "左クリック";
@@ -82,9 +89,10 @@ TEST(StripToolTips, EveryPartSaysWhatALeftAndARightPressDoInTheSessionsLanguage)
   EXPECT_EQ(h.Window().ToolTipAt(100, 100), "");
   EXPECT_EQ(h.Window().ToolTipAt(MouseX(18), 600).substr(0, 22), "Room for another tube.");
   EXPECT_NE(h.Window().ToolTipAt(MouseX(18), 600).find("Right press: adds the mixture"), std::string::npos);
-  EXPECT_NE(h.Window().ToolTipAt(MouseX(5), 518).find("Right press: takes back the last stroke."), std::string::npos);
+  EXPECT_NE(h.Window().ToolTipAt(MouseX(5), SwatchRowY).find("Right press: takes back the last stroke."),
+            std::string::npos);
   // The joined-strokes mark once joining is on.
-  h.LeftClick(40, 518);
+  h.LeftClick(40, SwatchRowY);
   EXPECT_EQ(h.Window().ToolTipAt(49, 522).substr(0, 24), "Joined strokes are on: t");
   // A tube added with the right button can be replaced by the next mixture.
   h.RightDown(MouseX(18), 600);

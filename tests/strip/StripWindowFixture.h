@@ -4,15 +4,16 @@
 #include <optional>
 #include <vector>
 
+#include "palette/StripLayout.h"
 #include "strip/StripTestSupport.h"
 #include "support/WindowHarness.h"
 
 namespace pelluma::testing {
 
 // Rows of the window's layout: StripTop 508, TubeTop 535, LevelBase 554.
-inline constexpr int T = 508;
-inline constexpr int TubeTopRow = 535;
-inline constexpr int Base = 554;
+inline constexpr int T = WindowLayout.StripTop;
+inline constexpr int TubeTopRow = WindowLayout.TubeTop;
+inline constexpr int Base = WindowLayout.LevelBase;
 
 // Mouse y of the row that sets a level (painting positions are mouse + 1); MouseX and
 // SwatchRowY come with the harness.

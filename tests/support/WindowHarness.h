@@ -17,8 +17,8 @@ namespace pelluma::testing {
 
 // Mouse positions that hit the strip: x in the middle of the hit range of column c
 // (30c + 5 .. 30c + 34), and y of the swatch row, StripTop + 10 (painting positions are mouse + 1).
-constexpr int MouseX(int column) { return 30 * column + 20; }
-inline constexpr int SwatchRowY = 518;
+constexpr int MouseX(int column) { return StripColumnWidth * column + 20; }
+inline constexpr int SwatchRowY = WindowStripTop + 10;
 
 // Writes `palette` as the palette file of the current directory: the window made next starts
 // with it.

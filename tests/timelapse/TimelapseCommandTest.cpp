@@ -11,6 +11,7 @@
 #include "cli/TimelapseCommand.h"
 #include "document/PictureFile.h"
 #include "document/PointRecorder.h"
+#include "palette/StripLayout.h"
 #include "timelapse/FrameFolderWriter.h"
 #include "timelapse/FramePlan.h"
 #include "timelapse/TimelapseTestSupport.h"
@@ -85,7 +86,7 @@ TEST(Timelapse, EachPngFrameShowsItsShareOfThePaintedPointsAndTheLastIsRenderHel
     EXPECT_EQ(ReadPng(FrameFile("frames", std::int64_t(k) + 1)), UpToPainted("picture.qfo", plan[k]))
         << "frame " << k + 1;
   const PpmImage last = Rendered("picture.qfo");
-  EXPECT_EQ(last.height, 508);
+  EXPECT_EQ(last.height, WindowStripTop);
   for (int k = 10; k <= 15; ++k) EXPECT_EQ(ReadPng(FrameFile("frames", k)), last) << "frame " << k;
   EXPECT_EQ(SortedNames(".").size(), 2u);  // the picture and the film, no temporary folder
 }

@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include "document/PointRecorder.h"
+#include "palette/StripLayout.h"
 #include "timelapse/ReplayCanvas.h"
+#include "timelapse/WindowCanvas.h"
 
 namespace pelluma::testing {
 namespace {
@@ -74,7 +76,7 @@ PictureDocument RecordedPicture(std::uint32_t seed, int strokes) {
     recorder.BeginStroke(picture, paint, true, x, y, pick(0, 5) != 0);
     for (int i = pick(5, 60); i > 0; --i) {
       x = std::clamp(x + pick(-25, 25), 0, 1023);
-      y = std::clamp(y + pick(-25, 25), 0, 508);
+      y = std::clamp(y + pick(-25, 25), 0, WindowStripTop);
       recorder.AppendPoint(picture, x, y);
     }
     recorder.CloseStroke(picture);
@@ -117,7 +119,7 @@ PictureDocument FirstPainted(const PictureDocument& picture, std::int64_t points
 }
 
 PpmImage ReplayedCanvas(const PictureDocument& picture) {
-  constexpr CanvasShape window{1024, 728, 508};
+  constexpr CanvasShape window = WindowCanvas;
   ReplayCanvas canvas(window);
   canvas.Replay().ReplayPicture(picture);
   return RgbRows(canvas.Pixels(), window.stripTop);
