@@ -49,7 +49,7 @@ double Seconds(F&& f) {
 // each step, 0 none, 1 the same one (as while painting), 2 a changed one (a strip click between
 // strokes), which puts a palette frame into every step.
 void BM_RecordFinishedStroke(benchmark::State& state) {
-  const testing::TemporaryFolder folder(FolderPrefix);
+  const test::TemporaryFolder folder(FolderPrefix);
   const int base = static_cast<int>(state.range(0));
   PictureDocument picture = PictureOf(base);
   PointRecorder recorder;
@@ -89,7 +89,7 @@ BENCHMARK(BM_RecordFinishedStroke)
 
 // The first step after Open or Save carries the whole picture: Range(0) records.
 void BM_RecordFirstStepOfAPicture(benchmark::State& state) {
-  const testing::TemporaryFolder folder(FolderPrefix);
+  const test::TemporaryFolder folder(FolderPrefix);
   PictureDocument picture = PictureOf(static_cast<int>(state.range(0)));
   PointRecorder recorder;
   RecoveryJournal journal(folder.Path());
@@ -104,7 +104,7 @@ BENCHMARK(BM_RecordFirstStepOfAPicture)->Arg(100)->Arg(1000)->UseManualTime()->U
 // records is copied for the writer thread, which writes it into the next journal's file
 // (untimed here: a painter's pause lets it finish before the next save).
 void BM_RestartAfterSave(benchmark::State& state) {
-  const testing::TemporaryFolder folder(FolderPrefix);
+  const test::TemporaryFolder folder(FolderPrefix);
   PictureDocument picture = PictureOf(static_cast<int>(state.range(0)));
   PointRecorder recorder;
   RecoveryJournal journal(folder.Path());
@@ -125,7 +125,7 @@ BENCHMARK(BM_RestartAfterSave)
 // From Restart until the writer thread has the next journal's file ready: how long a stroke
 // finished at once after a save waits in the queue, and how long a kill then would lose it.
 void BM_RestartFileReady(benchmark::State& state) {
-  const testing::TemporaryFolder folder(FolderPrefix);
+  const test::TemporaryFolder folder(FolderPrefix);
   PictureDocument picture = PictureOf(static_cast<int>(state.range(0)));
   PointRecorder recorder;
   RecoveryJournal journal(folder.Path());
@@ -146,7 +146,7 @@ BENCHMARK(BM_RestartFileReady)
 
 // For scale: the save itself of a picture of Range(0) records, which Restart follows.
 void BM_SaveBeforeRestart(benchmark::State& state) {
-  const testing::TemporaryFolder folder(FolderPrefix);
+  const test::TemporaryFolder folder(FolderPrefix);
   const PictureDocument picture = PictureOf(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     const Status saved = WritePicture(picture, folder.Path() / "p.qfo");
@@ -159,7 +159,7 @@ BENCHMARK(BM_SaveBeforeRestart)->Arg(100)->Arg(1000)->Unit(benchmark::kMicroseco
 // its step is appended to the file made ready, which takes its journal name. At once (Range(1)
 // 0) it first waits for the writer thread to finish the picture; after a pause (1) it does not.
 void BM_RecordFirstStrokeAfterSave(benchmark::State& state) {
-  const testing::TemporaryFolder folder(FolderPrefix);
+  const test::TemporaryFolder folder(FolderPrefix);
   const int base = static_cast<int>(state.range(0));
   PictureDocument picture = PictureOf(base);
   PointRecorder recorder;
@@ -193,7 +193,7 @@ BENCHMARK(BM_RecordFirstStrokeAfterSave)
 
 // From Record to the step being on disk (the writer's write and fdatasync).
 void BM_StrokeOnDisk(benchmark::State& state) {
-  const testing::TemporaryFolder folder(FolderPrefix);
+  const test::TemporaryFolder folder(FolderPrefix);
   PictureDocument picture = PictureOf(20);
   PointRecorder recorder;
   RecoveryJournal journal(folder.Path());

@@ -28,7 +28,7 @@ class Playback;
 class PictureReadResult;
 class PictureReplay;
 
-namespace testing {
+namespace test {
 class WindowSetUp;
 }
 
@@ -114,7 +114,7 @@ class ScribbleWindow : public FrameWindow {
  private:
   // The tests set up scenes no input can reach (a start state of the replay, a picture of a
   // given shape) through this door.
-  friend class testing::WindowSetUp;
+  friend class test::WindowSetUp;
 
   // A timer tick's step of the play; its end after the last frame; with showPicture the canvas
   // shows the whole picture again at once.

@@ -5,7 +5,7 @@
 
 #include "app/ScribbleWindow.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 TEST(MessageMap, MapsEachMessageAndCommandToItsHandler) {
@@ -71,4 +71,4 @@ TEST(MessageMap, MousePositionsAreSigned16BitWords) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

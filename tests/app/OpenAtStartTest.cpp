@@ -6,15 +6,10 @@
 #include "document/PictureFile.h"
 #include "palette/StripLayout.h"
 #include "support/WindowHarness.h"
+#include "version/ProgramVersion.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::Bytes;
-using testing::PutFile;
-using testing::RecordStroke;
-using testing::ScratchFolder;
-using testing::WindowHarness;
 
 // The application run on the headless host, as the desktop program runs it on Qt.
 class StartPlatform : public WindowPlatform {
@@ -41,11 +36,9 @@ struct SavedPicture {
     WindowHarness h;
     RecordStroke(h, 6, 10);
     RecordStroke(h, 12, 200);
-    h.Host().QueueChoice(std::string("start.qfo"));
-    h.Menu(CM_FILESAVEAS);
+    h.Menu(CM_FILESAVEAS, "start.qfo");
     WindowHarness other;
-    other.Host().QueueChoice(std::string("start.qfo"));
-    other.Menu(CM_FILEOPEN);
+    other.Menu(CM_FILEOPEN, "start.qfo");
     openedByMenu.assign(other.Pixels().Row(0), other.Pixels().Row(WindowStripTop));
   }
 };
@@ -59,11 +52,11 @@ TEST(OpenAtStart, OpensThePictureAsOpenWould) {
   ScribbleWindow& w = platform.Window();
   EXPECT_EQ(platform.log.str(), "");
   EXPECT_EQ(w.Session().Picture->Count(), 2);
-  EXPECT_EQ(w.Session().FileName, testing::Absolute("start.qfo"));
+  EXPECT_EQ(w.Session().FileName, test::Absolute("start.qfo"));
   EXPECT_FALSE(w.Session().Untitled);
   EXPECT_FALSE(w.Session().Modified);
   EXPECT_TRUE(w.Strip().StripDirty);
-  EXPECT_EQ(platform.host.Title(), "start.qfo — pelluma 5.9");
+  EXPECT_EQ(platform.host.Title(), std::string("start.qfo — ") + ProgramNameAndVersion);
   const PixelArray& p = platform.host.ClientPixels();
   EXPECT_TRUE(std::vector<PixelArray::Word>(p.Row(0), p.Row(WindowStripTop)) == saved.openedByMenu);
 }
@@ -81,7 +74,7 @@ TEST(OpenAtStart, AMissingOrDamagedPictureGetsOpensBoxAndAnEmptyUntitledPicture)
     EXPECT_EQ(w.Session().Picture->Count(), 0);
     EXPECT_TRUE(w.Session().Untitled);
     EXPECT_FALSE(w.Session().Modified);
-    EXPECT_EQ(platform.host.Title(), "Untitled — pelluma 5.9");
+    EXPECT_EQ(platform.host.Title(), std::string("Untitled — ") + ProgramNameAndVersion);
   }
 }
 
@@ -94,4 +87,4 @@ TEST(OpenAtStart, NothingIsOpenedWhenTheWindowEndedInItsSetUp) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

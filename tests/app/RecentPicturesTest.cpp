@@ -6,13 +6,11 @@
 #include "support/TestFiles.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
-using testing::Bytes;
-
 TEST(RecentPictures, KeepTheLastEightNewestFirstEachOnce) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   RecentPictures recent(folder / "list");
   EXPECT_TRUE(recent.Paths().empty());  // no file yet
   for (int i = 1; i <= 10; ++i) ASSERT_TRUE(recent.Add("/p/" + std::to_string(i) + ".qfo").Ok());
@@ -32,10 +30,10 @@ TEST(RecentPictures, KeepTheLastEightNewestFirstEachOnce) {
 }
 
 TEST(RecentPictures, AreReadDefensively) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   using namespace std::string_literals;
   const std::string junk = "relative\n\n/a.qfo\n/a.qfo\n/b\0c.qfo\n/c.qfo"s;
-  testing::PutFile(folder / "list", Bytes(junk.begin(), junk.end()));
+  test::PutFile(folder / "list", Bytes(junk.begin(), junk.end()));
   EXPECT_EQ(RecentPictures(folder / "list").Paths(), (std::vector<std::string>{"/a.qfo", "/c.qfo"}));
   std::filesystem::create_directory(folder / "folder");
   EXPECT_TRUE(RecentPictures(folder / "folder").Paths().empty());
@@ -43,8 +41,8 @@ TEST(RecentPictures, AreReadDefensively) {
 }
 
 TEST(RecentPictures, TheWindowAddsWhatItOpensAndSavesAsAbsolutePaths) {
-  testing::ScratchFolder folder;
-  const auto saved = testing::RunScript(
+  test::ScratchFolder folder;
+  const auto saved = test::RunScript(
       "down left 99 99\nup left 99 99\nchoose first.qfo\nmenu saveas\n"
       "choose second.qfo\nmenu saveas\nchoose first.qfo\nmenu open\n");
   ASSERT_EQ(saved.exitCode, 0) << saved.err;
@@ -52,11 +50,11 @@ TEST(RecentPictures, TheWindowAddsWhatItOpensAndSavesAsAbsolutePaths) {
   EXPECT_EQ(RecentPictures(folder.RecentList()).Paths(),
             (std::vector<std::string>{here + "/first.qfo", here + "/second.qfo"}));
   // An export is no picture of the list; a file refused by Open is not either.
-  testing::PutFile("broken.qfo", Bytes{1, 2, 3});
-  const auto other = testing::RunScript("choose out.png\nmenu export\nchoose broken.qfo\nmenu open\n");
+  test::PutFile("broken.qfo", Bytes{1, 2, 3});
+  const auto other = test::RunScript("choose out.png\nmenu export\nchoose broken.qfo\nmenu open\n");
   ASSERT_EQ(other.exitCode, 0) << other.err;
   EXPECT_EQ(RecentPictures(folder.RecentList()).Paths().size(), 2u);
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -7,7 +7,7 @@
 #include "app/RecordedCanvas.h"
 #include "palette/StripLayout.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 constexpr int Width = 1024, Height = 728;
@@ -94,4 +94,4 @@ TEST(RecordedCanvas, GoesBackFromTheCheckpointsABandedReplayLeft) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

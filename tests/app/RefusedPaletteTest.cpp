@@ -10,13 +10,8 @@
 #include "palette/PaletteFile.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::Bytes;
-using testing::FileContents;
-using testing::ScratchFolder;
-using testing::WindowHarness;
 
 Bytes PaletteBytes(std::uint8_t current, std::uint8_t tubes) {
   const auto a = EncodePalette({DefaultPalette, current, tubes});
@@ -25,7 +20,7 @@ Bytes PaletteBytes(std::uint8_t current, std::uint8_t tubes) {
 
 void PutUsersPalette(const ScratchFolder& folder, std::uint8_t current, std::uint8_t tubes) {
   std::filesystem::create_directories(folder.UserPalette().parent_path());
-  testing::PutFile(folder.UserPalette(), PaletteBytes(current, tubes));
+  test::PutFile(folder.UserPalette(), PaletteBytes(current, tubes));
 }
 
 // How the window ends: a close, or the session's end (SIGTERM, SIGHUP and SIGINT).
@@ -53,7 +48,7 @@ TEST(RefusedPalette, APaletteHereThatIsRefusedIsNeverWrittenAndTheUsersOwnIsUsed
   const Case cases[] = {
       {"a link to a file of the user's",
        [] {
-         testing::PutFile("bashrc", {'e', 'c', 'h', 'o', '\n'});
+         test::PutFile("bashrc", {'e', 'c', 'h', 'o', '\n'});
          std::filesystem::create_symlink("bashrc", "palette.pen");
        },
        "it is a symbolic link, which is not followed here.",
@@ -63,7 +58,7 @@ TEST(RefusedPalette, APaletteHereThatIsRefusedIsNeverWrittenAndTheUsersOwnIsUsed
        }},
       {"a link to a valid palette",
        [] {
-         testing::PutFile("elsewhere.pen", PaletteBytes(3, 25));
+         test::PutFile("elsewhere.pen", PaletteBytes(3, 25));
          std::filesystem::create_symlink("elsewhere.pen", "palette.pen");
        },
        "it is a symbolic link, which is not followed here.",
@@ -74,7 +69,7 @@ TEST(RefusedPalette, APaletteHereThatIsRefusedIsNeverWrittenAndTheUsersOwnIsUsed
          EXPECT_FALSE(std::filesystem::exists("autostart"));
          EXPECT_TRUE(std::filesystem::is_symlink("palette.pen"));
        }},
-      {"one byte too many", [&] { testing::PutFile("palette.pen", longer); }, "it is 491 bytes long",
+      {"one byte too many", [&] { test::PutFile("palette.pen", longer); }, "it is 491 bytes long",
        [&] { EXPECT_EQ(FileContents("palette.pen"), longer); }},
       {"a FIFO", [] { ASSERT_EQ(::mkfifo("palette.pen", 0600), 0); }, "a FIFO (named pipe), not a regular file.",
        [] { EXPECT_TRUE(std::filesystem::is_fifo("palette.pen")); }},
@@ -116,7 +111,7 @@ TEST(RefusedPalette, AUsersPaletteThatIsRefusedStaysAsItIsAndTheDefaultsAreNotSa
   Bytes damaged = PaletteBytes(2, 20);
   damaged.push_back('\n');
   std::filesystem::create_directories(folder.UserPalette().parent_path());
-  testing::PutFile(folder.UserPalette(), damaged);
+  test::PutFile(folder.UserPalette(), damaged);
   ::testing::internal::CaptureStderr();
   for (const Ending& ending : Endings) {
     SCOPED_TRACE(ending.name);
@@ -137,8 +132,8 @@ TEST(RefusedPalette, AUsersPaletteThatIsRefusedStaysAsItIsAndTheDefaultsAreNotSa
 // Accepted at start-up, but replaced by a link before the end: the link is not written through.
 TEST(RefusedPalette, APaletteHereThatBecameALinkIsNotWrittenThrough) {
   ScratchFolder folder;
-  testing::PutFile("palette.pen", PaletteBytes(3, 25));
-  testing::PutFile("bashrc", {'x'});
+  test::PutFile("palette.pen", PaletteBytes(3, 25));
+  test::PutFile("bashrc", {'x'});
   ::testing::internal::CaptureStderr();
   {
     WindowHarness h;
@@ -159,10 +154,10 @@ TEST(RefusedPalette, APaletteHereThatBecameALinkIsNotWrittenThrough) {
 // Through the real start-up: the box comes once the window is shown, before any recovery.
 TEST(RefusedPalette, TheHeadlessHostPrintsTheBoxOnceAtStartUp) {
   ScratchFolder folder;
-  testing::PutFile("target", {'t'});
+  test::PutFile("target", {'t'});
   std::filesystem::create_symlink("target", "palette.pen");
   ::testing::internal::CaptureStderr();
-  const testing::ScriptResult run = testing::RunScript("menu quit\n");
+  const test::ScriptResult run = test::RunScript("menu quit\n");
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
@@ -175,4 +170,4 @@ TEST(RefusedPalette, TheHeadlessHostPrintsTheBoxOnceAtStartUp) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

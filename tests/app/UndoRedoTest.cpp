@@ -12,7 +12,7 @@
 #include "support/TestFiles.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 namespace {
 
 constexpr int StripTop = WindowStripTop;
@@ -224,4 +224,4 @@ TEST(UndoRedo, AnOpenedPictureGoesToTheEmptyCanvasAndBackWhole) {
 }
 
 }  // namespace
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

@@ -7,19 +7,16 @@
 #include "app/PalettePlace.h"
 #include "palette/PaletteFile.h"
 #include "support/WindowHarness.h"
+#include "version/ProgramVersion.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::FileContents;
-using testing::ScratchFolder;
-using testing::WindowHarness;
 
 TEST(WindowLifecycle, StartsWithTheInitialValuesAndTheLayoutOfA1024By768Window) {
   ScratchFolder folder;
   WindowHarness h;
   ScribbleWindow& w = h.Window();
-  EXPECT_EQ(w.Attr.caption, "pelluma 5.9");
+  EXPECT_EQ(w.Attr.caption, ProgramNameAndVersion);
   EXPECT_EQ(w.GetClassName(), "ColorScribble");
   EXPECT_EQ(w.Attr.menu, 44);
   EXPECT_EQ(std::make_pair(w.Attr.width, w.Attr.height), std::make_pair(1024, 768));
@@ -92,7 +89,7 @@ TEST(WindowLifecycle, APaletteFileIsReadAtStartAndWrittenBackAtTheEnd) {
   PaletteContents stored{DefaultPalette, 20, 24};
   stored.Slots[20] = {3, 10, 20, 30, 40, 5, 6};
   stored.Slots[0].Level = 77;
-  testing::PutPaletteFile(stored);
+  test::PutPaletteFile(stored);
   {
     WindowHarness h;
     EXPECT_EQ(h.Window().Strip().TubeCount, 24);
@@ -113,7 +110,7 @@ TEST(WindowLifecycle, APaletteFileIsReadAtStartAndWrittenBackAtTheEnd) {
 
 TEST(WindowLifecycle, AFailedPaletteWriteIsReportedInABoxAndTheShutdownGoesOn) {
   ScratchFolder folder;
-  testing::PutPaletteFile({DefaultPalette, 6, 17});
+  test::PutPaletteFile({DefaultPalette, 6, 17});
   ::testing::internal::CaptureStderr();
   WindowHarness h;
   // The palette here, but by the end nothing can be renamed over it.
@@ -132,7 +129,7 @@ TEST(WindowLifecycle, AFailedPaletteWriteIsReportedInABoxAndTheShutdownGoesOn) {
 
 TEST(WindowLifecycle, AUserPaletteFolderThatCannotBeMadeIsReportedInABox) {
   ScratchFolder folder;
-  testing::PutFile("not-a-folder", {1});
+  test::PutFile("not-a-folder", {1});
   ::setenv("XDG_CONFIG_HOME", (folder / "not-a-folder").c_str(), 1);  // the folder restores it
   ::testing::internal::CaptureStderr();
   {
@@ -152,7 +149,7 @@ TEST(WindowLifecycle, ThePaletteHereWinsOverTheUsersOwnAndEachIsWrittenBackWhere
   const auto put = [](const std::filesystem::path& p, const PaletteContents& c) {
     std::filesystem::create_directories(p.parent_path().empty() ? "." : p.parent_path());
     const auto bytes = EncodePalette(c);
-    testing::PutFile(p, testing::Bytes(bytes.begin(), bytes.end()));
+    test::PutFile(p, test::Bytes(bytes.begin(), bytes.end()));
   };
   put(folder.UserPalette(), users);
   {
@@ -206,4 +203,4 @@ TEST(PalettePlace, TheUsersPaletteFollowsTheBaseDirectoryVariables) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

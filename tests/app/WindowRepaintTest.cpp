@@ -10,12 +10,12 @@
 #include "painting/RandomPictures.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 using namespace pelluma::test;
-using pelluma::testing::ScratchFolder;
-using pelluma::testing::WindowHarness;
+using pelluma::test::ScratchFolder;
+using pelluma::test::WindowHarness;
 
 // Pictures `first` .. `first + count - 1` of the random set, one after the other.
 std::unique_ptr<PictureDocument> JoinedPictures(int first, int count) {
@@ -120,4 +120,4 @@ TEST(RecordedCanvasPriming, ShowsWhatTheFullReplayShows) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

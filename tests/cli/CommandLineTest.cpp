@@ -14,10 +14,8 @@
 #include "cli/TimelapseCommand.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::ScratchFolder;
 
 struct CommandRun {
   int status = 0;
@@ -35,7 +33,7 @@ TEST(CommandLine, AScriptThatIsNotARegularFileOfASensibleSizeIsRefusedAtOnce) {
   ScratchFolder folder;
   std::filesystem::create_directory("folder");
   ASSERT_EQ(::mkfifo("fifo", 0600), 0);
-  testing::PutFile("big", {});
+  test::PutFile("big", {});
   ASSERT_EQ(::truncate("big", (16 << 20) + 1), 0);
   const struct {
     const char* script;
@@ -88,4 +86,4 @@ TEST(CommandLine, AnOptionGivenTwiceIsAnErrorInEverySubcommand) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -8,11 +8,11 @@
 #include "document/PictureFile.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 TEST(InfoCommand, DescribesEachRecordAndRefusesADamagedFile) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   PictureDocument picture;
   PointBlock points;
   points.fill(CodeEntry(EmptyCode));
@@ -41,4 +41,4 @@ TEST(InfoCommand, DescribesEachRecordAndRefusesADamagedFile) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -4,11 +4,8 @@
 #include "cli/ScriptLine.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::RunScript;
-using testing::ScratchFolder;
 
 TEST(RunScript, RefusesLinesItDoesNotUnderstandNamingTheLine) {
   ScratchFolder folder;
@@ -24,12 +21,25 @@ TEST(RunScript, RefusesLinesItDoesNotUnderstandNamingTheLine) {
       {"answer maybe\n", "script.txt:1: the answer must be yes, no or cancel"},
       {"# comment\ntimer\nfail-timer\n", "script.txt:3: fail-timer may only be the first line"},
       {"menu quit\ntimer\n", "script.txt:2: the window is already closed"},
+      {"crash now\n", "script.txt:1: expected \"crash\""},
+      {"echo\n", "script.txt:1: expected \"echo TEXT\""},
+      {"wait\n", "script.txt:1: expected \"wait MILLISECONDS\""},
+      {"wait -1\n", "script.txt:1: a wait is 0 to 10000 milliseconds"},
+      {"wait 10001\n", "script.txt:1: a wait is 0 to 10000 milliseconds"},
+      {"wait soon\n", "script.txt:1: \"soon\" is not a coordinate"},
   };
   for (const auto& c : cases) {
     const auto result = RunScript(c.script);
     EXPECT_NE(result.exitCode, 0) << c.script;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << c.script << " gave: " << result.err;
   }
+}
+
+TEST(RunScript, EchoPrintsItsTextAndWaitCarriesOn) {
+  ScratchFolder folder;
+  const auto result = RunScript("echo  step 1 done \nwait 0\nwait 5\necho 2\n");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "step 1 done\n2\n");
 }
 
 TEST(RunScript, PrintsEveryMessageBoxAndFailsOnAQuestionWithoutAnAnswer) {
@@ -77,12 +87,12 @@ TEST(RunScript, SnapshotsTheWholeClientAreaAsPpmOrPng) {
   ScratchFolder folder;
   const auto result = RunScript("snapshot first.ppm\nsnapshot first.png\nsnapshot with space.ppm\n");
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  const auto image = testing::ReadPpm("first.ppm");
+  const auto image = test::ReadPpm("first.ppm");
   EXPECT_EQ(image.width, 1024);
   EXPECT_EQ(image.height, 728);
   EXPECT_EQ(image.rgb.substr(0, 3), "\xFF\xFF\xFF");  // erased to white before the first repaint
-  EXPECT_EQ(testing::ReadPpm("with space.ppm"), image);
-  const testing::Bytes png = testing::FileContents("first.png");
+  EXPECT_EQ(test::ReadPpm("with space.ppm"), image);
+  const test::Bytes png = test::FileContents("first.png");
   const std::string bytes(png.begin(), png.end());
   EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1A\n");
   EXPECT_EQ(bytes.substr(12, 4), "IHDR");
@@ -107,4 +117,4 @@ TEST(ScriptLine, ParsesMouseLinesAndSkipsCommentsAndBlanks) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

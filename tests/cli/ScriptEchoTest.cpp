@@ -7,7 +7,7 @@
 #include "cli/ScriptLine.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 std::string ParseError(const std::string& line) {
@@ -37,14 +37,14 @@ TEST(ScriptEcho, CutsLongWordsAndEscapesUnprintableBytes) {
 }
 
 TEST(ScriptEcho, AHugeBinaryScriptGivesOneShortMessage) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   std::string junk(5'000'000, '\0');
   for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = char(0x80 + i % 0x60);
-  const auto result = testing::RunScript("timer\n" + junk + "\n");
+  const auto result = test::RunScript("timer\n" + junk + "\n");
   EXPECT_NE(result.exitCode, 0);
   EXPECT_EQ(result.err.rfind("script.txt:2: unknown line \"\\x80\\x81", 0), 0u) << result.err.substr(0, 200);
   EXPECT_LT(result.err.size(), 300u);
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -8,7 +8,7 @@
 #include "cli/ThreadsOption.h"
 #include "painting/BandedReplay.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 using Args = std::vector<std::string>;
@@ -36,4 +36,4 @@ TEST(ThreadsOption, AWrongOrRepeatedCountIsRefused) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

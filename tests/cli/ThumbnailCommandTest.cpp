@@ -12,7 +12,7 @@
 #include "support/WindowHarness.h"
 #include "timelapse/WindowCanvas.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 // One opaque red dab, 60 pixels wide, centred at (100, 100).
@@ -40,7 +40,7 @@ struct SizeCase {
 };
 
 TEST(ThumbnailCommand, FitsTheCanvasIntoTheSizeKeepingItsShape) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   ASSERT_TRUE(WritePicture(RedDabPicture(), "dab.qfo").Ok());
   // The canvas is 1024 x 508; the short side follows the long one, rounded down.
   for (const SizeCase c :
@@ -55,7 +55,7 @@ TEST(ThumbnailCommand, FitsTheCanvasIntoTheSizeKeepingItsShape) {
 }
 
 TEST(ThumbnailCommand, SmoothsThePaintAndKeepsThePaperWhite) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   ASSERT_TRUE(WritePicture(RedDabPicture(), "dab.qfo").Ok());
   ASSERT_EQ(Thumbnail({"dab.qfo", "thumb.png", "128"}), 0);
   const QImage image("thumb.png");
@@ -73,7 +73,7 @@ TEST(ThumbnailCommand, SmoothsThePaintAndKeepsThePaperWhite) {
 }
 
 TEST(ThumbnailCommand, ASizeAboveTheCanvasGivesTheCanvasExactly) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   const PictureDocument picture = RedDabPicture();
   ASSERT_TRUE(WritePicture(picture, "dab.qfo").Ok());
   ASSERT_EQ(Thumbnail({"dab.qfo", "thumb.png", "4096"}), 0);
@@ -88,7 +88,7 @@ TEST(ThumbnailCommand, ASizeAboveTheCanvasGivesTheCanvasExactly) {
 }
 
 TEST(ThumbnailCommand, WritesNothingForADamagedPictureOrABadSize) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   ASSERT_TRUE(WritePicture(RedDabPicture(), "dab.qfo").Ok());
   std::ofstream("short.qfo", std::ios::binary).write("\x32\x00\x01\x00", 4);
   std::string err;
@@ -104,4 +104,4 @@ TEST(ThumbnailCommand, WritesNothingForADamagedPictureOrABadSize) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

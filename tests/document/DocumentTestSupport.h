@@ -10,7 +10,7 @@
 #include "support/NumberedPictures.h"
 #include "support/TestFiles.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 
 // Little-endian 16-bit words and single bytes, written out one by one.
 class HandBytes {
@@ -43,4 +43,4 @@ class HandBytes {
   Bytes bytes_;
 };
 
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

@@ -4,11 +4,8 @@
 #include "DocumentTestSupport.h"
 #include "document/PictureFile.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::Bytes;
-using testing::HandBytes;
 
 HandBytes Header(int type, int count, int capacity, int growth) {
   return std::move(HandBytes{}.Word(type).Word(count).Word(capacity).Word(growth));
@@ -51,8 +48,8 @@ TEST_P(DamagedPicture, IsRefusedWithItsReason) {
     EXPECT_EQ(decoded.Error(), parsed.Error()) << part;
   }
 
-  testing::ScratchFolder folder;
-  testing::PutFile(folder / "damaged.qfo", d.file);
+  test::ScratchFolder folder;
+  test::PutFile(folder / "damaged.qfo", d.file);
   const PictureReadResult read = ReadPicture(folder / "damaged.qfo");
   EXPECT_FALSE(read.Ok());
   EXPECT_EQ(read.Fault(), d.fault);
@@ -92,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DamagedPicture, FileThatCannotBeOpenedOrReadIsRefused) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   const PictureReadResult missing = ReadPicture(folder / "missing.qfo");
   EXPECT_FALSE(missing.Ok());
   EXPECT_EQ(missing.Fault(), PictureFault::CannotOpen);
@@ -105,4 +102,4 @@ TEST(DamagedPicture, FileThatCannotBeOpenedOrReadIsRefused) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

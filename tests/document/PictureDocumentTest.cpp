@@ -4,10 +4,8 @@
 #include "DocumentTestSupport.h"
 #include "document/PictureDocument.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::AppendNumberedRecords;
 
 struct Growth {
   int records;
@@ -57,4 +55,4 @@ TEST(PictureDocument, PictureMadeForAFileGrowsByItsOwnStep) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -6,11 +6,8 @@
 #include "document/PointRecorder.h"
 #include "palette/StripLayout.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::Bytes;
-using testing::HandBytes;
 
 TEST(PictureLayout, EmptyPictureIsEightBytes) {
   EXPECT_EQ(SerializePicture(PictureDocument{}), (Bytes{50, 0, 0, 0, 50, 0, 50, 0}));
@@ -26,7 +23,7 @@ class PictureSize : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(PictureSize, FileOfNRecordsIs8Plus8192TimesN) {
   PictureDocument picture;
-  testing::AppendNumberedRecords(picture, GetParam().records);
+  test::AppendNumberedRecords(picture, GetParam().records);
   const Bytes bytes = SerializePicture(picture);
   const auto n = static_cast<std::size_t>(GetParam().records);
   EXPECT_EQ(bytes.size(), 8 + 8192 * n);
@@ -74,21 +71,21 @@ PictureDocument PaintedPicture() {
 }
 
 TEST(PictureRoundTrip, WrittenReadAndWrittenAgainGivesTheSameBytes) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   const PictureDocument picture = PaintedPicture();
   ASSERT_EQ(picture.Count(), 3);
   ASSERT_TRUE(WritePicture(picture, folder / "a.qfo").Ok());
   const PictureReadResult read = ReadPicture(folder / "a.qfo");
   ASSERT_TRUE(read.Ok()) << read.Error();
   ASSERT_TRUE(WritePicture(**read, folder / "b.qfo").Ok());
-  const Bytes first = testing::FileContents(folder / "a.qfo");
+  const Bytes first = test::FileContents(folder / "a.qfo");
   EXPECT_EQ(first.size(), 8u + 3 * 8192);
-  EXPECT_EQ(first, testing::FileContents(folder / "b.qfo"));
+  EXPECT_EQ(first, test::FileContents(folder / "b.qfo"));
   EXPECT_EQ(first, SerializePicture(picture));
 }
 
 TEST(PictureRoundTrip, HandBuiltFileReadsBackAsItsPointsAndPaints) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   const Bytes file = HandBytes{}
                          .Word(50)
                          .Word(2)
@@ -97,7 +94,7 @@ TEST(PictureRoundTrip, HandBuiltFileReadsBackAsItsPointsAndPaints) {
                          .Item(200, {0, 255, 128, 1, 5, 11}, {{0x1000 + 10, 0x1000 + 20}, {11, 21}, {-256, 0}})
                          .Item(200, {20, 3, 4, 5, 0, 0}, {{12, 22}, {0x4100, 0x4100}, {0x2000 + 4094, 0x2000 + 508}})
                          .Take();
-  testing::PutFile(folder / "hand.qfo", file);
+  test::PutFile(folder / "hand.qfo", file);
   const PictureReadResult read = ReadPicture(folder / "hand.qfo");
   ASSERT_TRUE(read.Ok()) << read.Error();
   const PictureDocument& p = **read;
@@ -119,7 +116,7 @@ TEST(PictureRoundTrip, HandBuiltFileReadsBackAsItsPointsAndPaints) {
   }
   // A stored capacity and growth step other than the program's own survive a save.
   ASSERT_TRUE(WritePicture(p, folder / "again.qfo").Ok());
-  EXPECT_EQ(testing::FileContents(folder / "again.qfo"), file);
+  EXPECT_EQ(test::FileContents(folder / "again.qfo"), file);
 }
 
 TEST(PictureRoundTrip, CapacityIsAtLeastTheCountAndAtMost16380) {
@@ -135,7 +132,7 @@ TEST(PictureRoundTrip, CapacityIsAtLeastTheCountAndAtMost16380) {
 
 TEST(PictureRoundTrip, PartByPartDecodingGivesThePictureOfTheWholeBytes) {
   PictureDocument picture;
-  testing::AppendNumberedRecords(picture, 5);
+  test::AppendNumberedRecords(picture, 5);
   Bytes bytes = SerializePicture(picture);
   bytes.push_back(7);  // after the last item: ignored
   for (const std::size_t part : {std::size_t{1}, std::size_t{5}, std::size_t{8192}, std::size_t{10000}}) {
@@ -158,8 +155,8 @@ TEST(PictureRoundTrip, BytesAfterTheLastItemAreIgnored) {
 }
 
 TEST(PictureRoundTrip, ReadOnlyFileIsRead) {
-  testing::ScratchFolder folder;
-  testing::PutFile(folder / "ro.qfo", SerializePicture(PaintedPicture()));
+  test::ScratchFolder folder;
+  test::PutFile(folder / "ro.qfo", SerializePicture(PaintedPicture()));
   std::filesystem::permissions(folder / "ro.qfo", std::filesystem::perms::owner_read);
   const PictureReadResult read = ReadPicture(folder / "ro.qfo");
   ASSERT_TRUE(read.Ok()) << read.Error();
@@ -167,4 +164,4 @@ TEST(PictureRoundTrip, ReadOnlyFileIsRead) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

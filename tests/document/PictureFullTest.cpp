@@ -4,7 +4,7 @@
 #include "DocumentTestSupport.h"
 #include "document/PointRecorder.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 constexpr StrokePaint Blue{0, 0, 0, 255, 3};
@@ -12,7 +12,7 @@ constexpr StrokePaint Green{0, 0, 255, 0, 3};
 
 class FullPicture : public ::testing::Test {
  protected:
-  void SetUp() override { testing::AppendNumberedRecords(picture, LargestPictureCapacity - 1); }
+  void SetUp() override { test::AppendNumberedRecords(picture, LargestPictureCapacity - 1); }
   // A press and moves until the buffer holds all 2045 entries it can.
   void FillBuffer() {
     ASSERT_EQ(rec.BeginStroke(picture, Blue, true, 10, 10, true), RecordOutcome::Ok);
@@ -85,7 +85,7 @@ TEST_F(FullPicture, BufferIsKeptWhenAFullPictureCannotTakeIt) {
   PictureDocument other;
   ASSERT_EQ(rec.BeginStroke(other, Blue, true, 10, 10, true), RecordOutcome::Ok);
   rec.AppendPoint(other, 12, 10);
-  testing::AppendNumberedRecords(picture, 1);
+  test::AppendNumberedRecords(picture, 1);
   ASSERT_TRUE(picture.IsFull());
   EXPECT_EQ(rec.StoreBuffer(picture, ContinueCode), RecordOutcome::PictureFull);
   EXPECT_EQ(rec.PointCount(), 2);
@@ -95,4 +95,4 @@ TEST_F(FullPicture, BufferIsKeptWhenAFullPictureCannotTakeIt) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -7,26 +7,24 @@
 #include "DocumentTestSupport.h"
 #include "document/PictureFile.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::Bytes;
 
 PictureDocument Picture(int records) {
   PictureDocument picture;
-  testing::AppendNumberedRecords(picture, records);
+  test::AppendNumberedRecords(picture, records);
   return picture;
 }
 
 class PictureWrite : public ::testing::Test {
  protected:
-  void SetUp() override { testing::PutFile(oldFile, oldBytes); }
+  void SetUp() override { test::PutFile(oldFile, oldBytes); }
   void ExpectOldFileAloneInTheFolder() const {
-    EXPECT_EQ(testing::FileContents(oldFile), oldBytes);
+    EXPECT_EQ(test::FileContents(oldFile), oldBytes);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"old.qfo"});
   }
 
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   const std::filesystem::path oldFile = folder / "old.qfo";
   const Bytes oldBytes = SerializePicture(Picture(1));
 };
@@ -34,7 +32,7 @@ class PictureWrite : public ::testing::Test {
 TEST_F(PictureWrite, ReplacesTheOldFileAndKeepsItsPermissions) {
   std::filesystem::permissions(oldFile, std::filesystem::perms(0640));
   ASSERT_TRUE(WritePicture(Picture(2), oldFile).Ok());
-  EXPECT_EQ(testing::FileContents(oldFile), SerializePicture(Picture(2)));
+  EXPECT_EQ(test::FileContents(oldFile), SerializePicture(Picture(2)));
   EXPECT_EQ(std::filesystem::status(oldFile).permissions(), std::filesystem::perms(0640));
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"old.qfo"});
 }
@@ -43,7 +41,7 @@ TEST_F(PictureWrite, ThroughALinkReplacesTheFileItNames) {
   std::filesystem::create_symlink("old.qfo", folder / "link.qfo");
   ASSERT_TRUE(WritePicture(Picture(0), folder / "link.qfo").Ok());
   EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.qfo"));
-  EXPECT_EQ(testing::FileContents(oldFile).size(), 8u);
+  EXPECT_EQ(test::FileContents(oldFile).size(), 8u);
 }
 
 struct Unwritable {
@@ -98,4 +96,4 @@ TEST_F(PictureWrite, FailureHalfwayThroughWritingLeavesTheOldFile) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

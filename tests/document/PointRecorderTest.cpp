@@ -3,7 +3,7 @@
 
 #include "document/PointRecorder.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 constexpr StrokePaint Red{0, 255, 0, 0, 5};
@@ -235,4 +235,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -4,7 +4,7 @@
 #include "document/PointRecorder.h"
 #include "document/RecordSummary.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 StrokeRecord RecordOf(std::vector<PointEntry> entries, std::int16_t last = EmptyCode) {
@@ -54,4 +54,4 @@ TEST(RecordSummary, PointAtMinus257EndsTheRecordAndAFullRecordIsReadToTheEnd) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -9,7 +9,7 @@
 #include "document/PictureFile.h"
 #include "document/UndoHistory.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -158,4 +158,4 @@ TEST(UndoHistory, ANewStrokeDropsWhatCouldBeRedone) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -5,7 +5,7 @@
 #include "files/DesktopRecentlyUsed.h"
 #include "support/TestFiles.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 RecentlyUsedEntry Entry(const std::string& path, std::time_t when = 1798243200) {
@@ -48,17 +48,17 @@ TEST(DesktopRecentlyUsed, KeepsOtherEntriesAndMovesAnOldOneOfTheFileToTheEnd) {
 }
 
 TEST(DesktopRecentlyUsed, IsWrittenInTheDataFolderAndNothingIsWrittenOverAListItDoesNotUnderstand) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   ASSERT_TRUE(AddToRecentlyUsed(Entry("/x/a.qfo")).Ok());
   ASSERT_TRUE(AddToRecentlyUsed(Entry("/x/b.qfo")).Ok());
-  const testing::Bytes written = testing::FileContents(folder.DataHome() / "recently-used.xbel");
+  const test::Bytes written = test::FileContents(folder.DataHome() / "recently-used.xbel");
   const std::string text(written.begin(), written.end());
   EXPECT_EQ(Count(text, "<bookmark href="), 2u);
   const std::string damaged = "<xbel><bookmark href=\"file:///x/c\">";
-  testing::PutFile(folder / "recently-used.xbel", testing::Bytes(damaged.begin(), damaged.end()));
+  test::PutFile(folder / "recently-used.xbel", test::Bytes(damaged.begin(), damaged.end()));
   EXPECT_FALSE(AddToRecentlyUsed(Entry("/x/a.qfo"), folder.Path()).Ok());
-  EXPECT_EQ(testing::FileContents(folder / "recently-used.xbel"), testing::Bytes(damaged.begin(), damaged.end()));
+  EXPECT_EQ(test::FileContents(folder / "recently-used.xbel"), test::Bytes(damaged.begin(), damaged.end()));
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -3,7 +3,7 @@
 
 #include "files/FileNames.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 TEST(FileNames, TheDefaultExtensionIsAddedUnlessTheNameEndsInItAndTheExtensionAloneIsNoName) {
@@ -40,4 +40,4 @@ TEST(FileNames, AMessageNamesTheFileByItsNameThenTheReason) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -6,7 +6,7 @@
 
 #include "framework/Zoom.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 TEST(ZoomSteps, AreTheViewMenusPercentagesAsExactFractions) {
@@ -60,4 +60,4 @@ TEST(ZoomSteps, StartAtActualSizeWhenTheWindowFitsElseAtTheLargestStepThatDoes) 
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

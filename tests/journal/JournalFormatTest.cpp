@@ -6,11 +6,8 @@
 #include "journal/JournalTestSupport.h"
 #include "palette/PaintSlot.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::Bytes;
-using testing::PaintSession;
 
 // The frames a journal gets for a session, step by step, with what each step committed.
 struct EncodedSession {
@@ -282,19 +279,19 @@ TEST(JournalFormat, TheNameIsTheOneTheLastStepCommitted) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 // Whatever the bytes, the reader gives a result, and a recovered picture is one the window
 // can take: complete records and a buffer the recorder rebuilds.
 TEST(JournalFormat, MangledJournalsGiveAResultAndNeverAHalfPicture) {
-  const testing::Bytes valid = Encode(17, 12).bytes;
+  const test::Bytes valid = Encode(17, 12).bytes;
   std::mt19937 random(99);
   auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
   for (int round = 0; round < 3000; ++round) {
-    testing::Bytes bytes = valid;
+    test::Bytes bytes = valid;
     for (int change = 0, changes = 1 + static_cast<int>(pick(4)); change < changes; ++change) {
       switch (pick(4)) {
         case 0:
@@ -346,4 +343,4 @@ TEST(JournalFormat, AFlippedBitInAnEarlierFramesLengthIsDamageNotATornWrite) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

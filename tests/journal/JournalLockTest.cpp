@@ -9,11 +9,8 @@
 #include "journal/OrphanedJournals.h"
 #include "journal/RecoveryJournal.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::PaintSession;
-using testing::StateHome;
 
 TEST(JournalLock, ARunningWindowsJournalIsNotAnOrphan) {
   StateHome home;
@@ -40,7 +37,7 @@ TEST(JournalLock, ARunningWindowsJournalIsNotAnOrphan) {
   EXPECT_TRUE(FindOrphanedJournals(folder).empty());
   const JournalReadResult read = claimed->Read();
   ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, a.Picture, a.Recorder);
+  test::ExpectSameState(*read.Recovered, a.Picture, a.Recorder);
   EXPECT_TRUE(claimed->Remove());
   EXPECT_FALSE(std::filesystem::exists(firstPath));
   second.End();
@@ -83,7 +80,7 @@ TEST(JournalLock, AKilledProcessLeavesAnOrphanWithEveryRecordedStep) {
   ASSERT_TRUE(claimed);
   const JournalReadResult read = claimed->Read();
   ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, same.Picture, same.Recorder);
+  test::ExpectSameState(*read.Recovered, same.Picture, same.Recorder);
   EXPECT_EQ(read.Recovered->Name, (PictureName{"/p/x.qfo", false}));
   for (int fd : {ready[0], ready[1], hold[0], hold[1]}) ::close(fd);
 }
@@ -102,9 +99,9 @@ TEST(JournalLock, OnlyNamedJournalsOfEndedWindowsAreOffered) {
   ASSERT_TRUE(EnsureJournalFolder(folder).Ok());
   const std::vector<std::uint8_t> header = HeaderOnly();
   const std::filesystem::path halfMade = JournalBeingMadePath(NewJournalPath(folder));
-  testing::PutFile(halfMade, header);
-  testing::PutFile(folder / "set-aside-2026-01-01-000000-window-1-2-3.journal", header);
-  testing::PutFile(folder / "notes.txt", header);
+  test::PutFile(halfMade, header);
+  test::PutFile(folder / "set-aside-2026-01-01-000000-window-1-2-3.journal", header);
+  test::PutFile(folder / "notes.txt", header);
   EXPECT_TRUE(FindOrphanedJournals(folder).empty());
   EXPECT_FALSE(std::filesystem::exists(halfMade));
   EXPECT_TRUE(std::filesystem::exists(folder / "set-aside-2026-01-01-000000-window-1-2-3.journal"));
@@ -116,11 +113,11 @@ TEST(JournalLock, ALinkNamedLikeAJournalIsNotOpened) {
   StateHome home;
   const std::filesystem::path folder = home.Path() / "pelluma";
   ASSERT_TRUE(EnsureJournalFolder(folder).Ok());
-  testing::PutFile(home.Path() / "elsewhere", HeaderOnly());
+  test::PutFile(home.Path() / "elsewhere", HeaderOnly());
   std::filesystem::create_symlink(home.Path() / "elsewhere", folder / "window-1-2-3.journal");
   EXPECT_TRUE(FindOrphanedJournals(folder).empty());
   EXPECT_FALSE(ClaimedJournal::Claim(folder / "window-1-2-3.journal"));
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

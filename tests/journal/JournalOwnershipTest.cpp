@@ -11,13 +11,8 @@
 #include "journal/OrphanedJournals.h"
 #include "journal/RecoveryJournal.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::FileContents;
-using testing::FileSizeLimit;
-using testing::PaintSession;
-using testing::StateHome;
 
 std::vector<std::filesystem::path> LiveJournalsIn(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> found;
@@ -59,7 +54,7 @@ TEST(JournalOwnership, AFreshJournalThatCannotBeMadeLeavesThePreviousOneLockedAn
   EXPECT_FALSE(LockIsFree(live[0]));
   const JournalReadResult read = ParseJournal(FileContents(live[0]));
   ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+  test::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
   journal.End();
   EXPECT_TRUE(LiveJournalsIn(folder).empty());
 }
@@ -100,7 +95,7 @@ TEST(JournalOwnership, TheFailureIsOneSentenceWhateverTheReason) {
   StateHome home;
   const std::filesystem::path folder = home.Path() / "pelluma";
   const std::function<void()> makes[] = {
-      [&] { testing::PutFile(folder, {1}); },  // a file where the folder goes
+      [&] { test::PutFile(folder, {1}); },  // a file where the folder goes
       [&] {
         std::filesystem::create_directory(folder);
         ::chmod(folder.c_str(), 0777);
@@ -121,4 +116,4 @@ TEST(JournalOwnership, TheFailureIsOneSentenceWhateverTheReason) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -15,7 +15,7 @@
 #include "journal/JournalFormat.h"
 #include "palette/StripLayout.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 
 // Strokes of a few paints and both buttons, of every length (a 2044-point stroke, strokes
 // that fill a block), with take-backs between them. `finished` is called after every stroke
@@ -96,4 +96,4 @@ class FileSizeLimit {
   sighandler_t oldHandler_;
 };
 
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

@@ -4,10 +4,8 @@
 #include "journal/JournalTestSupport.h"
 #include "journal/PendingBuffer.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::PaintSession;
 
 TEST(PendingBuffer, EveryBufferOfALongSessionIsRebuiltExactly) {
   PaintSession session(7);
@@ -87,4 +85,4 @@ TEST(PendingBuffer, EntriesTheRecorderNeverWritesAreRefused) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -15,14 +15,8 @@
 #include "journal/RecoveryJournal.h"
 #include "palette/PaintSlot.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::FileContents;
-using testing::FileSizeLimit;
-using testing::PaintSession;
-using testing::PutFile;
-using testing::StateHome;
 
 JournalReadResult ReadOnlyOrphan(const std::filesystem::path& folder) {
   const auto orphans = FindOrphanedJournals(folder);
@@ -38,7 +32,7 @@ void ExpectOnDiskAsPainted(RecoveryJournal& journal, const PaintSession& session
   ASSERT_TRUE(journal.Flush());
   const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));
   ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+  test::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
 }
 
 TEST(RecoveryJournal, AWindowThatEndsWithoutEndLeavesItsPictureExactly) {
@@ -50,7 +44,7 @@ TEST(RecoveryJournal, AWindowThatEndsWithoutEndLeavesItsPictureExactly) {
   }  // no Flush: the journal writes out what is still queued as it goes
   const JournalReadResult read = ReadOnlyOrphan(home.Path() / "pelluma");
   ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+  test::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
   EXPECT_TRUE(read.Recovered->Name.Untitled);
   EXPECT_FALSE(read.Recovered->LostLastStep);
 }
@@ -68,7 +62,7 @@ TEST(RecoveryJournal, EveryFinishedStrokeIsInTheFileWhenRecordReturns) {
     journal.Record(session.Picture, session.Recorder, "", true);
     const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));
     ASSERT_EQ(read.Status, JournalStatus::Recovered) << "stroke " << i << ": " << read.Error;
-    testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+    test::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
     ASSERT_FALSE(::testing::Test::HasFailure()) << "stroke " << i;
   }
   EXPECT_GT(session.Picture.Count(), 4);  // the later steps carry records of a picture of some size
@@ -81,7 +75,7 @@ TEST(RecoveryJournal, EndRemovesTheJournalAndTheNextStepBeginsAFreshOne) {
   StateHome home;
   const std::filesystem::path folder = home.Path() / "pelluma";
   PaintSession session(22);
-  testing::ScratchFolder pictures;
+  test::ScratchFolder pictures;
   {
     // A picture as Open would give it: 3 records, capacity 7, growth step 2.
     PictureDocument loaded;
@@ -111,7 +105,7 @@ TEST(RecoveryJournal, EndRemovesTheJournalAndTheNextStepBeginsAFreshOne) {
   std::vector<std::uint8_t> kept = FileContents(journal.CurrentPath());
   const JournalReadResult read = ParseJournal(kept);
   ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+  test::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
   EXPECT_EQ(read.Recovered->Picture->GrowthStep(), 2);
   EXPECT_EQ(read.Recovered->Name, (PictureName{(pictures / "a.qfo").string(), false}));
   journal.End();
@@ -158,7 +152,7 @@ TEST(RecoveryJournal, ARestartMakesTheNextJournalReadyAndItsFirstStepNamesIt) {
   EXPECT_EQ(NamesIn(folder), std::vector<std::string>{journal.CurrentPath().filename()});
   const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));  // no Flush
   ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+  test::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
   EXPECT_EQ(read.Recovered->Name, (PictureName{name, false}));
   ASSERT_TRUE(journal.Flush());
   journal.End();
@@ -234,7 +228,7 @@ TEST(RecoveryJournal, ARestartWithACopyMadeBeforehandJournalsThePictureExactly) 
     ASSERT_TRUE(journal.Flush());
     const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));
     ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-    testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+    test::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
     journal.End();
   }
 }
@@ -269,7 +263,7 @@ TEST(RecoveryJournal, ARestartedFileWithoutAStepLeavesNothingBehind) {
     const JournalReadResult read = ReadOnlyOrphan(folder);
     ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
     const PaintSession& kept = then == Then::FewerRecords ? other : session;
-    testing::ExpectSameState(*read.Recovered, kept.Picture, kept.Recorder);
+    test::ExpectSameState(*read.Recovered, kept.Picture, kept.Recorder);
     EXPECT_EQ(read.Recovered->Name, then == Then::NewName ? (PictureName{"/p/b.qfo", false}) : PictureName{});
   }
 }
@@ -316,7 +310,7 @@ TEST(RecoveryJournal, WhatFollowsARestartAtOnceIsJournaledExactly) {
         journal.Record(session.Picture, session.Recorder, "/p/a.qfo", false);
         const JournalReadResult first = ParseJournal(FileContents(journal.CurrentPath()));  // no Flush
         ASSERT_EQ(first.Status, JournalStatus::Recovered) << first.Error;
-        testing::ExpectSameState(*first.Recovered, session.Picture, session.Recorder);
+        test::ExpectSameState(*first.Recovered, session.Picture, session.Recorder);
         paint(30);
       }
       if (then != Then::StrokesThenClose) {
@@ -327,7 +321,7 @@ TEST(RecoveryJournal, WhatFollowsARestartAtOnceIsJournaledExactly) {
     }
     const JournalReadResult read = ReadOnlyOrphan(folder);
     ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-    testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+    test::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
     EXPECT_EQ(read.Recovered->Name, (PictureName{"/p/a.qfo", false}));
   }
 }
@@ -387,7 +381,7 @@ TEST(RecoveryJournal, AReplacedPictureIsJournaledAlone) {
   }
   const JournalReadResult read = ReadOnlyOrphan(home.Path() / "pelluma");
   ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, second.Picture, second.Recorder);
+  test::ExpectSameState(*read.Recovered, second.Picture, second.Recorder);
 }
 
 TEST(RecoveryJournal, TheStateFolderIsXdgStateHomesOwnAndPrivate) {
@@ -484,4 +478,4 @@ TEST(RecoveryJournal, TheQuestionNamesThePictureItsFolderAndItsStrokes) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

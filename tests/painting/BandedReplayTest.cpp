@@ -19,7 +19,7 @@
 #include "painting/RandomPictures.h"
 #include "painting/UsableCores.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 using namespace pelluma::test;
@@ -227,4 +227,4 @@ TEST(BandRuns, BandsApplyingTheirRunsPaintWhatTheEngineDoes) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

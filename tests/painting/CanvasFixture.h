@@ -8,12 +8,9 @@
 
 namespace pelluma::test {
 
-using testing::MouseX;
-using testing::SwatchRowY;
-
 struct CanvasWindow : ::testing::Test {
-  testing::ScratchFolder folder;  // before the window: the palette file is read from here
-  testing::WindowHarness h;
+  test::ScratchFolder folder;  // before the window: the palette file is read from here
+  test::WindowHarness h;
   ScribbleWindow& w = h.Window();
 
   Colour At(int x, int y) { return h.Pixels().Get(x, y); }

@@ -4,7 +4,7 @@
 
 #include "painting/CanvasFixture.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 using namespace pelluma::test;
@@ -178,4 +178,4 @@ TEST_F(StripDrag, ARightDragFromTheStripStartsAStrokeAtItsFirstPointOnTheCanvas)
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

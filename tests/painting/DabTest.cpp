@@ -8,7 +8,7 @@
 #include "painting/PaintingTestSupport.h"
 #include "painting/PixelOps.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 using namespace pelluma::test;
@@ -120,4 +120,4 @@ TEST(StampDisc, RowLoopsEqualThePlainVersionOnRandomInput) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

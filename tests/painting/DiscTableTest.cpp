@@ -5,7 +5,7 @@
 
 #include "painting/DiscTable.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 std::vector<int> Entries(const DiscTable& t, int r) { return std::vector<int>(t[r].begin(), t[r].begin() + r + 1); }
@@ -42,4 +42,4 @@ TEST(DiscTable, ComputedRowsHaveCentreEqualToRadiusAndTopFromTheRoot) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

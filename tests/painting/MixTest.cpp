@@ -6,7 +6,7 @@
 #include "painting/PaintingTestSupport.h"
 #include "painting/PictureReplay.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 using namespace pelluma::test;
@@ -81,4 +81,4 @@ TEST(ReplayMixPixel, MixesWithTheGivenPaint) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

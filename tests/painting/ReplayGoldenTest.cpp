@@ -20,7 +20,7 @@
 #include "painting/RandomPictures.h"
 #include "surface/VectorLevel.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 using namespace pelluma::test;
@@ -129,4 +129,4 @@ INSTANTIATE_TEST_SUITE_P(ThreadsAndVectors, BandedGolden,
                          });
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -12,7 +12,7 @@
 #include "painting/PixelOps.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 using namespace pelluma::test;
@@ -101,7 +101,7 @@ TEST(PictureReplay, CodesAreSkippedAndStrokesFollowEachOther) {
 }
 
 TEST(PictureReplay, APointAtMinus257EndsItsRecordWhenReadFromAFile) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   const std::vector<PointEntry> head{JoinedStart(100, 100), At(140, 110), At(180, 100)};
   std::vector<PointEntry> marked = head;
   marked.insert(marked.end(), {At(-257, 120), At(300, 200), At(400, 250), CodeEntry(EndCode)});
@@ -182,4 +182,4 @@ TEST(PictureReplay, AStrokeSplitOverTwoRecordsReplaysAsOneStroke) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

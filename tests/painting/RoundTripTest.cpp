@@ -9,7 +9,7 @@
 #include "painting/CanvasFixture.h"
 #include "palette/PaletteFile.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 using namespace pelluma::test;
@@ -70,19 +70,19 @@ std::string PaintingScript() {
 }
 
 TEST(RoundTrip, APaintedCanvasIsRebuiltByTheRepaintAndByRender) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   WriteScriptPalette();
   const std::string script =
       PaintingScript() + "snapshot painted.ppm\nchoose picture.qfo\nmenu save\npaint\nsnapshot repainted.ppm\n";
-  const testing::ScriptResult run = testing::RunScript(script);
+  const test::ScriptResult run = test::RunScript(script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   std::ostringstream out, err;
   ASSERT_EQ(RunRenderCommand({"picture.qfo", "rendered.ppm"}, out, err), 0) << err.str();
 
-  const testing::PpmImage painted = testing::ReadPpm("painted.ppm");
-  const testing::PpmImage repainted = testing::ReadPpm("repainted.ppm");
-  const testing::PpmImage rendered = testing::ReadPpm("rendered.ppm");
+  const test::PpmImage painted = test::ReadPpm("painted.ppm");
+  const test::PpmImage repainted = test::ReadPpm("repainted.ppm");
+  const test::PpmImage rendered = test::ReadPpm("rendered.ppm");
   ASSERT_EQ(rendered.width, 1024);
   ASSERT_EQ(rendered.height, Strip);
   const std::size_t canvasBytes = std::size_t(1024) * Strip * 3;
@@ -112,4 +112,4 @@ TEST_F(LongDrag, AStrokeOverTwoRecordsRepaintsAsPainted) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -6,7 +6,7 @@
 #include "painting/PaintingTestSupport.h"
 #include "painting/PixelOps.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 using namespace pelluma::test;
@@ -117,4 +117,4 @@ TEST_F(LiveStepFixture, AWateryStepPaintsWhileTheStripIsDirty) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -8,7 +8,7 @@
 #include "painting/PixelOps.h"
 #include "painting/PixelStretch.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 using namespace pelluma::test;
@@ -117,4 +117,4 @@ TEST(PixelStretch, VisitingOnlyTheClientEqualsThePlainVersionOnRandomInput) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

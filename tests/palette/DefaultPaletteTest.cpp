@@ -3,7 +3,7 @@
 
 #include "palette/PaintSlot.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 TEST(DefaultPalette, HoldsTheTabledSlots) {
@@ -51,4 +51,4 @@ TEST(MixCurve, KeepsEveryEntryAndItsOwnIndexDip) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -5,7 +5,7 @@
 
 #include "palette/Mixture.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 constexpr RgbBytes Paper{220, 255, 255};
@@ -61,4 +61,4 @@ TEST(Mixture, LeavesTheMixturesSizeAndLevelsAndWaterDilutesWithoutChangingColour
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -8,10 +8,8 @@
 #include "palette/PaletteFile.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::ScratchFolder;
 
 void WriteBytes(const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(PaletteFileName, std::ios::binary);
@@ -82,7 +80,7 @@ TEST(PaletteFile, BadFilesReadAsMissingAndTheWindowStartsWithTheDefaults) {
     WriteBytes(c.bytes);
     EXPECT_FALSE(ReadPaletteFile(PaletteFileName, 32).has_value());
     ::testing::internal::CaptureStderr();
-    testing::WindowHarness h;
+    test::WindowHarness h;
     // The start says on standard error why the file is passed over.
     EXPECT_EQ(
         ::testing::internal::GetCapturedStderr().rfind(
@@ -126,4 +124,4 @@ TEST(PaletteFile, AFailedWriteLeavesTheOldFileAndSaysWhy) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

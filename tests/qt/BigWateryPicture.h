@@ -6,7 +6,7 @@
 #include "document/PointRecorder.h"
 #include "painting/RandomPictures.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 
 // Records of big watery brushes on random walks: enough that the replay takes a while.
 inline PictureDocument BigWateryPicture(int records, int points) {
@@ -28,4 +28,4 @@ inline PictureDocument BigWateryPicture(int records, int points) {
   return picture;
 }
 
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace pelluma::testing {
+namespace pelluma::test {
 
 struct BoxAnswers {
   std::vector<std::string> shown;
@@ -25,4 +25,4 @@ struct BoxAnswers {
   }
 };
 
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

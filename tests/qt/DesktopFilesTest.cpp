@@ -19,17 +19,18 @@
 #include "support/NumberedPictures.h"
 #include "support/TestFiles.h"
 #include "support/WindowSetUp.h"
+#include "version/ProgramVersion.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 struct DesktopFiles : ::testing::Test {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   QtHost host{ClientWidth, ClientHeight};
   ScribbleWindow* window = nullptr;
   void SetUp() override {
-    ASSERT_TRUE(WritePicture(testing::NumberedPicture(3, 1), "dropped.qfo").Ok());
-    auto w = std::make_unique<ScribbleWindow>("pelluma 5.9");
+    ASSERT_TRUE(WritePicture(test::NumberedPicture(3, 1), "dropped.qfo").Ok());
+    auto w = std::make_unique<ScribbleWindow>(ProgramNameAndVersion);
     window = w.get();
     host.Create(std::move(w));
     QApplication::processEvents();
@@ -49,7 +50,7 @@ struct DesktopFiles : ::testing::Test {
       QTest::qWait(10);
   }
   QMenu* Recent() {
-    QMenu* file = testing::MenuOf(host.Frame(), TextId::MenuFile);
+    QMenu* file = test::MenuOf(host.Frame(), TextId::MenuFile);
     QMenu* recent = file->actions()[2]->menu();
     emit recent->aboutToShow();
     return recent;
@@ -57,8 +58,8 @@ struct DesktopFiles : ::testing::Test {
 };
 
 TEST_F(DesktopFiles, APictureDroppedOnTheWindowOpensAfterTheQuestion) {
-  testing::WindowSetUp::Session(*window).Modified = true;  // unsaved work: asked about first
-  const testing::BoxAnswers answers;
+  test::WindowSetUp::Session(*window).Modified = true;  // unsaved work: asked about first
+  const test::BoxAnswers answers;
   Drop(QDir::current().absoluteFilePath("dropped.qfo"));
   QTest::qWait(300);
   WaitForOpen();
@@ -79,11 +80,11 @@ TEST_F(DesktopFiles, OpenRecentOffersWhatWasOpenedGreysAMissingOneAndIsCleared) 
   EXPECT_EQ(items[0]->text().toStdString(), "&1 dropped.qfo");
   EXPECT_TRUE(items[0]->isEnabled());
   // The desktop's list has it too.
-  const testing::Bytes xbel = testing::FileContents(folder.DataHome() / "recently-used.xbel");
+  const test::Bytes xbel = test::FileContents(folder.DataHome() / "recently-used.xbel");
   EXPECT_NE(std::string(xbel.begin(), xbel.end()).find("dropped.qfo"), std::string::npos);
   // Opened from the list, once the window is told of another picture.
-  testing::WindowSetUp::Session(*window).FileName = "other.qfo";
-  testing::WindowSetUp::Session(*window).Untitled = true;
+  test::WindowSetUp::Session(*window).FileName = "other.qfo";
+  test::WindowSetUp::Session(*window).Untitled = true;
   items[0]->trigger();
   WaitForOpen();
   EXPECT_FALSE(window->Session().Untitled);
@@ -99,4 +100,4 @@ TEST_F(DesktopFiles, OpenRecentOffersWhatWasOpenedGreysAMissingOneAndIsCleared) 
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -6,7 +6,7 @@
 
 #include "qt/DisplayCheck.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 struct DisplayCase {
@@ -47,4 +47,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

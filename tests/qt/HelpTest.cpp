@@ -14,20 +14,21 @@
 #include "qt/QtHost.h"
 #include "resources/Language.h"
 #include "support/TestFiles.h"
+#include "version/ProgramVersion.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 struct HelpFixture : ::testing::Test {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   QtHost host{ClientWidth, ClientHeight};
   void SetUp() override {
     SetLanguage(Language::English);
-    host.Create(std::make_unique<ScribbleWindow>("pelluma 5.9"));
+    host.Create(std::make_unique<ScribbleWindow>(ProgramNameAndVersion));
     QApplication::processEvents();
   }
   void TearDown() override { SetLanguage(Language::Japanese); }
-  QAction* HelpItem(int i) { return testing::MenuOf(host.Frame(), TextId::MenuHelp)->actions()[i]; }
+  QAction* HelpItem(int i) { return test::MenuOf(host.Frame(), TextId::MenuHelp)->actions()[i]; }
 };
 
 TEST_F(HelpFixture, HowToPaintShowsTheGuideWithItsPictures) {
@@ -64,9 +65,9 @@ TEST_F(HelpFixture, AboutShowsTheVersionTheLicenceAndTheManualPages) {
   });
   HelpItem(1)->trigger();
   EXPECT_EQ(caption, "About pelluma");
-  for (const char* part : {"pelluma 5.9", "MIT", "man pelluma", "man pelluma-cli"})
+  for (const char* part : {ProgramNameAndVersion, "MIT", "man pelluma", "man pelluma-cli"})
     EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -8,7 +8,7 @@
 
 #include "resources/Texts.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 
 inline QMenu* MenuOf(QMainWindow* frame, TextId title) {
   const std::string_view text = Text(title);
@@ -17,4 +17,4 @@ inline QMenu* MenuOf(QMainWindow* frame, TextId title) {
   return nullptr;
 }
 
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

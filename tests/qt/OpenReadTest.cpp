@@ -25,22 +25,21 @@
 #include "support/NumberedPictures.h"
 #include "support/TestFiles.h"
 #include "support/WindowSetUp.h"
+#include "version/ProgramVersion.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
-using testing::BoxAnswers;
-
 struct OpenRead : ::testing::Test {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   QtHost host{ClientWidth, ClientHeight};
   ScribbleWindow* window = nullptr;
 
   void SetUp() override {
     // A file of 32 MB, which takes its moment to read, and a small one told apart from it.
-    ASSERT_TRUE(WritePicture(testing::NumberedPicture(4000, 1), "big.qfo").Ok());
-    ASSERT_TRUE(WritePicture(testing::NumberedPicture(3, 2), "small.qfo").Ok());
-    auto w = std::make_unique<ScribbleWindow>("pelluma 5.9");
+    ASSERT_TRUE(WritePicture(test::NumberedPicture(4000, 1), "big.qfo").Ok());
+    ASSERT_TRUE(WritePicture(test::NumberedPicture(3, 2), "small.qfo").Ok());
+    auto w = std::make_unique<ScribbleWindow>(ProgramNameAndVersion);
     window = w.get();
     host.Create(std::move(w));
     host.SetZoom(ActualSizeStep);  // the offscreen screen is small: the positions below are at 100 %
@@ -73,7 +72,7 @@ TEST_F(OpenRead, TheWindowKeepsItsStateUntilTheReadEndsThenHoldsWhatAPlainReadGi
 
   SpinUntilSettled();
   EXPECT_EQ(SerializePicture(*window->Session().Picture), FileBytes("big.qfo"));
-  EXPECT_EQ(window->Session().FileName, testing::Absolute("big.qfo"));
+  EXPECT_EQ(window->Session().FileName, test::Absolute("big.qfo"));
   EXPECT_FALSE(window->Session().Untitled);
   EXPECT_FALSE(window->Session().Modified);
   EXPECT_NE(Title(), untitledTitle);
@@ -90,7 +89,7 @@ TEST_F(OpenRead, AFileThatIsRefusedShowsItsBoxOnceReadAndChangesNothing) {
   ASSERT_FALSE(missing.empty());
   window->OpenAtStart("small.qfo");
   SpinUntilSettled();
-  testing::WindowSetUp::Session(*window).Modified = true;  // an unsaved change that a refused file must leave alone
+  test::WindowSetUp::Session(*window).Modified = true;  // an unsaved change that a refused file must leave alone
 
   for (const auto& [name, text] : {std::pair{"bad.qfo", notAPicture}, std::pair{"missing.qfo", missing}}) {
     SCOPED_TRACE(name);
@@ -102,7 +101,7 @@ TEST_F(OpenRead, AFileThatIsRefusedShowsItsBoxOnceReadAndChangesNothing) {
     told += "\": ";
     told += text;
     EXPECT_EQ(answers.shown, (std::vector<std::string>{"Do you want to save?", told}));
-    EXPECT_EQ(window->Session().FileName, testing::Absolute("small.qfo"));
+    EXPECT_EQ(window->Session().FileName, test::Absolute("small.qfo"));
     EXPECT_TRUE(window->Session().Modified);
     EXPECT_EQ(SerializePicture(*window->Session().Picture), FileBytes("small.qfo"));
   }
@@ -112,7 +111,7 @@ TEST_F(OpenRead, ALaterOpenOrNewDuringTheReadWinsAndTheDiscardedReadNeverShows) 
   window->OpenAtStart("big.qfo");
   window->OpenAtStart("small.qfo");
   SpinUntilSettled();
-  EXPECT_EQ(window->Session().FileName, testing::Absolute("small.qfo"));
+  EXPECT_EQ(window->Session().FileName, test::Absolute("small.qfo"));
   EXPECT_EQ(SerializePicture(*window->Session().Picture), FileBytes("small.qfo"));
 
   window->OpenAtStart("big.qfo");
@@ -126,7 +125,7 @@ TEST_F(OpenRead, ALaterOpenOrNewDuringTheReadWinsAndTheDiscardedReadNeverShows) 
 }
 
 TEST_F(OpenRead, AClosingDuringTheReadAsksAsUsualAndDoesNotWaitForIt) {
-  testing::WindowSetUp::Session(*window).Modified = true;
+  test::WindowSetUp::Session(*window).Modified = true;
   BoxAnswers answers;
   window->OpenAtStart("big.qfo");  // No to its question: the change stays until the read ends
   ASSERT_TRUE(host.TaskRunning());
@@ -141,7 +140,7 @@ TEST_F(OpenRead, AClosingDuringTheReadAsksAsUsualAndDoesNotWaitForIt) {
 TEST_F(OpenRead, ADroppedPictureAsksFirstAndEscKeepsThePicture) {
   window->OpenAtStart("small.qfo");
   SpinUntilSettled();
-  testing::WindowSetUp::Session(*window).Modified = true;
+  test::WindowSetUp::Session(*window).Modified = true;
   QMimeData mime;
   mime.setUrls({QUrl::fromLocalFile(QDir::current().absoluteFilePath("big.qfo"))});
   for (const int key : {Qt::Key_Escape, Qt::Key_N}) {
@@ -163,7 +162,7 @@ TEST_F(OpenRead, ADroppedPictureAsksFirstAndEscKeepsThePicture) {
     SpinUntilSettled();
     EXPECT_EQ(asked, "Do you want to save?");
     if (key == Qt::Key_Escape) {
-      EXPECT_EQ(window->Session().FileName, testing::Absolute("small.qfo"));
+      EXPECT_EQ(window->Session().FileName, test::Absolute("small.qfo"));
       EXPECT_TRUE(window->Session().Modified);
       EXPECT_EQ(SerializePicture(*window->Session().Picture), FileBytes("small.qfo"));
     }
@@ -173,4 +172,4 @@ TEST_F(OpenRead, ADroppedPictureAsksFirstAndEscKeepsThePicture) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -15,18 +15,19 @@
 #include "qt/QtHost.h"
 #include "qt/ResourceFileDialog.h"
 #include "support/TestFiles.h"
+#include "version/ProgramVersion.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 struct QtFilm : ::testing::Test {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   QtHost host{ClientWidth, ClientHeight};
   ScribbleWindow* window = nullptr;
 
   void SetUp() override {
-    ASSERT_TRUE(WritePicture(testing::BigWateryPicture(300, 120), "picture.qfo").Ok());
-    auto w = std::make_unique<ScribbleWindow>("pelluma 5.9");
+    ASSERT_TRUE(WritePicture(test::BigWateryPicture(300, 120), "picture.qfo").Ok());
+    auto w = std::make_unique<ScribbleWindow>(ProgramNameAndVersion);
     window = w.get();
     host.Create(std::move(w));
     window->OpenAtStart("picture.qfo");
@@ -51,7 +52,7 @@ struct QtFilm : ::testing::Test {
 };
 
 TEST_F(QtFilm, RunsUnderABarAndCancelLeavesNothing) {
-  const auto before = testing::SortedNames(".");
+  const auto before = test::SortedNames(".");
   StartExport("film.webp");
   int ticks = 0;
   QTimer tick;
@@ -64,7 +65,7 @@ TEST_F(QtFilm, RunsUnderABarAndCancelLeavesNothing) {
   EXPECT_FALSE(host.TaskRunning());
   while (host.TasksAlive()) QTest::qWait(5);
   EXPECT_EQ(host.View()->Progress(), nullptr);
-  EXPECT_EQ(testing::SortedNames("."), before);  // no film, no temporary file
+  EXPECT_EQ(test::SortedNames("."), before);  // no film, no temporary file
 
   StartExport("film.webp");
   while (host.TaskRunning()) QTest::qWait(5);
@@ -72,7 +73,7 @@ TEST_F(QtFilm, RunsUnderABarAndCancelLeavesNothing) {
   EXPECT_TRUE(std::filesystem::exists("film.webp"));
   StartExport("frames/");  // a name ending in "/": a folder of frames
   while (host.TaskRunning()) QTest::qWait(5);
-  EXPECT_EQ(testing::SortedNames("frames").size(), 250u + 50u);
+  EXPECT_EQ(test::SortedNames("frames").size(), 250u + 50u);
 }
 
 TEST_F(QtFilm, PlayRunsOnTheTimerUntilAKeyStopsIt) {
@@ -93,4 +94,4 @@ TEST_F(QtFilm, PlayRunsOnTheTimerUntilAKeyStopsIt) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -29,15 +29,16 @@
 #include "resources/Language.h"
 #include "resources/Resources.h"
 #include "support/TestFiles.h"
+#include "version/ProgramVersion.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 // A window that notes every message it gets and ends on command 112.
 class ProbeWindow : public FrameWindow {
  public:
   explicit ProbeWindow(std::vector<Message>& log, bool* destroyed)
-      : FrameWindow("pelluma 5.9"), log_(log), destroyed_(destroyed) {
+      : FrameWindow(ProgramNameAndVersion), log_(log), destroyed_(destroyed) {
     Attr.menu = FileMenu;
     Attr.accelerators = AcceleratorTable;
     Attr.width = 1024;
@@ -85,7 +86,7 @@ struct HostFixture : ::testing::Test {
 
 TEST_F(HostFixture, TheFrameHasTheCaptionTheMenusAndAFixedClientArea) {
   HostFrame* frame = host.Frame();
-  EXPECT_EQ(frame->windowTitle().toStdString(), "pelluma 5.9");
+  EXPECT_EQ(frame->windowTitle().toStdString(), ProgramNameAndVersion);
   EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_FALSE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_EQ(host.View()->size(), QSize(1024, 728));
@@ -160,7 +161,7 @@ TEST_F(HostFixture, ASessionEndDestroysAnyWindowAsACloseDoes) {
 // A window that ends in its own set-up, as the main window does when it gets no timer.
 class EndsInSetUp : public FrameWindow {
  public:
-  EndsInSetUp() : FrameWindow("pelluma 5.9") {}
+  EndsInSetUp() : FrameWindow(ProgramNameAndVersion) {}
   void SetupWindow() override { Host().DestroyWindow(); }
 };
 
@@ -182,13 +183,13 @@ void PaintAStroke(QtHost& host) {
 
 // The paint box itself on the Qt host: its title follows the picture, Ctrl+N does what New does.
 TEST(QtHostWithThePaintBox, TheTitleFollowsThePictureAndCtrlNAsksAndEmptiesIt) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   QtHost host{1024, 728};
-  host.Create(std::make_unique<ScribbleWindow>("pelluma 5.9"));
+  host.Create(std::make_unique<ScribbleWindow>(ProgramNameAndVersion));
   host.SetZoom(ActualSizeStep);
   QApplication::processEvents();
   HostFrame* frame = host.Frame();
-  EXPECT_EQ(frame->windowTitle().toStdString(), "Untitled[*] — pelluma 5.9");
+  EXPECT_EQ(frame->windowTitle().toStdString(), std::string("Untitled[*] — ") + ProgramNameAndVersion);
   EXPECT_FALSE(frame->isWindowModified());
   PaintAStroke(host);
   EXPECT_TRUE(frame->isWindowModified());
@@ -214,9 +215,9 @@ TEST(QtHostWithThePaintBox, TheTitleFollowsThePictureAndCtrlNAsksAndEmptiesIt) {
 // Esc in "Do you want to save?" cancels the command that asked: after Ctrl+N, Ctrl+Q and the
 // frame's close the picture, its buffer, the canvas and the mark are as they were.
 TEST(QtHostWithThePaintBox, EscInTheSaveQuestionCancelsNewQuitAndTheClose) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   QtHost host{1024, 728};
-  host.Create(std::make_unique<ScribbleWindow>("pelluma 5.9"));
+  host.Create(std::make_unique<ScribbleWindow>(ProgramNameAndVersion));
   QApplication::processEvents();
   HostFrame* frame = host.Frame();
   PaintAStroke(host);
@@ -268,10 +269,10 @@ TEST_F(HostFixture, EscLeavesAYesNoQuestionUnanswered) {
 }
 
 TEST_F(HostFixture, TheTitleShowsTheModifiedMarkTheDesktopsWay) {
-  host.SetTitle("a.qfo[*] — pelluma 5.9", true);
-  EXPECT_EQ(host.Frame()->windowTitle().toStdString(), "a.qfo[*] — pelluma 5.9");
+  host.SetTitle(std::string("a.qfo[*] — ") + ProgramNameAndVersion, true);
+  EXPECT_EQ(host.Frame()->windowTitle().toStdString(), std::string("a.qfo[*] — ") + ProgramNameAndVersion);
   EXPECT_TRUE(host.Frame()->isWindowModified());
-  host.SetTitle("Untitled[*] — pelluma 5.9", false);
+  host.SetTitle(std::string("Untitled[*] — ") + ProgramNameAndVersion, false);
   EXPECT_FALSE(host.Frame()->isWindowModified());
 }
 
@@ -477,4 +478,4 @@ TEST(ResourceFileDialog, TheSaveDialogTakesTheTypedNameListsThePicturesAndStarts
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

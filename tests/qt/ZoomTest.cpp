@@ -16,12 +16,13 @@
 #include "qt/QtHost.h"
 #include "support/TestFiles.h"
 #include "support/WindowSetUp.h"
+#include "version/ProgramVersion.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 struct Painted {
-  testing::Bytes file;
+  test::Bytes file;
   std::vector<PixelArray::Word> canvas;
 };
 
@@ -30,9 +31,9 @@ constexpr int JoinX = 40, JoinY = 520;  // the water panel: joined strokes on
 const std::vector<QPoint> Stroke = {{100, 100}, {140, 120}, {200, 180}, {260, 160}, {320, 240}};
 
 Painted PaintAt(int step) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   QtHost host{ClientWidth, ClientHeight};
-  host.Create(std::make_unique<ScribbleWindow>("pelluma 5.9"));
+  host.Create(std::make_unique<ScribbleWindow>(ProgramNameAndVersion));
   host.SetZoom(step);
   const ZoomStep zoom = ZoomSteps[std::size_t(step)];
   auto shown = [zoom](QPoint p) { return p * zoom.shown / zoom.client; };
@@ -45,13 +46,13 @@ Painted PaintAt(int step) {
   QApplication::processEvents();
   auto* window = static_cast<ScribbleWindow*>(host.Window());
   EXPECT_TRUE(window->Strip().JoinMode);
-  testing::WindowSetUp::Session(*window).StoreBuffer();
+  test::WindowSetUp::Session(*window).StoreBuffer();
   EXPECT_TRUE(WritePicture(*window->Session().Picture, "zoomed.qfo").Ok());
-  Painted painted{testing::FileContents("zoomed.qfo"), {}};
+  Painted painted{test::FileContents("zoomed.qfo"), {}};
   const PixelArray& pixels = host.ClientPixels();
   for (int y = 0; y < window->Strip().Layout.StripTop; ++y)
     painted.canvas.insert(painted.canvas.end(), pixels.Row(y), pixels.Row(y) + pixels.Width());
-  testing::WindowSetUp::Session(*window).Modified = false;  // saved above: the close asks nothing
+  test::WindowSetUp::Session(*window).Modified = false;  // saved above: the close asks nothing
   host.Frame()->close();
   QApplication::processEvents();
   return painted;
@@ -74,14 +75,14 @@ TEST(Zoom, AStrokePaintedAtAnyStepGivesThePictureAndCanvasOfActualSize) {
 }
 
 struct ZoomedHost : ::testing::Test {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   QtHost host{ClientWidth, ClientHeight};
   void SetUp() override {
-    host.Create(std::make_unique<ScribbleWindow>("pelluma 5.9"));
+    host.Create(std::make_unique<ScribbleWindow>(ProgramNameAndVersion));
     QApplication::processEvents();
   }
   QAction* ViewItem(std::uint16_t command) {
-    for (QAction* action : testing::MenuOf(host.Frame(), TextId::MenuView)->actions())
+    for (QAction* action : test::MenuOf(host.Frame(), TextId::MenuView)->actions())
       if (action->data().toUInt() == command) return action;
     return nullptr;
   }
@@ -142,4 +143,4 @@ TEST_F(ZoomedHost, WholeMultiplesShowSharpBlocksOfTheClientPixels) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -4,17 +4,19 @@
 // is always one whole save. A save makes the next journal ready, so the stroke after it is safe
 // too; only the steps just after a take-back of stored records may be lost: the first one
 // begins a fresh journal with the whole picture on the writer thread, and the next wait behind it.
+// The script's `crash` line ends the process as a crash would.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <map>
 #include <thread>
 
+#include "cli/RunScriptCommand.h"
 #include "document/PictureFile.h"
 #include "journal/OrphanedJournals.h"
 #include "recovery/RecoverySupport.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 namespace {
 
 constexpr int Kills = 70;
@@ -186,5 +188,16 @@ TEST(KillTrial, EveryKillLosesAtMostTheStrokeInProgressAndNoSaveIsHalfWritten) {
   EXPECT_GE(killedAfterMark.size(), 30u);
 }
 
+TEST(CrashLine, EndsAtOnceWithoutThePaletteOrTheLinesAfterIt) {
+  ScratchFolder folder;
+  const ProcessResult crashed = RunScriptProcess("echo before\ncrash\necho after\nmenu quit\n");
+  EXPECT_EQ(crashed.status, CrashExitStatus);
+  EXPECT_EQ(crashed.out, "before\n");
+  EXPECT_FALSE(std::filesystem::exists(folder.UserPalette()));
+  const ProcessResult closed = RunScriptProcess("echo before\n");
+  EXPECT_EQ(closed.status, 0);
+  EXPECT_TRUE(std::filesystem::exists(folder.UserPalette()));
+}
+
 }  // namespace
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

@@ -5,7 +5,7 @@
 
 #include "journal/JournalFiles.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 
 inline std::vector<std::filesystem::path> LiveJournals() {
   std::vector<std::filesystem::path> found;
@@ -15,4 +15,4 @@ inline std::vector<std::filesystem::path> LiveJournals() {
   return found;
 }
 
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

@@ -9,7 +9,7 @@
 #include "journal/OrphanedJournals.h"
 #include "recovery/RecoverySupport.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 namespace {
 
 // Levels moved (the mixture follows them), a new tube made from the mixture, strokes joined, a
@@ -144,8 +144,7 @@ Bytes SavedFile(const PaintingSession& session) {
   ScratchFolder folder;
   WindowHarness h;
   session.Apply(h);
-  h.Host().QueueChoice(std::string("saved.qfo"));
-  h.Menu(CM_FILESAVEAS);
+  h.Menu(CM_FILESAVEAS, "saved.qfo");
   return FileContents("saved.qfo");
 }
 
@@ -210,4 +209,4 @@ TEST(RecoverCommand, ADamagedOrWrongFileExitsNonZeroWithItsNameAndTheReasonAndWr
 }
 
 }  // namespace
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

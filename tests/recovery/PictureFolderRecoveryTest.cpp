@@ -8,7 +8,7 @@
 #include "journal/OrphanedJournals.h"
 #include "recovery/RecoverySupport.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 namespace {
 
 const std::string Stroke = "timer\ndown left 100 100\nmove 120 110\nmove 140 120\nup left 140 120\n";
@@ -80,4 +80,4 @@ TEST(PictureFolderRecovery, ABareNameInAJournalIsNotSavedIntoTheCurrentFolder) {
 }
 
 }  // namespace
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace pelluma::testing {
+namespace pelluma::test {
 namespace {
 
 // Canvas mouse positions: painting positions are mouse + 1, and the canvas ends above StripTop.
@@ -244,4 +244,4 @@ Bytes OneStrokeJournal(const PictureName& name) {
   return journal;
 }
 
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

@@ -15,7 +15,7 @@
 #include "recovery/LiveJournals.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 
 class PaintingSession {
  public:
@@ -103,4 +103,4 @@ ProcessResult RunScriptProcess(const std::string& script);
 // The bytes of a journal holding one short stroke in the point buffer, for the picture `name`.
 Bytes OneStrokeJournal(const PictureName& name);
 
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

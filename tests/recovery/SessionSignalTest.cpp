@@ -18,10 +18,11 @@
 #include "qt/SignalSessionEnd.h"
 #include "recovery/LiveJournals.h"
 #include "support/TestFiles.h"
+#include "version/ProgramVersion.h"
 
 extern char** environ;
 
-namespace pelluma::testing {
+namespace pelluma::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -37,7 +38,7 @@ class SessionSignal : public ::testing::TestWithParam<SignalCase> {};
 TEST_P(SessionSignal, EndsTheWindowKeepingUnsavedWorkAndWritingThePalette) {
   ScratchFolder folder;
   QtHost host(ClientWidth, ClientHeight);
-  host.Create(std::make_unique<ScribbleWindow>("pelluma 5.9"));
+  host.Create(std::make_unique<ScribbleWindow>(ProgramNameAndVersion));
   if (GetParam().painted) {
     host.Deliver(MouseMessage(WM_LBUTTONDOWN, 100, 100, MK_LBUTTON));
     host.Deliver(MouseMessage(WM_MOUSEMOVE, 140, 120, MK_LBUTTON));
@@ -116,4 +117,4 @@ TEST(SessionSignalWithABoxOpen, EndsTheProgramAndKeepsTheJournalOffered) {
 }
 
 }  // namespace
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

@@ -9,7 +9,7 @@
 #include "journal/OrphanedJournals.h"
 #include "recovery/RecoverySupport.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 namespace {
 
 // Strokes of both buttons and three tubes, one of them longer than a block of the point buffer,
@@ -93,7 +93,7 @@ TEST_P(CrashAndRecover, TheCanvasIsAsAfterTheLastStrokeAndSavingGivesTheSameFile
   EXPECT_TRUE(w.Session().Modified);
   EXPECT_EQ(w.Session().Untitled, !GetParam().savedFirst);
   if (GetParam().savedFirst) {
-    EXPECT_EQ(w.Session().FileName, testing::Absolute("picture.qfo"));
+    EXPECT_EQ(w.Session().FileName, test::Absolute("picture.qfo"));
   }
   EXPECT_TRUE(StateOf(*w.Session().Picture, w.Session().Recorder) == reference.state);
   EXPECT_TRUE(CanvasPixels(h) == reference.canvas) << "the recovered canvas differs from the painted one";
@@ -283,4 +283,4 @@ TEST(StartUpRecovery, AnAnswerAtTheTopOfAScriptAnswersTheStartUpBoxNotALaterOne)
 }
 
 }  // namespace
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

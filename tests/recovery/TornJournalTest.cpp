@@ -5,7 +5,7 @@
 #include "journal/OrphanedJournals.h"
 #include "recovery/RecoverySupport.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 namespace {
 
 TEST(TornJournal, ARecoveryThatLostTheLastStepSaysSoAndKeepsTheJournal) {
@@ -40,4 +40,4 @@ TEST(TornJournal, ARecoveryThatLostTheLastStepSaysSoAndKeepsTheJournal) {
 }
 
 }  // namespace
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

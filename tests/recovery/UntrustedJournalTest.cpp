@@ -8,7 +8,7 @@
 #include "files/FileReason.h"
 #include "recovery/RecoverySupport.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 namespace {
 
 constexpr uid_t SomeoneElse = 12345;
@@ -86,4 +86,4 @@ TEST(UntrustedJournal, AFolderOrJournalOthersCanChangeIsRefusedWithABoxAndNothin
 }
 
 }  // namespace
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

@@ -6,7 +6,7 @@
 
 #include "resources/Language.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 TEST(Language, FollowsTheMessagesLocaleAndLanguageAsGettextDoes) {
@@ -52,4 +52,4 @@ TEST(Language, IsNamedEnOrJa) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -7,7 +7,7 @@
 
 #include "resources/Texts.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 TEST(Texts, EveryKeyHasAnEnglishAndAJapaneseText) {
@@ -96,4 +96,4 @@ TEST(Texts, FillsInWhatTheyNameInOrder) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -4,10 +4,10 @@
 
 #include "strip/StripWindowFixture.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
-using namespace pelluma::testing;
+using namespace pelluma::test;
 
 TEST(StripCanvasEdge, ALeftPressRightOfTheLastTubeStartsAStrokeOnRowStripTop) {
   for (int mouseY : {SwatchRowY, LevelY(20)}) {
@@ -37,4 +37,4 @@ TEST(StripCanvasEdge, ALeftPressRightOfTheLastTubeStartsAStrokeOnRowStripTop) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

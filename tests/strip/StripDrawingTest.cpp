@@ -4,14 +4,8 @@
 #include "palette/StripDrawing.h"
 #include "strip/StripTestSupport.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::BareStrip;
-using testing::Chars;
-using testing::Paper;
-using testing::Plain;
-using testing::SmallStrip;
 
 constexpr RgbBytes Green{0, 255, 0};
 const StripInk GreenInk = MakeStripInk(Green);
@@ -291,4 +285,4 @@ TEST(StripDrawing, MixtureBarInsideIsRepaintedInTheNewColourOnlyAboveLevelTwo) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

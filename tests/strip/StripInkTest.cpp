@@ -3,7 +3,7 @@
 
 #include "palette/StripInk.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 TEST(StripInk, OutlineShiftsEveryComponentBy128Modulo256) {
@@ -59,4 +59,4 @@ TEST(StripInk, ThinnedColourWeighsTheGroundByDilutionAgainstThePaintsEight) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -5,10 +5,10 @@
 #include "palette/StripInk.h"
 #include "strip/StripWindowFixture.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
-using namespace pelluma::testing;
+using namespace pelluma::test;
 
 TEST(StripSwatchPress, HitColumnsAreShiftedFivePixelsRight) {
   const struct {
@@ -249,4 +249,4 @@ TEST(StripBarPress, TheMixtureBrushIsRemadeWheneverItsColourIsStale) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -5,10 +5,10 @@
 #include "palette/StripInk.h"
 #include "strip/StripWindowFixture.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
-using namespace pelluma::testing;
+using namespace pelluma::test;
 
 TEST(StripRedraw, TheStripWaitsForTheFirstTimerTick) {
   StripWindow s(false);
@@ -140,4 +140,4 @@ TEST(StripRedraw, ARedrawInsideADragLeavesItsSurfaceAndCaptureButStopsItsPaintin
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -5,10 +5,10 @@
 #include "palette/StripInk.h"
 #include "strip/StripWindowFixture.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
-using namespace pelluma::testing;
+using namespace pelluma::test;
 
 constexpr int StripY = 600;
 
@@ -159,4 +159,4 @@ TEST(StripRightPress, RedrawsTheWholeStripWithTheIndicatorsAndTheMark) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -8,7 +8,7 @@
 #include "palette/StripLayout.h"
 #include "surface/DrawingSurface.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 
 // The window's rows, moved up so that a short array holds the whole strip.
 constexpr StripLayout SmallStrip{2, 29, 49, 48, 1024, 768};
@@ -40,4 +40,4 @@ inline std::vector<std::string> Chars(const PixelArray& p, int left, int top, in
 
 inline Colour Plain(RgbBytes c) { return Rgb(c.Red, c.Green, c.Blue); }
 
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

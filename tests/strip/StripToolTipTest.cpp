@@ -7,11 +7,9 @@
 #include "resources/Texts.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
-using testing::MouseX;
-using testing::SwatchRowY;
 // The window's rows, as every test of the strip takes them.
 constexpr StripLayout Window = WindowLayout;
 static_assert(Window.StripTop == 508 && Window.TubeTop == 535 && Window.TubeBottom == 555 && Window.LevelBase == 554 &&
@@ -69,8 +67,8 @@ TEST(StripHit, TheRightPressStepFollowsTheTubeCount) {
 }
 
 TEST(StripToolTips, EveryPartSaysWhatALeftAndARightPressDoInTheSessionsLanguage) {
-  testing::ScratchFolder folder;
-  testing::WindowHarness h;
+  test::ScratchFolder folder;
+  test::WindowHarness h;
   h.Timer();
   const std::pair<int, int> places[] = {{20, SwatchRowY},        {20, 600},        {40, SwatchRowY}, {45, 600},
                                         {MouseX(5), SwatchRowY}, {MouseX(5), 540}, {170, 600},       {181, 600},
@@ -103,4 +101,4 @@ TEST(StripToolTips, EveryPartSaysWhatALeftAndARightPressDoInTheSessionsLanguage)
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

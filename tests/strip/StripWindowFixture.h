@@ -8,7 +8,7 @@
 #include "strip/StripTestSupport.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 
 // Rows of the window's layout: StripTop 508, TubeTop 535, LevelBase 554.
 inline constexpr int T = WindowLayout.StripTop;
@@ -65,4 +65,4 @@ struct StripWindow {
 
 inline Colour Fill(const PaintSlot& s) { return Rgb(s.Red, s.Green, s.Blue); }
 
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

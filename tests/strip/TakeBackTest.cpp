@@ -8,10 +8,10 @@
 #include "document/PictureFile.h"
 #include "strip/StripWindowFixture.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
-using namespace pelluma::testing;
+using namespace pelluma::test;
 
 constexpr int StripY = 600;
 
@@ -141,4 +141,4 @@ TEST(TakeBackShows, TheSameAsARealSaveAndOpen) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

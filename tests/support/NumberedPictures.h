@@ -6,7 +6,7 @@
 
 #include "document/PictureDocument.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 
 // Appends n records, each one marked by its index in entry 0; `mark` (0 to 250) goes into the
 // paint, so that two pictures of the same size differ in every record.
@@ -27,4 +27,4 @@ inline PictureDocument NumberedPicture(int n, int mark = 0) {
   return picture;
 }
 
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

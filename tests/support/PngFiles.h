@@ -11,7 +11,7 @@
 
 #include "surface/PixelArray.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 
 struct DecodedPng {
   int width = 0;
@@ -48,4 +48,4 @@ inline std::vector<std::uint8_t> ExpectedRgb(const PixelArray& pixels, int rows)
   return rgb;
 }
 
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

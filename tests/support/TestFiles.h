@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace pelluma::testing {
+namespace pelluma::test {
 
 // The names of the entries in a folder, sorted.
 inline std::vector<std::string> SortedNames(const std::filesystem::path& folder = ".") {
@@ -122,4 +122,4 @@ inline void PutFile(const std::filesystem::path& p, const Bytes& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

@@ -6,8 +6,9 @@
 #include "app/PaintApplication.h"
 #include "cli/RunScriptCommand.h"
 #include "resources/Language.h"
+#include "version/ProgramVersion.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 
 void PutPaletteFile(const PaletteContents& palette) {
   const auto encoded = EncodePalette(palette);
@@ -18,7 +19,7 @@ WindowHarness::WindowHarness(bool refuseTimer) : host_(ClientWidth, ClientHeight
   // The tests pin the texts of a Japanese session, the program's original ones.
   SetLanguage(Language::Japanese);
   host_.RefuseTimer(refuseTimer);
-  host_.Create(std::make_unique<ScribbleWindow>("pelluma 5.9"));
+  host_.Create(std::make_unique<ScribbleWindow>(ProgramNameAndVersion));
 }
 
 void WindowHarness::LeftDown(int x, int y) {
@@ -78,4 +79,4 @@ PpmImage ReadPpm(const std::filesystem::path& path) {
   return image;
 }
 
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

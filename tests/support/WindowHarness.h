@@ -4,6 +4,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -13,7 +14,7 @@
 #include "support/TestFiles.h"
 #include "support/WindowSetUp.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 
 // Mouse positions that hit the strip: x in the middle of the hit range of column c
 // (30c + 5 .. 30c + 34), and y of the swatch row, StripTop + 10 (painting positions are mouse + 1).
@@ -43,6 +44,11 @@ class WindowHarness {
   void Timer() { host_.Deliver(TimerMessage(PaletteTimerId)); }
   void Repaint() { host_.Repaint(); }
   void Menu(std::uint16_t command) { host_.Deliver(CommandMessage(command)); }
+  // A File menu command whose file dialog is answered with `choice` (empty: cancelled).
+  void Menu(std::uint16_t command, std::optional<std::string> choice) {
+    host_.QueueChoice(std::move(choice));
+    Menu(command);
+  }
 
   // A left click at one point.
   void LeftClick(int x, int y);
@@ -80,4 +86,4 @@ struct PpmImage {
 };
 PpmImage ReadPpm(const std::filesystem::path& path);
 
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

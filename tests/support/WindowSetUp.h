@@ -4,7 +4,7 @@
 #pragma once
 #include "app/ScribbleWindow.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 
 class WindowSetUp {
  public:
@@ -13,4 +13,4 @@ class WindowSetUp {
   static DocumentSession& Session(ScribbleWindow& w) { return w.session_; }
 };
 
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

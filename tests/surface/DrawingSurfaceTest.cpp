@@ -6,7 +6,7 @@
 
 #include "surface/DrawingSurface.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 constexpr Colour Pen1 = Rgb(10, 20, 30);
@@ -121,4 +121,4 @@ TEST(DrawingSurface, PaletteRelativeAndPlainColoursReadBackAlikeAndMarkTheirPixe
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

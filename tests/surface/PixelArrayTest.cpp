@@ -7,7 +7,7 @@
 
 #include "surface/PixelArray.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 TEST(PixelArray, RowsOfTheClientAreaAreNotAMultipleOfOneKilobyteApart) {
@@ -63,9 +63,9 @@ TEST(PixelArray, ABandWritesOnlyItsRowsAndKeepsItsOwnChangedRectangle) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 // The fill of the opaque runs, against std::fill on every length and offset up to 40 words:
@@ -81,4 +81,4 @@ TEST(PixelArrayFillRun, SetsExactlyTheRunLikeStdFill) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -6,7 +6,7 @@
 #include "document/PointRecorder.h"
 #include "timelapse/FramePlan.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 // One stroke per entry of `points`, each of that many painted points.
@@ -65,4 +65,4 @@ TEST(FramePlan, AStrokeCarriedOverAFullRecordIsOneStroke) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

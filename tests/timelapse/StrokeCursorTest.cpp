@@ -9,11 +9,8 @@
 #include "timelapse/StrokeCursor.h"
 #include "timelapse/TimelapseTestSupport.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::RandomPicture;
-using testing::RgbRows;
 
 constexpr int Width = 160, Height = 130;
 constexpr std::int16_t Strip = 120;
@@ -90,7 +87,7 @@ TEST(StrokeCursor, AStopAfterNPaintedPointsShowsThePictureCutThere) {
       cursor.AdvanceToPainted(n);
       EXPECT_EQ(cursor.Painted(), std::min(n, points));
       ReplayCanvas reference(Shape);
-      reference.Replay().ReplayPicture(testing::FirstPainted(picture, n));
+      reference.Replay().ReplayPicture(test::FirstPainted(picture, n));
       ASSERT_TRUE(SameCanvas(walked, reference)) << "seed " << seed << ", after " << n << " of " << points;
     }
     cursor.AdvanceToEnd();
@@ -128,4 +125,4 @@ TEST(StrokeCursor, AStrokeCarriedIntoTheNextRecordStopsAtItsEndNotAtTheRecordsEn
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

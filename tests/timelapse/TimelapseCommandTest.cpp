@@ -16,12 +16,8 @@
 #include "timelapse/FramePlan.h"
 #include "timelapse/TimelapseTestSupport.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::PpmImage;
-using testing::ReadPng;
-using testing::SortedNames;
 
 struct CommandRun {
   int status = 0;
@@ -71,12 +67,12 @@ void WritePictureFile(const PictureDocument& picture, const std::string& name) {
 
 // The canvas after the picture's first `points` painted points, cut independently of the film.
 PpmImage UpToPainted(const std::string& picture, std::int64_t points) {
-  return testing::ReplayedCanvas(testing::FirstPainted(**ReadPicture(picture), points));
+  return test::ReplayedCanvas(test::FirstPainted(**ReadPicture(picture), points));
 }
 
 TEST(Timelapse, EachPngFrameShowsItsShareOfThePaintedPointsAndTheLastIsRenderHeld) {
-  testing::ScratchFolder scratch;
-  WritePictureFile(testing::RecordedPicture(7, 30), "picture.qfo");
+  test::ScratchFolder scratch;
+  WritePictureFile(test::RecordedPicture(7, 30), "picture.qfo");
   // 10 frames, then 0.2 s at 25 frames a second: 5 frames of hold.
   ASSERT_EQ(Timelapse({"picture.qfo", "frames", "--seconds", "0.4", "--hold", "0.2"}).status, 0);
   const auto plan = Plan("picture.qfo", 10);
@@ -92,12 +88,12 @@ TEST(Timelapse, EachPngFrameShowsItsShareOfThePaintedPointsAndTheLastIsRenderHel
 }
 
 TEST(Timelapse, TheWebPShowsTheSameFramesAtThePlannedTimes) {
-  testing::ScratchFolder scratch;
-  WritePictureFile(testing::RecordedPicture(11, 40), "picture.qfo");
+  test::ScratchFolder scratch;
+  WritePictureFile(test::RecordedPicture(11, 40), "picture.qfo");
   ASSERT_EQ(Timelapse({"picture.qfo", "film.webp", "--seconds", "1", "--fps", "12", "--hold", "1.5"}).status, 0);
   const auto plan = Plan("picture.qfo", 12);
   ASSERT_EQ(plan.size(), 12u);
-  const std::vector<testing::WebPFrame> film = testing::DecodeWebP("film.webp");
+  const std::vector<test::WebPFrame> film = test::DecodeWebP("film.webp");
   ASSERT_FALSE(film.empty());
   for (std::size_t k = 0; k < plan.size(); ++k) {
     const int at = int((k * 1000 + 6) / 12);
@@ -113,12 +109,12 @@ TEST(Timelapse, TheWebPShowsTheSameFramesAtThePlannedTimes) {
 }
 
 TEST(Timelapse, ThreeLongStrokesGiveTheWholeFilmAndItsHold) {
-  testing::ScratchFolder scratch;
-  WritePictureFile(testing::LineStrokes({150, 160, 150}), "picture.qfo");  // 460 painted points
+  test::ScratchFolder scratch;
+  WritePictureFile(test::LineStrokes({150, 160, 150}), "picture.qfo");  // 460 painted points
   ASSERT_EQ(Timelapse({"picture.qfo", "frames"}).status, 0);
   EXPECT_EQ(SortedNames("frames").size(), 250u + 50u);  // 10 s and 2 s at 25 frames a second
   ASSERT_EQ(Timelapse({"picture.qfo", "film.webp"}).status, 0);
-  const std::vector<testing::WebPFrame> film = testing::DecodeWebP("film.webp");
+  const std::vector<test::WebPFrame> film = test::DecodeWebP("film.webp");
   ASSERT_EQ(film.size(), 250u);  // every frame paints something new
   EXPECT_EQ(film.front().endMs, 40);
   EXPECT_EQ(film.back().endMs, 12000);
@@ -129,22 +125,22 @@ TEST(Timelapse, ThreeLongStrokesGiveTheWholeFilmAndItsHold) {
 }
 
 TEST(Timelapse, ScaleEnlargesEveryPixelToASquareBlock) {
-  testing::ScratchFolder scratch;
-  WritePictureFile(testing::RecordedPicture(3, 6), "picture.qfo");
+  test::ScratchFolder scratch;
+  WritePictureFile(test::RecordedPicture(3, 6), "picture.qfo");
   const PpmImage whole = Rendered("picture.qfo");
   ASSERT_EQ(Timelapse({"picture.qfo", "big", "--scale", "2", "--seconds", "0.1", "--fps", "10", "--hold", "0"}).status,
             0);
   EXPECT_EQ(SortedNames("big"), std::vector<std::string>{"frame-00001.png"});
   EXPECT_EQ(ReadPng("big/frame-00001.png"), Enlarged(whole, 2));
   ASSERT_EQ(Timelapse({"picture.qfo", "big.WEBP", "--scale", "4", "--seconds", "0.1", "--fps", "10"}).status, 0);
-  const auto film = testing::DecodeWebP("big.WEBP");
+  const auto film = test::DecodeWebP("big.WEBP");
   ASSERT_EQ(film.size(), 1u);
   EXPECT_EQ(film[0].image, Enlarged(whole, 4));
 }
 
 TEST(Timelapse, FewPointsGiveAFramePerPointAndTheDefaultHold) {
-  testing::ScratchFolder scratch;
-  WritePictureFile(testing::LineStrokes({4, 1, 3}), "picture.qfo");
+  test::ScratchFolder scratch;
+  WritePictureFile(test::LineStrokes({4, 1, 3}), "picture.qfo");
   std::filesystem::create_directory("empty");
   ASSERT_EQ(Timelapse({"picture.qfo", "empty/"}).status, 0);  // an empty folder is taken
   EXPECT_EQ(SortedNames("empty").size(), 8u + 50u);           // 2 s at 25 frames a second
@@ -154,8 +150,8 @@ TEST(Timelapse, FewPointsGiveAFramePerPointAndTheDefaultHold) {
 }
 
 TEST(Timelapse, AProgressLineOnlyOnATerminal) {
-  testing::ScratchFolder scratch;
-  WritePictureFile(testing::LineStrokes({2, 1}), "picture.qfo");
+  test::ScratchFolder scratch;
+  WritePictureFile(test::LineStrokes({2, 1}), "picture.qfo");
   const CommandRun quiet = Timelapse({"picture.qfo", "a.webp"});
   EXPECT_EQ(quiet.status, 0);
   EXPECT_EQ(quiet.err, "");
@@ -165,8 +161,8 @@ TEST(Timelapse, AProgressLineOnlyOnATerminal) {
 }
 
 TEST(Timelapse, EveryRefusalExitsNonZeroAndLeavesNothing) {
-  testing::ScratchFolder scratch;
-  WritePictureFile(testing::RecordedPicture(5, 4), "picture.qfo");
+  test::ScratchFolder scratch;
+  WritePictureFile(test::RecordedPicture(5, 4), "picture.qfo");
   std::ofstream("damaged.qfo", std::ios::binary) << std::string(5000, '\x32');
   std::filesystem::create_directory("full");
   std::ofstream("full/keep.txt") << "mine";
@@ -221,7 +217,7 @@ TEST(Timelapse, EveryRefusalExitsNonZeroAndLeavesNothing) {
 }
 
 TEST(Timelapse, AFolderFilmThatFailsHalfWayLeavesNothing) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   {
     int calls = 0;
     FrameFolderWriter writer(
@@ -244,8 +240,8 @@ TEST(Timelapse, AFolderFilmThatFailsHalfWayLeavesNothing) {
 }
 
 TEST(Timelapse, AFolderFilmMayTakeTheLongestNameTheFolderTakes) {
-  testing::ScratchFolder scratch;
-  WritePictureFile(testing::LineStrokes({1, 1}), "picture.qfo");
+  test::ScratchFolder scratch;
+  WritePictureFile(test::LineStrokes({1, 1}), "picture.qfo");
   const std::string name(255, 'f');  // the hidden folder beside it needs a shorter name of its own
   ASSERT_EQ(Timelapse({"picture.qfo", name, "--hold", "0"}).status, 0);
   EXPECT_EQ(SortedNames(name).size(), 2u);
@@ -253,8 +249,8 @@ TEST(Timelapse, AFolderFilmMayTakeTheLongestNameTheFolderTakes) {
 }
 
 TEST(RenderStrokes, ThePictureAfterItsFirstStrokes) {
-  testing::ScratchFolder scratch;
-  WritePictureFile(testing::RecordedPicture(9, 12), "picture.qfo");
+  test::ScratchFolder scratch;
+  WritePictureFile(test::RecordedPicture(9, 12), "picture.qfo");
   const PpmImage whole = Rendered("picture.qfo");
   EXPECT_EQ(Rendered("picture.qfo", 12), whole);
   EXPECT_EQ(Rendered("picture.qfo", 1000000), whole);  // beyond the last stroke: all of it
@@ -271,4 +267,4 @@ TEST(RenderStrokes, ThePictureAfterItsFirstStrokes) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -10,7 +10,7 @@
 #include "timelapse/ReplayCanvas.h"
 #include "timelapse/WindowCanvas.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 namespace {
 
 std::unique_ptr<StrokeRecord> MakeRecord(const StrokePaint& paint, const PointBlock& points) {
@@ -182,4 +182,4 @@ std::vector<WebPFrame> DecodeWebP(const std::filesystem::path& path) {
   return frames;
 }
 
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

@@ -12,7 +12,7 @@
 #include "support/WindowHarness.h"
 #include "surface/PixelArray.h"
 
-namespace pelluma::testing {
+namespace pelluma::test {
 
 struct RandomPictureShape {
   int records = 6;
@@ -54,4 +54,4 @@ struct WebPFrame {
 // Every frame as shown, with its display time; empty when the file does not decode.
 std::vector<WebPFrame> DecodeWebP(const std::filesystem::path& path);
 
-}  // namespace pelluma::testing
+}  // namespace pelluma::test

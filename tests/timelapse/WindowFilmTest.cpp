@@ -12,12 +12,8 @@
 #include "timelapse/FramePlan.h"
 #include "timelapse/TimelapseTestSupport.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::PpmImage;
-using testing::RgbRows;
-using testing::WindowHarness;
 
 int Timelapse(const std::vector<std::string>& args) {
   std::ostringstream out, err;
@@ -29,12 +25,12 @@ PpmImage Canvas(WindowHarness& h) { return RgbRows(h.Pixels(), h.Window().Strip(
 // Three strokes in three paints, one watery, of 30, 45 and 25 points; the canvas after the
 // press and after every move, in order: live[n - 1] shows the first n painted points.
 std::vector<PpmImage> PaintThreeStrokes(WindowHarness& h) {
-  h.Timer();                                                     // the strip drawn: live steps paint
-  h.LeftClick(testing::MouseX(WaterSlot), testing::SwatchRowY);  // joined strokes
+  h.Timer();                                               // the strip drawn: live steps paint
+  h.LeftClick(test::MouseX(WaterSlot), test::SwatchRowY);  // joined strokes
   std::vector<PpmImage> live;
   const int slots[] = {4, 9, 13}, points[] = {30, 45, 25};
   for (int s = 0; s < 3; ++s) {
-    h.LeftClick(testing::MouseX(slots[s]), testing::SwatchRowY);
+    h.LeftClick(test::MouseX(slots[s]), test::SwatchRowY);
     int x = 100 + 250 * s, y = 80 + 40 * s;
     h.LeftDown(x, y);
     live.push_back(Canvas(h));
@@ -49,7 +45,7 @@ std::vector<PpmImage> PaintThreeStrokes(WindowHarness& h) {
 }
 
 TEST(WindowFilm, AFrameInsideAStrokeIsTheLiveCanvasAfterThatMouseMove) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   WindowHarness h;
   const std::vector<PpmImage> live = PaintThreeStrokes(h);
   h.Host().QueueChoice("picture.qfo");
@@ -60,13 +56,13 @@ TEST(WindowFilm, AFrameInsideAStrokeIsTheLiveCanvasAfterThatMouseMove) {
   const std::vector<std::int64_t> plan = PlanFrames(**ReadPicture("picture.qfo"), 7);
   ASSERT_EQ(plan, (std::vector<std::int64_t>{15, 29, 43, 58, 72, 86, 100}));  // all but the last inside strokes
   for (std::size_t k = 0; k < plan.size(); ++k)
-    EXPECT_EQ(testing::ReadPng("frames/" + FrameFolderWriter::FrameName(std::int64_t(k) + 1, 5, ".png")),
+    EXPECT_EQ(test::ReadPng("frames/" + FrameFolderWriter::FrameName(std::int64_t(k) + 1, 5, ".png")),
               live[std::size_t(plan[k]) - 1])
         << "frame " << k + 1 << ", after " << plan[k] << " points";
 }
 
 TEST(WindowFilm, PlayPaintsThePictureAgainAndEndsOnTheReplay) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   WindowHarness h;
   const std::vector<PpmImage> live = PaintThreeStrokes(h);  // the last stroke in the point buffer, unsaved
   ScribbleWindow& w = h.Window();
@@ -100,7 +96,7 @@ TEST(WindowFilm, PlayPaintsThePictureAgainAndEndsOnTheReplay) {
   EXPECT_EQ(w.Session().Picture->Count(), records);
   h.Host().QueueChoice("picture.qfo");
   h.Menu(CM_FILESAVEAS);
-  EXPECT_EQ(last, testing::ReplayedCanvas(**ReadPicture("picture.qfo")));  // the replay, exactly
+  EXPECT_EQ(last, test::ReplayedCanvas(**ReadPicture("picture.qfo")));  // the replay, exactly
 
   struct Stop {
     const char* what;
@@ -118,8 +114,8 @@ TEST(WindowFilm, PlayPaintsThePictureAgainAndEndsOnTheReplay) {
 }
 
 TEST(WindowFilm, ExportFilmWritesWhatTheTimelapseCommandWrites) {
-  testing::ScratchFolder scratch;
-  const testing::ScriptResult run = testing::RunScript(
+  test::ScratchFolder scratch;
+  const test::ScriptResult run = test::RunScript(
       "timer\n"
       "down left 40 520\nup left 40 520\n"  // a tube
       "down left 100 100\nmove 140 120\nmove 190 110\nmove 260 160\nup left 260 160\n"
@@ -137,27 +133,27 @@ TEST(WindowFilm, ExportFilmWritesWhatTheTimelapseCommandWrites) {
   EXPECT_NE(run.out.find("message: Film not exported: "), std::string::npos) << run.out;
   ASSERT_EQ(Timelapse({"picture.qfo", "cli.webp"}), 0);
   ASSERT_EQ(Timelapse({"picture.qfo", "cli-frames"}), 0);
-  EXPECT_EQ(testing::FileContents("film.webp"), testing::FileContents("cli.webp"));
-  const auto names = testing::SortedNames("frames");
-  EXPECT_EQ(names, testing::SortedNames("cli-frames"));
+  EXPECT_EQ(test::FileContents("film.webp"), test::FileContents("cli.webp"));
+  const auto names = test::SortedNames("frames");
+  EXPECT_EQ(names, test::SortedNames("cli-frames"));
   EXPECT_EQ(names.size(), 10u + 50u);  // every painted point a frame, and 2 s of hold
   for (const std::string& name : names)
-    EXPECT_EQ(testing::FileContents("frames/" + name), testing::FileContents("cli-frames/" + name)) << name;
+    EXPECT_EQ(test::FileContents("frames/" + name), test::FileContents("cli-frames/" + name)) << name;
 }
 
 TEST(WindowFilm, ACancelledExportLeavesNothing) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   WindowHarness h;
   PaintThreeStrokes(h);
-  const auto before = testing::SortedNames(".");
+  const auto before = test::SortedNames(".");
   h.Host().CancelTasks(true);
   for (const char* name : {"film.webp", "frames"}) {
     h.Host().QueueChoice(name);
     h.Menu(CM_FILEEXPORTFILM);
-    EXPECT_EQ(testing::SortedNames("."), before) << name;
+    EXPECT_EQ(test::SortedNames("."), before) << name;
   }
   EXPECT_EQ(h.Log().find("message:"), std::string::npos) << h.Log();  // a cancel is no failure
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

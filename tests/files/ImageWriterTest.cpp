@@ -7,16 +7,12 @@
 #include "support/PngFiles.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma::fileio {
+namespace pelluma::test {
 namespace {
-
-using testing::DecodePng;
-using testing::ExpectedRgb;
-using testing::ScratchFolder;
 
 // A painted canvas: a few real strokes on the window's white client area.
 PixelArray PaintedClientArea() {
-  testing::WindowHarness h;
+  test::WindowHarness h;
   h.LeftDown(100, 100);
   for (int i = 0; i < 40; ++i) h.Move(100 + 10 * i, 100 + 5 * i);
   h.LeftUp(500, 300);
@@ -30,7 +26,7 @@ TEST(ImageWriter, PngDecodesToExactlyThePixelsItWasWrittenFrom) {
   for (int rows : {WindowStripTop, pixels.Height(), 1}) {
     SCOPED_TRACE(rows);
     ASSERT_TRUE(WriteImage("out.png", pixels, rows).Ok());
-    const testing::DecodedPng d = DecodePng("out.png");
+    const test::DecodedPng d = DecodePng("out.png");
     ASSERT_TRUE(d.error.empty()) << d.error;
     EXPECT_EQ(d.width, pixels.Width());
     EXPECT_EQ(d.height, rows);
@@ -52,7 +48,7 @@ TEST(ImageWriter, PpmHoldsTheRowsAsRgb) {
   ScratchFolder folder;
   const PixelArray pixels = PaintedClientArea();
   ASSERT_TRUE(WriteImage("out.ppm", pixels, WindowStripTop).Ok());
-  const testing::PpmImage ppm = testing::ReadPpm("out.ppm");
+  const test::PpmImage ppm = test::ReadPpm("out.ppm");
   EXPECT_EQ(ppm.width, 1024);
   EXPECT_EQ(ppm.height, WindowStripTop);
   const auto rgb = ExpectedRgb(pixels, WindowStripTop);
@@ -68,4 +64,4 @@ TEST(ImageWriter, AnotherExtensionIsRefusedAndNothingWritten) {
 }
 
 }  // namespace
-}  // namespace pelluma::fileio
+}  // namespace pelluma::test

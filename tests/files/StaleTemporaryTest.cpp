@@ -9,10 +9,8 @@
 #include "support/WindowHarness.h"
 #include "timelapse/FrameFolderWriter.h"
 
-namespace pelluma::fileio {
+namespace pelluma::test {
 namespace {
-
-using testing::ScratchFolder;
 
 // The number of a process that has just ended (and been reaped).
 pid_t GonePid() {
@@ -74,12 +72,11 @@ TEST(StaleTemporaries, ThePaletteAndTheWindowsSaveClearThemAsWell) {
   const std::string gone = std::to_string(GonePid());
   PutFile(".palette.pen.tmp-" + gone + "-0", {1});
   PutFile(".w.qfo.tmp-" + gone + "-4", {1});
-  testing::PutPaletteFile({DefaultPalette, DefaultCurrentSlot, DefaultTubeCount});  // the palette is this folder's
+  test::PutPaletteFile({DefaultPalette, DefaultCurrentSlot, DefaultTubeCount});  // the palette is this folder's
   {
-    testing::WindowHarness h;
+    test::WindowHarness h;
     h.LeftClick(100, 100);
-    h.Host().QueueChoice(std::string("w.qfo"));
-    h.Menu(CM_FILESAVEAS);
+    h.Menu(CM_FILESAVEAS, "w.qfo");
     h.Menu(CM_EXIT);
   }
   EXPECT_EQ(SortedNames(), (std::vector<std::string>{"palette.pen", "w.qfo"}));
@@ -118,4 +115,4 @@ TEST(StaleTemporaries, AKilledFilmsFolderOfFramesIsRemovedByTheNextFilm) {
 }
 
 }  // namespace
-}  // namespace pelluma::fileio
+}  // namespace pelluma::test

@@ -6,10 +6,8 @@
 #include "FileTestSupport.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma::fileio {
+namespace pelluma::test {
 namespace {
-
-using testing::ScratchFolder;
 
 bool Mentions(const Status& s, const std::string& text) { return s.Error().find(text) != std::string::npos; }
 
@@ -128,7 +126,7 @@ TEST(SpecialTargets, ThePalettesExitWriteLeavesALinkToADeviceNodeAlone) {
   fs::create_symlink("node", PaletteFileName);
   ::testing::internal::CaptureStderr();
   {
-    testing::WindowHarness h;
+    test::WindowHarness h;
     h.Menu(CM_EXIT);
   }
   const std::string err = ::testing::internal::GetCapturedStderr();
@@ -169,7 +167,7 @@ TEST(WriteProtected, AFileWhosePermissionsForbidWritingIsNotReplaced) {
 
 TEST(WriteProtected, SaveInTheWindowSaysWhyAndThePictureStaysModified) {
   ScratchFolder folder;
-  testing::WindowHarness h;
+  test::WindowHarness h;
   h.Host().QueueChoice(std::string("ro.qfo"));
   h.LeftClick(100, 100);
   h.Menu(CM_FILESAVEAS);
@@ -178,7 +176,7 @@ TEST(WriteProtected, SaveInTheWindowSaysWhyAndThePictureStaysModified) {
   const Bytes saved = FileContents("ro.qfo");
   h.LeftClick(200, 200);
   h.Menu(CM_FILESAVE);
-  EXPECT_NE(h.Log().find("message: File not saved: \"ro.qfo\": Cannot replace \"" + testing::Absolute("ro.qfo") +
+  EXPECT_NE(h.Log().find("message: File not saved: \"ro.qfo\": Cannot replace \"" + test::Absolute("ro.qfo") +
                          "\": the file is write-protected"),
             std::string::npos)
       << h.Log();
@@ -213,4 +211,4 @@ TEST(LongNames, EveryNameTheFolderTakesCanBeSaved) {
 }
 
 }  // namespace
-}  // namespace pelluma::fileio
+}  // namespace pelluma::test

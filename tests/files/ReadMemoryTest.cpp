@@ -43,10 +43,8 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
-namespace pelluma::fileio {
+namespace pelluma::test {
 namespace {
-
-using testing::ScratchFolder;
 
 // While it lives, the program may allocate `bytes` more (frees give nothing back).
 class MemoryBudget {
@@ -107,7 +105,7 @@ TEST(OutOfMemory, OpeningABigPictureIsRefusedAndTheCurrentPictureStays) {
     SCOPED_TRACE(s.name);
     ScratchFolder folder;
     ASSERT_TRUE(WritePicture(big, "big.qfo").Ok());
-    testing::WindowHarness h;
+    test::WindowHarness h;
     h.LeftClick(100, 100);
     h.LeftClick(300, 200);
     const int records = h.Window().Session().Picture->Count();
@@ -125,8 +123,7 @@ TEST(OutOfMemory, OpeningABigPictureIsRefusedAndTheCurrentPictureStays) {
     EXPECT_EQ(h.Window().Session().Untitled, 1);
     // With memory back, the same picture opens.
     h.Host().QueueAnswer(MessageBoxResult::No);
-    h.Host().QueueChoice(std::string("big.qfo"));
-    h.Menu(CM_FILEOPEN);
+    h.Menu(CM_FILEOPEN, "big.qfo");
     EXPECT_EQ(h.Window().Session().Picture->Count(), 300) << h.Log();
   }
 }
@@ -190,4 +187,4 @@ TEST(OutOfMemory, ARealAddressSpaceLimitGivesTheSameRefusal) {
 }
 
 }  // namespace
-}  // namespace pelluma::fileio
+}  // namespace pelluma::test

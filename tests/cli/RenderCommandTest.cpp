@@ -10,7 +10,7 @@
 #include "palette/StripLayout.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
 struct Render {
@@ -25,12 +25,12 @@ Render RunRender(const std::vector<std::string>& args) {
 }
 
 TEST(RenderCommand, WritesTheCanvasOrWithFullTheWholeClientArea) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   ASSERT_TRUE(WritePicture(PictureDocument{}, "empty.qfo").Ok());
   ASSERT_EQ(RunRender({"empty.qfo", "canvas.ppm"}).status, 0);
   ASSERT_EQ(RunRender({"empty.qfo", "--full", "client.ppm"}).status, 0);
   ASSERT_EQ(RunRender({"empty.qfo", "canvas.png"}).status, 0);
-  const testing::PpmImage canvas = testing::ReadPpm("canvas.ppm"), client = testing::ReadPpm("client.ppm");
+  const test::PpmImage canvas = test::ReadPpm("canvas.ppm"), client = test::ReadPpm("client.ppm");
   EXPECT_EQ(canvas.width, 1024);
   EXPECT_EQ(canvas.height, WindowStripTop);
   EXPECT_EQ(client.height, 728);
@@ -39,7 +39,7 @@ TEST(RenderCommand, WritesTheCanvasOrWithFullTheWholeClientArea) {
 }
 
 TEST(RenderCommand, ARefusedPictureIsNamedAndNothingIsWritten) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   std::ofstream("short.qfo", std::ios::binary) << "\x32";
   struct Case {
     std::vector<std::string> args;
@@ -66,4 +66,4 @@ TEST(RenderCommand, ARefusedPictureIsNamedAndNothingIsWritten) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

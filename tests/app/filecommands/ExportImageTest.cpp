@@ -6,14 +6,8 @@
 #include "support/PngFiles.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::DecodePng;
-using testing::ExpectedRgb;
-using testing::RecordStroke;
-using testing::ScratchFolder;
-using testing::WindowHarness;
 
 struct ExportFixture : ::testing::Test {
   ScratchFolder folder;
@@ -25,8 +19,7 @@ TEST_F(ExportFixture, WritesTheCanvasRowsAsPngWithTheDefaultExtension) {
   RecordStroke(h, 6, 10);
   RecordStroke(h, 12, 300);
   h.Timer();  // the strip is drawn: it must not be in the image
-  Choose("picture");
-  h.Menu(CM_FILEEXPORT);
+  h.Menu(CM_FILEEXPORT, "picture");
   EXPECT_EQ(h.Log(), "dialog: saveas: .png\n");
   const auto d = DecodePng("picture.png");
   ASSERT_EQ(d.error, "");
@@ -39,25 +32,21 @@ TEST_F(ExportFixture, WritesTheCanvasRowsAsPngWithTheDefaultExtension) {
 
 TEST_F(ExportFixture, OffersThePicturesNameAndAsksBeforeReplacing) {
   RecordStroke(h, 6, 10);
-  Choose("Bild.qfo");
-  h.Menu(CM_FILESAVEAS);
-  Choose("Bild.png");
-  h.Menu(CM_FILEEXPORT);
+  h.Menu(CM_FILESAVEAS, "Bild.qfo");
+  h.Menu(CM_FILEEXPORT, "Bild.png");
   Choose("Bild.png");
   h.Host().QueueAnswer(MessageBoxResult::No);
-  Choose(std::nullopt);
-  h.Menu(CM_FILEEXPORT);
-  const std::string png = testing::Absolute("Bild.png");  // the picture's name, absolute
+  h.Menu(CM_FILEEXPORT, std::nullopt);
+  const std::string png = test::Absolute("Bild.png");  // the picture's name, absolute
   EXPECT_EQ(h.Log(),
             "dialog: saveas: .qfo\ndialog: saveas: " + png + "\ndialog: saveas: " + png +
                 "\nmessage: File exists: \"Bild.png\" already exists. Do you want to replace it?\ndialog: saveas: " +
                 png + "\n");
-  EXPECT_EQ(h.Window().Session().FileName, testing::Absolute("Bild.qfo"));
+  EXPECT_EQ(h.Window().Session().FileName, test::Absolute("Bild.qfo"));
 }
 
 TEST_F(ExportFixture, AFailureShowsABoxWithTheReasonAndWritesNothing) {
-  Choose("missing/folder/x.png");
-  h.Menu(CM_FILEEXPORT);
+  h.Menu(CM_FILEEXPORT, "missing/folder/x.png");
   const std::string log = h.Log();
   EXPECT_NE(log.find("dialog: saveas: .png\nmessage: Image not exported: \"x.png\": "), std::string::npos) << log;
   EXPECT_FALSE(std::filesystem::exists("missing"));
@@ -66,8 +55,7 @@ TEST_F(ExportFixture, AFailureShowsABoxWithTheReasonAndWritesNothing) {
 
 TEST_F(ExportFixture, ANameWithAnotherExtensionGetsThePngExtensionAndOnlyTheExtensionIsNoName) {
   Choose(".png");  // no name: the dialog again
-  Choose("image.gif");
-  h.Menu(CM_FILEEXPORT);
+  h.Menu(CM_FILEEXPORT, "image.gif");
   EXPECT_EQ(h.Log(), "dialog: saveas: .png\ndialog: saveas: .png\n");
   EXPECT_FALSE(std::filesystem::exists("image.gif"));
   EXPECT_FALSE(std::filesystem::exists(".png"));
@@ -77,11 +65,11 @@ TEST_F(ExportFixture, ANameWithAnotherExtensionGetsThePngExtensionAndOnlyTheExte
 TEST(ExportScript, MenuExportRunsTheCommand) {
   ScratchFolder folder;
   const auto result =
-      testing::RunScript("down left 99 99\nmove 120 110\nup left 120 110\nchoose out.png\nmenu export\nanswer no\n");
+      test::RunScript("down left 99 99\nmove 120 110\nup left 120 110\nchoose out.png\nmenu export\nanswer no\n");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "dialog: saveas: .png\nmessage: File has changed: Do you want to save?\n");
   EXPECT_EQ(DecodePng("out.png").height, WindowStripTop);
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

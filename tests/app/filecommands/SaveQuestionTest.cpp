@@ -7,13 +7,8 @@
 #include "document/PictureFile.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::FileContents;
-using testing::RecordStroke;
-using testing::ScratchFolder;
-using testing::WindowHarness;
 
 enum class Command { New, Open, Quit, Close, OpenAtStart };
 enum class Reply { YesSaved, YesCancelled, YesFailing, No, Cancel };
@@ -60,12 +55,10 @@ TEST_P(SaveQuestion, CancelAndAnUnsavedYesStopTheCommandNoAndASavedYesLetItGoOn)
   {
     WindowHarness other;  // the picture Open reads: one stroke
     RecordStroke(other, 7, 300);
-    other.Host().QueueChoice(std::string("other.qfo"));
-    other.Menu(CM_FILESAVEAS);
+    other.Menu(CM_FILESAVEAS, "other.qfo");
   }
   WindowHarness h;
-  h.Host().QueueChoice(std::string("mine.qfo"));
-  h.Menu(CM_FILESAVEAS);
+  h.Menu(CM_FILESAVEAS, "mine.qfo");
   RecordStroke(h, 6, 10);  // changed since the save, still in the point buffer
   RecordStroke(h, 8, 40);
   const WindowState before = StateOf(h);
@@ -153,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCommandAndAnswer, SaveQuestion, ::testing::ValuesI
 
 TEST(SaveQuestionScript, AnswerCancelStopsTheQuitAndTheCloseAtTheEnd) {
   ScratchFolder folder;
-  const auto run = testing::RunScript(
+  const auto run = test::RunScript(
       "down left 100 100\nmove 120 110\nup left 120 110\n"
       "answer cancel\nmenu quit\n"
       "answer cancel\nmenu new\n"
@@ -164,9 +157,9 @@ TEST(SaveQuestionScript, AnswerCancelStopsTheQuitAndTheCloseAtTheEnd) {
             "message: File has changed: Do you want to save?\n"
             "message: File has changed: Do you want to save?\n"
             "message: File has changed: Do you want to save?\n");
-  const auto after = testing::ReadPpm("after.ppm");
+  const auto after = test::ReadPpm("after.ppm");
   EXPECT_NE(after.rgb, std::string(after.rgb.size(), '\xff')) << "the stroke is still on the canvas";
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

@@ -16,14 +16,9 @@
 #include "support/NumberedPictures.h"
 #include "support/TestFiles.h"
 
-namespace pelluma::fileio {
+namespace pelluma::test {
 
 namespace fs = std::filesystem;
-using testing::Bytes;
-using testing::FileContents;
-using testing::NumberedPicture;
-using testing::PutFile;
-using testing::SortedNames;
 
 inline bool MakeFifo(const fs::path& p) { return ::mkfifo(p.c_str(), 0644) == 0; }
 // A private character device node in the scratch folder (the numbers of the null device, so
@@ -52,4 +47,4 @@ inline const std::vector<Writer>& AllWriters() {
   return writers;
 }
 
-}  // namespace pelluma::fileio
+}  // namespace pelluma::test

@@ -11,10 +11,8 @@
 #include "FileTestSupport.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma::fileio {
+namespace pelluma::test {
 namespace {
-
-using testing::ScratchFolder;
 
 void SleepFor(std::chrono::nanoseconds d) {
   const timespec t{static_cast<time_t>(d.count() / 1000000000), static_cast<long>(d.count() % 1000000000)};
@@ -62,4 +60,4 @@ TEST(KillDuringSave, TheFileIsAlwaysTheOldOneOrTheNewOneComplete) {
 }
 
 }  // namespace
-}  // namespace pelluma::fileio
+}  // namespace pelluma::test

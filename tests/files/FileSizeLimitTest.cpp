@@ -11,10 +11,8 @@
 #include "FileTestSupport.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma::fileio {
+namespace pelluma::test {
 namespace {
-
-using testing::ScratchFolder;
 
 struct ChildResult {
   int status = 0;
@@ -50,7 +48,7 @@ TEST(FileSizeLimit, ASaveBeyondItSaysFileNotSavedAndLeavesNothingBehind) {
                                  "answer no\nmenu quit\n";
   const ChildResult r = RunCliWithFileSizeLimit(4096);
   ASSERT_TRUE(WIFEXITED(r.status)) << "ended by signal " << (WIFSIGNALED(r.status) ? WTERMSIG(r.status) : 0);
-  EXPECT_NE(r.out.find("message: File not saved: \"big.qfo\": Cannot write \"" + testing::Absolute("big.qfo") +
+  EXPECT_NE(r.out.find("message: File not saved: \"big.qfo\": Cannot write \"" + test::Absolute("big.qfo") +
                        "\": File too large."),
             std::string::npos)
       << r.out;
@@ -61,4 +59,4 @@ TEST(FileSizeLimit, ASaveBeyondItSaysFileNotSavedAndLeavesNothingBehind) {
 }
 
 }  // namespace
-}  // namespace pelluma::fileio
+}  // namespace pelluma::test

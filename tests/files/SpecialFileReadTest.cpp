@@ -12,10 +12,8 @@
 #include "cli/RenderCommand.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma::fileio {
+namespace pelluma::test {
 namespace {
-
-using testing::ScratchFolder;
 
 // What went wrong, or empty.
 using Check = std::function<std::string()>;
@@ -73,11 +71,10 @@ TEST(SpecialFileReads, AreRefusedAtOnceWithTheReason) {
        }},
       {"Open of a FIFO in the window",
        [] {
-         testing::WindowHarness h;
+         test::WindowHarness h;
          h.LeftClick(100, 100);
          h.Host().QueueAnswer(MessageBoxResult::No);  // "Do you want to save?"
-         h.Host().QueueChoice(std::string("fifo.qfo"));
-         h.Menu(CM_FILEOPEN);
+         h.Menu(CM_FILEOPEN, "fifo.qfo");
          return Expect(
              Has(h.Log(), "message: File not opened: \"fifo.qfo\": The file cannot be opened: it is a FIFO") &&
                  h.Window().Session().Modified == 1 && h.Window().Session().Untitled == 1,
@@ -97,7 +94,7 @@ TEST(SpecialFileReads, AFifoNamedLikeThePaletteDoesNotHoldUpStartUp) {
   ASSERT_TRUE(MakeFifo(PaletteFileName));
   RunsWithoutBlocking(
       [] {
-        testing::WindowHarness h;  // starts with the default palette
+        test::WindowHarness h;  // starts with the default palette
         std::string problem = Expect(h.Window().Strip().TubeCount == DefaultTubeCount, "tube count");
         h.Menu(CM_EXIT);  // and its exit write refuses the FIFO
         return problem + Expect(KindOf(PaletteFileName) == S_IFIFO, "palette.pen is no longer a FIFO");
@@ -107,4 +104,4 @@ TEST(SpecialFileReads, AFifoNamedLikeThePaletteDoesNotHoldUpStartUp) {
 }
 
 }  // namespace
-}  // namespace pelluma::fileio
+}  // namespace pelluma::test

@@ -5,14 +5,8 @@
 #include "palette/StripLayout.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
-
-using testing::Bytes;
-using testing::FileContents;
-using testing::ReadPpm;
-using testing::RunScript;
-using testing::ScratchFolder;
 
 // Mouse rows: the swatch row is client row StripTop + 9, the bar area far below the tubes.
 constexpr const char* FirstSession = R"(timer
@@ -72,7 +66,7 @@ snapshot opened.ppm
 menu quit
 )";
 
-std::string CanvasRows(const testing::PpmImage& image) {
+std::string CanvasRows(const test::PpmImage& image) {
   return image.rgb.substr(0, std::size_t(WindowStripTop) * ClientWidth * 3);
 }
 
@@ -98,4 +92,4 @@ TEST(UserRound, PaintSaveQuitStartAgainAndOpenGiveTheSamePictureAndPalette) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test

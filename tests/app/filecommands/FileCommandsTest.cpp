@@ -5,27 +5,14 @@
 #include <algorithm>
 #include <fstream>
 
+#include "app/filecommands/FileMenuWindow.h"
 #include "document/PictureFile.h"
 #include "support/WindowHarness.h"
 
-namespace pelluma {
+namespace pelluma::test {
 namespace {
 
-using testing::Bytes;
-using testing::FileContents;
-using testing::MouseX;
-using testing::RecordStroke;
-using testing::ScratchFolder;
-using testing::SwatchRowY;
-using testing::WindowHarness;
-
-struct FileFixture : ::testing::Test {
-  ScratchFolder folder;
-  WindowHarness h;
-  ScribbleWindow& w() { return h.Window(); }
-  void Choose(std::optional<std::string> path) { h.Host().QueueChoice(std::move(path)); }
-  void Answer(bool yes) { h.Host().QueueAnswer(yes ? MessageBoxResult::Yes : MessageBoxResult::No); }
-};
+struct FileFixture : FileMenuWindow {};
 
 TEST_F(FileFixture, NewRightAfterStartUpDoesNothingAtAll) {
   const int repaints = h.Host().Repaints();
@@ -82,11 +69,10 @@ TEST_F(FileFixture, QuitAndCloseAskFirstWhenThePictureIsModified) {
 
 TEST_F(FileFixture, SaveOnAnUntitledPictureGoesThroughSaveAsAndAppendsTheExtension) {
   RecordStroke(h, 6, 10);
-  Choose("Bild");
-  h.Menu(CM_FILESAVE);
+  h.Menu(CM_FILESAVE, "Bild");
   EXPECT_EQ(h.Log(), "dialog: saveas: .qfo\n");
   EXPECT_TRUE(std::filesystem::exists("Bild.qfo"));
-  EXPECT_EQ(w().Session().FileName, testing::Absolute("Bild.qfo"));
+  EXPECT_EQ(w().Session().FileName, test::Absolute("Bild.qfo"));
   EXPECT_FALSE(w().Session().Untitled);
   EXPECT_FALSE(w().Session().Modified);
   EXPECT_EQ(w().Session().Recorder.PointCount(), 0);
@@ -96,8 +82,7 @@ TEST_F(FileFixture, SaveOnAnUntitledPictureGoesThroughSaveAsAndAppendsTheExtensi
 TEST_F(FileFixture, SavingAgainAddsOnlyTheNewBlock) {
   RecordStroke(h, 6, 10);
   RecordStroke(h, 7, 20);  // another paint: the first block is stored
-  Choose("twice.qfo");
-  h.Menu(CM_FILESAVEAS);
+  h.Menu(CM_FILESAVEAS, "twice.qfo");
   const Bytes first = FileContents("twice.qfo");
   ASSERT_EQ(first.size(), PictureFileSize(2));
   RecordStroke(h, 7, 30);
@@ -119,8 +104,7 @@ TEST_F(FileFixture, ASaveDuringADragKeepsTheStrokeJoinedAcrossTheRecords) {
   h.Timer();
   h.LeftDown(100, 100);
   for (int i = 1; i <= 20; ++i) h.Move(100 + 12 * i, 100 + 5 * i);
-  Choose("drag.qfo");
-  h.Menu(CM_FILESAVEAS);
+  h.Menu(CM_FILESAVEAS, "drag.qfo");
   for (int i = 21; i <= 40; ++i) h.Move(100 + 12 * i, 200 - 3 * (i - 20));
   h.LeftUp(580, 140);
   h.Menu(CM_FILESAVE);
@@ -136,16 +120,14 @@ TEST_F(FileFixture, ASaveDuringADragKeepsTheStrokeJoinedAcrossTheRecords) {
 }
 
 TEST_F(FileFixture, ACancelledOpenRestoresTheNameAndStillRedrawsTheStrip) {
-  Choose("earlier.qfo");
-  h.Menu(CM_FILESAVEAS);
+  h.Menu(CM_FILESAVEAS, "earlier.qfo");
   h.LeftClick(MouseX(WaterSlot), SwatchRowY);  // joined strokes on
   h.Timer();
   ASSERT_TRUE(w().Strip().JoinMode);
   ASSERT_FALSE(w().Strip().StripDirty);
-  Choose(std::nullopt);
-  h.Menu(CM_FILEOPEN);
+  h.Menu(CM_FILEOPEN, std::nullopt);
   EXPECT_EQ(h.Log(), "dialog: saveas: .qfo\ndialog: open: *.qfo\n");
-  EXPECT_EQ(w().Session().FileName, testing::Absolute("earlier.qfo"));
+  EXPECT_EQ(w().Session().FileName, test::Absolute("earlier.qfo"));
   EXPECT_TRUE(w().Strip().StripDirty);
   EXPECT_FALSE(w().Strip().JoinMode);
   EXPECT_FALSE(w().Session().Untitled);
@@ -153,10 +135,9 @@ TEST_F(FileFixture, ACancelledOpenRestoresTheNameAndStillRedrawsTheStrip) {
 
 TEST_F(FileFixture, OpenReplacesThePictureAndLeavesThePaletteAlone) {
   RecordStroke(h, 6, 10);
-  Choose("a.qfo");
-  h.Menu(CM_FILESAVEAS);
+  h.Menu(CM_FILESAVEAS, "a.qfo");
   h.Menu(CM_FILENEW);
-  h.LeftClick(MouseX(3), 554 + 44 - 1);  // slot 3's level set to 44 in the strip
+  h.LeftClick(MouseX(3), WindowLayout.LevelBase + 44 - 1);  // slot 3's level set to 44 in the strip
   ASSERT_EQ(w().Strip().Slots[3].Level, 44);
   const SlotArray palette = w().Strip().Slots;
   Choose(std::filesystem::absolute("a.qfo").string());
@@ -172,22 +153,18 @@ TEST_F(FileFixture, OpenReplacesThePictureAndLeavesThePaletteAlone) {
 
 TEST_F(FileFixture, AFailedSaveIsReportedKeepsThePictureModifiedAndTheOldFileIntact) {
   RecordStroke(h, 6, 10);
-  Choose("old.qfo");
-  h.Menu(CM_FILESAVEAS);
+  h.Menu(CM_FILESAVEAS, "old.qfo");
   const Bytes before = FileContents("old.qfo");
   RecordStroke(h, 6, 20);
   std::filesystem::create_directory("blocked.qfo");  // a folder cannot be replaced by a file
-  Choose("blocked.qfo");
-  h.Menu(CM_FILESAVEAS);
+  h.Menu(CM_FILESAVEAS, "blocked.qfo");
   EXPECT_NE(h.Log().find("message: File not saved: \"blocked.qfo\": Cannot replace"), std::string::npos) << h.Log();
   EXPECT_TRUE(w().Session().Modified);
-  Choose("missing/folder/x.qfo");
-  h.Menu(CM_FILESAVEAS);
+  h.Menu(CM_FILESAVEAS, "missing/folder/x.qfo");
   EXPECT_TRUE(w().Session().Modified);
   EXPECT_EQ(FileContents("old.qfo"), before);
   // The points went into the picture before the failed write: a later save that works keeps them.
-  Choose("new.qfo");
-  h.Menu(CM_FILESAVEAS);
+  h.Menu(CM_FILESAVEAS, "new.qfo");
   EXPECT_FALSE(w().Session().Modified);
   EXPECT_EQ(std::filesystem::file_size("new.qfo"), PictureFileSize(2));
   EXPECT_EQ((*ReadPicture("new.qfo"))->Record(1).Points[0],
@@ -195,8 +172,7 @@ TEST_F(FileFixture, AFailedSaveIsReportedKeepsThePictureModifiedAndTheOldFileInt
 }
 
 TEST_F(FileFixture, AnUnreadableOrMalformedFileIsRefusedAndNothingElseChanges) {
-  Choose("mine.qfo");
-  h.Menu(CM_FILESAVEAS);
+  h.Menu(CM_FILESAVEAS, "mine.qfo");
   RecordStroke(h, 6, 10);
   {
     std::ofstream bad("bad.qfo", std::ios::binary);
@@ -204,9 +180,8 @@ TEST_F(FileFixture, AnUnreadableOrMalformedFileIsRefusedAndNothingElseChanges) {
   }
   for (const char* name : {"bad.qfo", "absent.qfo"}) {
     Answer(false);
-    Choose(name);
-    h.Menu(CM_FILEOPEN);
-    EXPECT_EQ(w().Session().FileName, testing::Absolute("mine.qfo"));
+    h.Menu(CM_FILEOPEN, name);
+    EXPECT_EQ(w().Session().FileName, test::Absolute("mine.qfo"));
     EXPECT_TRUE(w().Session().Modified);
     EXPECT_FALSE(w().Session().Untitled);
     EXPECT_EQ(w().Session().Recorder.PointCount(), 5);
@@ -222,22 +197,21 @@ TEST_F(FileFixture, LongPathsAndTheirCaseAreKept) {
   std::filesystem::create_directory(folderName);
   const std::string path = folderName + "/MixedCase";
   RecordStroke(h, 6, 10);
-  Choose(path);
-  h.Menu(CM_FILESAVEAS);
-  EXPECT_EQ(w().Session().FileName, testing::Absolute(path + ".qfo"));
+  h.Menu(CM_FILESAVEAS, path);
+  EXPECT_EQ(w().Session().FileName, test::Absolute(path + ".qfo"));
   EXPECT_TRUE(std::filesystem::exists(path + ".qfo"));
   EXPECT_FALSE(std::filesystem::exists(folderName + "/mixedcase.qfo"));
 }
 
 TEST(FileCommandsScript, RunScriptAnswersTheQuestionAndTheDialogsFromItsLines) {
   ScratchFolder folder;
-  const auto result = testing::RunScript(
+  const auto result = test::RunScript(
       "menu saveas\n"
       "choose empty\n"
       "menu open\n");
   EXPECT_NE(result.exitCode, 0);  // the save dialog came before any choose line was read
   EXPECT_NE(result.err.find("script.txt:1:"), std::string::npos) << result.err;
-  const auto ok = testing::RunScript(
+  const auto ok = test::RunScript(
       "choose empty\n"
       "menu saveas\n"
       "choose cancel\n"
@@ -249,4 +223,4 @@ TEST(FileCommandsScript, RunScriptAnswersTheQuestionAndTheDialogsFromItsLines) {
 }
 
 }  // namespace
-}  // namespace pelluma
+}  // namespace pelluma::test
