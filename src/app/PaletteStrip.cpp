@@ -6,8 +6,6 @@
 #include <utility>
 
 #include "app/PalettePlace.h"
-#include "files/FileReason.h"
-#include "palette/Mixture.h"
 
 namespace pelluma {
 

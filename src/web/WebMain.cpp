@@ -71,7 +71,7 @@ EMSCRIPTEN_KEEPALIVE int pelluma_command(int command) {
 EMSCRIPTEN_KEEPALIVE void pelluma_open(const char* path) {
   if (!host) return;
   host->NoteUserFile(path);
-  host->Handle([&](FrameWindow& w) { static_cast<ScribbleWindow&>(w).OpenAtStart(path); });
+  host->Handle([&](FrameWindow& w) { w.OpenPath(path); });
 }
 
 // The tab is going away: nothing is asked, unsaved work stays in the journal, the palette is written.
