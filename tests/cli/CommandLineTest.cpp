@@ -35,10 +35,7 @@ TEST(CommandLine, AScriptThatIsNotARegularFileOfASensibleSizeIsRefusedAtOnce) {
   ASSERT_EQ(::mkfifo("fifo", 0600), 0);
   test::PutFile("big", {});
   ASSERT_EQ(::truncate("big", (16 << 20) + 1), 0);
-  const struct {
-    const char* script;
-    const char* told;
-  } cases[] = {
+  const ScriptRefusal cases[] = {
       {"folder", "folder: The file cannot be opened: it is a directory, not a regular file."},
       {"fifo", "fifo: The file cannot be opened: it is a FIFO (named pipe), not a regular file."},
       {"/dev/zero", "/dev/zero: The file cannot be opened: it is a character device, not a regular file."},

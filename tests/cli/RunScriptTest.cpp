@@ -9,10 +9,7 @@ namespace {
 
 TEST(RunScript, RefusesLinesItDoesNotUnderstandNamingTheLine) {
   ScratchFolder folder;
-  const struct {
-    const char* script;
-    const char* message;
-  } cases[] = {
+  const ScriptRefusal cases[] = {
       {"timer\njump 1 2\n", "script.txt:2: unknown line \"jump\""},
       {"down middle 1 2\n", "script.txt:1: the button must be left or right"},
       {"move 1\n", "script.txt:1: expected \"move X Y\""},
@@ -31,15 +28,20 @@ TEST(RunScript, RefusesLinesItDoesNotUnderstandNamingTheLine) {
   for (const auto& c : cases) {
     const auto result = RunScript(c.script);
     EXPECT_NE(result.exitCode, 0) << c.script;
-    EXPECT_NE(result.err.find(c.message), std::string::npos) << c.script << " gave: " << result.err;
+    EXPECT_NE(result.err.find(c.told), std::string::npos) << c.script << " gave: " << result.err;
   }
 }
 
-TEST(RunScript, EchoPrintsItsTextAndWaitCarriesOn) {
+// Runs `script` in a folder of its own: it ends well and prints `out`.
+void ExpectPrints(const std::string& script, const std::string& out) {
   ScratchFolder folder;
-  const auto result = RunScript("echo  step 1 done \nwait 0\nwait 5\necho 2\n");
+  const auto result = RunScript(script);
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out, "step 1 done\n2\n");
+  EXPECT_EQ(result.out, out) << script;
+}
+
+TEST(RunScript, EchoPrintsItsTextAndWaitCarriesOn) {
+  ExpectPrints("echo  step 1 done \nwait 0\nwait 5\necho 2\n", "step 1 done\n2\n");
 }
 
 TEST(RunScript, PrintsEveryMessageBoxAndFailsOnAQuestionWithoutAnAnswer) {
@@ -76,11 +78,8 @@ TEST(RunScript, UnsavedWorkAtTheEndIsAskedAboutAtTheEndOfTheScript) {
               "script.txt: at the end of the script: a message box asks \"Do you want to save?\" and no answer is "
               "queued\n");
   }
-  // A folder of its own: the run that failed left its picture to be recovered.
-  ScratchFolder folder;
-  const auto answered = RunScript(std::string(painting) + "answer no\n");
-  EXPECT_EQ(answered.exitCode, 0) << answered.err;
-  EXPECT_EQ(answered.out, "message: File has changed: Do you want to save?\n");
+  // In a folder of its own: the run that failed left its picture to be recovered.
+  ExpectPrints(std::string(painting) + "answer no\n", "message: File has changed: Do you want to save?\n");
 }
 
 TEST(RunScript, SnapshotsTheWholeClientAreaAsPpmOrPng) {

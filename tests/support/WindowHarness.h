@@ -73,6 +73,12 @@ struct ScriptResult {
   std::string out;
   std::string err;
 };
+// A script (or the name of a script file) and what run-script says when it refuses it.
+struct ScriptRefusal {
+  const char* script;
+  const char* told;
+};
+
 // Writes the script to "script.txt" in the current directory and runs it there.
 // In the language of the Japanese session unless `language` (run-script's --lang) says otherwise.
 ScriptResult RunScript(const std::string& script, const std::string& language = "ja");
