@@ -21,8 +21,9 @@ namespace pelluma {
 
 class DocumentSession {
  public:
-  // A new, untitled picture; the recorder's buffer is loaded with `paint`.
-  explicit DocumentSession(const StrokePaint& paint);
+  // A new, untitled picture; the recorder's buffer is loaded with `paint` (the window's
+  // constructor loads it again once the palette file has chosen the current slot).
+  explicit DocumentSession(const StrokePaint& paint = {});
 
   std::unique_ptr<PictureDocument> Picture;
   std::string FileName;

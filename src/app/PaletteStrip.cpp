@@ -9,7 +9,7 @@
 
 namespace pelluma {
 
-PaletteStrip::PaletteStrip(int width, int height) : Slots(DefaultPalette) { ComputeLayout(width, height); }
+PaletteStrip::PaletteStrip() : Slots(DefaultPalette) {}
 
 void PaletteStrip::ComputeLayout(int width, int height) {
   Layout = LayoutFor(width, height);

@@ -30,8 +30,8 @@ inline constexpr std::uint8_t LevelColumnPressed = 200;   // every press, before
 
 class PaletteStrip {
  public:
-  // The default palette, laid out for a window of outer size width × height.
-  PaletteStrip(int width, int height);
+  // The default palette; the layout follows with the first ComputeLayout.
+  PaletteStrip();
 
   // Layout, from the window's width and height attributes (constructor and every repaint).
   // TubeLimit is the most tubes the strip has columns for.

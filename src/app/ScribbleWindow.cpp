@@ -43,8 +43,7 @@ bool ScribbleWindow::DispatchMapped(const Message& m) {
   return handled;
 }
 
-ScribbleWindow::ScribbleWindow(std::string caption)
-    : FrameWindow(std::move(caption)), strip_(WindowWidth, WindowHeight), session_(StrokePaint{}) {
+ScribbleWindow::ScribbleWindow(std::string caption) : FrameWindow(std::move(caption)) {
   Attr.menu = FileMenu;
   Attr.accelerators = AcceleratorTable;
   Attr.width = WindowWidth;
