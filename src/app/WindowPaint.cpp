@@ -33,7 +33,6 @@ class PictureRepaint : public RepaintJob {
         strip_(strip),
         stroke_(stroke),
         session_(session),
-        picture_(*session.Picture),
         stripTop_(std::int16_t(strip.Layout.StripTop)),
         client_(client),
         erased_(erased),
@@ -41,17 +40,17 @@ class PictureRepaint : public RepaintJob {
         startJoined_(stroke.StrokeJoined),
         startSegment_(stroke.Segment) {
     // A replay that can prime the recorded canvas leaves it checkpoints on the way.
-    if (MayPrime() && picture_.Count() > 0)
-      snapshots_ = RecordedCanvas::PlanSnapshots(picture_.Count(), stripTop_, ClientWidth);
+    if (MayPrime() && Picture().Count() > 0)
+      snapshots_ = RecordedCanvas::PlanSnapshots(Picture().Count(), stripTop_, ClientWidth);
   }
 
-  bool Instant() const override { return picture_.Count() == 0 && !withBuffer_; }
+  bool Instant() const override { return Picture().Count() == 0 && !withBuffer_; }
 
   bool Run(PixelArray& pixels, const RepaintControl& control) override {
     if (withBuffer_) return RunWithBuffer(pixels);
     // The replay keeps its own history; the window's Prev1 to Prev3 and the point buffer are
     // left to a stroke that may be in progress.
-    end_ = ReplayInBands(pixels, discs_, stripTop_, picture_, std::int16_t(startJoined_), startSegment_,
+    end_ = ReplayInBands(pixels, discs_, stripTop_, Picture(), std::int16_t(startJoined_), startSegment_,
                          ReplayControl{control.progress, control.cancel, 0, snapshots_.get()});
     return end_.completed;
   }
@@ -71,13 +70,16 @@ class PictureRepaint : public RepaintJob {
   }
 
  private:
+  // The session's current picture; the host lets nothing replace it while the job runs.
+  const PictureDocument& Picture() const { return *session_.Picture; }
+
   // A recovered picture shows the strokes still in its point buffer too: the stored records and
   // then the buffer, as a save would store it, on one serial replay whose history runs on from
   // the last record.
   bool RunWithBuffer(PixelArray& pixels) {
     DrawingSurface surface(pixels);
     PictureReplay replay({surface, discs_, stripTop_}, startJoined_, startSegment_);
-    replay.ReplayPicture(picture_);
+    replay.ReplayPicture(Picture());
     if (const auto pending = session_.Recorder.PendingRecord()) replay.ReplayRecord(*pending);
     end_ = {true, replay.History(), replay.StrokeJoined(), replay.Delta()};
     return true;
@@ -88,20 +90,19 @@ class PictureRepaint : public RepaintJob {
   // taken over.
   bool MayPrime() const {
     const bool freshStart = !startJoined_ && startSegment_ == SegmentDelta{};
-    return !withBuffer_ && erased_ && (freshStart || StartsWithAStroke(picture_));
+    return !withBuffer_ && erased_ && (freshStart || StartsWithAStroke(Picture()));
   }
   void PrimeRecordedCanvas() {
-    const bool nothingToKeep = picture_.Count() == 0;
+    const bool nothingToKeep = Picture().Count() == 0;
     if (!MayPrime() || !(end_.history == StrokeHistory{}) || nothingToKeep) return;
     session_.RecordedCanvasOn(discs_, stripTop_)
-        .Prime(picture_, client_, end_.strokeJoined != 0, end_.delta, std::move(snapshots_));
+        .Prime(Picture(), client_, end_.strokeJoined != 0, end_.delta, std::move(snapshots_));
   }
 
   const DiscTable& discs_;
   PaletteStrip& strip_;
   StrokeInProgress& stroke_;
   DocumentSession& session_;
-  const PictureDocument& picture_;
   std::int16_t stripTop_;
   const PixelArray& client_;
   bool erased_;
