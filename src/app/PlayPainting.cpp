@@ -16,18 +16,18 @@ void ScribbleWindow::CmViewPlay(const Message&) {
   if (stroke_.ButtonHeld() || !timerRunning_) return;
   std::optional<StrokeRecord> pending = session_.Recorder.PendingRecord();
   if (!Playback::HasPaintedPoints(*session_.Picture, pending)) return;
-  const std::int64_t ticks = std::int64_t(PlaySeconds) * 1000 / TimerPeriodMs;
+  const std::int64_t ticks = std::int64_t(playSeconds_) * 1000 / TimerPeriodMs;
   playing_ = std::make_unique<Playback>(Host().ClientPixels(), discs_, std::int16_t(strip_.Layout.StripTop),
                                         *session_.Picture, std::move(pending), ticks);
 }
 
 void ScribbleWindow::CmPlayPace(const Message& m) {
-  PlaySeconds = m.wParam == CM_PLAYPACE5 ? 5 : m.wParam == CM_PLAYPACE30 ? 30 : 10;
+  playSeconds_ = m.wParam == CM_PLAYPACE5 ? 5 : m.wParam == CM_PLAYPACE30 ? 30 : 10;
 }
 
 bool ScribbleWindow::CommandChecked(std::uint16_t command) const {
-  return (command == CM_PLAYPACE5 && PlaySeconds == 5) || (command == CM_PLAYPACE10 && PlaySeconds == 10) ||
-         (command == CM_PLAYPACE30 && PlaySeconds == 30);
+  return (command == CM_PLAYPACE5 && playSeconds_ == 5) || (command == CM_PLAYPACE10 && playSeconds_ == 10) ||
+         (command == CM_PLAYPACE30 && playSeconds_ == 30);
 }
 
 void ScribbleWindow::StopPlay(bool showPicture) {

@@ -201,7 +201,7 @@ class ScribbleWindow : public FrameWindow {
   bool timerRunning_ = false;
   // The play of the painting in progress, if any, and the time a play takes.
   std::unique_ptr<Playback> playing_;
-  int PlaySeconds = 10;
+  int playSeconds_ = 10;
   // The title and the Undo and Redo commands as last handed to the host.
   std::optional<std::pair<std::string, bool>> shownTitle_;
   std::optional<std::pair<bool, bool>> shownCommands_;
