@@ -16,12 +16,6 @@
 
 namespace pelluma {
 
-// mixed = (W x canvas + 8 x paint) div (W + 8) per channel, reading the pixel from the surface;
-// outside the client area the read gives white and the write has no effect. The plain version
-// of the mixing runs, one surface call per pixel.
-void MixPixelDirect(DrawingSurface& surface, int x, int y, std::uint8_t W, std::uint8_t R, std::uint8_t G,
-                    std::uint8_t B);
-
 // The table of the paint a thread mixed with last: one record of a picture, or one live stroke,
 // holds one paint, so after its first step every engine call finds its table ready.
 const MixTable& MixTableFor(const MixPaint& paint);

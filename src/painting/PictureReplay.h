@@ -67,7 +67,6 @@ class PictureReplay {
   // not left out (see PaintStep).
   template <class Skip, class Engine>
   void ReplayRecord(const StrokeRecord& record, Skip&& skip, Engine&& engine);
-  void ReplayMixPixel(std::int16_t X, std::int16_t Y, std::uint8_t W, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
   const StrokeHistory& History() const { return history_; }  // ReplayPrev1 to ReplayPrev3
   std::int16_t StrokeJoined() const { return strokeJoined_; }

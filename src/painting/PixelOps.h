@@ -24,7 +24,8 @@ class OpaqueSet {
 };
 
 // Watery paint: every pixel becomes the mix of the canvas colour and the paint, from the
-// paint's table.
+// paint's table. This is the live painter's MixPixel and the replay's ReplayMixPixel; the
+// engines' mixing runs (MixPixelDirect) read the same table.
 class WateryMix {
  public:
   // A copy of the thread's table for the paint, which the engines' mixing runs of the same

@@ -69,6 +69,15 @@ TEST(PictureReplay, StartCodesPaintTheFirstDabOnly) {
   }
 }
 
+TEST(PictureReplay, AWateryOnePixelDabMixesWithItsRecordsPaint) {
+  Replayed r;
+  for (int x = 0; x < 2; ++x) r.c.pixels.Set(x, 0, Rgb(200, 100, 0));
+  r.Run(*Record({8, 0, 0, 255, 1}, {DabStart(0, 0), CodeEntry(EndCode)}));
+  r.Run(*Record({24, 0, 0, 0, 1}, {DabStart(1, 0), CodeEntry(EndCode)}));
+  EXPECT_EQ(r.c.At(0, 0), Rgb(100, 50, 127));
+  EXPECT_EQ(r.c.At(1, 0), Rgb(150, 75, 0));
+}
+
 TEST(PictureReplay, TheStartCodeDecidesWhetherTheStrokeIsJoined) {
   Replayed joined, dabs, twoDabs;
   joined.Run(*Record(Opaque5, {JoinedStart(100, 100), At(200, 100)}));
