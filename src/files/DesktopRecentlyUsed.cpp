@@ -135,7 +135,7 @@ Status AddToRecentlyUsed(const RecentlyUsedEntry& entry, std::filesystem::path f
   }
   const auto list =
       WithRecentlyUsed(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), entry);
-  if (!list) return Status::Failure(list.Error());
+  if (!list.Ok()) return Status::Failure(list.Error());
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::string& text = *list;
