@@ -17,8 +17,9 @@ struct OutlineCorners {
   };
   std::array<Corner, 131> corners{};
   int terminator = 0;
-  // The quotient the search compares with the slope from corner i on: |dA| / |dB|, a zero dB
-  // counting as 1e-6.
+  // The quotient the search compares with the slope at corner i: |A(i+1) - A(i)| over
+  // |B(i+1) - B(i)|, a zero difference in B counting as 1e-6. Distinct quotients of such small
+  // integers lie far apart against a double's precision: equal ones compare equal.
   double Quotient(int i) const;
 };
 OutlineCorners CornersOf(const DiscRow& row, int r);

@@ -153,7 +153,7 @@ class FamilyRuns : PixelRuns {
   bool alongRows_ = true;  // until a pass is named
 };
 
-// OpaqueColumn and OpaqueRow: every visited pixel becomes the paint colour.
+// The opaque family's column and row runs: every visited pixel becomes the paint colour.
 class OpaqueRuns : public FamilyRuns<SetWord> {
  public:
   OpaqueRuns(DrawingSurface& surface, Colour paint, int stripTop)
@@ -253,7 +253,8 @@ class MergingOpaqueRuns : PixelRuns {
   int rowLo_ = INT_MAX, rowHi_ = INT_MIN, columnLo_ = INT_MAX, columnHi_ = INT_MIN;  // lines that may be pending
 };
 
-// MixColumn and MixRow: every visited pixel is mixed with the paint, as MixPixelDirect does.
+// The mixing family's column and row runs: every visited pixel is mixed with the paint by the
+// mix rule (MixColours).
 class MixingRuns : public FamilyRuns<MixWord> {
  public:
   MixingRuns(DrawingSurface& surface, const MixPaint& paint, int stripTop)

@@ -12,7 +12,8 @@ namespace pelluma {
 
 // The lines each pass of the even engine visits, per heading, in main-axis coordinates, and the
 // passes that read Prev1's or the current dab with the odd shape (Lookup::Odd) or with the odd
-// shape one line back (Lookup::OddBefore).
+// shape one line back (Lookup::OddBefore). As in the odd engine's tables the offsets are the
+// engine's own, held to the pixel by the golden replay table.
 struct EvenLines {
   static constexpr int Far = 1;
   using L = LineRange;

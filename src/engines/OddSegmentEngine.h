@@ -11,7 +11,9 @@
 namespace pelluma {
 
 // The lines each pass of the odd engine visits, per heading, in main-axis coordinates (columns
-// in the x-major cases, rows in the y-major cases).
+// in the x-major cases, rows in the y-major cases). The offsets follow no formula: they are the
+// engine's own bounds, which every picture painted with it depends on to the pixel (the golden
+// replay table in tests/painting holds them to it), so none may be tidied.
 struct OddLines {
   static constexpr int Far = 0;
   using L = LineRange;

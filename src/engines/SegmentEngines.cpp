@@ -9,8 +9,8 @@ namespace {
 
 // The engine of the dab `Lines` with one family's runs, made for the step and flushed after it.
 template <class Lines, class Runs, class Paint>
-EngineResult WithRuns(DrawingSurface& surface, const StepPoints& step, std::int16_t& Size, const Paint& paint,
-                      std::int16_t StripTop, const DiscRow& discRow) {
+EngineResult SegmentEngineWithRuns(DrawingSurface& surface, const StepPoints& step, std::int16_t& Size,
+                                   const Paint& paint, std::int16_t StripTop, const DiscRow& discRow) {
   Runs runs(surface, paint, StripTop);
   return SegmentEngine<Lines>(runs, step, Size, StripTop, discRow);
 }
@@ -19,22 +19,22 @@ EngineResult WithRuns(DrawingSurface& surface, const StepPoints& step, std::int1
 
 EngineResult OpaqueSegmentOdd(DrawingSurface& surface, const StepPoints& step, std::int16_t& Size, Colour paint,
                               std::int16_t StripTop, const DiscRow& discRow) {
-  return WithRuns<OddLines, OpaqueRuns>(surface, step, Size, paint, StripTop, discRow);
+  return SegmentEngineWithRuns<OddLines, OpaqueRuns>(surface, step, Size, paint, StripTop, discRow);
 }
 
 EngineResult OpaqueSegmentEven(DrawingSurface& surface, const StepPoints& step, std::int16_t& Size, Colour paint,
                                std::int16_t StripTop, const DiscRow& discRow) {
-  return WithRuns<EvenLines, OpaqueRuns>(surface, step, Size, paint, StripTop, discRow);
+  return SegmentEngineWithRuns<EvenLines, OpaqueRuns>(surface, step, Size, paint, StripTop, discRow);
 }
 
 EngineResult MixingSegmentOdd(DrawingSurface& surface, const StepPoints& step, std::int16_t& Size,
                               const MixPaint& paint, std::int16_t StripTop, const DiscRow& discRow) {
-  return WithRuns<OddLines, MixingRuns>(surface, step, Size, paint, StripTop, discRow);
+  return SegmentEngineWithRuns<OddLines, MixingRuns>(surface, step, Size, paint, StripTop, discRow);
 }
 
 EngineResult MixingSegmentEven(DrawingSurface& surface, const StepPoints& step, std::int16_t& Size,
                                const MixPaint& paint, std::int16_t StripTop, const DiscRow& discRow) {
-  return WithRuns<EvenLines, MixingRuns>(surface, step, Size, paint, StripTop, discRow);
+  return SegmentEngineWithRuns<EvenLines, MixingRuns>(surface, step, Size, paint, StripTop, discRow);
 }
 
 EngineResult OpaqueSegmentOdd(MergingOpaqueRuns& runs, const StepPoints& step, std::int16_t& Size,

@@ -1,5 +1,5 @@
 // Painting while a button is held: the first dab of a press and each step of a drag, with the
-// paint of one palette slot (watery paint mixes pixel by pixel as MixPixel does).
+// paint of one palette slot.
 #pragma once
 #include <cstdint>
 
@@ -21,7 +21,7 @@ struct LiveStep {
 void PaintFirstDab(const PaintTarget& target, const PaintSlot& slot, std::int16_t X, std::int16_t Y);
 
 // One step of a drag to (X, Y). Opaque paint lays nothing down while StripDirty is set; the
-// caller still records the point. delta is SegmentDx and SegmentDy.
+// caller still records the point. delta is the window's Segment, which a 1-pixel step writes.
 void PaintLiveStep(const PaintTarget& target, const PaintSlot& slot, const LiveStep& step, std::int16_t X,
                    std::int16_t Y, SegmentDelta& delta);
 

@@ -24,8 +24,7 @@ class OpaqueSet {
 };
 
 // Watery paint: every pixel becomes the mix of the canvas colour and the paint, from the
-// paint's table. This is the live painter's MixPixel and the replay's ReplayMixPixel; the
-// engines' mixing runs (MixPixelDirect) read the same table.
+// paint's table; live and in the replay alike, as the engines' mixing runs do.
 class WateryMix {
  public:
   // A copy of the thread's table for the paint, which the engines' mixing runs of the same

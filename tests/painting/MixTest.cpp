@@ -1,5 +1,5 @@
-// Watery paint: the mix rule, and the live mixing of single pixels (MixPixel: a press with the
-// 1-pixel brush), which always mixes with the paint as it is now.
+// Watery paint: the mix rule, and the live mixing of single pixels (a press with the 1-pixel
+// brush), which always mixes with the paint as it is now.
 #include <gtest/gtest.h>
 
 #include "painting/LivePainting.h"
@@ -37,14 +37,14 @@ struct LiveMix {
 
 const PaintSlot Blue8{8, 0, 0, 255, 1, 0, 0};
 
-TEST(MixPixel, MixesThePixelWithTheSlotsPaint) {
+TEST(LiveMixing, MixesThePixelWithTheSlotsPaint) {
   LiveMix m;
   m.c.pixels.Set(10, 10, Rgb(200, 100, 0));
   EXPECT_EQ(m.Mix(10, 10, Blue8), Rgb(100, 50, 127));
   EXPECT_EQ(m.Mix(10, 10, Blue8), Rgb(50, 25, 191));  // mixing again moves on towards the paint
 }
 
-TEST(MixPixel, ASlotWhosePaintChangedNeverGetsAStaleMix) {
+TEST(LiveMixing, ASlotWhosePaintChangedNeverGetsAStaleMix) {
   // A tube replaced by the mixture, or the mixture after a level change: same canvas colour,
   // other paint.
   LiveMix m;
@@ -59,7 +59,7 @@ TEST(MixPixel, ASlotWhosePaintChangedNeverGetsAStaleMix) {
   EXPECT_EQ(m.Mix(2, 0, paint), Rgb(150, 75, 0));
 }
 
-TEST(MixPixel, OffTheClientNothingChanges) {
+TEST(LiveMixing, OffTheClientNothingChanges) {
   LiveMix m;
   const PixelArray before = m.c.pixels;
   m.Mix(-1, 5, Blue8);
