@@ -69,19 +69,14 @@ class PixelArray {
   bool Contains(int x, int y) const { return unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_); }
   bool Writable(int x, int y) const { return unsigned(x) < unsigned(width_) && y >= writeTop_ && y < writeBottom_; }
 
-  // Clips the span x0 .. x1 of row y, or y0 .. y1 of column x, to the writable pixels; false
-  // when nothing is left. Every painter clips through these two.
+  // Clips the span x0 .. x1 of row y to the writable pixels; false when nothing is left. The
+  // painters' row runs clip through it (the engines' runs clip to WriteTop and WriteBottom
+  // themselves).
   bool ClipRowSpan(int y, int& x0, int& x1) const {
     if (y < writeTop_ || y >= writeBottom_) return false;
     x0 = std::max(x0, 0);
     x1 = std::min(x1, width_ - 1);
     return x0 <= x1;
-  }
-  bool ClipColumnSpan(int x, int& y0, int& y1) const {
-    if (unsigned(x) >= unsigned(width_)) return false;
-    y0 = std::max(y0, writeTop_);
-    y1 = std::min(y1, writeBottom_ - 1);
-    return y0 <= y1;
   }
 
   static constexpr Word ToWord(Colour c) { return (c & 0x00FFFFFFu) | Opaque; }

@@ -36,7 +36,8 @@ Expected<std::unique_ptr<FrameSink>> OpenFilm(const std::filesystem::path& out, 
 }  // namespace
 
 const char* const UnknownFilmExtension =
-    "Unknown extension: the film is OUT.webp (an animated WebP) or OUT (a folder of frames).";
+    "Unknown extension: a film's name ends in .webp (an animated WebP) or has no extension (a folder of "
+    "frames).";
 
 std::optional<FilmKind> FilmKindOf(const std::filesystem::path& out) {
   std::error_code ec;

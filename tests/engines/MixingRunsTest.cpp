@@ -269,6 +269,24 @@ TEST_F(RunsAgainstReference, ColumnRunsPaintedAlongRowsVisitEveryPixelOnce) {
   }
 }
 
+// A band's column runs write its own rows only, and nothing beyond the last column.
+TEST(OpaqueRuns, OnABandAColumnRunWritesOnlyTheBandsRows) {
+  PixelArray whole(10, 8);
+  PixelArray band = PixelArray::Band(whole, 3, 5);
+  DrawingSurface surface(band);
+  {
+    OpaqueRuns runs(surface, PaletteRgb(1, 2, 3), 8);
+    runs.Column(9, -5, 50);
+    runs.Column(10, -5, 50);
+  }
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(whole.Get(9, y), y == 3 || y == 4 ? Rgb(1, 2, 3) : White) << y;
+  const PixelArray::Rect dirty = band.TakeDirty();
+  EXPECT_EQ(dirty.left, 9);
+  EXPECT_EQ(dirty.right, 9);
+  EXPECT_EQ(dirty.top, 3);
+  EXPECT_EQ(dirty.bottom, 4);
+}
+
 TEST_F(RunsAgainstReference, ColumnRunsStopAtStripTop) {
   MixingRuns mixing(fastSurface_, {8, 0, 0, 0}, StripTop);
   mixing.Column(3, StripTop, Height - 1);  // starts in the strip: nothing

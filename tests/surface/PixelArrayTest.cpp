@@ -55,11 +55,6 @@ TEST(PixelArray, ABandWritesOnlyItsRowsAndKeepsItsOwnChangedRectangle) {
   EXPECT_TRUE(band.ClipRowSpan(4, x0, x1));
   EXPECT_EQ(x0, 0);
   EXPECT_EQ(x1, 9);
-  int y0 = -5, y1 = 50;
-  EXPECT_TRUE(band.ClipColumnSpan(9, y0, y1));
-  EXPECT_EQ(y0, 3);
-  EXPECT_EQ(y1, 4);
-  EXPECT_FALSE(band.ClipColumnSpan(10, y0, y1));
 }
 
 }  // namespace
