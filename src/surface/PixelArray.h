@@ -112,17 +112,6 @@ class PixelArray {
     MarkDirty(0, writeTop_, width_ - 1, writeBottom_ - 1);
   }
 
-  // Equal sizes and equal pixels, row by row; the padding and the changed rectangles do not count.
-  friend bool SamePixels(const PixelArray& a, const PixelArray& b, int rows) {
-    if (a.width_ != b.width_ || rows > a.height_ || rows > b.height_) return false;
-    for (int y = 0; y < rows; ++y)
-      if (!std::equal(a.Row(y), a.Row(y) + a.width_, b.Row(y))) return false;
-    return true;
-  }
-  friend bool SamePixels(const PixelArray& a, const PixelArray& b) {
-    return a.height_ == b.height_ && SamePixels(a, b, a.height_);
-  }
-
   // The changed rectangle, inclusive; empty when left > right.
   struct Rect {
     int left = 1, top = 1, right = 0, bottom = 0;

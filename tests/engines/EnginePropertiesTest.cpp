@@ -9,6 +9,7 @@
 
 #include "EngineTestSupport.h"
 #include "engines/SegmentEngines.h"
+#include "support/SamePixels.h"
 
 namespace pelluma::test {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "painting/LivePainting.h"
 #include "painting/PaintingTestSupport.h"
+#include "support/SamePixels.h"
 
 namespace pelluma {
 namespace {

@@ -10,6 +10,7 @@
 #include "painting/PaintingTestSupport.h"
 #include "painting/PictureReplay.h"
 #include "painting/PixelOps.h"
+#include "support/SamePixels.h"
 #include "support/WindowHarness.h"
 
 namespace pelluma {

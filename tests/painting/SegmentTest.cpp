@@ -5,6 +5,7 @@
 #include "painting/LivePainting.h"
 #include "painting/PaintingTestSupport.h"
 #include "painting/PixelOps.h"
+#include "support/SamePixels.h"
 
 namespace pelluma {
 namespace {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/SamePixels.h"
 #include "surface/PixelArray.h"
 
 namespace pelluma {
