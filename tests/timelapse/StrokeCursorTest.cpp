@@ -23,20 +23,7 @@ bool SameCanvas(ReplayCanvas& a, ReplayCanvas& b) { return RgbRows(a.Pixels(), H
 
 // The picture cut, independently of the cursor, before its (strokes + 1)-th stroke start.
 PictureDocument FirstStrokes(const PictureDocument& picture, std::int64_t strokes) {
-  PictureDocument cut;
-  std::int64_t seen = 0;
-  for (int r = 0; r < picture.Count(); ++r) {
-    auto record = std::make_unique<StrokeRecord>(picture.Record(r));
-    for (int i = 0; i < ReplayedEntries(*record); ++i) {
-      if (IsStrokeStart(record->Points[std::size_t(i)]) && seen++ == strokes) {
-        std::fill(record->Points.begin() + i, record->Points.end(), CodeEntry(EmptyCode));
-        cut.Append(std::move(record));
-        return cut;
-      }
-    }
-    cut.Append(std::move(record));
-  }
-  return cut;
+  return testing::CutBefore(picture, strokes, IsStrokeStart);
 }
 
 TEST(StrokeCursor, PiecesInSequencePaintWhatTheWholeRecordsPaint) {
