@@ -135,7 +135,6 @@ class PixelArray {
     dirty_ = {};
     return r;
   }
-  const Rect& Dirty() const { return dirty_; }
 
  private:
   PixelArray(PixelArray& whole, int top, int bottom)

@@ -53,7 +53,7 @@ TEST(MixingRuns, OutsideTheClientAreaNothingChanges) {
     runs.Row(4, 4, 0);
     runs.Column(0, 4, 4);
   }
-  EXPECT_TRUE(pixels.Dirty().Empty());
+  EXPECT_TRUE(pixels.TakeDirty().Empty());
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) EXPECT_EQ(surface.GetPixel(x, y), White);
 }

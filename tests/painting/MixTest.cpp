@@ -66,7 +66,7 @@ TEST(LiveMixing, OffTheClientNothingChanges) {
   m.Mix(-1, 5, Blue8);
   m.Mix(5, 728, Blue8);
   EXPECT_TRUE(SamePixels(before, m.c.pixels, 728));
-  EXPECT_TRUE(m.c.pixels.Dirty().Empty());
+  EXPECT_TRUE(m.c.pixels.TakeDirty().Empty());
 }
 
 }  // namespace
