@@ -7,7 +7,7 @@
 namespace pelluma {
 
 void ScribbleWindow::PaintSegment(std::uint8_t slot, std::int16_t X, std::int16_t Y) {
-  const LiveCanvas canvas{*LiveSurface, discs_, std::int16_t(strip_.Layout.StripTop)};
+  const PaintTarget canvas{*LiveSurface, discs_, std::int16_t(strip_.Layout.StripTop)};
   PaintLiveStep(canvas, strip_.Slots[slot], {strip_.StripDirty, stroke_.StrokeJoined, stroke_.History}, X, Y,
                 stroke_.Segment);
 }

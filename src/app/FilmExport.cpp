@@ -5,6 +5,7 @@
 
 #include "app/FileNaming.h"
 #include "app/ScribbleWindow.h"
+#include "files/FileNames.h"
 #include "resources/Texts.h"
 #include "timelapse/MakeFilm.h"
 
@@ -59,9 +60,9 @@ void ScribbleWindow::CmFileExportFilm(const Message&) {
   if (!path) return;
   const CanvasShape shape{ClientWidth, ClientHeight, std::int16_t(strip_.Layout.StripTop)};
   Host().StartTask(std::make_unique<FilmExportTask>(
-      PictureAsSaved(*session_.Picture, session_.Recorder), shape, *path, [this](const Status& made) {
+      PictureAsSaved(*session_.Picture, session_.Recorder), shape, *path, [this, film = *path](const Status& made) {
         if (!made.Ok())
-          Host().MessageBox(made.Error(), Text(TextId::FilmFailedCaption),
+          Host().MessageBox(AboutFile(film, made.Error()), Text(TextId::FilmFailedCaption),
                             {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
       }));
 }

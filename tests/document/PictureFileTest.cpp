@@ -4,7 +4,6 @@
 #include "DocumentTestSupport.h"
 #include "document/PictureFile.h"
 #include "document/PointRecorder.h"
-#include "palette/StripLayout.h"
 
 namespace pelluma::test {
 namespace {
@@ -39,7 +38,7 @@ TEST(PictureLayout, ItemIsTypeSixBytesAndEveryEntryLittleEndian) {
   PointRecorder rec;
   PictureDocument picture;
   rec.BeginStroke(picture, {7, 200, 100, 50, 9}, true, 300, 2, false);
-  rec.AppendPoint(picture, -256, WindowStripTop);
+  rec.AppendPoint(picture, -256, 508);
   rec.CloseStroke(picture);
   rec.StoreBuffer(picture);
   const Bytes bytes = SerializePicture(picture);
