@@ -34,9 +34,9 @@ void ScribbleWindow::EndJournal() {
   JournaledPalette.reset();
 }
 
-void ScribbleWindow::RestartJournal(RecoveryJournal::RecordsCopy&& copy) {
+void ScribbleWindow::RestartJournal() {
   JournaledPalette = PaletteNow();
-  Journal.Restart(*Picture, Recorder, FileName, Untitled, std::move(copy), &*JournaledPalette);
+  Journal.Restart(*Picture, Recorder, FileName, Untitled, &*JournaledPalette);
 }
 
 void ScribbleWindow::ReportJournalFailure() {

@@ -2,10 +2,10 @@
 // the file itself (a few KB into the page cache: tens of microseconds), so a finished stroke is
 // safe from a kill when its button is released; otherwise it queues it and the writer appends
 // whole batches at once. The sync thread syncs them, so a burst of strokes costs one fdatasync
-// and no step waits for an earlier sync. A Restart leaves the window thread only a copy of the
-// picture (a memcpy of its records): the writer owns the copy, so whatever the window does to
-// its picture next (strokes, a take-back, another picture) cannot reach what is being written;
-// only a stroke finished before the writer is done waits for it.
+// and no step waits for an earlier sync. A step holds the records it writes shared with the
+// picture, so whatever the window does to its picture next (strokes, a take-back, another
+// picture) cannot reach what is being written; only a stroke finished before the writer is done
+// with a Restart's picture waits for it.
 #include "journal/RecoveryJournal.h"
 
 #include <fcntl.h>
@@ -84,8 +84,7 @@ RecoveryJournal::~RecoveryJournal() {
 }
 
 RecoveryJournal::Step RecoveryJournal::NextStep(const PictureDocument& picture, const PointRecorder& recorder,
-                                                const PictureName& name, const JournalPalette* palette, bool begin,
-                                                RecordsCopy* copy) {
+                                                const PictureName& name, const JournalPalette* palette, bool begin) {
   Step step;
   step.Begin = begin;
   if (step.Begin) {
@@ -100,23 +99,7 @@ RecoveryJournal::Step RecoveryJournal::NextStep(const PictureDocument& picture, 
   if (palette && (step.Begin || paletteSent_ != *palette)) step.Palette = *palette;
   if (palette) paletteSent_ = *palette;
   truncate_ = false;
-  const auto count = static_cast<std::size_t>(picture.Count() - step.FirstIndex);
-  if (step.Begin && copy && copy->size() == count) {
-    step.Records = std::move(*copy);
-  } else if (step.Begin && count > DirectBeginRecords) {
-    // The writer gives the copy back; one far larger than this picture goes back to the system.
-    std::vector<StrokeRecord> spare;
-    {
-      std::lock_guard lock(mutex_);
-      spare = std::exchange(spare_, {});
-    }
-    if (spare.capacity() <= 2 * count) step.Records = std::move(spare);
-    step.Records.clear();
-  }
-  if (step.Records.size() != count) {
-    step.Records.reserve(count);
-    for (int i = step.FirstIndex; i < picture.Count(); ++i) step.Records.push_back(picture.Record(i));
-  }
+  step.Records = picture.ShareRecords(step.FirstIndex);
   step.RecordCount = picture.Count();
   step.Capacity = picture.Capacity();
   step.Pending = CapturePending(recorder);
@@ -173,7 +156,6 @@ void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder
 void RecoveryJournal::End() {
   std::unique_lock lock(mutex_);
   finished_ += queue_.size();
-  KeepSpare(queue_);
   queue_.clear();
   endWanted_ = true;
   stopWriting_ = true;
@@ -185,18 +167,10 @@ void RecoveryJournal::End() {
   recordsSent_ = 0;
 }
 
-RecoveryJournal::RecordsCopy RecoveryJournal::CopyRecords(const PictureDocument& picture) {
-  RecordsCopy copy;
-  copy.reserve(static_cast<std::size_t>(picture.Count()));
-  for (int i = 0; i < picture.Count(); ++i) copy.push_back(picture.Record(i));
-  return copy;
-}
-
 void RecoveryJournal::Restart(const PictureDocument& picture, const PointRecorder& recorder,
-                              const std::string& fileName, bool untitled, RecordsCopy&& copy,
-                              const JournalPalette* palette) {
+                              const std::string& fileName, bool untitled, const JournalPalette* palette) {
   End();
-  Step step = NextStep(picture, recorder, PictureName{fileName, untitled}, palette, true, &copy);
+  Step step = NextStep(picture, recorder, PictureName{fileName, untitled}, palette, true);
   step.Unnamed = true;
   {
     std::lock_guard lock(mutex_);
@@ -260,15 +234,10 @@ void RecoveryJournal::WriterLoop() {
       restartPending_ = false;
       done_.notify_all();
     }
-    KeepSpare(batch);
-  }
-}
-
-void RecoveryJournal::KeepSpare(std::deque<Step>& steps) {
-  for (Step& step : steps) {
-    if (!step.Begin || step.Records.capacity() <= spare_.capacity()) continue;
-    step.Records.clear();
-    spare_ = std::move(step.Records);
+    // The records go back to the picture alone (or with it) outside the lock.
+    lock.unlock();
+    batch.clear();
+    lock.lock();
   }
 }
 
@@ -403,7 +372,7 @@ Status RecoveryJournal::WriteStep(const Step& step, bool& stopped) {
   if (step.Palette) AppendPaletteFrame(bytes, current_.Serial++, *step.Palette);
   if (step.Truncate) AppendTruncateFrame(bytes, current_.Serial++, step.FirstIndex, step.Capacity);
   for (std::size_t i = 0; i < step.Records.size(); ++i) {
-    AppendRecordFrame(bytes, current_.Serial++, step.FirstIndex + static_cast<int>(i), step.Records[i]);
+    AppendRecordFrame(bytes, current_.Serial++, step.FirstIndex + static_cast<int>(i), *step.Records[i]);
     if (bytes.size() < WritePieceBytes) continue;
     if (Status written = writeOut(); !written.Ok()) return written;
     if (stopWriting_) {

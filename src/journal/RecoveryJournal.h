@@ -33,12 +33,12 @@ class RecoveryJournal {
   RecoveryJournal(const RecoveryJournal&) = delete;
   RecoveryJournal& operator=(const RecoveryJournal&) = delete;
 
-  // After every finished stroke and every take-back. Copies what changed since the last call
-  // (new records, the buffer, a new name) and writes it into the file when the writer thread
-  // is idle, else queues it; the first call after construction or End (not Restart) begins a file
-  // holding the whole picture, left to the writer thread unless the picture is small. The first
-  // call after a Restart waits until the writer has written the Restart's picture.
-  // `palette`, when given, is kept with the step whenever it changed (and in a fresh file).
+  // After every finished stroke and every take-back. Takes what changed since the last call
+  // (new records, shared with the picture; a copy of the buffer; a new name) and writes it into the file when the
+  // writer thread is idle, else queues it; the first call after construction or End (not Restart) begins a file holding
+  // the whole picture, left to the writer thread unless the picture is small. The first call after a Restart waits
+  // until the writer has written the Restart's picture. `palette`, when given, is kept with the step whenever it
+  // changed (and in a fresh file).
   void Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName, bool untitled,
               const JournalPalette* palette = nullptr);
   // Before the Record of an undo or redo: the picture's records from `first` on are not the ones
@@ -49,18 +49,13 @@ class RecoveryJournal {
   // a megabyte. Returns once the file is gone.
   void End();
   // Save, New and Open, where painting goes on: End, then the picture (the one now current) is
-  // copied and handed to the writer thread, which writes it into a fresh file that stays unnamed
-  // (nothing to recover, and the start-up sweep removes it once its lock is free) until the next
-  // Record appends its step and names it. Returns once the old journal is gone and the copy is
-  // made; the picture may change or go at once. A failure is told as a failed write.
-  // `copy`, when given, is the copy of the picture's records a Restart makes, made beforehand on
-  // any thread (Open makes it beside the file's read, away from the window's thread): Restart
-  // takes it over instead of copying. It must be of this picture, unchanged since; one of
-  // another length is not taken.
-  using RecordsCopy = std::vector<StrokeRecord>;
-  static RecordsCopy CopyRecords(const PictureDocument& picture);
+  // handed to the writer thread, which writes it into a fresh file that stays unnamed (nothing
+  // to recover, and the start-up sweep removes it once its lock is free) until the next Record
+  // appends its step and names it. The step shares the picture's records (they never change), so
+  // the window's thread pays a few pointers per record, and the picture may change or go at
+  // once. Returns once the old journal is gone. A failure is told as a failed write.
   void Restart(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
-               bool untitled, RecordsCopy&& copy = {}, const JournalPalette* palette = nullptr);
+               bool untitled, const JournalPalette* palette = nullptr);
   // Waits until every step recorded so far is on disk; false when the journal could not be
   // written (TakeFailure tells why).
   bool Flush();
@@ -80,7 +75,7 @@ class RecoveryJournal {
     std::optional<JournalPalette> Palette;
     int FirstIndex = 0;
     bool Truncate = false;  // the records from FirstIndex on are dropped before this step's
-    std::vector<StrokeRecord> Records;
+    std::vector<SharedRecord> Records;
     int RecordCount = 0;
     int Capacity = 0;
     PendingBuffer Pending;
@@ -118,9 +113,7 @@ class RecoveryJournal {
   // The step of the picture as it is now: the whole picture when `begin`, else what changed
   // since the last step. Window thread only.
   Step NextStep(const PictureDocument& picture, const PointRecorder& recorder, const PictureName& name,
-                const JournalPalette* palette, bool begin, RecordsCopy* copy = nullptr);
-  // Keeps the largest copy of a whole picture among `steps` for the next one. Under mutex_.
-  void KeepSpare(std::deque<Step>& steps);
+                const JournalPalette* palette, bool begin);
   void WriterLoop();
   void SyncLoop();
   // A build without threads (PELLUMA_SINGLE_THREAD, the web page) does the writer's and the
@@ -184,10 +177,6 @@ class RecoveryJournal {
   bool failing_ = false;
   std::uint64_t failedBatch_ = 0;  // the latest batch that failed
   std::optional<std::string> failure_;
-  // A whole picture's copy once written, emptied, for the next: writing into pages already
-  // mapped costs a fifth of what fresh ones do (134 MB at the record limit: about 20 ms against
-  // 100). Holds at most the largest picture journaled.
-  std::vector<StrokeRecord> spare_;
   std::condition_variable syncWake_;
   std::deque<SyncJob> syncJobs_;
   bool syncStop_ = false;

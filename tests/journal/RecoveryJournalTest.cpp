@@ -209,32 +209,38 @@ TEST(RecoveryJournal, ThePaletteIsKeptWhenItChangesAndInEveryFreshFile) {
   EXPECT_EQ(palettes(), 2);
 
   session.Recorder.StoreBuffer(session.Picture);
-  journal.Restart(session.Picture, session.Recorder, "", true, {}, &palette);
+  journal.Restart(session.Picture, session.Recorder, "", true, &palette);
   step();
   EXPECT_EQ(palettes(), 1) << "the fresh file holds the palette from its start";
   journal.End();
 }
 
-// Open copies the records beside the file's read: a Restart takes such a copy over, made on
-// another thread, and one that does not fit the picture is not taken.
-TEST(RecoveryJournal, ARestartWithACopyMadeBeforehandJournalsThePictureExactly) {
-  for (const bool fits : {true, false}) {
+// A Restart's step shares the picture's records instead of copying them: whatever the window
+// does with its picture at once (an undo takes records out, New drops the whole picture), the
+// fresh file holds the picture as it was at the Restart.
+TEST(RecoveryJournal, ARestartJournalsThePictureAsItWasWhateverTheWindowDoesNext) {
+  for (const bool dropped : {false, true}) {
     StateHome home;
     const std::filesystem::path folder = home.Path() / "pelluma";
-    PaintSession session(31);
+    auto session = std::make_unique<PaintSession>(31);
     RecoveryJournal journal(folder);
-    session.Paint(30, [] {});
-    session.Recorder.StoreBuffer(session.Picture);
-    RecoveryJournal::RecordsCopy copy;
-    std::thread([&] { copy = RecoveryJournal::CopyRecords(session.Picture); }).join();
-    if (!fits) copy.pop_back();
-    journal.Restart(session.Picture, session.Recorder, "/p/b.qfo", false, std::move(copy));
-    session.Stroke();
-    journal.Record(session.Picture, session.Recorder, "/p/b.qfo", false);
+    session->Paint(30, [] {});
+    session->Recorder.StoreBuffer(session->Picture);
+    const std::vector<std::uint8_t> saved = SerializePicture(session->Picture);
+    const int count = session->Picture.Count();
+    journal.Restart(session->Picture, session->Recorder, "/p/b.qfo", false);
+    if (dropped)
+      session.reset();
+    else
+      (void)session->Picture.TakeFrom(count / 2);
     ASSERT_TRUE(journal.Flush());
-    const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));
+    // The file is unnamed until a step names it; its bytes are the picture as it was.
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    const JournalReadResult read = ParseJournal(FileContents(files[0]));
     ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-    testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+    EXPECT_EQ(SerializePicture(*read.Recovered->Picture), saved);
     journal.End();
   }
 }
