@@ -83,7 +83,7 @@ void ScribbleWindow::OfferRecovery() {
       PutJournalAside(*claimed, std::string(Text(TextId::JournalNotRecovered)), true);
       continue;
     }
-    const bool lost = read.Recovered->LostLastStep;
+    const bool lost = read.Recovered->LostSteps();
     TakeRecovered(std::move(*read.Recovered), std::move(*recorder));
     // The old journal goes only once the picture is on disk in this window's own, and never when
     // it held a step that could not be read.

@@ -29,6 +29,14 @@ int RunRecoverCommand(const std::vector<std::string>& args, std::ostream& out, s
   if (Status written = WritePicture(*recovered.Picture, args[1]); !written.Ok()) return fail(args[1], written.Error());
   out << AboutFile(args[1], StrokesText(recovered.StrokeCount) + " recovered") << "\n";
   if (recovered.LostLastStep) out << "The last step was cut short by the crash and is not in the picture.\n";
+  if (recovered.Damaged) {
+    std::string lacks = "its last steps, which";
+    if (!recovered.UnreadStrokes)
+      lacks = "some strokes that";
+    else if (*recovered.UnreadStrokes > 0)
+      lacks = StrokesText(*recovered.UnreadStrokes) + " that";
+    out << "The recovery journal is damaged: the picture lacks " << lacks << " could not be read.\n";
+  }
   return 0;
 }
 

@@ -76,12 +76,20 @@ struct RecoveredPicture {
   std::optional<JournalPalette> Palette;  // the palette of the last step (none before format 2)
   int StrokeCount = 0;                    // stroke starts in the records and the buffer
   bool LostLastStep = false;              // a torn write at the end was dropped
+  // Damage after the recovered step (not a torn write): the steps from there on are lost.
+  bool Damaged = false;
+  // With Damaged: how many more strokes the journal's last step held than the recovered one,
+  // when the frames after the damage still allow counting them.
+  std::optional<int> UnreadStrokes;
+  // A step could not be read: the journal still holds what the picture lacks.
+  bool LostSteps() const { return LostLastStep || Damaged; }
 };
 
 enum class JournalStatus {
-  Recovered,    // Picture holds the last committed step
+  Recovered,    // Picture holds the last step committed before any damage
   Empty,        // nothing was committed (a journal cut short before its first step)
-  Damaged,      // a bad frame that is not the last write, or frames that do not fit together
+  Damaged,      // damage (a bad frame that is not the last write, or frames that do not fit
+                // together) before the first step was committed
   NewerFormat,  // written by a later version of the program
   NotAJournal,  // wrong magic or header
   Unreadable,   // the file could not be opened or read
@@ -93,7 +101,9 @@ struct JournalReadResult {
   std::string Error;                          // a sentence fit for a message box, when not Recovered/Empty
 };
 
-// Trusts nothing: every length and value is checked, and any input gives a result.
+// Trusts nothing: every length and value is checked, and any input gives a result. A torn
+// write is only a short tail; any other bad frame is damage, and the picture is the one of the
+// last step before it.
 JournalReadResult ParseJournal(std::span<const std::uint8_t> bytes);
 
 }  // namespace pelluma

@@ -45,6 +45,18 @@ JournalReadResult ParseJournalBytes(const std::vector<std::uint8_t>& bytes) {
   }
 }
 
+// What the recovery question says of steps the journal lost, or nothing.
+std::string LostStepsClause(const RecoveredPicture& recovered) {
+  // A torn last write loses one step: a stroke (or a take-back) the journal could not keep.
+  if (recovered.LostLastStep) return std::string(Text(TextId::RecoverLostLastStroke));
+  if (!recovered.Damaged) return {};
+  // Damage loses every step after it; counted when the frames after it allow. Fewer strokes
+  // than recovered (undone after the damage) are steps lost all the same.
+  if (!recovered.UnreadStrokes) return std::string(Text(TextId::RecoverUnreadSome));
+  if (*recovered.UnreadStrokes <= 0) return std::string(Text(TextId::RecoverUnreadSteps));
+  return Text(TextId::RecoverUnreadStrokes, {StrokesText(*recovered.UnreadStrokes)});
+}
+
 }  // namespace
 
 std::vector<std::filesystem::path> FindOrphanedJournals(const std::filesystem::path& folder) {
@@ -108,9 +120,7 @@ std::string RecoveryQuestion(const RecoveredPicture& recovered) {
                ? Text(TextId::RecoverNameInFolder, {file.filename().string(), file.parent_path().string()})
                : Text(TextId::RecoverNameUnknownFolder, {file.filename().string()});
   }
-  // A torn last write loses one step: a stroke (or a take-back) the journal could not keep.
-  const std::string lost = recovered.LostLastStep ? std::string(Text(TextId::RecoverLostLastStroke)) : "";
-  return Text(TextId::RecoverQuestion, {name, StrokesText(recovered.StrokeCount), lost});
+  return Text(TextId::RecoverQuestion, {name, StrokesText(recovered.StrokeCount), LostStepsClause(recovered)});
 }
 
 std::string StrokesText(int count) { return std::to_string(count) + (count == 1 ? " stroke" : " strokes"); }

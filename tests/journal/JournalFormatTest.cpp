@@ -83,18 +83,72 @@ TEST(JournalFormat, ATailOfZerosFromALostWriteLosesOnlyThatStep) {
   EXPECT_TRUE(read.Recovered->LostLastStep);
 }
 
-TEST(JournalFormat, DamageBeforeTheLastFrameIsAnError) {
+// Damage before the last frame is no torn write: the picture is the one of the last step
+// before it, the journal says it lost steps, and the strokes it held beyond that are counted
+// where the frames after the damage still show them.
+TEST(JournalFormat, DamageBeforeTheLastFrameGivesTheStepBeforeItAndCountsWhatFollows) {
   const EncodedSession s = Encode(13, 40);
+  const int lastStrokes = ParseJournal(s.bytes).Recovered->StrokeCount;
   const std::size_t middle = s.stepEnds[20];
-  // A payload byte of the begin frame, of a frame in the middle, a length in the middle, and
-  // a checksum in the middle.
-  for (std::size_t at : {JournalHeaderSize + 6, middle + 20, middle + 1, s.stepEnds[21] - 2}) {
+  // A payload byte of a frame in the middle, a length in the middle, and a checksum in the
+  // middle: the step before each.
+  const struct {
+    std::size_t at;
+    std::size_t step;
+  } cases[] = {{middle + 20, 20}, {middle + 1, 20}, {s.stepEnds[21] - 2, 20}};
+  for (const auto& c : cases) {
     Bytes bytes = s.bytes;
-    bytes[at] ^= 0x40;
+    bytes[c.at] ^= 0x40;
     const JournalReadResult read = ParseJournal(bytes);
-    EXPECT_EQ(read.Status, JournalStatus::Damaged) << "byte " << at;
-    EXPECT_FALSE(read.Recovered);
-    EXPECT_NE(read.Error.find("damaged"), std::string::npos) << read.Error;
+    ExpectStep(s, read, c.step);
+    EXPECT_TRUE(read.Recovered->Damaged) << "byte " << c.at;
+    EXPECT_FALSE(read.Recovered->LostLastStep) << "byte " << c.at;
+    EXPECT_TRUE(read.Recovered->LostSteps()) << "byte " << c.at;
+    if (read.Recovered->UnreadStrokes) {
+      EXPECT_EQ(*read.Recovered->UnreadStrokes, lastStrokes - read.Recovered->StrokeCount) << "byte " << c.at;
+    }
+  }
+  // In the begin frame, before any step: nothing to give back.
+  Bytes bytes = s.bytes;
+  bytes[JournalHeaderSize + 6] ^= 0x40;
+  const JournalReadResult read = ParseJournal(bytes);
+  EXPECT_EQ(read.Status, JournalStatus::Damaged);
+  EXPECT_FALSE(read.Recovered);
+  EXPECT_NE(read.Error.find("damaged"), std::string::npos) << read.Error;
+}
+
+// Which strokes damage in each kind of frame leaves countable: a damaged length is put right by
+// the frame after it, a state frame is told again by the next one, a truncate may have dropped
+// any record, and a record's own strokes cannot be counted.
+TEST(JournalFormat, TheStrokesAfterDamageAreCountedWhereTheFramesAllow) {
+  enum Spoil { Length, Payload, Checksum };
+  const struct {
+    bool undo;
+    std::size_t frame;
+    Spoil spoil;
+    int recovered;
+    std::optional<int> unread;
+  } cases[] = {
+      {false, 6, Length, 4, 1},              // record 2's length: put right, counted
+      {false, 6, Payload, 4, std::nullopt},  // record 2 itself: its strokes cannot be read
+      {false, 3, Payload, 1, std::nullopt},  // record 1 itself
+      {false, 4, Checksum, 1, 4},            // a state: the next one counts again
+      {false, 5, Payload, 3, 2},             // the state with the buffer's stroke
+      {false, 5, Length, 3, 2},              // its length
+      {true, 6, Length, 4, -1},              // the strokes undone after the damage: fewer
+      {true, 8, Payload, 5, std::nullopt},   // the truncate: any record may have gone
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "frame " << c.frame << ", spoil " << c.spoil << ", undo " << c.undo);
+    testing::FramedJournal j = testing::FiveStrokeJournal(c.undo);
+    const std::size_t at = j.frames[c.frame];
+    const std::size_t end = c.frame + 1 < j.frames.size() ? j.frames[c.frame + 1] : j.bytes.size();
+    j.bytes[c.spoil == Length ? at + 1 : c.spoil == Payload ? at + 12 : end - 3] ^= 0x08;
+    const JournalReadResult read = ParseJournal(j.bytes);
+    ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
+    EXPECT_TRUE(read.Recovered->Damaged);
+    EXPECT_EQ(read.Recovered->StrokeCount, c.recovered);
+    EXPECT_EQ(read.Recovered->UnreadStrokes, c.unread);
   }
 }
 
@@ -323,9 +377,11 @@ TEST(JournalFormat, MangledJournalsGiveAResultAndNeverAHalfPicture) {
 }
 
 // One flipped bit in the length of any frame but the last is damage, never a torn write that
-// would bring back an older picture: the frames after it are still whole.
+// would bring back an older picture unsaid: the frames after it are still whole, so the picture
+// is the step before that frame, and the strokes after it are all counted.
 TEST(JournalFormat, AFlippedBitInAnEarlierFramesLengthIsDamageNotATornWrite) {
   const EncodedSession s = Encode(17, 8);
+  const int lastStrokes = ParseJournal(s.bytes).Recovered->StrokeCount;
   std::vector<std::size_t> frames;
   for (std::size_t at = JournalHeaderSize; at < s.bytes.size();) {
     frames.push_back(at);
@@ -335,12 +391,21 @@ TEST(JournalFormat, AFlippedBitInAnEarlierFramesLengthIsDamageNotATornWrite) {
   ASSERT_GT(frames.size(), 8u);
   frames.pop_back();
   for (const std::size_t frame : frames) {
+    // The last step whose state frame ends at or before this frame, if any.
+    const auto committed = std::upper_bound(s.stepEnds.begin(), s.stepEnds.end(), frame) - s.stepEnds.begin();
     for (int bit = 0; bit < 32; ++bit) {
+      SCOPED_TRACE(::testing::Message() << "frame at " << frame << ", bit " << bit);
       Bytes bytes = s.bytes;
       bytes[frame + static_cast<std::size_t>(bit / 8)] ^= static_cast<std::uint8_t>(1 << (bit % 8));
       const JournalReadResult read = ParseJournal(bytes);
-      EXPECT_EQ(read.Status, JournalStatus::Damaged) << "frame at " << frame << ", bit " << bit;
-      EXPECT_FALSE(read.Recovered) << "frame at " << frame << ", bit " << bit;
+      if (committed == 0) {
+        EXPECT_EQ(read.Status, JournalStatus::Damaged);
+        EXPECT_FALSE(read.Recovered);
+        continue;
+      }
+      ExpectStep(s, read, static_cast<std::size_t>(committed - 1));
+      EXPECT_TRUE(read.Recovered->Damaged);
+      EXPECT_EQ(read.Recovered->UnreadStrokes, lastStrokes - read.Recovered->StrokeCount);
     }
   }
 }
