@@ -153,11 +153,14 @@ void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder
   WorkHere();
 }
 
-void RecoveryJournal::End() {
+void RecoveryJournal::End() { Stop(false); }
+
+void RecoveryJournal::Stop(bool removeLater) {
   std::unique_lock lock(mutex_);
   finished_ += queue_.size();
   queue_.clear();
   endWanted_ = true;
+  removeLater_ = removeLater;
   stopWriting_ = true;
   wake_.notify_one();
   AwaitDone(lock, [this] { return !endWanted_; });
@@ -169,7 +172,7 @@ void RecoveryJournal::End() {
 
 void RecoveryJournal::Restart(const PictureDocument& picture, const PointRecorder& recorder,
                               const std::string& fileName, bool untitled, const JournalPalette* palette) {
-  End();
+  Stop(true);
   Step step = NextStep(picture, recorder, PictureName{fileName, untitled}, palette, true);
   step.Unnamed = true;
   {
@@ -208,14 +211,7 @@ void RecoveryJournal::WriterLoop() {
   for (;;) {
     if (!Await(wake_, lock, [this] { return stop_ || endWanted_ || !queue_.empty(); })) return;
     if (endWanted_) {
-      std::unique_lock file(fileMutex_);
-      lock.unlock();
-      // Removed while the lock is still held, so that no starting window can claim it.
-      Unlink(current_.Path);
-      current_ = OpenFile{};
-      broken_ = false;
-      file.unlock();
-      lock.lock();
+      EndFile(removeLater_, lock);
       stopWriting_ = false;
       endWanted_ = false;
       done_.notify_all();
@@ -239,6 +235,32 @@ void RecoveryJournal::WriterLoop() {
     batch.clear();
     lock.lock();
   }
+}
+
+void RecoveryJournal::EndFile(bool removeLater, std::unique_lock<std::mutex>& lock) {
+  std::unique_lock file(fileMutex_);
+  lock.unlock();
+  OpenFile ended = std::exchange(current_, OpenFile{});
+  broken_ = false;
+  // Hidden under the name of a file being made, which no start offers back and whose lock it
+  // keeps until the sync thread has removed it; a start after a kill before that sweeps it away.
+  bool hidden = removeLater && ended.File.IsOpen() && !ended.Path.empty();
+  if (hidden && ended.PendingName.empty()) {
+    const std::filesystem::path hiding = JournalBeingMadePath(ended.Path);
+    hidden = ::renameat2(AT_FDCWD, ended.Path.c_str(), AT_FDCWD, hiding.c_str(), RENAME_NOREPLACE) == 0;
+    if (hidden) ended.Path = hiding;
+  }
+  // Removed while the lock is still held, so that no starting window can claim it.
+  if (!hidden) Unlink(std::exchange(ended, OpenFile{}).Path);
+  file.unlock();
+  lock.lock();
+  if (!hidden) return;
+  ++queued_;
+  SyncJob job;
+  job.Replaced = std::move(ended);
+  job.Steps = 1;
+  syncJobs_.push_back(std::move(job));
+  syncWake_.notify_one();
 }
 
 void RecoveryJournal::HandOver(BatchResult written) {

@@ -48,8 +48,10 @@ class RecoveryJournal {
   // Steps still queued are dropped, and a large write under way stops within a piece of about
   // a megabyte. Returns once the file is gone.
   void End();
-  // Save, New and Open, where painting goes on: End, then the picture (the one now current) is
-  // handed to the writer thread, which writes it into a fresh file that stays unnamed (nothing
+  // Save, New and Open, where painting goes on: End, except that the old file is only renamed
+  // to a name no start offers back (removing a file of a large picture takes tens of
+  // milliseconds) and removed by the sync thread (Flush waits for that too); then the picture
+  // (the one now current) is handed to the writer thread, which writes it into a fresh file that stays unnamed (nothing
   // to recover, and the start-up sweep removes it once its lock is free) until the next Record
   // appends its step and names it. The step shares the picture's records (they never change), so
   // the window's thread pays a few pointers per record, and the picture may change or go at
@@ -114,6 +116,11 @@ class RecoveryJournal {
   // since the last step. Window thread only.
   Step NextStep(const PictureDocument& picture, const PointRecorder& recorder, const PictureName& name,
                 const JournalPalette* palette, bool begin);
+  // End's work; `removeLater` as Restart has it.
+  void Stop(bool removeLater);
+  // The writer's part of it: the file is no journal any more when this returns. Called with
+  // `lock` (of mutex_) held, which it lets go while it holds fileMutex_.
+  void EndFile(bool removeLater, std::unique_lock<std::mutex>& lock);
   void WriterLoop();
   void SyncLoop();
   // A build without threads (PELLUMA_SINGLE_THREAD, the web page) does the writer's and the
@@ -167,6 +174,7 @@ class RecoveryJournal {
   std::uint64_t queued_ = 0;    // steps ever queued
   std::uint64_t finished_ = 0;  // steps written and synced, dropped or failed
   bool endWanted_ = false;
+  bool removeLater_ = false;               // with endWanted_: the file is hidden, and removed by the sync thread
   std::atomic<bool> stopWriting_ = false;  // set with endWanted_: the batch being written is not wanted
   bool stop_ = false;
   bool restartWanted_ = false;   // a write failed; the next step must begin a fresh file
