@@ -142,7 +142,11 @@ TEST(RecoveryJournal, ARestartMakesTheNextJournalReadyAndItsFirstStepNamesIt) {
   session.Paint(40, [&] { journal.Record(session.Picture, session.Recorder, "", true); });
   ASSERT_GT(session.Picture.Count(), 4);  // large enough that a plain begin would go to the writer
   session.Recorder.StoreBuffer(session.Picture);
+  const std::filesystem::path old = journal.CurrentPath();
   journal.Restart(session.Picture, session.Recorder, name, false);
+  // The old journal is no journal once Restart returns, though its removal may still be going on.
+  EXPECT_FALSE(std::filesystem::exists(old));
+  for (const std::string& left : NamesIn(folder)) EXPECT_TRUE(IsBeingMade(left)) << left;
   ASSERT_TRUE(journal.Flush());  // the file is ready, as a painter's pause after a save lets it be
   EXPECT_TRUE(journal.CurrentPath().empty());
   std::vector<std::string> names = NamesIn(folder);
