@@ -18,10 +18,8 @@ int RunRecoverCommand(const std::vector<std::string>& args, std::ostream& out, s
     return 1;
   };
   JournalReadResult read = ReadJournalFile(args[0]);
-  if (read.Status == JournalStatus::Empty)
-    return fail(args[0], "The recovery journal holds no finished stroke: there is no picture in it.");
-  if (read.Status != JournalStatus::Recovered) return fail(args[0], read.Error);
-  RecoveredPicture& recovered = *read.Recovered;
+  if (!read) return fail(args[0], read.Error());
+  RecoveredPicture& recovered = *read;
   std::optional<PointRecorder> recorder = RebuildRecorder(recovered.Pending);
   if (!recorder) return fail(args[0], "The recovery journal's point buffer is damaged.");
   if (recorder->PointCount() != 0 && recorder->StoreBuffer(*recovered.Picture) == RecordOutcome::PictureFull)

@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::size_t PayloadPrefix = 5;  // kind and serial
 
+constexpr std::string_view NoStepText = "The recovery journal holds no finished stroke: there is no picture in it.";
+
 std::uint32_t Crc(std::span<const std::uint8_t> bytes, uLong start = ::crc32(0L, Z_NULL, 0)) {
   return static_cast<std::uint32_t>(::crc32(start, bytes.data(), static_cast<uInt>(bytes.size())));
 }
@@ -292,8 +294,6 @@ bool AllZero(std::span<const std::uint8_t> bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
 }
 
-JournalReadResult Fail(JournalStatus status, std::string error) { return {status, std::nullopt, std::move(error)}; }
-
 // The payload length a frame at `at` claims, when its length field is there and can be a frame's.
 std::optional<std::uint32_t> ClaimedLength(std::span<const std::uint8_t> bytes, std::size_t at) {
   if (bytes.size() - at < 4) return std::nullopt;
@@ -521,17 +521,17 @@ JournalReadResult ParseJournal(std::span<const std::uint8_t> bytes) {
   const std::size_t size = bytes.size();
   const std::size_t magicSeen = std::min(size, sizeof JournalMagic);
   if (magicSeen != 0 && std::memcmp(bytes.data(), JournalMagic, magicSeen) != 0)
-    return Fail(JournalStatus::NotAJournal, "The file is not a pelluma recovery journal.");
+    return JournalReadResult(JournalFault::NotAJournal, "The file is not a pelluma recovery journal.");
   // Cut short while it was being made: it never held a step.
-  if (size < JournalHeaderSize) return {JournalStatus::Empty, std::nullopt, {}};
+  if (size < JournalHeaderSize) return {JournalFault::Empty, std::string(NoStepText)};
   if (Get32(&bytes[12]) != Crc(bytes.first(12)))
-    return Fail(JournalStatus::NotAJournal, "The recovery journal's header is damaged.");
+    return JournalReadResult(JournalFault::NotAJournal, "The recovery journal's header is damaged.");
   const std::uint32_t version = Get32(&bytes[8]);
   if (version > JournalFormatVersion)
-    return Fail(JournalStatus::NewerFormat, "The recovery journal was written by a newer pelluma (format " +
-                                                std::to_string(version) + "); this one reads format " +
-                                                std::to_string(JournalFormatVersion) + ".");
-  if (version == 0) return Fail(JournalStatus::NotAJournal, "The recovery journal's header is damaged.");
+    return JournalReadResult(JournalFault::NewerFormat, "The recovery journal was written by a newer pelluma (format " +
+                                                            std::to_string(version) + "); this one reads format " +
+                                                            std::to_string(JournalFormatVersion) + ".");
+  if (version == 0) return JournalReadResult(JournalFault::NotAJournal, "The recovery journal's header is damaged.");
 
   Replay replay;
   bool tornTail = false;
@@ -557,8 +557,8 @@ JournalReadResult ParseJournal(std::span<const std::uint8_t> bytes) {
     at += FrameOverhead + payload->size();
   }
   if (!damage.empty() && !replay.HasCommitted())
-    return Fail(JournalStatus::Damaged, "The recovery journal is damaged: " + damage + ".");
-  if (!replay.HasCommitted()) return {JournalStatus::Empty, std::nullopt, {}};
+    return JournalReadResult(JournalFault::Damaged, "The recovery journal is damaged: " + damage + ".");
+  if (!replay.HasCommitted()) return {JournalFault::Empty, std::string(NoStepText)};
   RecoveredPicture picture = replay.Take();
   picture.LostLastStep = damage.empty() && (tornTail || replay.HasUncommitted());
   if (!damage.empty()) {
@@ -568,7 +568,7 @@ JournalReadResult ParseJournal(std::span<const std::uint8_t> bytes) {
       if (last) picture.UnreadStrokes = *last - picture.StrokeCount;
     }
   }
-  return {JournalStatus::Recovered, std::move(picture), {}};
+  return picture;
 }
 
 }  // namespace pelluma

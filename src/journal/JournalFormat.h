@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/PictureDocument.h"
+#include "files/Status.h"
 #include "journal/PendingBuffer.h"
 #include "palette/PaletteFile.h"
 
@@ -85,8 +86,9 @@ struct RecoveredPicture {
   bool LostSteps() const { return LostLastStep || Damaged; }
 };
 
-enum class JournalStatus {
-  Recovered,    // Picture holds the last step committed before any damage
+// Why a journal gives no picture.
+enum class JournalFault {
+  None,
   Empty,        // nothing was committed (a journal cut short before its first step)
   Damaged,      // damage (a bad frame that is not the last write, or frames that do not fit
                 // together) before the first step was committed
@@ -95,10 +97,19 @@ enum class JournalStatus {
   Unreadable,   // the file could not be opened or read
 };
 
-struct JournalReadResult {
-  JournalStatus Status = JournalStatus::Unreadable;
-  std::optional<RecoveredPicture> Recovered;  // only with Recovered
-  std::string Error;                          // a sentence fit for a message box, when not Recovered/Empty
+// The journal reader's result: the picture of the last step committed before any damage, or
+// the reason (a sentence fit for a message box) and which fault it is.
+class [[nodiscard]] JournalReadResult : public Expected<RecoveredPicture> {
+ public:
+  JournalReadResult(RecoveredPicture picture)  // NOLINT: a picture converts to its success
+      : Expected(std::move(picture)) {}
+  JournalReadResult(JournalFault fault, std::string reason)
+      : Expected(Status::Failure(std::move(reason))), fault_(fault) {}
+
+  JournalFault Fault() const { return fault_; }  // None on success
+
+ private:
+  JournalFault fault_ = JournalFault::None;
 };
 
 // Trusts nothing: every length and value is checked, and any input gives a result. A torn

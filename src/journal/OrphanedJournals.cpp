@@ -41,7 +41,7 @@ JournalReadResult ParseJournalBytes(const std::vector<std::uint8_t>& bytes) {
   try {
     return ParseJournal(bytes);
   } catch (const std::bad_alloc&) {
-    return {JournalStatus::Unreadable, std::nullopt, "The recovery journal is too large to read into memory."};
+    return {JournalFault::Unreadable, "The recovery journal is too large to read into memory."};
   }
 }
 
@@ -84,18 +84,18 @@ std::optional<ClaimedJournal> ClaimedJournal::Claim(const std::filesystem::path&
 JournalReadResult ClaimedJournal::Read() const {
   std::vector<std::uint8_t> bytes;
   if (Status read = ReadAll(file_.Get(), bytes); !read.Ok())
-    return {JournalStatus::Unreadable, std::nullopt, "The recovery journal cannot be read: " + read.Error() + "."};
+    return {JournalFault::Unreadable, "The recovery journal cannot be read: " + read.Error() + "."};
   return ParseJournalBytes(bytes);
 }
 
 JournalReadResult ReadJournalFile(const std::filesystem::path& path) {
   ReadOnlyFile file(path);
-  if (!file.OpenStatus().Ok()) return {JournalStatus::Unreadable, std::nullopt, file.OpenStatus().Error()};
+  if (!file.OpenStatus().Ok()) return {JournalFault::Unreadable, file.OpenStatus().Error()};
   std::vector<std::uint8_t> bytes;
   if (Status read = file.ReadUpTo(bytes, LargestJournalFile + 1); !read.Ok())
-    return {JournalStatus::Unreadable, std::nullopt, read.Error()};
+    return {JournalFault::Unreadable, read.Error()};
   if (bytes.size() > LargestJournalFile)
-    return {JournalStatus::Unreadable, std::nullopt, "The file is too large to be a recovery journal."};
+    return {JournalFault::Unreadable, "The file is too large to be a recovery journal."};
   return ParseJournalBytes(bytes);
 }
 

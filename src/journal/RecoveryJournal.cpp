@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "files/FileNames.h"
 #include "files/FileReason.h"
 #include "files/WriteAll.h"
 
@@ -294,7 +295,7 @@ void RecoveryJournal::SyncLoop() {
     syncJobs_.pop_front();
     lock.unlock();
     std::string error;
-    if (job.File.IsOpen() && ::fdatasync(job.File.Get()) != 0) error = Reason(errno);
+    if (job.File.IsOpen() && ::fdatasync(job.File.Get()) != 0) error = AboutFile(job.Path, Reason(errno) + ".");
     if (job.NewName) SyncFolder(folder_);
     // The replaced file goes either way: its successor's steps are written, so a kill still
     // finds them, and a failure starts a fresh file.
@@ -354,7 +355,7 @@ RecoveryJournal::BatchResult RecoveryJournal::WriteBatch(const std::deque<Step>&
     current_.GoodSize = current_.Written;
     // A Restart's file alone is no journal yet: it goes on disk with its first step.
     if (current_.File.IsOpen() && current_.PendingName.empty())
-      job.File = FileHandle(::fcntl(current_.File.Get(), F_DUPFD_CLOEXEC, 0));
+      job.File = FileHandle(::fcntl(current_.File.Get(), F_DUPFD_CLOEXEC, 0)), job.Path = current_.Path;
     job.Replaced = std::move(previous);
     return result;
   }
@@ -385,7 +386,7 @@ Status RecoveryJournal::WriteStep(const Step& step, bool& stopped) {
     const int error = WriteAll(current_.File.Get(), bytes);
     if (error == 0) current_.Written += bytes.size();
     bytes.clear();
-    return error == 0 ? Status::Success() : Status::Failure(Reason(error));
+    return error == 0 ? Status::Success() : Status::Failure(AboutFile(current_.Path, Reason(error) + "."));
   };
   if (step.Begin)
     AppendBeginFrame(bytes, current_.Serial++, *step.Name, step.BaseCapacity, step.GrowthStep, step.RecordCount);
@@ -410,7 +411,7 @@ Status RecoveryJournal::NameFile(SyncJob& job) {
   // After its step is written: a kill before this leaves an unnamed file, never a journal that
   // offers back the picture just saved.
   if (::renameat2(AT_FDCWD, current_.Path.c_str(), AT_FDCWD, current_.PendingName.c_str(), RENAME_NOREPLACE) != 0)
-    return Status::Failure("cannot name " + Quoted(current_.PendingName) + ": " + Reason(errno));
+    return Status::Failure(AboutFile(current_.PendingName, "It cannot be given this name: " + Reason(errno) + "."));
   current_.Path = std::exchange(current_.PendingName, {});
   job.NewName = true;
   return Status::Success();
@@ -424,7 +425,7 @@ Status RecoveryJournal::StartFile(bool named) {
     const std::filesystem::path path = NewJournalPath(folder_);
     const std::filesystem::path making = JournalBeingMadePath(path);
     FileHandle file(::open(making.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!file.IsOpen()) return Status::Failure("cannot create " + Quoted(making) + ": " + Reason(errno));
+    if (!file.IsOpen()) return Status::Failure(AboutFile(making, "It cannot be created: " + Reason(errno) + "."));
     std::vector<std::uint8_t> header;
     AppendJournalHeader(header);
     struct stat opened {
@@ -435,7 +436,7 @@ Status RecoveryJournal::StartFile(bool named) {
       reason = Reason(errno);
     } else if (::fstat(file.Get(), &opened) != 0 || ::lstat(making.c_str(), &there) != 0 ||
                opened.st_ino != there.st_ino || opened.st_dev != there.st_dev) {
-      reason = "the file was removed while it was made";
+      reason = "The file was removed while it was made.";
       continue;
     } else if (const int error = WriteAll(file.Get(), header); error != 0) {
       reason = Reason(error);
@@ -452,7 +453,7 @@ Status RecoveryJournal::StartFile(bool named) {
     }
     Unlink(making);
   }
-  return Status::Failure("cannot create a journal in " + Quoted(folder_) + ": " + reason);
+  return Status::Failure(AboutFile(folder_, "No journal can be made in it. " + AsSentence(reason)));
 }
 
 }  // namespace pelluma

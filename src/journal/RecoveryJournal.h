@@ -96,7 +96,8 @@ class RecoveryJournal {
   // What the sync thread does after a batch was written: the file on disk, then the journal
   // file it replaced removed (its lock held until then, so that no one takes it for an orphan).
   struct SyncJob {
-    FileHandle File;  // a duplicate of the journal file's descriptor; closed when none was open
+    FileHandle File;             // a duplicate of the journal file's descriptor; closed when none was open
+    std::filesystem::path Path;  // the journal file's, for the reason of a failure
     OpenFile Replaced;
     std::uint64_t Steps = 0;
     bool NewName = false;     // a fresh file was named: the folder is synced too

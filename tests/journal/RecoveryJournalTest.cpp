@@ -27,18 +27,19 @@ using testing::StateHome;
 JournalReadResult ReadOnlyOrphan(const std::filesystem::path& folder) {
   const auto orphans = FindOrphanedJournals(folder);
   EXPECT_EQ(orphans.size(), 1u);
-  if (orphans.size() != 1) return {};
+  const auto none = [] { return JournalReadResult(JournalFault::Unreadable, "There is no orphan to read."); };
+  if (orphans.size() != 1) return none();
   auto claimed = ClaimedJournal::Claim(orphans[0]);
   EXPECT_TRUE(claimed);
-  return claimed ? claimed->Read() : JournalReadResult{};
+  return claimed ? claimed->Read() : none();
 }
 
 // Every step is on disk, and the window's own journal rebuilds the session's picture.
 void ExpectOnDiskAsPainted(RecoveryJournal& journal, const PaintSession& session) {
   ASSERT_TRUE(journal.Flush());
   const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));
-  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  testing::ExpectSameState(*read, session.Picture, session.Recorder);
 }
 
 TEST(RecoveryJournal, AWindowThatEndsWithoutEndLeavesItsPictureExactly) {
@@ -49,10 +50,10 @@ TEST(RecoveryJournal, AWindowThatEndsWithoutEndLeavesItsPictureExactly) {
     session.Paint(150, [&] { journal.Record(session.Picture, session.Recorder, "", true); });
   }  // no Flush: the journal writes out what is still queued as it goes
   const JournalReadResult read = ReadOnlyOrphan(home.Path() / "pelluma");
-  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
-  EXPECT_TRUE(read.Recovered->Name.Untitled);
-  EXPECT_FALSE(read.Recovered->LostLastStep);
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  testing::ExpectSameState(*read, session.Picture, session.Recorder);
+  EXPECT_TRUE(read->Name.Untitled);
+  EXPECT_FALSE(read->LostLastStep);
 }
 
 // The window thread writes a stroke's step itself while the writer thread is idle: it is in the
@@ -67,8 +68,8 @@ TEST(RecoveryJournal, EveryFinishedStrokeIsInTheFileWhenRecordReturns) {
     session.Stroke();
     journal.Record(session.Picture, session.Recorder, "", true);
     const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));
-    ASSERT_EQ(read.Status, JournalStatus::Recovered) << "stroke " << i << ": " << read.Error;
-    testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+    ASSERT_TRUE(read.Ok()) << "stroke " << i << ": " << read.Error();
+    testing::ExpectSameState(*read, session.Picture, session.Recorder);
     ASSERT_FALSE(::testing::Test::HasFailure()) << "stroke " << i;
   }
   EXPECT_GT(session.Picture.Count(), 4);  // the later steps carry records of a picture of some size
@@ -110,10 +111,10 @@ TEST(RecoveryJournal, EndRemovesTheJournalAndTheNextStepBeginsAFreshOne) {
   ASSERT_TRUE(journal.Flush());
   std::vector<std::uint8_t> kept = FileContents(journal.CurrentPath());
   const JournalReadResult read = ParseJournal(kept);
-  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
-  EXPECT_EQ(read.Recovered->Picture->GrowthStep(), 2);
-  EXPECT_EQ(read.Recovered->Name, (PictureName{(pictures / "a.qfo").string(), false}));
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  testing::ExpectSameState(*read, session.Picture, session.Recorder);
+  EXPECT_EQ(read->Picture->GrowthStep(), 2);
+  EXPECT_EQ(read->Name, (PictureName{(pictures / "a.qfo").string(), false}));
   journal.End();
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
@@ -161,9 +162,9 @@ TEST(RecoveryJournal, ARestartMakesTheNextJournalReadyAndItsFirstStepNamesIt) {
   ASSERT_FALSE(journal.CurrentPath().empty());
   EXPECT_EQ(NamesIn(folder), std::vector<std::string>{journal.CurrentPath().filename()});
   const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));  // no Flush
-  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
-  EXPECT_EQ(read.Recovered->Name, (PictureName{name, false}));
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  testing::ExpectSameState(*read, session.Picture, session.Recorder);
+  EXPECT_EQ(read->Name, (PictureName{name, false}));
   ASSERT_TRUE(journal.Flush());
   journal.End();
   EXPECT_TRUE(std::filesystem::is_empty(folder));
@@ -196,8 +197,8 @@ TEST(RecoveryJournal, ThePaletteIsKeptWhenItChangesAndInEveryFreshFile) {
     journal.Record(session.Picture, session.Recorder, "", true, &palette);
     ASSERT_TRUE(journal.Flush());
     const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));
-    ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-    EXPECT_TRUE(read.Recovered->Palette == palette);
+    ASSERT_TRUE(read.Ok()) << read.Error();
+    EXPECT_TRUE(read->Palette == palette);
   };
   const auto palettes = [&] {
     const auto kinds = FrameKinds(journal.CurrentPath());
@@ -243,8 +244,8 @@ TEST(RecoveryJournal, ARestartJournalsThePictureAsItWasWhateverTheWindowDoesNext
     for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
     ASSERT_EQ(files.size(), 1u);
     const JournalReadResult read = ParseJournal(FileContents(files[0]));
-    ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-    EXPECT_EQ(SerializePicture(*read.Recovered->Picture), saved);
+    ASSERT_TRUE(read.Ok()) << read.Error();
+    EXPECT_EQ(SerializePicture(*read->Picture), saved);
     journal.End();
   }
 }
@@ -277,10 +278,10 @@ TEST(RecoveryJournal, ARestartedFileWithoutAStepLeavesNothingBehind) {
       continue;
     }
     const JournalReadResult read = ReadOnlyOrphan(folder);
-    ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
+    ASSERT_TRUE(read.Ok()) << read.Error();
     const PaintSession& kept = then == Then::FewerRecords ? other : session;
-    testing::ExpectSameState(*read.Recovered, kept.Picture, kept.Recorder);
-    EXPECT_EQ(read.Recovered->Name, then == Then::NewName ? (PictureName{"/p/b.qfo", false}) : PictureName{});
+    testing::ExpectSameState(*read, kept.Picture, kept.Recorder);
+    EXPECT_EQ(read->Name, then == Then::NewName ? (PictureName{"/p/b.qfo", false}) : PictureName{});
   }
 }
 
@@ -325,8 +326,8 @@ TEST(RecoveryJournal, WhatFollowsARestartAtOnceIsJournaledExactly) {
         session.Stroke();
         journal.Record(session.Picture, session.Recorder, "/p/a.qfo", false);
         const JournalReadResult first = ParseJournal(FileContents(journal.CurrentPath()));  // no Flush
-        ASSERT_EQ(first.Status, JournalStatus::Recovered) << first.Error;
-        testing::ExpectSameState(*first.Recovered, session.Picture, session.Recorder);
+        ASSERT_TRUE(first.Ok()) << first.Error();
+        testing::ExpectSameState(*first, session.Picture, session.Recorder);
         paint(30);
       }
       if (then != Then::StrokesThenClose) {
@@ -336,9 +337,9 @@ TEST(RecoveryJournal, WhatFollowsARestartAtOnceIsJournaledExactly) {
       }
     }
     const JournalReadResult read = ReadOnlyOrphan(folder);
-    ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-    testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
-    EXPECT_EQ(read.Recovered->Name, (PictureName{"/p/a.qfo", false}));
+    ASSERT_TRUE(read.Ok()) << read.Error();
+    testing::ExpectSameState(*read, session.Picture, session.Recorder);
+    EXPECT_EQ(read->Name, (PictureName{"/p/a.qfo", false}));
   }
 }
 
@@ -396,8 +397,8 @@ TEST(RecoveryJournal, AReplacedPictureIsJournaledAlone) {
     ASSERT_TRUE(journal.Flush());
   }
   const JournalReadResult read = ReadOnlyOrphan(home.Path() / "pelluma");
-  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, second.Picture, second.Recorder);
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  testing::ExpectSameState(*read, second.Picture, second.Recorder);
 }
 
 TEST(RecoveryJournal, TheStateFolderIsXdgStateHomesOwnAndPrivate) {
@@ -462,7 +463,7 @@ TEST(RecoveryJournal, AJournalSetAsideKeepsItsBytesUnderADatedName) {
   auto claimed = ClaimedJournal::Claim(orphans[0]);
   ASSERT_TRUE(claimed);
   const JournalReadResult read = claimed->Read();
-  EXPECT_EQ(read.Status, JournalStatus::Damaged);
+  EXPECT_EQ(read.Fault(), JournalFault::Damaged);
   const auto aside = claimed->SetAside();
   ASSERT_TRUE(aside) << aside.Error();
   EXPECT_EQ(aside->parent_path(), folder);
