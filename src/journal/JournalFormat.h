@@ -99,17 +99,9 @@ enum class JournalFault {
 
 // The journal reader's result: the picture of the last step committed before any damage, or
 // the reason (a sentence fit for a message box) and which fault it is.
-class [[nodiscard]] JournalReadResult : public Expected<RecoveredPicture> {
+class [[nodiscard]] JournalReadResult : public ExpectedWithFault<RecoveredPicture, JournalFault> {
  public:
-  JournalReadResult(RecoveredPicture picture)  // NOLINT: a picture converts to its success
-      : Expected(std::move(picture)) {}
-  JournalReadResult(JournalFault fault, std::string reason)
-      : Expected(Status::Failure(std::move(reason))), fault_(fault) {}
-
-  JournalFault Fault() const { return fault_; }  // None on success
-
- private:
-  JournalFault fault_ = JournalFault::None;
+  using ExpectedWithFault::ExpectedWithFault;
 };
 
 // Trusts nothing: every length and value is checked, and any input gives a result. A torn
