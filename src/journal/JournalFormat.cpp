@@ -306,6 +306,14 @@ constexpr std::size_t SerialOffset = 5;  // in a frame: after its length and kin
 
 std::uint32_t SerialAt(std::span<const std::uint8_t> bytes, std::size_t at) { return Get32(&bytes[at + SerialOffset]); }
 
+// The payload of the whole frame at `at`, when there is one there.
+std::optional<std::span<const std::uint8_t>> WholePayload(std::span<const std::uint8_t> bytes, std::size_t at) {
+  const auto length = ClaimedLength(bytes, at);
+  if (!length || FrameOverhead + *length > bytes.size() - at) return std::nullopt;
+  if (Get32(&bytes[at + 4 + *length]) != Crc(bytes.subspan(at, 4 + *length))) return std::nullopt;
+  return bytes.subspan(at + 4, *length);
+}
+
 // Where the first whole frame with the serial `serial` and a good checksum starts in
 // [from, end): the frames after one whose length was damaged are still there.
 std::optional<std::size_t> NextWholeFrame(std::span<const std::uint8_t> bytes, std::size_t from, std::uint32_t serial) {
@@ -318,9 +326,7 @@ std::optional<std::size_t> NextWholeFrame(std::span<const std::uint8_t> bytes, s
        (hit = static_cast<const std::uint8_t*>(::memmem(hit, static_cast<std::size_t>(end - hit), pattern, 4)));
        ++hit) {
     const auto p = static_cast<std::size_t>(hit - bytes.data()) - SerialOffset;
-    const auto length = ClaimedLength(bytes, p);
-    if (!length || FrameOverhead + *length > bytes.size() - p) continue;
-    if (Get32(&bytes[p + 4 + *length]) == Crc(bytes.subspan(p, 4 + *length))) return p;
+    if (WholePayload(bytes, p)) return p;
   }
   return std::nullopt;
 }
@@ -341,14 +347,6 @@ bool IsTornTail(std::span<const std::uint8_t> bytes, std::size_t at, std::uint32
   const auto length = ClaimedLength(bytes, at);
   if (!length || FrameOverhead + *length < left || SerialAt(bytes, at) != expectedSerial) return false;
   return !WholeFrameFollows(bytes, at + 1, expectedSerial + 1);
-}
-
-// The payload of the whole frame at `at`, when there is one there.
-std::optional<std::span<const std::uint8_t>> WholePayload(std::span<const std::uint8_t> bytes, std::size_t at) {
-  const auto length = ClaimedLength(bytes, at);
-  if (!length || FrameOverhead + *length > bytes.size() - at) return std::nullopt;
-  if (Get32(&bytes[at + 4 + *length]) != Crc(bytes.subspan(at, 4 + *length))) return std::nullopt;
-  return bytes.subspan(at + 4, *length);
 }
 
 // A bad frame that ends where the next whole frame begins: its payload, when its length alone
