@@ -18,18 +18,19 @@ namespace {
 // Far above the largest journal the program writes (16380 records of 8 KB and their steps).
 constexpr std::uint64_t LargestJournalFile = 1ull << 30;
 
-// The reason on failure is a clause, for the sentence Read makes of it.
+std::string CannotRead(const std::string& why) { return "The recovery journal cannot be read: " + why + "."; }
+
 Status ReadAll(int fd, std::vector<std::uint8_t>& bytes) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return Status::Failure(Reason(errno));
+  if (::fstat(fd, &st) != 0) return Status::Failure(CannotRead(Reason(errno)));
   if (static_cast<std::uint64_t>(st.st_size) > LargestJournalFile)
-    return Status::Failure("the file is too large to be a journal");
+    return Status::Failure(CannotRead("the file is too large to be a journal"));
   bytes.resize(static_cast<std::size_t>(st.st_size));
   std::size_t have = 0;
   while (have < bytes.size()) {
     const ssize_t n = ::pread(fd, bytes.data() + have, bytes.size() - have, static_cast<off_t>(have));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Status::Failure(Reason(errno));
+    if (n < 0) return Status::Failure(CannotRead(Reason(errno)));
     if (n == 0) break;  // shorter than it was a moment ago: read what is there
     have += static_cast<std::size_t>(n);
   }
@@ -83,8 +84,7 @@ std::optional<ClaimedJournal> ClaimedJournal::Claim(const std::filesystem::path&
 
 JournalReadResult ClaimedJournal::Read() const {
   std::vector<std::uint8_t> bytes;
-  if (Status read = ReadAll(file_.Get(), bytes); !read.Ok())
-    return {JournalFault::Unreadable, "The recovery journal cannot be read: " + read.Error() + "."};
+  if (Status read = ReadAll(file_.Get(), bytes); !read.Ok()) return {JournalFault::Unreadable, read.Error()};
   return ParseJournalBytes(bytes);
 }
 
