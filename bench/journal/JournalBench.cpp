@@ -3,6 +3,8 @@
 // writer thread is idle), the cost of making the next journal ready at a save, and how soon a
 // step is on disk.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -149,8 +151,9 @@ BENCHMARK(BM_RestartFileReady)
 // (its Restart after the write or the read) and without, side by side: every iteration does
 // both, in turns, so that a load on the machine falls on both alike. Range(0): 0 Save, 1 Open.
 // The journal's writer thread then writes the picture into the next file: untimed, as a
-// painter's pause lets it finish before the next save. The counters give the mean and the
-// slowest of each and the ratio of the means; the iteration time is the pair's.
+// painter's pause lets it finish before the next save, and the file system is synced. The
+// counters give the mean and the slowest of each and the ratio of the means; the iteration
+// time is the pair's.
 void BM_SaveAndOpenAtTheRecordLimit(benchmark::State& state) {
   const testing::TemporaryFolder folder(FolderPrefix);
   const bool open = state.range(0) == 1;
@@ -172,7 +175,13 @@ void BM_SaveAndOpenAtTheRecordLimit(benchmark::State& state) {
       }
       if (journaled) journal.Restart(*picture, recorder, file.string(), false);
     });
+    // Untimed: the writer's file written and the folder's file system synced, so that no
+    // write-back of one turn falls into the next.
     journal.Flush();
+    if (const int fd = ::open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+      ::syncfs(fd);
+      ::close(fd);
+    }
     total[journaled] += seconds;
     slowest[journaled] = std::max(slowest[journaled], seconds);
     return seconds;
@@ -194,7 +203,7 @@ BENCHMARK(BM_SaveAndOpenAtTheRecordLimit)
     ->ArgName("open")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(10)
+    ->Iterations(16)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
