@@ -69,9 +69,9 @@ void ScribbleWindow::OfferRecovery() {
       continue;
     }
     std::optional<PointRecorder> recorder;
-    if (read) recorder = RebuildRecorder(read->Pending);
+    if (read.Ok()) recorder = RebuildRecorder(read->Pending);
     if (!recorder) {
-      PutJournalAside(*claimed, read ? std::string(Text(TextId::JournalBufferDamaged)) : read.Error(), false);
+      PutJournalAside(*claimed, read.Ok() ? std::string(Text(TextId::JournalBufferDamaged)) : read.Error(), false);
       continue;
     }
     const MessageBoxResult answer = Host().MessageBox(RecoveryQuestion(*read), Text(TextId::RecoverCaption),
@@ -125,7 +125,7 @@ void ScribbleWindow::TakeRecovered(RecoveredPicture recovered, PointRecorder rec
 
 void ScribbleWindow::PutJournalAside(ClaimedJournal& journal, const std::string& why, bool readable) {
   const std::filesystem::path path = journal.Path();
-  if (const auto moved = journal.SetAside())
+  if (const auto moved = journal.SetAside(); moved.Ok())
     Host().MessageBox(
         AboutFile(path, Text(TextId::JournalKeptAs, {why, Quoted(*moved)}) +
                             (readable ? Text(TextId::JournalRecoverHint, {Quoted(*moved)}) : std::string())),

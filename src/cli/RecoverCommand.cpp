@@ -18,7 +18,7 @@ int RunRecoverCommand(const std::vector<std::string>& args, std::ostream& out, s
     return 1;
   };
   JournalReadResult read = ReadJournalFile(args[0]);
-  if (!read) return fail(args[0], read.Error());
+  if (!read.Ok()) return fail(args[0], read.Error());
   RecoveredPicture& recovered = *read;
   std::optional<PointRecorder> recorder = RebuildRecorder(recovered.Pending);
   if (!recorder) return fail(args[0], "The recovery journal's point buffer is damaged.");
