@@ -358,11 +358,13 @@ void WindowDriver::CheckedRepaint() {
 // An undo or redo that acts shows the picture as a save would store it, whatever the live
 // painting left on the canvas before.
 void WindowDriver::EditCommand(std::uint16_t command) {
-  const bool acts = keys_ == 0 && host_->CommandEnabled(command);
+  // The window's own button state, not the mouse's: a press of one button while the other
+  // holds a stroke starts nothing, so that once the first is released no stroke is going on.
+  const auto& w = *static_cast<const ScribbleWindow*>(host_->Window());
+  const bool acts = !w.LeftDown && !w.RightDown && host_->CommandEnabled(command);
   host_->Deliver(CommandMessage(command));
   Trace(CommandLine(CommandMessage(command)));
   if (!acts || !host_->Alive()) return;
-  const auto& w = *static_cast<const ScribbleWindow*>(host_->Window());
   PictureDocument saved(w.Picture->Capacity(), w.Picture->GrowthStep());
   w.Picture->ForEach([&](const StrokeRecord& r) { saved.Append(std::make_unique<StrokeRecord>(r)); });
   PointRecorder buffer = w.Recorder;
