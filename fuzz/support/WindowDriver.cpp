@@ -332,11 +332,14 @@ bool WindowDriver::Playing() { return bool(static_cast<ScribbleWindow*>(host_->W
 
 // Play Painting: started, or, during a play, stopped, which shows the canvas as it was.
 void WindowDriver::Play() {
+  // One copy for the process, written over in place: a fresh client-sized array per play
+  // cost as much as the rest of a short input.
+  static std::optional<PixelArray> playStart;
   const bool stopping = Playing();
-  if (!stopping) playStart_ = host_->ClientPixels();
+  if (!stopping) playStart = host_->ClientPixels();
   FileCommand(CommandMessage(CM_VIEWPLAY));
   if (stopping && host_->Alive())
-    Require(SameRows(*playStart_, host_->ClientPixels(), CanvasRows), "a stopped play shows the canvas as it was");
+    Require(SameRows(*playStart, host_->ClientPixels(), CanvasRows), "a stopped play shows the canvas as it was");
 }
 
 void WindowDriver::CheckedRepaint() {
