@@ -86,7 +86,7 @@ def window_corpus():
 
 def small_pictures():
     """Pictures for the replay fuzzers, which paint a 256 x 192 array with the strip from row 128
-    and each record's first 48 entries only (see fuzz/support/ReplayInput.h)."""
+    and each record's first entries only (48, or 136 on bands: see fuzz/support/ReplayInput.h)."""
     from make_picture_corpus import END, CONTINUE, header, item, stroke
     down = [(100 + 0x1000, 40 + 0x1000)] + [(100 + i, 40 + 5 * i) for i in range(1, 24)] + [(END, END)]
     return {
@@ -99,6 +99,7 @@ def small_pictures():
         + item([(50 + i, 30) for i in range(20)] + [(END, END)]),
         "small_across_bands_and_strip.qfo": header(2) + item(down, paint=(0, 90, 90, 0, 30))
         + item(down, paint=(9, 90, 0, 90, 2)),
+        "small_long_stroke.qfo": header(1) + item(stroke(20, 20, 135), paint=(0, 250, 120, 0, 17)),
         "small_one_pixel_below_strip.qfo": header(1) + item(stroke(10, 150, 30), paint=(0, 0, 0, 0, 1)),
     }
 

@@ -1,9 +1,10 @@
 // libFuzzer target for the banded replay: whatever picture the parser accepts (each record cut to
-// its first entries, see ReplayInput.h) is replayed on two bands, so that a band edge runs
-// through the strokes whatever the machine, and must paint the very pixels of the serial replay
-// and leave its history, StrokeJoined and delta.
+// its first entries, on a small array: see ReplayInput.h) is replayed on two bands, so that a
+// band edge runs through the strokes whatever the machine, and must paint the very pixels of
+// the serial replay and leave its history, StrokeJoined and delta.
 #include <cstdint>
 
+#include "painting/BandRuns.h"
 #include "painting/BandedReplay.h"
 #include "painting/PictureReplay.h"
 #include "support/FreshReplay.h"
@@ -14,12 +15,15 @@
 namespace {
 
 constexpr int BandThreads = 2;
+// The bands take a record's steps in pieces worked out apart: two pieces and the start of a
+// third put steps on both sides of a piece's edge.
+constexpr int BandedEntries = 2 * pelluma::RecordRuns::PieceEntries + 8;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelluma;
-  const auto picture = fuzz::CappedPicture({data, size});
+  const auto picture = fuzz::CappedPicture({data, size}, BandedEntries);
   if (!picture) return 0;
 
   static PixelArray serial(fuzz::SmallWidth, fuzz::SmallHeight);

@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelluma;
-  const auto picture = fuzz::CappedPicture({data, size});
+  const auto picture = fuzz::CappedPicture({data, size}, fuzz::SerialEntries);
   if (!picture) return 0;
   static PixelArray pixels(fuzz::SmallWidth, fuzz::SmallHeight);
   pixels.Fill(White);

@@ -18,11 +18,11 @@ inline constexpr int SmallWidth = 256;
 inline constexpr int SmallHeight = 192;
 inline constexpr std::int16_t SmallStripTop = 128;
 
-// The entries of each record that are replayed. A step costs the same whatever its index, so a
-// record's first entries reach every kind of step, and a few dozen of them are enough for
-// strokes that start, end and start again; the rest would make one run cost as much as a
-// thousand.
-inline constexpr int ReplayedEntries = 48;
+// The entries of each record that the serial replay paints. A step costs the same whatever its
+// index, so a record's first entries reach every kind of step, and a few dozen of them are
+// enough for strokes that start, end and start again; all 2046 would make one run cost as much
+// as forty.
+inline constexpr int SerialEntries = 48;
 
 inline const DiscTable& SmallDiscs() {
   static const DiscTable discs;
@@ -30,16 +30,16 @@ inline const DiscTable& SmallDiscs() {
 }
 
 // The picture the reader makes of `bytes` (nullptr when it refuses them), with the entries of
-// every record from ReplayedEntries on emptied, but for the last one: whether a stroke goes on
-// in the next record is the record's to say still.
-inline std::unique_ptr<PictureDocument> CappedPicture(std::span<const std::uint8_t> bytes) {
+// every record from `entries` on emptied, but for the last one: whether a stroke goes on in the
+// next record is the record's to say still.
+inline std::unique_ptr<PictureDocument> CappedPicture(std::span<const std::uint8_t> bytes, int entries) {
   PictureReadResult read = ParsePicture(bytes);
   if (!read.Ok()) return nullptr;
   std::unique_ptr<PictureDocument> picture = std::move(*read);
   const int capacity = picture->Capacity();
   auto records = picture->TakeFrom(0);
   for (auto& record : records)
-    std::fill(record->Points.begin() + ReplayedEntries, record->Points.end() - 1, CodeEntry(EmptyCode));
+    std::fill(record->Points.begin() + entries, record->Points.end() - 1, CodeEntry(EmptyCode));
   picture->PutBack(std::move(records), capacity);
   return picture;
 }
