@@ -20,8 +20,8 @@ constexpr int MostTubes = 32;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelluma;
   // Only the two names below are ever made in the scratch folder, and start-up writes nothing:
-  // a file of either name is written over in place, and only the link, when the kind changes,
-  // is made or removed (each call on the file system costs as much as the rest of a run).
+  // a file of either name is written over in place, and the link is made or removed only when
+  // the kind of input changes, which spares most runs two calls on the file system.
   const fuzz::ScratchInput scratch(/*emptied=*/false);
   static bool linkMade = false;
   const bool asLink = size > 0 && (data[0] & 1) != 0;

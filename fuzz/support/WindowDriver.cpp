@@ -332,8 +332,8 @@ bool WindowDriver::Playing() { return bool(static_cast<ScribbleWindow*>(host_->W
 
 // Play Painting: started, or, during a play, stopped, which shows the canvas as it was.
 void WindowDriver::Play() {
-  // One copy for the process, written over in place: a fresh client-sized array per play
-  // cost as much as the rest of a short input.
+  // One copy for the process, written over in place: a fresh client-sized array per play took
+  // a large share of a short input's time.
   static std::optional<PixelArray> playStart;
   const bool stopping = Playing();
   if (!stopping) playStart = host_->ClientPixels();
