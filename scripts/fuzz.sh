@@ -59,7 +59,7 @@ for name in "${names[@]}"; do
   runs="$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")"
   corpus="$(sed -nE 's/.* corp: ([0-9]+).*/\1/p' <<<"$last")"
   faults="$(sed -nE 's#.*oom/timeout/crash: ([0-9/]+).*#\1#p' <<<"$last")"
-  printf '%-8s %12s runs  corpus %6s  oom/timeout/crash %s\n' "$name" "${runs:-?}" "${corpus:-?}" "${faults:-?}"
+  printf '%-14s %12s runs  corpus %6s  oom/timeout/crash %s\n' "$name" "${runs:-?}" "${corpus:-?}" "${faults:-?}"
   for crash in "$dir/findings/$name"/*; do
     [ -e "$crash" ] || continue
     echo "  found: $crash"
