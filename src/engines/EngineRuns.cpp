@@ -5,11 +5,6 @@
 
 namespace pelluma {
 
-void MixPixelDirect(DrawingSurface& surface, int x, int y, std::uint8_t W, std::uint8_t R, std::uint8_t G,
-                    std::uint8_t B) {
-  surface.SetPixel(x, y, MixColours(surface.GetPixel(x, y), {W, R, G, B}));
-}
-
 const MixTable& MixTableFor(const MixPaint& paint) {
   // A few tables, so that strokes that take turns with two or three paints also find theirs.
   static constexpr int Kept = 4;

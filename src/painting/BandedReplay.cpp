@@ -164,8 +164,8 @@ struct Job {
     const StrokeRecord& record = picture.Record(r);
     BandRunReader reader(runs, starts[std::size_t(r)].pieces, band);
     // A joined step of a dab with no runs in this band and no full dab to stamp paints nothing
-    // here: it is passed by (the history still moves on). 1-pixel steps move SegmentDx and
-    // SegmentDy on, and unjoined steps stamp their dab: both are always painted.
+    // here: it is passed by (the history still moves on). 1-pixel steps move the delta on,
+    // and unjoined steps stamp their dab: both are always painted.
     const bool dabs = record.Paint.BrushSize != 1;
     replay.ReplayRecord(
         record,
