@@ -40,8 +40,12 @@ inline std::unique_ptr<PictureDocument> CappedPicture(std::span<const std::uint8
   std::unique_ptr<PictureDocument> picture = std::move(*read);
   const int capacity = picture->Capacity();
   auto records = picture->TakeFrom(0);
-  for (auto& record : records)
-    std::fill(record->Points.begin() + entries, record->Points.end() - 1, CodeEntry(EmptyCode));
+  // A record never changes once made: each is replaced by a capped copy.
+  for (auto& record : records) {
+    auto capped = std::make_shared<StrokeRecord>(*record);
+    std::fill(capped->Points.begin() + entries, capped->Points.end() - 1, CodeEntry(EmptyCode));
+    record = std::move(capped);
+  }
   picture->PutBack(std::move(records), capacity);
   return picture;
 }
