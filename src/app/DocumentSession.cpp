@@ -58,7 +58,7 @@ RecordedCanvas& DocumentSession::RecordedCanvasOn(const DiscTable& discs, int st
 }
 
 void DocumentSession::Replace(std::unique_ptr<PictureDocument> picture, const PictureName& name,
-                              const JournalPalette& palette, RecoveryJournal::RecordsCopy&& copy) {
+                              const JournalPalette& palette) {
   Picture = std::move(picture);
   FileName = name.FileName;
   Untitled = name.Untitled;
@@ -68,7 +68,7 @@ void DocumentSession::Replace(std::unique_ptr<PictureDocument> picture, const Pi
   SavedState = Edits.State();
   Recorder.ClearBuffer();
   PictureFullReported = false;
-  RestartJournal(palette, std::move(copy));
+  RestartJournal(palette);
 }
 
 void DocumentSession::Saved(const JournalPalette& palette) {
@@ -107,9 +107,9 @@ void DocumentSession::EndJournal() {
   JournaledPalette.reset();
 }
 
-void DocumentSession::RestartJournal(const JournalPalette& palette, RecoveryJournal::RecordsCopy&& copy) {
+void DocumentSession::RestartJournal(const JournalPalette& palette) {
   JournaledPalette = palette;
-  Journal.Restart(*Picture, Recorder, FileName, Untitled, std::move(copy), &*JournaledPalette);
+  Journal.Restart(*Picture, Recorder, FileName, Untitled, &*JournaledPalette);
 }
 
 }  // namespace pelluma

@@ -57,9 +57,8 @@ class DocumentSession {
   RecentPictures Recent;
 
   // New and Open: the picture replaced under its name (Modified cleared), the buffer emptied,
-  // undo and redo dropped, the journal restarted; `copy` as RecoveryJournal::Restart takes it.
-  void Replace(std::unique_ptr<PictureDocument> picture, const PictureName& name, const JournalPalette& palette,
-               RecoveryJournal::RecordsCopy&& copy = {});
+  // undo and redo dropped, the journal restarted.
+  void Replace(std::unique_ptr<PictureDocument> picture, const PictureName& name, const JournalPalette& palette);
   // A save under FileName went through.
   void Saved(const JournalPalette& palette);
   // A recovered picture becomes the current one, changed, as it was recorded.
@@ -75,7 +74,7 @@ class DocumentSession {
   void RecordStep(const JournalPalette& palette);
   void RecordStripChange(const JournalPalette& palette);
   void EndJournal();
-  void RestartJournal(const JournalPalette& palette, RecoveryJournal::RecordsCopy&& copy = {});
+  void RestartJournal(const JournalPalette& palette);
 
   // The next repaint also shows the point buffer's strokes (a recovered picture's), replayed
   // after the stored records as a save would store them.

@@ -179,11 +179,10 @@ class ScribbleWindow : public FrameWindow {
   // Open's step after its dialog: the file read (on the host's task), then FinishOpen: the
   // picture replaced, or the file refused with a box.
   void OpenPicture(const std::string& path);
-  void FinishOpen(const std::string& path, PictureReadResult read, RecoveryJournal::RecordsCopy&& copy);
+  void FinishOpen(const std::string& path, PictureReadResult read);
   // New and Open: the play stopped, the session's picture replaced under `name`, a repaint with
-  // erase requested and the strip's indicators off; `copy` as RecoveryJournal::Restart takes it.
-  void ReplacePicture(std::unique_ptr<PictureDocument> picture, const PictureName& name,
-                      RecoveryJournal::RecordsCopy&& copy = {});
+  // erase requested and the strip's indicators off.
+  void ReplacePicture(std::unique_ptr<PictureDocument> picture, const PictureName& name);
 
   // After a take-back, undo or redo, which changed the records from `firstChanged` on (the
   // record count when only the buffer changed): the canvas rows show the picture as now

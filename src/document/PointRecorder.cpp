@@ -28,8 +28,8 @@ std::optional<StrokeRecord> PointRecorder::PendingRecord() const {
 
 std::unique_ptr<PictureDocument> PictureAsSaved(const PictureDocument& picture, const PointRecorder& recorder) {
   auto copy = std::make_unique<PictureDocument>(picture.Capacity(), picture.GrowthStep());
-  picture.ForEach([&](const StrokeRecord& r) { copy->Append(std::make_unique<StrokeRecord>(r)); });
-  if (auto pending = recorder.PendingRecord()) copy->Append(std::make_unique<StrokeRecord>(std::move(*pending)));
+  for (SharedRecord& record : picture.ShareRecords()) copy->Append(std::move(record));
+  if (auto pending = recorder.PendingRecord()) copy->Append(std::make_shared<StrokeRecord>(std::move(*pending)));
   return copy;
 }
 
@@ -38,7 +38,7 @@ RecordOutcome PointRecorder::StoreBuffer(PictureDocument& picture, std::optional
     recording_ = false;
     return RecordOutcome::PictureFull;  // the buffer stays as it is
   }
-  auto record = std::make_unique<StrokeRecord>(BufferRecord());
+  auto record = std::make_shared<StrokeRecord>(BufferRecord());
   if (!code && StrokeInProgress()) code = ContinueCode;
   if (code) {
     // The last record the picture takes ends its stroke: there is no next record to go on in.
