@@ -63,8 +63,8 @@ class PointRecorder {
   bool recording_ = false;
 };
 
-// The picture as a save would store it: a copy of its records and the point buffer's pending
-// record after them.
+// The picture as a save would store it: its records (shared, as a record never changes once
+// made) and the point buffer's pending record after them; the original may change meanwhile.
 std::unique_ptr<PictureDocument> PictureAsSaved(const PictureDocument& picture, const PointRecorder& recorder);
 
 }  // namespace pelluma
