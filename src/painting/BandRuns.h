@@ -8,15 +8,17 @@
 #include <vector>
 
 #include "document/PointCodes.h"
+#include "engines/EngineRuns.h"
 #include "engines/SegmentPasses.h"
 
 namespace pelluma {
 
-// One run clipped to one band, or the start of a step's runs in that band.
+// One run clipped to one band, the start of a step's runs in that band, or the way the column
+// runs after it are painted (straight down, or along rows: see AlongRows).
 struct BandRun {
-  enum Kind : std::int16_t { Step, Column, Row };
+  enum Kind : std::int16_t { Step, Column, Row, Along };
   Kind kind;
-  std::int16_t line;  // the column, the row, or for Step the step's entry index
+  std::int16_t line;  // the column, the row, for Step the step's entry index, for Along 1 or 0
   std::int16_t from, to;
 };
 
@@ -46,6 +48,9 @@ class BandRunRecorder {
   BandRunRecorder(int width, int height, int stripTop, const BandRows& bands, BandRunLists& out);
 
   void BeginStep(int index) { step_ = std::int16_t(index); }
+  // The bands paint each pass's columns as the serial replay does: a short step's or a small
+  // dab's straight down.
+  void BeginPass(Pass pass, int r) { along_ = AlongRows(pass, r) ? 1 : 0; }
   VisibleLines Visible() const { return {0, width_ - 1, 0, columnBottom_}; }
   void Column(int x, int yFrom, int yTo) {
     if (unsigned(x) >= unsigned(width_)) return;
@@ -66,11 +71,15 @@ class BandRunRecorder {
   }
 
  private:
-  void Push(int b, BandRun run) {
+  [[gnu::always_inline]] void Push(int b, BandRun run) {
     std::vector<BandRun>& v = out_[std::size_t(b)];
-    if (opened_[std::size_t(b)] != step_) {
+    if (opened_[std::size_t(b)] != step_) [[unlikely]] {
       v.push_back({BandRun::Step, step_, 0, 0});
       opened_[std::size_t(b)] = step_;
+    }
+    if (run.kind == BandRun::Column && along_ != bandAlong_[std::size_t(b)]) [[unlikely]] {
+      v.push_back({BandRun::Along, along_, 0, 0});
+      bandAlong_[std::size_t(b)] = along_;
     }
     v.push_back(run);
   }
@@ -79,7 +88,9 @@ class BandRunRecorder {
   const BandRows& bands_;
   BandRunLists& out_;
   std::int16_t step_ = -1;
-  std::vector<std::int16_t> opened_;  // per band, the step whose runs it holds last
+  std::int16_t along_ = 1;               // until a pass is named
+  std::vector<std::int16_t> opened_;     // per band, the step whose runs it holds last
+  std::vector<std::int16_t> bandAlong_;  // per band, the way its last Along asked for; -1 none yet
 };
 
 // Reads one band's runs of a record step by step, in entry order; Runs is the family's pixel
@@ -105,10 +116,13 @@ class BandRunReader {
     const std::vector<BandRun>& list = runs_.pieces[std::size_t(piece_)][band_];
     for (++next_; next_ < list.size() && list[next_].kind != BandRun::Step; ++next_) {
       const BandRun& r = list[next_];
-      if (r.kind == BandRun::Column)
+      if (r.kind == BandRun::Column) {
         runs.Column(r.line, r.from, r.to);
-      else
+      } else if (r.kind == BandRun::Row) {
         runs.Row(r.from, r.to, r.line);
+      } else if constexpr (requires { runs.PaintColumnsAlongRows(true); }) {
+        runs.PaintColumnsAlongRows(r.line != 0);
+      }
     }
   }
 

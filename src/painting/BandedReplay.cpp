@@ -35,8 +35,13 @@ int SlotsFor(long work, int records) {
 struct RecordStart {
   StrokeHistory history;
   std::int16_t strokeJoined = 0;
+  SegmentDelta delta;
   int pieces = 0;                        // the pieces that hold its engine steps
   long workBefore = 0, workThrough = 0;  // the work of the records before it, and with it
+  // Rows outside rowLo .. rowHi take no paint of the record: a band that holds none of them
+  // passes the record by, taking the state the record leaves from the next start.
+  int rowLo = INT_MAX, rowHi = INT_MIN;
+  bool Touches(int top, int bottom) const { return rowLo < bottom && rowHi >= top; }
 };
 
 struct Band {
@@ -64,12 +69,36 @@ void CutBands(std::vector<Band>& bands, int stripTop, int height) {
 // brush's 1-pixel steps make, are worth sharing out.
 constexpr long MergedOpaqueShare = 8;
 
-// The history and StrokeJoined each record starts with (they depend on the points alone) and
-// the pieces its steps lie in. `work` receives a rough measure of the painting the bands can
-// share: the steps, each weighed by its brush size, merged opaque steps far less.
-std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16_t strokeJoined, long& work) {
-  std::vector<RecordStart> starts(static_cast<std::size_t>(picture.Count()));
-  RecordStart state{{}, strokeJoined};
+// A step farther than this in either axis may wrap a 16-bit coordinate on its way (a 1-pixel
+// stretch is worked out in 16 bits): it is taken to reach every row.
+constexpr int FarthestPlainStep = 30000;
+
+// Rows lo .. hi: the only ones a step or a dab may paint.
+struct RowReach {
+  int lo, hi;
+  bool Misses(int top, int bottom) const { return hi < top || lo >= bottom; }
+};
+// No run of an engine step lies further than its dab's radius and a pixel or two from the box
+// of the step's two points (EngineContractTest), a dab or a 1-pixel stretch not even that far:
+// a brush's reach is its size and two rows more.
+int ReachOf(const StrokePaint& paint) { return std::max<int>(ShapeOf(paint.BrushSize).Size, 1) + 2; }
+// A joined step from `from` to (X, Y), or the dab an unjoined step or a start stamps at (X, Y).
+RowReach StepRows(bool joined, HistoryPoint from, int X, int Y, int reach) {
+  if (!joined) return {Y - reach, Y + reach};
+  if (std::abs(X - from.x) > FarthestPlainStep || std::abs(Y - from.y) > FarthestPlainStep)
+    return {INT_MIN / 2, INT_MAX / 2};
+  return {std::min<int>(Y, from.y) - reach, std::max<int>(Y, from.y) + reach};
+}
+
+// The state each record starts with (history, StrokeJoined and SegmentDelta depend on the
+// points alone), the rows it may paint and the pieces its steps lie in; one entry more than
+// records, the state after the last. `work`
+// receives a rough measure of the painting the bands can share: the steps, each weighed by its
+// brush size, merged opaque steps far less.
+std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16_t strokeJoined, SegmentDelta delta,
+                                      int height, long& work) {
+  std::vector<RecordStart> starts(static_cast<std::size_t>(picture.Count()) + 1);
+  RecordStart state{{}, strokeJoined, delta};
   work = 0;
   for (int i = 0; i < picture.Count(); ++i) {
     RecordStart& start = starts[std::size_t(i)] = state;
@@ -77,20 +106,28 @@ std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16
     const StrokePaint& paint = picture.Record(i).Paint;
     const long weight = 8 + paint.BrushSize;
     const bool merges = paint.Dilution == 0 && paint.BrushSize != 1;
-    const int size = ShapeOf(paint.BrushSize).Size;
+    const bool pixel = paint.BrushSize == 1;
+    const int size = ShapeOf(paint.BrushSize).Size, reach = ReachOf(paint);
+    const auto reaches = [&](RowReach rows) { start.rowLo = std::min(start.rowLo, rows.lo), start.rowHi = std::max(start.rowHi, rows.hi); };
     int lastStep = -1;
     WalkRecord(
-        picture.Record(i), state.history, state.strokeJoined, [](std::int16_t, std::int16_t) {},
+        picture.Record(i), state.history, state.strokeJoined,
+        [&](std::int16_t X, std::int16_t Y) { reaches(StepRows(false, {}, X, Y, reach)); },
         [&](int index, std::int16_t X, std::int16_t Y) {
           const HistoryPoint from = state.history.Prev1;
-          const bool merged =
-              merges && state.strokeJoined == 1 && std::max(std::abs(X - from.x), std::abs(Y - from.y)) <= size;
+          const bool joined = state.strokeJoined == 1;
+          reaches(StepRows(joined, from, X, Y, reach));
+          if (pixel && joined) state.delta = {std::int16_t(X - from.x), std::int16_t(Y - from.y)};
+          const bool merged = merges && joined && std::max(std::abs(X - from.x), std::abs(Y - from.y)) <= size;
           work += merged ? weight / MergedOpaqueShare : weight, lastStep = index;
         });
-    // A 1-pixel brush's steps are painted by the bands themselves.
-    if (picture.Record(i).Paint.BrushSize != 1) start.pieces = lastStep / RecordRuns::PieceEntries + 1;
+    // A 1-pixel brush's steps are painted by the bands themselves, and a record that paints
+    // no row of the client area needs no runs.
+    if (!pixel && start.Touches(0, height)) start.pieces = lastStep / RecordRuns::PieceEntries + 1;
     start.workThrough = work;
   }
+  starts.back() = state;
+  starts.back().workBefore = starts.back().workThrough = work;
   return starts;
 }
 
@@ -158,24 +195,45 @@ struct Job {
       if (list.capacity() > 2 * list.size() + 32) list.shrink_to_fit();
   }
 
-  // One record in one band: the steps' engine runs come from the record's lists.
+  // One record in one band: the steps' engine runs come from the record's lists. A step whose
+  // reach misses the band's rows is passed by (the history still moves on, and the state the
+  // record leaves is taken from the next start), and so is a joined step of a dab with no runs
+  // in the band and no full dab to stamp.
   template <class Runs>
-  void ReplayInBand(PictureReplay& replay, int r, const RecordRuns& runs, int band, Runs& pixelRuns) {
+  void ReplayInBand(PictureReplay& replay, int r, const RecordRuns& runs, const Band& band, int b, Runs& pixelRuns) {
     const StrokeRecord& record = picture.Record(r);
-    BandRunReader reader(runs, starts[std::size_t(r)].pieces, band);
-    // A joined step of a dab with no runs in this band and no full dab to stamp paints nothing
-    // here: it is passed by (the history still moves on). 1-pixel steps move SegmentDx and
-    // SegmentDy on, and unjoined steps stamp their dab: both are always painted.
+    BandRunReader reader(runs, starts[std::size_t(r)].pieces, b);
     const bool dabs = record.Paint.BrushSize != 1;
+    const int reach = ReachOf(record.Paint);
     replay.ReplayRecord(
         record,
         [&](int index) {
-          return dabs && replay.StrokeJoined() == 1 && !runs.stampDab[std::size_t(index)] && !reader.Holds(index);
+          const PointEntry at = record.Points[std::size_t(index)];
+          const bool joined = replay.StrokeJoined() == 1;
+          if (StepRows(joined, replay.History().Prev1, at.x, at.y, reach).Misses(band.top, band.bottom)) return true;
+          return dabs && joined && !runs.stampDab[std::size_t(index)] && !reader.Holds(index);
         },
         [&](int index) {
           reader.Apply(index, pixelRuns);
           return runs.stampDab[std::size_t(index)] ? EngineResult::StampDab : EngineResult::Done;
         });
+    const RecordStart& next = starts[std::size_t(r) + 1];
+    replay.CarryOn(next.history, next.strokeJoined, next.delta);
+  }
+
+  // Record r in the band `worker`, with its runs.
+  void PaintRecord(PictureReplay& replay, DrawingSurface& surface, int r, int worker) {
+    const Band& band = bands[std::size_t(worker)];
+    const StrokeRecord& record = picture.Record(r);
+    const RecordRuns& runs = slots[std::size_t(r) % slots.size()];
+    if (record.Paint.Dilution == 0) {
+      MergingOpaqueRuns pixelRuns(surface, PaletteRgb(record.Paint.Red, record.Paint.Green, record.Paint.Blue),
+                                  stripTop);
+      ReplayInBand(replay, r, runs, band, worker, pixelRuns);
+    } else {
+      MixingRuns pixelRuns(surface, MixPaintOf(record.Paint), stripTop);
+      ReplayInBand(replay, r, runs, band, worker, pixelRuns);
+    }
   }
 
   int SlowestBand() const {
@@ -234,24 +292,20 @@ struct Job {
     PictureReplay replay({surface, discs, stripTop}, strokeJoined, delta);
     replay.StartPicture();
     for (int r = 0; r < total && !Cancelled(); ++r) {
-      const StrokeRecord& record = picture.Record(r);
       // One band paints every step itself.
       if (n == 1) {
-        replay.ReplayRecord(record);
+        replay.ReplayRecord(picture.Record(r));
         Snapshot(r + 1, worker, band, bandPixels, replay);
         band.done.store(r + 1, std::memory_order_release);
         continue;
       }
-      WaitFor(r);
-      if (!Ready(r)) break;
-      const RecordRuns& runs = slots[std::size_t(r) % slots.size()];
-      if (record.Paint.Dilution == 0) {
-        MergingOpaqueRuns pixelRuns(surface, PaletteRgb(record.Paint.Red, record.Paint.Green, record.Paint.Blue),
-                                    stripTop);
-        ReplayInBand(replay, r, runs, worker, pixelRuns);
+      if (starts[std::size_t(r)].Touches(band.top, band.bottom)) {
+        WaitFor(r);
+        if (!Ready(r)) break;
+        PaintRecord(replay, surface, r, worker);
       } else {
-        MixingRuns pixelRuns(surface, MixPaintOf(record.Paint), stripTop);
-        ReplayInBand(replay, r, runs, worker, pixelRuns);
+        const RecordStart& next = starts[std::size_t(r) + 1];
+        replay.CarryOn(next.history, next.strokeJoined, next.delta);
       }
       Snapshot(r + 1, worker, band, bandPixels, replay);
       band.done.store(r + 1, std::memory_order_release);
@@ -284,7 +338,7 @@ constexpr bool SingleThread = false;
 
 int ReplayBandCount(const PictureDocument& picture, std::int16_t stripTop, int height, int threads) {
   long work = 0;
-  if (threads > 1) RecordStarts(picture, 0, work);
+  if (threads > 1) RecordStarts(picture, 0, {}, height, work);
   return BandsFor(work, threads, false, stripTop, height);
 }
 
@@ -303,7 +357,7 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   // One thread is the serial replay: the records' starts and the runs' lists are not needed.
   long work = 0;
   std::vector<RecordStart> starts;
-  if (threads > 1) starts = RecordStarts(picture, strokeJoined, work);
+  if (threads > 1) starts = RecordStarts(picture, strokeJoined, delta, pixels.Height(), work);
   const int n = BandsFor(work, threads, control.threads > 0, stripTop, pixels.Height());
   std::vector<Band> bands(static_cast<std::size_t>(n));
   CutBands(bands, stripTop, pixels.Height());
@@ -327,8 +381,9 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   if (n > 1) {
     job.slots.resize(std::size_t(std::min(SlotsFor(work, picture.Count()), picture.Count())));
     job.firstTask.push_back(0);
-    for (const RecordStart& start : job.starts) job.firstTask.push_back(job.firstTask.back() + start.pieces);
-    job.piecesDone = std::vector<std::atomic<int>>(job.starts.size());
+    for (int r = 0; r < picture.Count(); ++r)
+      job.firstTask.push_back(job.firstTask.back() + job.starts[std::size_t(r)].pieces);
+    job.piecesDone = std::vector<std::atomic<int>>(std::size_t(picture.Count()));
   }
   job.bandRows.bandOf.resize(std::size_t(std::max(0, pixels.Height())));
   for (int b = 0; b < n; ++b) {

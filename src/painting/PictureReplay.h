@@ -67,6 +67,11 @@ class PictureReplay {
   // not left out (see PaintStep).
   template <class Skip, class Engine>
   void ReplayRecord(const StrokeRecord& record, Skip&& skip, Engine&& engine);
+  // Takes up the state a record left without painting it (the banded replay passes by the
+  // records that paint none of its rows).
+  void CarryOn(const StrokeHistory& history, std::int16_t strokeJoined, SegmentDelta delta) {
+    history_ = history, strokeJoined_ = strokeJoined, delta_ = delta;
+  }
   void ReplayMixPixel(std::int16_t X, std::int16_t Y, std::uint8_t W, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
   const StrokeHistory& History() const { return history_; }  // ReplayPrev1 to ReplayPrev3

@@ -209,7 +209,7 @@ TEST(BandRuns, BandsApplyingTheirRunsPaintWhatTheEngineDoes) {
     EXPECT_EQ(engine(recorder), expected) << n;
     for (std::size_t b = 0; b + 1 < rows.top.size(); ++b) {
       for (const BandRun& run : runs.pieces[std::size_t(piece)][b]) {
-        if (run.kind == BandRun::Step) continue;
+        if (run.kind != BandRun::Column && run.kind != BandRun::Row) continue;
         const int top = run.kind == BandRun::Column ? run.from : run.line;
         const int bottom = run.kind == BandRun::Column ? run.to : run.line;
         ASSERT_GE(top, rows.top[b]) << n;
