@@ -32,11 +32,41 @@ int SlotsFor(long work, int records) {
   return int(std::clamp(WorkAhead / average + 2, 16L, 256L));
 }
 
+// A step farther than this in either axis may wrap a 16-bit coordinate on its way (a 1-pixel
+// stretch is worked out in 16 bits): it is taken to reach every row.
+constexpr int FarthestPlainStep = 30000;
+
+// Rows lo .. hi: the only ones a step or a dab may paint.
+struct RowReach {
+  int lo, hi;
+  bool Misses(int top, int bottom) const { return hi < top || lo >= bottom; }
+};
+// No run of an engine step lies further than its dab's radius and a pixel or two from the box
+// of the step's two points (EngineContractTest), a dab or a 1-pixel stretch not even that far:
+// a brush's reach is its size and two rows more.
+int ReachOf(const StrokePaint& paint) { return std::max<int>(ShapeOf(paint.BrushSize).Size, 1) + 2; }
+// A joined step from `from` to (X, Y), or the dab an unjoined step or a start stamps at (X, Y).
+RowReach StepRows(bool joined, HistoryPoint from, int X, int Y, int reach) {
+  if (!joined) return {Y - reach, Y + reach};
+  if (std::abs(X - from.x) > FarthestPlainStep || std::abs(Y - from.y) > FarthestPlainStep)
+    return {INT_MIN / 2, INT_MAX / 2};
+  return {std::min<int>(Y, from.y) - reach, std::max<int>(Y, from.y) + reach};
+}
+
+// The state before a piece of a record's entries (RecordRuns::PieceEntries of them) and the
+// rows the piece may paint: a band passes by the pieces that miss its rows.
+struct PieceStart {
+  StrokeHistory history;
+  std::int16_t strokeJoined = 0;
+  RowReach rows{INT_MAX, INT_MIN};
+};
+
 struct RecordStart {
   StrokeHistory history;
   std::int16_t strokeJoined = 0;
   SegmentDelta delta;
   int pieces = 0;                        // the pieces that hold its engine steps
+  int firstPiece = 0, entryPieces = 0;   // its PieceStarts: the pieces up to its last entry
   long workBefore = 0, workThrough = 0;  // the work of the records before it, and with it
   // Rows outside rowLo .. rowHi take no paint of the record: a band that holds none of them
   // passes the record by, taking the state the record leaves from the next start.
@@ -69,34 +99,14 @@ void CutBands(std::vector<Band>& bands, int stripTop, int height) {
 // brush's 1-pixel steps make, are worth sharing out.
 constexpr long MergedOpaqueShare = 8;
 
-// A step farther than this in either axis may wrap a 16-bit coordinate on its way (a 1-pixel
-// stretch is worked out in 16 bits): it is taken to reach every row.
-constexpr int FarthestPlainStep = 30000;
-
-// Rows lo .. hi: the only ones a step or a dab may paint.
-struct RowReach {
-  int lo, hi;
-  bool Misses(int top, int bottom) const { return hi < top || lo >= bottom; }
-};
-// No run of an engine step lies further than its dab's radius and a pixel or two from the box
-// of the step's two points (EngineContractTest), a dab or a 1-pixel stretch not even that far:
-// a brush's reach is its size and two rows more.
-int ReachOf(const StrokePaint& paint) { return std::max<int>(ShapeOf(paint.BrushSize).Size, 1) + 2; }
-// A joined step from `from` to (X, Y), or the dab an unjoined step or a start stamps at (X, Y).
-RowReach StepRows(bool joined, HistoryPoint from, int X, int Y, int reach) {
-  if (!joined) return {Y - reach, Y + reach};
-  if (std::abs(X - from.x) > FarthestPlainStep || std::abs(Y - from.y) > FarthestPlainStep)
-    return {INT_MIN / 2, INT_MAX / 2};
-  return {std::min<int>(Y, from.y) - reach, std::max<int>(Y, from.y) + reach};
-}
-
 // The state each record starts with (history, StrokeJoined and SegmentDelta depend on the
 // points alone), the rows it may paint and the pieces its steps lie in; one entry more than
-// records, the state after the last. `work`
+// records, the state after the last; `pieceStarts`, when given, receives every record's pieces
+// in turn. `work`
 // receives a rough measure of the painting the bands can share: the steps, each weighed by its
 // brush size, merged opaque steps far less.
 std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16_t strokeJoined, SegmentDelta delta,
-                                      int height, long& work) {
+                                      int height, long& work, std::vector<PieceStart>* pieceStarts = nullptr) {
   std::vector<RecordStart> starts(static_cast<std::size_t>(picture.Count()) + 1);
   RecordStart state{{}, strokeJoined, delta};
   work = 0;
@@ -108,15 +118,24 @@ std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16
     const bool merges = paint.Dilution == 0 && paint.BrushSize != 1;
     const bool pixel = paint.BrushSize == 1;
     const int size = ShapeOf(paint.BrushSize).Size, reach = ReachOf(paint);
-    const auto reaches = [&](RowReach rows) { start.rowLo = std::min(start.rowLo, rows.lo), start.rowHi = std::max(start.rowHi, rows.hi); };
+    start.firstPiece = pieceStarts ? int(pieceStarts->size()) : 0;
+    // Entry `index` may paint `rows`: so may its record and its piece.
+    const auto reaches = [&](int index, RowReach rows) {
+      start.rowLo = std::min(start.rowLo, rows.lo), start.rowHi = std::max(start.rowHi, rows.hi);
+      if (!pieceStarts) return;
+      for (const int piece = index / RecordRuns::PieceEntries; start.entryPieces <= piece; ++start.entryPieces)
+        pieceStarts->push_back({state.history, state.strokeJoined});
+      RowReach& own = pieceStarts->back().rows;
+      own.lo = std::min(own.lo, rows.lo), own.hi = std::max(own.hi, rows.hi);
+    };
     int lastStep = -1;
     WalkRecord(
         picture.Record(i), state.history, state.strokeJoined,
-        [&](std::int16_t X, std::int16_t Y) { reaches(StepRows(false, {}, X, Y, reach)); },
+        [&](int index, std::int16_t X, std::int16_t Y) { reaches(index, StepRows(false, {}, X, Y, reach)); },
         [&](int index, std::int16_t X, std::int16_t Y) {
           const HistoryPoint from = state.history.Prev1;
           const bool joined = state.strokeJoined == 1;
-          reaches(StepRows(joined, from, X, Y, reach));
+          reaches(index, StepRows(joined, from, X, Y, reach));
           if (pixel && joined) state.delta = {std::int16_t(X - from.x), std::int16_t(Y - from.y)};
           const bool merged = merges && joined && std::max(std::abs(X - from.x), std::abs(Y - from.y)) <= size;
           work += merged ? weight / MergedOpaqueShare : weight, lastStep = index;
@@ -157,6 +176,7 @@ struct Job {
   ReplaySnapshots* snapshots;
   std::vector<Band>& bands;
   std::vector<RecordStart> starts;
+  std::vector<PieceStart> pieceStarts;
   std::vector<RecordRuns> slots;  // record r's runs are in slot r mod slots.size()
   std::vector<int> firstTask;     // piece p of record r is task firstTask[r] + p; one entry more than records
   std::vector<std::atomic<int>> piecesDone;  // per record
@@ -170,17 +190,18 @@ struct Job {
 
   // The engine steps of one piece of a record, run once with runs that go to the bands' lists.
   void RecordEngineRuns(int record, int piece, RecordRuns& out) {
-    RecordStart s = starts[std::size_t(record)];
     const StrokeRecord& r = picture.Record(record);
-    const int lo = piece * RecordRuns::PieceEntries, hi = lo + RecordRuns::PieceEntries;
     BandRunRecorder recorder(pixels.Width(), pixels.Height(), stripTop, bandRows, out.pieces[std::size_t(piece)]);
+    const RecordStart& start = starts[std::size_t(record)];
+    if (r.Paint.BrushSize == 1 || piece >= start.entryPieces) return;
+    PieceStart s = pieceStarts[std::size_t(start.firstPiece + piece)];
     const DabShape shape = ShapeOf(r.Paint.BrushSize);
     const DiscRow& row = discs[(shape.Size - 1) / 2];
-    if (r.Paint.BrushSize == 1) return;
+    const int lo = piece * RecordRuns::PieceEntries, hi = std::min(lo + RecordRuns::PieceEntries, PointBufferSize);
     WalkEntries(
-        r, std::min(hi, PointBufferSize), s.history, s.strokeJoined, [](std::int16_t, std::int16_t) {},
+        r, lo, hi, s.history, s.strokeJoined, [](int, std::int16_t, std::int16_t) {},
         [&](int index, std::int16_t X, std::int16_t Y) {
-          if (index < lo || s.strokeJoined != 1) return;
+          if (s.strokeJoined != 1) return;
           recorder.BeginStep(index);
           std::int16_t size = shape.Size;
           const StepPoints step = StepOf(s.history, X, Y);
@@ -195,28 +216,34 @@ struct Job {
       if (list.capacity() > 2 * list.size() + 32) list.shrink_to_fit();
   }
 
-  // One record in one band: the steps' engine runs come from the record's lists. A step whose
-  // reach misses the band's rows is passed by (the history still moves on, and the state the
-  // record leaves is taken from the next start), and so is a joined step of a dab with no runs
-  // in the band and no full dab to stamp.
+  // One record in one band: the steps' engine runs come from the record's lists. A piece or a
+  // step whose reach misses the band's rows is passed by (a piece's walk starts from the state
+  // before it, and the state the record leaves is taken from the next start), and so is a
+  // joined step of a dab with no runs in the band and no full dab to stamp.
   template <class Runs>
   void ReplayInBand(PictureReplay& replay, int r, const RecordRuns& runs, const Band& band, int b, Runs& pixelRuns) {
     const StrokeRecord& record = picture.Record(r);
     BandRunReader reader(runs, starts[std::size_t(r)].pieces, b);
     const bool dabs = record.Paint.BrushSize != 1;
     const int reach = ReachOf(record.Paint);
-    replay.ReplayRecord(
-        record,
-        [&](int index) {
-          const PointEntry at = record.Points[std::size_t(index)];
-          const bool joined = replay.StrokeJoined() == 1;
-          if (StepRows(joined, replay.History().Prev1, at.x, at.y, reach).Misses(band.top, band.bottom)) return true;
-          return dabs && joined && !runs.stampDab[std::size_t(index)] && !reader.Holds(index);
-        },
-        [&](int index) {
-          reader.Apply(index, pixelRuns);
-          return runs.stampDab[std::size_t(index)] ? EngineResult::StampDab : EngineResult::Done;
-        });
+    const auto skip = [&](int index) {
+      const PointEntry at = record.Points[std::size_t(index)];
+      const bool joined = replay.StrokeJoined() == 1;
+      if (StepRows(joined, replay.History().Prev1, at.x, at.y, reach).Misses(band.top, band.bottom)) return true;
+      return dabs && joined && !runs.stampDab[std::size_t(index)] && !reader.Holds(index);
+    };
+    const auto engine = [&](int index) {
+      reader.Apply(index, pixelRuns);
+      return runs.stampDab[std::size_t(index)] ? EngineResult::StampDab : EngineResult::Done;
+    };
+    const RecordStart& start = starts[std::size_t(r)];
+    for (int p = 0; p < start.entryPieces; ++p) {
+      const PieceStart& piece = pieceStarts[std::size_t(start.firstPiece + p)];
+      if (piece.rows.Misses(band.top, band.bottom)) continue;
+      replay.CarryOn(piece.history, piece.strokeJoined, replay.Delta());
+      const int first = p * RecordRuns::PieceEntries;
+      replay.ReplayEntries(record, first, std::min(first + RecordRuns::PieceEntries, PointBufferSize), skip, engine);
+    }
     const RecordStart& next = starts[std::size_t(r) + 1];
     replay.CarryOn(next.history, next.strokeJoined, next.delta);
   }
@@ -357,7 +384,8 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   // One thread is the serial replay: the records' starts and the runs' lists are not needed.
   long work = 0;
   std::vector<RecordStart> starts;
-  if (threads > 1) starts = RecordStarts(picture, strokeJoined, delta, pixels.Height(), work);
+  std::vector<PieceStart> pieceStarts;
+  if (threads > 1) starts = RecordStarts(picture, strokeJoined, delta, pixels.Height(), work, &pieceStarts);
   const int n = BandsFor(work, threads, control.threads > 0, stripTop, pixels.Height());
   std::vector<Band> bands(static_cast<std::size_t>(n));
   CutBands(bands, stripTop, pixels.Height());
@@ -372,6 +400,7 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
           control.snapshots,
           bands,
           std::move(starts),
+          std::move(pieceStarts),
           {},
           {},
           {},
