@@ -13,7 +13,7 @@ BandRunRecorder::BandRunRecorder(int width, int height, int stripTop, const Band
       opened_(bands.top.size() - 1, std::int16_t(-1)),
       bandAlong_(bands.top.size() - 1, std::int16_t(-1)) {
   out_.resize(bands.top.size() - 1);
-  for (std::vector<BandRun>& v : out_) v.clear();
+  for (BandRunList& list : out_) list.runs.clear(), list.capLines.clear();
 }
 
 }  // namespace pelluma

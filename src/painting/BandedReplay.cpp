@@ -212,8 +212,10 @@ struct Job {
     // A list keeps its room for the next record in its slot, but never much more than this
     // one needed: otherwise every list would grow to the most any record ever put in it, and
     // a long picture's runs would take hundreds of megabytes.
-    for (std::vector<BandRun>& list : out.pieces[std::size_t(piece)])
-      if (list.capacity() > 2 * list.size() + 32) list.shrink_to_fit();
+    for (BandRunList& list : out.pieces[std::size_t(piece)]) {
+      if (list.runs.capacity() > 2 * list.runs.size() + 32) list.runs.shrink_to_fit();
+      if (list.capLines.capacity() > 2 * list.capLines.size() + 32) list.capLines.shrink_to_fit();
+    }
   }
 
   // One record in one band: the steps' engine runs come from the record's lists. A piece or a

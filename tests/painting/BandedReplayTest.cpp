@@ -208,10 +208,12 @@ TEST(BandRuns, BandsApplyingTheirRunsPaintWhatTheEngineDoes) {
     recorder.BeginStep(index);
     EXPECT_EQ(engine(recorder), expected) << n;
     for (std::size_t b = 0; b + 1 < rows.top.size(); ++b) {
-      for (const BandRun& run : runs.pieces[std::size_t(piece)][b]) {
-        if (run.kind != BandRun::Column && run.kind != BandRun::Row) continue;
+      for (const BandRun& run : runs.pieces[std::size_t(piece)][b].runs) {
+        if (run.kind == BandRun::Step || run.kind == BandRun::Along) continue;
         const int top = run.kind == BandRun::Column ? run.from : run.line;
-        const int bottom = run.kind == BandRun::Column ? run.to : run.line;
+        const int bottom = run.kind == BandRun::Column ? run.to
+                           : run.kind == BandRun::Row  ? run.line
+                                                       : run.line + run.to - 1;
         ASSERT_GE(top, rows.top[b]) << n;
         ASSERT_LT(bottom, rows.top[b + 1]) << n;
       }
