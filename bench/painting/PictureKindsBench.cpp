@@ -60,11 +60,12 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // Serial replay (the iteration time), banded replay and QPainter on the same strokes.
-// threads: the banded replay's thread count, 0 for its own choice.
+// threads: the threads the banded replay may use, as `pelluma-cli render --threads N` gives
+// it, 0 for the usable cores; it chooses its bands (the "bands" counter) itself.
 void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, bool serial = true, bool qpainter = true,
                 int threads = 0) {
-  ReplayControl control;
-  control.threads = threads;
+  ChooseReplayThreads(threads);
+  const ReplayControl control;
   const PictureDocument picture = RecordStrokes(strokes);
   const PixelArray white(Width, Height);
   PixelArray pixels = white;
@@ -100,6 +101,8 @@ void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, boo
   }
   const double n = double(state.iterations());
   state.counters["records"] = picture.Count();
+  state.counters["bands"] = ReplayBandCount(picture, StripTop, Height, ReplayThreadCount());
+  ChooseReplayThreads(0);
   if (serial) state.counters["serial_ms"] = 1e3 * serialTime / n;
   if (bandedTime > 0) state.counters["banded_ms"] = 1e3 * bandedTime / n;
   if (qtTime > 0) {
@@ -125,10 +128,10 @@ BENCHMARK(BM_KindMixed)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_KindDrags(benchmark::State& state) { ReplayKind(state, DragStrokes()); }
 BENCHMARK(BM_KindDrags)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// How the banded replay scales with its threads, against the serial replay of the same
-// iteration: the drag and mixed pictures, the big brushes in long steps, small brushes in
-// 1-pixel steps, a middling watery brush in 1-pixel steps and a part of the record-limit
-// picture.
+// How the banded replay scales with the threads it may use, against the serial replay of the
+// same iteration (it takes fewer bands where more do not pay): the drag and mixed pictures, the
+// big brushes in long steps, small brushes in 1-pixel steps, a middling watery brush in 1-pixel
+// steps and a part of the record-limit picture.
 const std::vector<Stroke>& ScalingKind(int kind) {
   static const std::vector<Stroke> kinds[] = {DragStrokes(),
                                               MixedStrokes(),

@@ -181,8 +181,10 @@ struct Job {
   std::vector<int> firstTask;     // piece p of record r is task firstTask[r] + p; one entry more than records
   std::vector<std::atomic<int>> piecesDone;  // per record
   std::atomic<int> nextTask{0};              // tasks are handed out in order
-  // Moves on whenever a piece is worked out or a band finishes a record or stops: a band with
-  // nothing to do sleeps on it until there may be.
+  // Moves on whenever a record's runs are all worked out, the slowest band finishes a record
+  // (which may free a slot) or a band stops: a band with nothing to do sleeps on it until there
+  // may be. Waking every sleeper on every piece and every band's record cost more than the
+  // painting on a busy machine.
   std::atomic<std::uint32_t> news{0};
   BandRows bandRows;
 
@@ -267,7 +269,7 @@ struct Job {
 
   int SlowestBand() const {
     int done = INT_MAX;
-    for (const Band& b : bands) done = std::min(done, b.done.load(std::memory_order_acquire));
+    for (const Band& b : bands) done = std::min(done, b.done.load(std::memory_order_seq_cst));
     return done;
   }
 
@@ -284,8 +286,8 @@ struct Job {
       return false;
     if (!nextTask.compare_exchange_weak(task, task + 1, std::memory_order_relaxed)) return true;
     RecordEngineRuns(record, task - firstTask[std::size_t(record)], slots[std::size_t(record) % slots.size()]);
-    piecesDone[std::size_t(record)].fetch_add(1, std::memory_order_release);
-    Tell();
+    const int done = piecesDone[std::size_t(record)].fetch_add(1, std::memory_order_acq_rel) + 1;
+    if (done == starts[std::size_t(record)].pieces) Tell();
     return true;
   }
 
@@ -337,10 +339,10 @@ struct Job {
         replay.CarryOn(next.history, next.strokeJoined, next.delta);
       }
       Snapshot(r + 1, worker, band, bandPixels, replay);
-      band.done.store(r + 1, std::memory_order_release);
-      // Only the slowest band's progress frees a slot, but telling on every record is cheap
-      // while no one sleeps.
-      Tell();
+      // Only the slowest band's progress frees a slot or lets the runs run further ahead. Of two
+      // bands that leave the same record at once, one at least sees the other's count here.
+      band.done.store(r + 1, std::memory_order_seq_cst);
+      if (SlowestBand() > r) Tell();
     }
     // A band that stops (cancelled) wakes those waiting for it.
     Tell();
