@@ -22,8 +22,7 @@ namespace pelluma {
 void MixPixelDirect(DrawingSurface& surface, int x, int y, std::uint8_t W, std::uint8_t R, std::uint8_t G,
                     std::uint8_t B);
 
-// The table of the paint a thread mixed with last: one record of a picture, or one live stroke,
-// holds one paint, so after its first step every engine call finds its table ready.
+// The table of a paint the thread mixed with lately (see RecentValues).
 const MixTable& MixTableFor(const MixPaint& paint);
 
 // The clipping both families share: a run on the pixel array touches only its client pixels, and
@@ -129,9 +128,9 @@ struct MixWord {
   void operator()(PixelArray::Word* p, PixelArray::Word* end) const { mix->MixRun(p, end); }
 };
 
-// The runs of one family, whose pixel operation is Paint. Column runs of a long step's passes,
-// or of no pass named (runs handed over by the banded replay), are painted along rows
-// (ColumnsAsRows), at Flush() or the end of the runs' life at the latest.
+// The runs of one family, whose pixel operation is Paint. Column runs of a long step's passes
+// (see AlongRows), or before any pass is named, are painted along rows (ColumnsAsRows), at
+// Flush() or the end of the runs' life at the latest.
 template <class Paint>
 class FamilyRuns : PixelRuns {
  public:
@@ -161,7 +160,7 @@ class FamilyRuns : PixelRuns {
   bool alongRows_ = true;  // until a pass is named
 };
 
-// OpaqueColumn and OpaqueRow: every visited pixel becomes the paint colour.
+// The opaque family's runs: every visited pixel becomes the paint colour.
 class OpaqueRuns : public FamilyRuns<SetWord> {
  public:
   OpaqueRuns(DrawingSurface& surface, Colour paint, int stripTop)
@@ -261,7 +260,7 @@ class MergingOpaqueRuns : PixelRuns {
   int rowLo_ = INT_MAX, rowHi_ = INT_MIN, columnLo_ = INT_MAX, columnHi_ = INT_MIN;  // lines that may be pending
 };
 
-// MixColumn and MixRow: every visited pixel is mixed with the paint, as MixPixelDirect does.
+// The watery family's runs: every visited pixel is mixed with the paint, as MixPixelDirect does.
 class MixingRuns : public FamilyRuns<MixWord> {
  public:
   MixingRuns(DrawingSurface& surface, const MixPaint& paint, int stripTop)
