@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engines/CapSpans.h"
 #include "engines/ColumnsAsRows.h"
 #include "engines/SegmentPasses.h"
 #include "surface/Colour.h"
@@ -76,6 +77,32 @@ class PixelRuns {
   template <class Op>
   void CloseColumns(ColumnsAsRows& columns, Op op) {
     columns.Close(RowPainter(op));
+  }
+
+  // The cap pass's spans on rows top + kFirst .. top + kLast, each row's leading span and then
+  // its trailing one, as RowRun would paint them one by one; the rows' bounds and the changed
+  // rectangle are worked out once for all of them.
+  template <class Op>
+  void CapRowRuns(int top, int kFirst, int kLast, const CapSpans& spans, Op op) {
+    const Bound first = std::max<Bound>(Bound{top} + kFirst, writeTop_),
+                last = std::min<Bound>(Bound{top} + kLast, rowBottom_);
+    const Bound rightmost = width_ - 1;
+    Bound left = INT_MAX, right = INT_MIN, highest = INT_MAX, lowest = INT_MIN;
+    const auto span = [&](PixelArray::Word * row, Bound y, Bound from, Bound to) __attribute__((always_inline)) {
+      from = std::max<Bound>(from, 0), to = std::min(to, rightmost);
+      if (from > to) return;
+      op(row + from, row + to + 1);
+      left = std::min(left, from), right = std::max(right, to), highest = std::min(highest, y), lowest = y;
+    };
+    for (Bound y = first; y <= last; ++y) {
+      const std::size_t k = std::size_t(y - top);
+      const int flags = spans.flags[k];
+      if (!(flags & CapLineSpans::Visible)) continue;
+      PixelArray::Word* row = base_ + std::size_t(y) * stride_;
+      span(row, y, spans.leadFrom[k], spans.leadTo[k]);
+      if (flags & CapLineSpans::Trailing) span(row, y, spans.trailFrom[k], spans.trailTo[k]);
+    }
+    if (left <= right) Note(left, highest, right, lowest);
   }
 
   template <class Op>
@@ -149,6 +176,7 @@ class FamilyRuns : PixelRuns {
     ColumnRun(x, yFrom, yTo, paint_);
   }
   void Row(int xFrom, int xTo, int y) { RowRun(xFrom, xTo, y, paint_); }
+  void CapRows(int top, int kFirst, int kLast, const CapSpans& spans) { CapRowRuns(top, kFirst, kLast, spans, paint_); }
   void Flush() {
     CloseColumns(columns_, paint_);
     PixelRuns::Flush();

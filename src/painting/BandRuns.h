@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "document/PointCodes.h"
@@ -158,11 +159,12 @@ class BandRunReader {
   }
 
  private:
-  // `count` lines of cap spans on rows top .. top + count - 1: joined at once by runs that can,
-  // else one run after the other as the cap pass makes them.
+  // `count` lines of cap spans on rows top .. top + count - 1: joined at once by the merging
+  // opaque runs, else one run after the other as the cap pass makes them (copying the lines
+  // back into the cap pass's form costs the other runs more than it saves).
   template <class Runs>
   static void CapRowsOf(const CapLineSpans* lines, int top, int count, Runs& runs) {
-    if constexpr (requires(const CapSpans& spans) { runs.CapRows(0, 0, 0, spans); }) {
+    if constexpr (std::is_same_v<Runs, MergingOpaqueRuns>) {
       thread_local CapSpans spans;
       for (std::size_t k = 0; k < std::size_t(count); ++k) {
         spans.leadFrom[k] = lines[k].leadFrom, spans.leadTo[k] = lines[k].leadTo;
