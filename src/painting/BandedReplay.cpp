@@ -224,8 +224,9 @@ struct Job {
   // step whose reach misses the band's rows is passed by (a piece's walk starts from the state
   // before it, and the state the record leaves is taken from the next start), and so is a
   // joined step of a dab with no runs in the band and no full dab to stamp.
-  template <class Runs>
-  void ReplayInBand(PictureReplay& replay, int r, const RecordRuns& runs, const Band& band, int b, Runs& pixelRuns) {
+  // apply(index, reader) hands the step's runs in the band to the pixels.
+  template <class Apply>
+  void ReplayInBand(PictureReplay& replay, int r, const RecordRuns& runs, const Band& band, int b, Apply&& apply) {
     const StrokeRecord& record = picture.Record(r);
     BandRunReader reader(runs, starts[std::size_t(r)].pieces, b);
     const bool dabs = record.Paint.BrushSize != 1;
@@ -237,7 +238,7 @@ struct Job {
       return dabs && joined && !runs.stampDab[std::size_t(index)] && !reader.Holds(index);
     };
     const auto engine = [&](int index) {
-      reader.Apply(index, pixelRuns);
+      apply(index, reader);
       return runs.stampDab[std::size_t(index)] ? EngineResult::StampDab : EngineResult::Done;
     };
     const RecordStart& start = starts[std::size_t(r)];
@@ -252,18 +253,30 @@ struct Job {
     replay.CarryOn(next.history, next.strokeJoined, next.delta);
   }
 
-  // Record r in the band `worker`, with its runs.
+  // Record r in the band `worker`, with its runs. As in the serial replay, an opaque record's
+  // short steps join their runs line by line and its long ones paint straight: merged, a long
+  // step's lines would only be waiting to be filled once, and the record's end would pass over
+  // every line between them.
   void PaintRecord(PictureReplay& replay, DrawingSurface& surface, int r, int worker) {
     const Band& band = bands[std::size_t(worker)];
     const StrokeRecord& record = picture.Record(r);
     const RecordRuns& runs = slots[std::size_t(r) % slots.size()];
-    if (record.Paint.Dilution == 0) {
-      MergingOpaqueRuns pixelRuns(surface, PaletteRgb(record.Paint.Red, record.Paint.Green, record.Paint.Blue),
-                                  stripTop);
-      ReplayInBand(replay, r, runs, band, worker, pixelRuns);
+    const StrokePaint& paint = record.Paint;
+    if (paint.Dilution == 0) {
+      const Colour colour = PaletteRgb(paint.Red, paint.Green, paint.Blue);
+      const int size = ShapeOf(paint.BrushSize).Size;
+      MergingOpaqueRuns merged(surface, colour, stripTop);
+      OpaqueRuns straight(surface, colour, stripTop);
+      ReplayInBand(replay, r, runs, band, worker, [&](int index, BandRunReader& reader) {
+        const PointEntry at = record.Points[std::size_t(index)];
+        const HistoryPoint from = replay.History().Prev1;
+        if (std::max(std::abs(at.x - from.x), std::abs(at.y - from.y)) <= size) return reader.Apply(index, merged);
+        reader.Apply(index, straight);
+      });
     } else {
-      MixingRuns pixelRuns(surface, MixPaintOf(record.Paint), stripTop);
-      ReplayInBand(replay, r, runs, band, worker, pixelRuns);
+      MixingRuns pixelRuns(surface, MixPaintOf(paint), stripTop);
+      ReplayInBand(replay, r, runs, band, worker,
+                   [&](int index, BandRunReader& reader) { reader.Apply(index, pixelRuns); });
     }
   }
 
