@@ -61,7 +61,8 @@ double Seconds(Clock::time_point since) { return std::chrono::duration<double>(C
 
 // Serial replay (the iteration time), banded replay and QPainter on the same strokes.
 // threads: the threads the banded replay may use, as `pelluma-cli render --threads N` gives
-// it, 0 for the usable cores; it chooses its bands (the "bands" counter) itself.
+// it, 0 for the usable cores; it chooses its bands itself (the "bands" counter: their mean),
+// fewer on a busy machine.
 void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, bool serial = true, bool qpainter = true,
                 int threads = 0) {
   ChooseReplayThreads(threads);
@@ -69,7 +70,7 @@ void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, boo
   const PictureDocument picture = RecordStrokes(strokes);
   const PixelArray white(Width, Height);
   PixelArray pixels = white;
-  double serialTime = 0, bandedTime = 0, qtTime = 0;
+  double serialTime = 0, bandedTime = 0, qtTime = 0, bands = 0;
 #ifdef PELLUMA_BENCH_WITH_QT
   QImage image(Width, Height, QImage::Format_RGB32);
 #endif
@@ -84,7 +85,7 @@ void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, boo
     }
     pixels = white;
     const auto t1 = Clock::now();
-    ReplayInBands(pixels, Discs(), StripTop, picture, 0, {}, control);
+    bands += ReplayInBands(pixels, Discs(), StripTop, picture, 0, {}, control).bands;
     benchmark::DoNotOptimize(pixels.Row(0));
     bandedTime += Seconds(t1);
     if (!serial) t = Seconds(t1);
@@ -101,7 +102,7 @@ void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, boo
   }
   const double n = double(state.iterations());
   state.counters["records"] = picture.Count();
-  state.counters["bands"] = ReplayBandCount(picture, StripTop, Height, ReplayThreadCount());
+  state.counters["bands"] = bands / n;
   ChooseReplayThreads(0);
   if (serial) state.counters["serial_ms"] = 1e3 * serialTime / n;
   if (bandedTime > 0) state.counters["banded_ms"] = 1e3 * bandedTime / n;

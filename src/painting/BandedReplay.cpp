@@ -397,7 +397,9 @@ void ChooseReplayThreads(int threads) { chosenThreads.store(std::max(0, threads)
 ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t stripTop,
                         const PictureDocument& picture, std::int16_t strokeJoined, SegmentDelta delta,
                         const ReplayControl& control) {
-  const int threads = SingleThread ? 1 : control.threads > 0 ? control.threads : ReplayThreadCount();
+  const int threads = SingleThread          ? 1
+                      : control.threads > 0 ? control.threads
+                                            : std::min(ReplayThreadCount(), FreeCores());
   // One thread is the serial replay: the records' starts and the runs' lists are not needed.
   long work = 0;
   std::vector<RecordStart> starts;
@@ -457,6 +459,7 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   }
 
   ReplayEnd end = bands.front().end;
+  end.bands = n;
   for (const Band& b : bands) {
     end.completed = end.completed && b.end.completed;
     pixels.MarkDirty(b.dirty);
