@@ -99,33 +99,52 @@ void CutBands(std::vector<Band>& bands, int stripTop, int height) {
 // brush's 1-pixel steps make, are worth sharing out.
 constexpr long MergedOpaqueShare = 8;
 
+// A rough measure of the painting a step gives the bands to share: its brush size, a merged
+// opaque step far less.
+long StepWork(const StrokePaint& paint, bool joined, HistoryPoint from, std::int16_t X, std::int16_t Y) {
+  const long weight = 8 + paint.BrushSize;
+  const bool merged = paint.Dilution == 0 && paint.BrushSize != 1 && joined &&
+                      std::max(std::abs(X - from.x), std::abs(Y - from.y)) <= ShapeOf(paint.BrushSize).Size;
+  return merged ? weight / MergedOpaqueShare : weight;
+}
+
+// The StepWork of all the picture's steps.
+long ReplayWork(const PictureDocument& picture, std::int16_t strokeJoined) {
+  StrokeHistory history;
+  long work = 0;
+  for (int i = 0; i < picture.Count(); ++i) {
+    const StrokeRecord& record = picture.Record(i);
+    WalkRecord(
+        record, history, strokeJoined, [](int, std::int16_t, std::int16_t) {},
+        [&](int, std::int16_t X, std::int16_t Y) {
+          work += StepWork(record.Paint, strokeJoined == 1, history.Prev1, X, Y);
+        });
+  }
+  return work;
+}
+
 // The state each record starts with (history, StrokeJoined and SegmentDelta depend on the
 // points alone), the rows it may paint and the pieces its steps lie in; one entry more than
 // records, the state after the last; `pieceStarts`, when given, receives every record's pieces
-// in turn. `work`
-// receives a rough measure of the painting the bands can share: the steps, each weighed by its
-// brush size, merged opaque steps far less.
+// in turn. `work` receives the StepWork of the records before each record and with it.
 std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16_t strokeJoined, SegmentDelta delta,
-                                      int height, long& work, std::vector<PieceStart>* pieceStarts = nullptr) {
+                                      int height, std::vector<PieceStart>& pieceStarts) {
   std::vector<RecordStart> starts(static_cast<std::size_t>(picture.Count()) + 1);
   RecordStart state{{}, strokeJoined, delta};
-  work = 0;
+  long work = 0;
   for (int i = 0; i < picture.Count(); ++i) {
     RecordStart& start = starts[std::size_t(i)] = state;
     start.workBefore = work;
     const StrokePaint& paint = picture.Record(i).Paint;
-    const long weight = 8 + paint.BrushSize;
-    const bool merges = paint.Dilution == 0 && paint.BrushSize != 1;
     const bool pixel = paint.BrushSize == 1;
-    const int size = ShapeOf(paint.BrushSize).Size, reach = ReachOf(paint);
-    start.firstPiece = pieceStarts ? int(pieceStarts->size()) : 0;
+    const int reach = ReachOf(paint);
+    start.firstPiece = int(pieceStarts.size());
     // Entry `index` may paint `rows`: so may its record and its piece.
     const auto reaches = [&](int index, RowReach rows) {
       start.rowLo = std::min(start.rowLo, rows.lo), start.rowHi = std::max(start.rowHi, rows.hi);
-      if (!pieceStarts) return;
       for (const int piece = index / RecordRuns::PieceEntries; start.entryPieces <= piece; ++start.entryPieces)
-        pieceStarts->push_back({state.history, state.strokeJoined});
-      RowReach& own = pieceStarts->back().rows;
+        pieceStarts.push_back({state.history, state.strokeJoined});
+      RowReach& own = pieceStarts.back().rows;
       own.lo = std::min(own.lo, rows.lo), own.hi = std::max(own.hi, rows.hi);
     };
     int lastStep = -1;
@@ -137,8 +156,7 @@ std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16
           const bool joined = state.strokeJoined == 1;
           reaches(index, StepRows(joined, from, X, Y, reach));
           if (pixel && joined) state.delta = {std::int16_t(X - from.x), std::int16_t(Y - from.y)};
-          const bool merged = merges && joined && std::max(std::abs(X - from.x), std::abs(Y - from.y)) <= size;
-          work += merged ? weight / MergedOpaqueShare : weight, lastStep = index;
+          work += StepWork(paint, joined, from, X, Y), lastStep = index;
         });
     // A 1-pixel brush's steps are painted by the bands themselves, and a record that paints
     // no row of the client area needs no runs.
@@ -381,8 +399,7 @@ constexpr bool SingleThread = false;
 #endif
 
 int ReplayBandCount(const PictureDocument& picture, std::int16_t stripTop, int height, int threads) {
-  long work = 0;
-  if (threads > 1) RecordStarts(picture, 0, {}, height, work);
+  const long work = threads > 1 ? ReplayWork(picture, 0) : 0;
   return BandsFor(work, threads, false, stripTop, height);
 }
 
@@ -400,12 +417,12 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   const int threads = SingleThread          ? 1
                       : control.threads > 0 ? control.threads
                                             : std::min(ReplayThreadCount(), FreeCores());
-  // One thread is the serial replay: the records' starts and the runs' lists are not needed.
-  long work = 0;
+  // One band is the serial replay: the records' starts and the runs' lists are not needed.
+  const long work = threads > 1 ? ReplayWork(picture, strokeJoined) : 0;
+  const int n = BandsFor(work, threads, control.threads > 0, stripTop, pixels.Height());
   std::vector<RecordStart> starts;
   std::vector<PieceStart> pieceStarts;
-  if (threads > 1) starts = RecordStarts(picture, strokeJoined, delta, pixels.Height(), work, &pieceStarts);
-  const int n = BandsFor(work, threads, control.threads > 0, stripTop, pixels.Height());
+  if (n > 1) starts = RecordStarts(picture, strokeJoined, delta, pixels.Height(), pieceStarts);
   std::vector<Band> bands(static_cast<std::size_t>(n));
   CutBands(bands, stripTop, pixels.Height());
 
