@@ -41,9 +41,9 @@ struct RowReach {
   int lo, hi;
   bool Misses(int top, int bottom) const { return hi < top || lo >= bottom; }
 };
-// No run of an engine step lies further than its dab's radius and a pixel or two from the box
-// of the step's two points (EngineContractTest), a dab or a 1-pixel stretch not even that far:
-// a brush's reach is its size and two rows more.
+// No run of an engine step lies further than its dab's radius and two pixels from the box of
+// the step's two points (EngineContractTest checks it), a dab or a 1-pixel stretch not even that
+// far: a brush's reach, its size and two rows more, keeps a margin.
 int ReachOf(const StrokePaint& paint) { return std::max<int>(ShapeOf(paint.BrushSize).Size, 1) + 2; }
 // A joined step from `from` to (X, Y), or the dab an unjoined step or a start stamps at (X, Y).
 RowReach StepRows(bool joined, HistoryPoint from, int X, int Y, int reach) {
@@ -125,8 +125,8 @@ long ReplayWork(const PictureDocument& picture, std::int16_t strokeJoined) {
 
 // The state each record starts with (history, StrokeJoined and SegmentDelta depend on the
 // points alone), the rows it may paint and the pieces its steps lie in; one entry more than
-// records, the state after the last; `pieceStarts`, when given, receives every record's pieces
-// in turn. `work` receives the StepWork of the records before each record and with it.
+// records, the state after the last; `pieceStarts` receives every record's pieces in turn. The
+// StepWork of the records before each record and with it goes to workBefore and workThrough.
 std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16_t strokeJoined, SegmentDelta delta,
                                       int height, std::vector<PieceStart>& pieceStarts) {
   std::vector<RecordStart> starts(static_cast<std::size_t>(picture.Count()) + 1);
