@@ -62,11 +62,12 @@ double Seconds(Clock::time_point since) { return std::chrono::duration<double>(C
 // Serial replay (the iteration time), banded replay and QPainter on the same strokes.
 // threads: the threads the banded replay may use, as `pelluma-cli render --threads N` gives
 // it, 0 for the usable cores; it chooses its bands itself (the "bands" counter: their mean),
-// fewer on a busy machine.
+// fewer on a busy machine. exactBands: exactly this many bands instead, whatever the machine.
 void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, bool serial = true, bool qpainter = true,
-                int threads = 0) {
+                int threads = 0, int exactBands = 0) {
   ChooseReplayThreads(threads);
-  const ReplayControl control;
+  ReplayControl control;
+  control.threads = exactBands;
   const PictureDocument picture = RecordStrokes(strokes);
   const PixelArray white(Width, Height);
   PixelArray pixels = white;
@@ -151,6 +152,18 @@ void BM_KindThreads(benchmark::State& state) {
 BENCHMARK(BM_KindThreads)
     ->ArgNames({"kind", "threads"})
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {1, 2, 4, 8, 15}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same kinds in exactly that many bands, on cores free or not: what the bands themselves
+// give.
+void BM_KindBands(benchmark::State& state) {
+  const int bands = int(state.range(1));
+  ReplayKind(state, ScalingKind(int(state.range(0))), true, false, 0, bands);
+}
+BENCHMARK(BM_KindBands)
+    ->ArgNames({"kind", "bands"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {2, 4, 8, 15}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
