@@ -5,7 +5,7 @@
 namespace pelluma {
 namespace {
 
-LiveCanvas LiveCanvasOf(ScribbleWindow& w) { return {*w.LiveSurface, w.Discs, std::int16_t(w.Layout.StripTop)}; }
+PaintTarget LiveCanvasOf(ScribbleWindow& w) { return {*w.LiveSurface, w.Discs, std::int16_t(w.Layout.StripTop)}; }
 
 }  // namespace
 

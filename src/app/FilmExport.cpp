@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/ScribbleWindow.h"
+#include "files/FileNames.h"
 #include "resources/Texts.h"
 #include "timelapse/MakeFilm.h"
 
@@ -68,10 +69,10 @@ void ScribbleWindow::CmFileExportFilm(const Message&) {
   const auto path = ChooseSavePath(dialogText, FileDialogKind::ExportFilm, false);
   if (!path) return;
   const CanvasShape shape{ClientWidth, ClientHeight, std::int16_t(Layout.StripTop)};
-  Host().StartTask(
-      std::make_unique<FilmExportTask>(CopyForFilm(*Picture, Recorder), shape, *path, [this](const Status& made) {
+  Host().StartTask(std::make_unique<FilmExportTask>(
+      CopyForFilm(*Picture, Recorder), shape, *path, [this, film = *path](const Status& made) {
         if (!made.Ok())
-          Host().MessageBox(made.Error(), Text(TextId::FilmFailedCaption),
+          Host().MessageBox(AboutFile(film, made.Error()), Text(TextId::FilmFailedCaption),
                             {MessageBoxIcon::Exclamation, MessageBoxButtons::Ok});
       }));
 }

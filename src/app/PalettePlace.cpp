@@ -29,7 +29,7 @@ StartPalette ChooseStartPalette(int tubeLimit) {
   const std::filesystem::path user = UserPalettePath();
   if (SomethingNamed(here)) {
     auto read = ReadPaletteFile(here, tubeLimit, FollowLinks::No);
-    if (read) return {*read, here, FollowLinks::No, {}};
+    if (read.Ok()) return {*read, here, FollowLinks::No, {}};
     start.Notice = Text(TextId::PaletteHereRefused, {Quoted(here), read.Error()}) + " ";
     if (user.empty()) {
       start.Notice += Text(TextId::PaletteDefaultUnsaved);
@@ -42,7 +42,7 @@ StartPalette ChooseStartPalette(int tubeLimit) {
   start.WritePath = user;
   if (!SomethingNamed(user)) return start;
   auto read = ReadPaletteFile(user, tubeLimit);
-  if (read) {
+  if (read.Ok()) {
     start.Contents = *read;
     return start;
   }

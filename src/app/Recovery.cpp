@@ -126,7 +126,7 @@ void ScribbleWindow::TakeRecovered(RecoveredPicture recovered, PointRecorder rec
 
 void ScribbleWindow::PutJournalAside(ClaimedJournal& journal, const std::string& why, bool readable) {
   const std::filesystem::path path = journal.Path();
-  if (const auto moved = journal.SetAside())
+  if (const auto moved = journal.SetAside(); moved.Ok())
     Host().MessageBox(
         AboutFile(path, Text(TextId::JournalKeptAs, {why, Quoted(*moved)}) +
                             (readable ? Text(TextId::JournalRecoverHint, {Quoted(*moved)}) : std::string())),

@@ -126,7 +126,7 @@ class StopOnSignals {
 int RunTimelapseCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err, bool terminal) {
   if (RefuseRepeatedOption(args, "timelapse", Usage, err)) return 2;
   const Expected<FilmRequest> parsed = ParseRequest(args);
-  if (!parsed) {
+  if (!parsed.Ok()) {
     err << "pelluma-cli timelapse: " << parsed.Error() << "\n" << Usage;
     return 2;
   }
@@ -135,8 +135,7 @@ int RunTimelapseCommand(const std::vector<std::string>& args, std::ostream&, std
     err << "pelluma-cli timelapse: " << name << ": " << reason << "\n";
     return 1;
   };
-  if (!FilmKindOf(request.out))
-    return fail(request.out, "unknown extension; the film is OUT.webp (animated WebP) or OUT (a folder of frames)");
+  if (!FilmKindOf(request.out)) return fail(request.out, UnknownFilmExtension);
   const PictureReadResult read = ReadPicture(request.picture);
   if (!read.Ok()) return fail(request.picture, read.Error());
 

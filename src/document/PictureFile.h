@@ -41,8 +41,8 @@ enum class PictureFault {
 // for a message box) and which fault refused the file.
 class [[nodiscard]] PictureReadResult : public Expected<std::unique_ptr<PictureDocument>> {
  public:
-  PictureReadResult(std::unique_ptr<PictureDocument> picture)  // NOLINT: a picture converts to its success
-      : Expected(std::move(picture)) {}
+  // Converts on purpose, as Expected does: a reader returns the picture it made as it is.
+  PictureReadResult(std::unique_ptr<PictureDocument> picture) : Expected(std::move(picture)) {}
   PictureReadResult(PictureFault fault, std::string reason)
       : Expected(Status::Failure(std::move(reason))), fault_(fault) {}
 

@@ -7,6 +7,29 @@
 
 namespace pelluma {
 
+OutlineCorners CornersOf(const DiscRow& row, int r) {
+  OutlineCorners o;
+  int count = 0;
+  if (r > 1) {
+    o.corners[std::size_t(count++)] = {r, 0};
+    for (int j = r; j >= 0; --j)
+      if (row[std::size_t(j)] < o.corners[std::size_t(count - 1)].A)
+        o.corners[std::size_t(count++)] = {row[std::size_t(j)], r - j};
+    o.corners[std::size_t(count++)] = {-1, r};
+  } else {
+    // Only r = 1 reaches the search: its two corners, the second counting as the terminator.
+    o.corners[std::size_t(count++)] = {1, 0};
+    o.corners[std::size_t(count++)] = {0, 1};
+  }
+  o.terminator = count - 1;
+  return o;
+}
+
+double OutlineCorners::Quotient(int i) const {
+  const Corner a = corners[std::size_t(i)], b = corners[std::size_t(i + 1)];
+  return std::abs(b.A - a.A) / std::max(double(std::abs(b.B - a.B)), 1e-6);
+}
+
 DabOutline::DabOutline(const DiscRow& row, int r) : r_(r), row_{} {
   for (int j = 0; j <= r; ++j) row_[std::size_t(j)] = row[std::size_t(j)];
   for (int j = -1; j <= 2 * r + 1; ++j) odd_[std::size_t(j + 1)] = std::int16_t(DiscExtent(row, r, j));
@@ -21,25 +44,10 @@ DabOutline::DabOutline(const DiscRow& row, int r) : r_(r), row_{} {
   };
   pad(paddedOdd_, odd_, std::size_t(2 * r + 3));
   pad(paddedEven_, even_, std::size_t(2 * r + 4));
-  // The corners exactly as FindTangentCorner builds them.
-  int count = 0;
-  if (r > 1) {
-    corners_[std::size_t(count++)] = {r, 0};
-    for (int j = r; j >= 0; --j)
-      if (row[std::size_t(j)] < corners_[std::size_t(count - 1)].A)
-        corners_[std::size_t(count++)] = {row[std::size_t(j)], r - j};
-    corners_[std::size_t(count++)] = {-1, r};
-  } else {
-    corners_[std::size_t(count++)] = {1, 0};
-    corners_[std::size_t(count++)] = {0, 1};
-  }
-  terminator_ = count - 1;
+  outline_ = CornersOf(row, r);
   double most = 0;
-  for (int i = 0; i < terminator_; ++i) {
-    const Corner a = corners_[std::size_t(i)], b = corners_[std::size_t(i + 1)];
-    const double rise = std::abs(b.A - a.A);
-    const double run = std::max(double(std::abs(b.B - a.B)), 1e-6);
-    most = std::max(most, rise / run);
+  for (int i = 0; i < outline_.terminator; ++i) {
+    most = std::max(most, outline_.Quotient(i));
     runningMax_[std::size_t(i)] = most;
   }
 }
@@ -50,9 +58,9 @@ bool DabOutline::Holds(const DiscRow& row, int r) const {
 
 TangentCorner DabOutline::Tangent(double slope) const {
   const double steepness = std::abs(slope);
-  const int i =
-      int(std::upper_bound(runningMax_.begin(), runningMax_.begin() + terminator_, steepness) - runningMax_.begin());
-  return {corners_[std::size_t(i)].A, corners_[std::size_t(i)].B};
+  const int i = int(std::upper_bound(runningMax_.begin(), runningMax_.begin() + outline_.terminator, steepness) -
+                    runningMax_.begin());
+  return {outline_.corners[std::size_t(i)].A, outline_.corners[std::size_t(i)].B};
 }
 
 const DabOutline& DabOutline::For(const DiscRow& row, int r) {

@@ -9,6 +9,21 @@
 
 namespace pelluma {
 
+// One quarter of a dab's outline as corners (A, B), numbered from 0: half-width A begins B lines
+// from the centre line. The corner at `terminator` ends the tangent search.
+struct OutlineCorners {
+  struct Corner {
+    int A, B;
+  };
+  std::array<Corner, 131> corners{};
+  int terminator = 0;
+  // The quotient the search compares with the slope at corner i: |A(i+1) - A(i)| over
+  // |B(i+1) - B(i)|, a zero difference in B counting as 1e-6. Distinct quotients of such small
+  // integers lie far apart against a double's precision: equal ones compare equal.
+  double Quotient(int i) const;
+};
+OutlineCorners CornersOf(const DiscRow& row, int r);
+
 class DabOutline {
  public:
   DabOutline(const DiscRow& row, int r);
@@ -18,15 +33,9 @@ class DabOutline {
   // compared by value, so a changed row is never mistaken for a kept one.
   static const DabOutline& For(const DiscRow& row, int r);
 
-  int R() const { return r_; }
-  bool Holds(const DiscRow& row, int r) const;
-
   // Line j of the odd dab (DiscExtent) or of the even dab (EvenExtent), any j.
   int Odd(int j) const { return odd_[std::size_t(Clamp(j, 2 * r_ + 1) + 1)]; }
   int Even(int j) const { return even_[std::size_t(Clamp(j, 2 * r_ + 2) + 1)]; }
-  // The same from line -1 on, for loops that stay within the dab and one line around it.
-  const std::int16_t* OddLines() const { return odd_.data() + 1; }
-  const std::int16_t* EvenLines() const { return even_.data() + 1; }
   // Line 0 of the odd or the even dab in a copy that holds every line from -PaddedReach to
   // 2r + 2 + PaddedReach, those beyond the dab's ends as Odd() and Even() read them: a pass may
   // read a line up to PaddedReach beyond the dab's ends without bounding it first.
@@ -35,12 +44,13 @@ class DabOutline {
   const int* PaddedOddLines() const { return paddedOdd_.data() + PaddedReach; }
   const int* PaddedEvenLines() const { return paddedEven_.data() + PaddedReach; }
 
-  // FindTangentCorner's answer, by a binary search over the running maximum of the corners'
-  // quotients: the first corner whose quotient exceeds the slope is the first at which that
-  // maximum does.
+  // The tangent corner (TA, TB) for the slope: the first corner whose quotient to the next one
+  // exceeds the slope, found by a binary search over the running maximum of the quotients (the
+  // first corner at which that maximum exceeds the slope).
   TangentCorner Tangent(double slope) const;
 
  private:
+  bool Holds(const DiscRow& row, int r) const;
   static int Clamp(int j, int hi) { return j < -1 ? -1 : (j > hi ? hi : j); }
 
   int r_;
@@ -48,12 +58,8 @@ class DabOutline {
   // Extents of lines -1 .. 2r + 1 (odd) and -1 .. 2r + 2 (even); a row holds at most 128.
   std::array<std::int16_t, 2 * 127 + 4> odd_{}, even_{};
   std::array<int, 2 * PaddedReach + 2 * 127 + 4> paddedOdd_{}, paddedEven_{};
-  struct Corner {
-    int A, B;
-  };
-  std::array<Corner, 131> corners_{};
+  OutlineCorners outline_;
   std::array<double, 131> runningMax_{};
-  int terminator_ = 0;
 };
 
 }  // namespace pelluma

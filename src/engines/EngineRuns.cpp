@@ -4,11 +4,6 @@
 
 namespace pelluma {
 
-void MixPixelDirect(DrawingSurface& surface, int x, int y, std::uint8_t W, std::uint8_t R, std::uint8_t G,
-                    std::uint8_t B) {
-  surface.SetPixel(x, y, MixColours(surface.GetPixel(x, y), {W, R, G, B}));
-}
-
 const MixTable& MixTableFor(const MixPaint& paint) {
   thread_local RecentValues<MixTable> tables;
   return tables.Find([&](const MixTable& table) { return table.Paint() == paint; }, paint);

@@ -17,12 +17,6 @@
 
 namespace pelluma {
 
-// mixed = (W x canvas + 8 x paint) div (W + 8) per channel, reading the pixel from the surface;
-// outside the client area the read gives white and the write has no effect. The plain version
-// of the mixing runs, one surface call per pixel.
-void MixPixelDirect(DrawingSurface& surface, int x, int y, std::uint8_t W, std::uint8_t R, std::uint8_t G,
-                    std::uint8_t B);
-
 // The table of a paint the thread mixed with lately (see RecentValues).
 const MixTable& MixTableFor(const MixPaint& paint);
 
@@ -188,7 +182,7 @@ class FamilyRuns : PixelRuns {
   bool alongRows_ = true;  // until a pass is named
 };
 
-// The opaque family's runs: every visited pixel becomes the paint colour.
+// The opaque family's column and row runs: every visited pixel becomes the paint colour.
 class OpaqueRuns : public FamilyRuns<SetWord> {
  public:
   OpaqueRuns(DrawingSurface& surface, Colour paint, int stripTop)
@@ -288,7 +282,8 @@ class MergingOpaqueRuns : PixelRuns {
   int rowLo_ = INT_MAX, rowHi_ = INT_MIN, columnLo_ = INT_MAX, columnHi_ = INT_MIN;  // lines that may be pending
 };
 
-// The watery family's runs: every visited pixel is mixed with the paint, as MixPixelDirect does.
+// The mixing family's column and row runs: every visited pixel is mixed with the paint by the
+// mix rule (MixColours).
 class MixingRuns : public FamilyRuns<MixWord> {
  public:
   MixingRuns(DrawingSurface& surface, const MixPaint& paint, int stripTop)

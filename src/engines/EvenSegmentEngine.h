@@ -12,31 +12,35 @@ namespace pelluma {
 
 // The lines each pass of the even engine visits, per heading, in main-axis coordinates, and the
 // passes that read Prev1's or the current dab with the odd shape (Lookup::Odd) or with the odd
-// shape one line back (Lookup::OddBefore).
+// shape one line back (Lookup::OddBefore). As in the odd engine's tables the offsets are the
+// engine's own, held to the pixel by the golden replay table.
 struct EvenLines {
   static constexpr int Far = 1;
   using L = LineRange;
   static constexpr Lookup Own = Lookup::Own, Odd = Lookup::Odd, OddBefore = Lookup::OddBefore;
 
   template <class Painter>
-  static void Waist(Painter& paint, const StepGeometry& g) {
+  static void J1(Painter& paint, const StepGeometry& g) {
     const int r = g.r, W = g.W, m = g.m, m1 = g.m1;
-    if (g.CrossPositive()) {
-      switch (g.heading) {
-        case Heading::Right:
-          if (g.dm >= r)
-            paint.WaistPass(Pass::J1, L::Up(m1 + r - 2 * W - 3, m + r - 2 * W + 6).Within(m1 + 1, m1 + r + 1));
-          return;
-        case Heading::Left:
-          return paint.WaistPass(Pass::J1, L::Down(m1 - r + 2 * W + 13, m - r + 2 * W - 2).Within(m1 - r, m1), Own,
-                                 OddBefore);
-        case Heading::Down:
-          return paint.WaistPass(Pass::J1, L::Up(m1 + r - 2 * W - 3, m + r - 2 * W + 8), OddBefore);
-        case Heading::Up:
-          return paint.WaistPass(Pass::J1, L::Down(m1 - r + 2 * W + 6, m - r + 2 * W - 6).Within(m1 - r, m1), Own,
-                                 OddBefore);
-      }
+    switch (g.heading) {
+      case Heading::Right:
+        if (g.dm >= r)
+          paint.WaistPass(Pass::J1, L::Up(m1 + r - 2 * W - 3, m + r - 2 * W + 6).Within(m1 + 1, m1 + r + 1));
+        return;
+      case Heading::Left:
+        return paint.WaistPass(Pass::J1, L::Down(m1 - r + 2 * W + 13, m - r + 2 * W - 2).Within(m1 - r, m1), Own,
+                               OddBefore);
+      case Heading::Down:
+        return paint.WaistPass(Pass::J1, L::Up(m1 + r - 2 * W - 3, m + r - 2 * W + 8), OddBefore);
+      case Heading::Up:
+        return paint.WaistPass(Pass::J1, L::Down(m1 - r + 2 * W + 6, m - r + 2 * W - 6).Within(m1 - r, m1), Own,
+                               OddBefore);
     }
+  }
+
+  template <class Painter>
+  static void J2(Painter& paint, const StepGeometry& g) {
+    const int r = g.r, W = g.W, m = g.m, m1 = g.m1;
     switch (g.heading) {
       case Heading::Right:
         return paint.WaistPass(Pass::J2, L::Up(m1 + r - 2 * W - 6, m + r - 2 * W + 9).Within(m1 + 1, m1 + r + 1));
@@ -98,8 +102,7 @@ struct EvenLines {
 template <class Runs>
 EngineResult EvenSegmentEngine(Runs& runs, const StepPoints& step, std::int16_t& Size, std::int16_t StripTop,
                                const DiscRow& discRow) {
-  if (Size % 2 == 1) return EngineResult::Done;
-  return PaintEngineStep<EvenLines>(runs, step, Size, StripTop, discRow);
+  return SegmentEngine<EvenLines>(runs, step, Size, StripTop, discRow);
 }
 
 }  // namespace pelluma

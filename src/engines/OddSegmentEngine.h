@@ -11,27 +11,32 @@
 namespace pelluma {
 
 // The lines each pass of the odd engine visits, per heading, in main-axis coordinates (columns
-// in the x-major cases, rows in the y-major cases).
+// in the x-major cases, rows in the y-major cases). The offsets follow no formula: they are the
+// engine's own bounds, which every picture painted with it depends on to the pixel (the golden
+// replay table in tests/painting holds them to it), so none may be tidied.
 struct OddLines {
   static constexpr int Far = 0;
   using L = LineRange;
 
   template <class Painter>
-  static void Waist(Painter& paint, const StepGeometry& g) {
+  static void J1(Painter& paint, const StepGeometry& g) {
     const int r = g.r, W = g.W, m = g.m, m1 = g.m1;
-    if (g.CrossPositive()) {
-      switch (g.heading) {
-        case Heading::Right:
-          if (g.dm >= r) paint.WaistPass(Pass::J1, L::Up(m1 + r - 2 * W - 4, m + r - 2 * W + 5).Within(m1, m1 + r));
-          return;
-        case Heading::Left:
-          return paint.WaistPass(Pass::J1, L::Down(m1 - r + 2 * W + 3, m - r + 2 * W - 2).Within(m1 - r, m1));
-        case Heading::Down:
-          return paint.WaistPass(Pass::J1, L::Up(m1 + r - 2 * W - 4, m + r - 2 * W + 7));
-        case Heading::Up:
-          return paint.WaistPass(Pass::J1, L::Down(m1 - r + 2 * W + 6, m - r + 2 * W - 6).Within(m1 - r, m1));
-      }
+    switch (g.heading) {
+      case Heading::Right:
+        if (g.dm >= r) paint.WaistPass(Pass::J1, L::Up(m1 + r - 2 * W - 4, m + r - 2 * W + 5).Within(m1, m1 + r));
+        return;
+      case Heading::Left:
+        return paint.WaistPass(Pass::J1, L::Down(m1 - r + 2 * W + 3, m - r + 2 * W - 2).Within(m1 - r, m1));
+      case Heading::Down:
+        return paint.WaistPass(Pass::J1, L::Up(m1 + r - 2 * W - 4, m + r - 2 * W + 7));
+      case Heading::Up:
+        return paint.WaistPass(Pass::J1, L::Down(m1 - r + 2 * W + 6, m - r + 2 * W - 6).Within(m1 - r, m1));
     }
+  }
+
+  template <class Painter>
+  static void J2(Painter& paint, const StepGeometry& g) {
+    const int r = g.r, W = g.W, m = g.m, m1 = g.m1;
     switch (g.heading) {
       case Heading::Right:
         return paint.WaistPass(Pass::J2, L::Up(m1 + r - 2 * W - 7, m + r - 2 * W + 8).Within(m1, m1 + r));
@@ -86,8 +91,7 @@ struct OddLines {
 template <class Runs>
 EngineResult OddSegmentEngine(Runs& runs, const StepPoints& step, std::int16_t& Size, std::int16_t StripTop,
                               const DiscRow& discRow) {
-  if (Size % 2 != 1) return EngineResult::Done;
-  return PaintEngineStep<OddLines>(runs, step, Size, StripTop, discRow);
+  return SegmentEngine<OddLines>(runs, step, Size, StripTop, discRow);
 }
 
 }  // namespace pelluma

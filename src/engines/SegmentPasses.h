@@ -291,8 +291,6 @@ class SegmentPasses {
   CapSpans capSpans_;
 };
 
-// One step of either engine after its parity test. Lines holds the engine's dab (Far) and the
-// lines of its waist, side and long-step passes; the order of the passes is common to both.
 // How far from the box of a step's two points its runs can reach: the dab, the edge lines
 // past it and the span ends the passes accept (EngineContractTest checks it).
 inline int StepReach(int r) { return r + 160; }
@@ -314,9 +312,14 @@ inline EngineResult ResultWithoutRuns(const StepPoints& p, int lowered) {
   return std::abs(xMajor ? dx : dy) <= lowered + 1 ? EngineResult::Done : EngineResult::StampDab;
 }
 
+// One step of either segment engine. Lines holds the engine's dab (Far: 0 odd, 1 even) and the
+// lines of its waist, side and long-step passes; the parity test, the choice of passes and
+// their order are common to both. An engine given a Size of the other parity paints nothing and
+// leaves Size as it is.
 template <class Lines, class Runs>
-EngineResult PaintEngineStep(Runs& runs, const StepPoints& points, std::int16_t& size, std::int16_t stripTop,
-                             const DiscRow& row) {
+EngineResult SegmentEngine(Runs& runs, const StepPoints& points, std::int16_t& size, std::int16_t stripTop,
+                           const DiscRow& row) {
+  if ((size % 2 == 1) != (Lines::Far == 0)) return EngineResult::Done;
   if constexpr (requires { runs.Visible(); }) {
     // Most of the steps of a picture drawn far beyond the window: none of their lines is worked out.
     if (OutOfReach(points, size, runs.Visible(), stripTop)) {
@@ -330,7 +333,14 @@ EngineResult PaintEngineStep(Runs& runs, const StepPoints& points, std::int16_t&
   if (kind == StepKind::Nothing) return EngineResult::Done;
   SegmentPasses<Runs, Lines::Far> paint(runs, g, outline, stripTop);
   if (kind == StepKind::Short) {
-    if (!g.unitStep) Lines::Waist(paint, g);
+    if (!g.unitStep) {
+      // The waist: J1 when the cross step is positive, J2 otherwise.
+      if (g.CrossPositive()) {
+        Lines::J1(paint, g);
+      } else {
+        Lines::J2(paint, g);
+      }
+    }
     paint.CapPass();
     if (!g.unitStep) Lines::Sides(paint, g);
     return EngineResult::Done;

@@ -1,7 +1,6 @@
 #include "engines/StepGeometry.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -23,45 +22,11 @@ int CornerInset(int D, double slope) {
   return int(std::trunc((D + 1) * 0.5 * (1.0 - std::fabs(std::sin(angle))) + 0.5));
 }
 
-TangentCorner FindTangentCorner(const DiscRow& row, int r, double slope) {
-  // One quarter of the outline as corners (A, B): half-width A begins B lines from the centre.
-  struct Corner {
-    int A, B;
-  };
-  std::array<Corner, 131> corners{};
-  int count = 0;
-  if (r > 1) {
-    corners[count++] = {r, 0};
-    for (int j = r; j >= 0; --j)
-      if (row[j] < corners[count - 1].A) corners[count++] = {row[j], r - j};
-    corners[count++] = {-1, r};
-  } else {
-    corners[count++] = {1, 0};
-    corners[count++] = {0, 1};  // counts as the terminator
-  }
-  const int terminator = count - 1;
-  const double steepness = std::fabs(slope);
-  int i = 0;
-  // Distinct quotients of such small integers lie far apart compared with a double's precision,
-  // so equal quotients compare equal and unequal ones keep their order.
-  while (i != terminator) {
-    const double rise = std::abs(corners[i + 1].A - corners[i].A);
-    const double run = std::max(double(std::abs(corners[i + 1].B - corners[i].B)), 1e-6);
-    if (steepness < rise / run) break;
-    ++i;
-  }
-  return {corners[i].A, corners[i].B};
-}
-
 namespace {
 
 int HistoryStep(int newer, int older) { return older == NoPoint ? 0 : newer - older; }
 
 }  // namespace
-
-StepKind PrepareStep(StepGeometry& g, int far, const StepPoints& p, std::int16_t& size, const DiscRow& row) {
-  return PrepareStep(g, far, p, size, DabOutline::For(row, (size - 1) / 2));
-}
 
 StepKind PrepareStep(StepGeometry& g, int far, const StepPoints& p, std::int16_t& size, const DabOutline& outline) {
   g.r = (size - 1) / 2;

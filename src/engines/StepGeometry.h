@@ -62,11 +62,10 @@ double RoundTo40Bits(double value);
 // W = Trunc((D + 1) x 0.5 x (1 - |sin(arctan(slope))|) + 0.5), with the arctangent at 40 bits.
 int CornerInset(int D, double slope);
 
-// The tangent corner (TA, TB) of one quarter of the dab outline for the given slope.
+// The tangent corner (TA, TB) of one quarter of the dab outline for a slope (DabOutline).
 struct TangentCorner {
   int TA, TB;
 };
-TangentCorner FindTangentCorner(const DiscRow& row, int r, double slope);
 
 class DabOutline;
 
@@ -74,6 +73,5 @@ class DabOutline;
 // is 0 for the odd engine and 1 for the even engine (which has no tangent search for r = 0).
 // `outline` is the shape of row (Size - 1) div 2.
 StepKind PrepareStep(StepGeometry& g, int far, const StepPoints& p, std::int16_t& size, const DabOutline& outline);
-StepKind PrepareStep(StepGeometry& g, int far, const StepPoints& p, std::int16_t& size, const DiscRow& row);
 
 }  // namespace pelluma

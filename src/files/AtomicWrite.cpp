@@ -77,7 +77,7 @@ Status AtomicFileWriter::Open(const std::filesystem::path& path, FollowLinks lin
   if (!path.has_filename()) return Status::Failure("Cannot write " + Quoted(path) + ": the name has no file part.");
   const Expected<std::filesystem::path> resolved =
       links == FollowLinks::Yes ? ResolveWriteTarget(path) : NameItself(path);
-  if (!resolved) return resolved.AsStatus();
+  if (!resolved.Ok()) return resolved.AsStatus();
   target_ = *resolved;
   RemoveStaleTemporaries(target_);
   int error = 0;

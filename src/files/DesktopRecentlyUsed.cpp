@@ -109,33 +109,33 @@ Expected<std::string> WithRecentlyUsed(std::string_view existing, const Recently
     const std::size_t begin = list.rfind("<bookmark ", at);
     const std::size_t close = list.find("</bookmark>", at);
     if (begin == std::string::npos || close == std::string::npos)
-      return Status::Failure("the list of recently used files is damaged");
+      return Status::Failure("The list of recently used files is damaged.");
     std::size_t end = close + std::string_view("</bookmark>").size();
     if (end < list.size() && list[end] == '\n') ++end;
     const std::size_t lineStart = list.find_last_not_of(' ', begin - 1) + 1;
     list.erase(lineStart, end - lineStart);
   }
   const std::size_t end = list.rfind(ListEnd);
-  if (end == std::string::npos) return Status::Failure("the list of recently used files is damaged");
+  if (end == std::string::npos) return Status::Failure("The list of recently used files is damaged.");
   list.insert(end, Bookmark(entry, uri));
   return list;
 }
 
 Status AddToRecentlyUsed(const RecentlyUsedEntry& entry, std::filesystem::path folder) {
   if (folder.empty()) folder = DataFolder();
-  if (folder.empty()) return Status::Failure("there is no data folder");
+  if (folder.empty()) return Status::Failure("There is no data folder.");
   const std::filesystem::path path = folder / ListName;
   std::vector<std::uint8_t> bytes;
   ReadOnlyFile file(path);
   if (file.OpenStatus().Ok()) {
     if (Status read = file.ReadUpTo(bytes, LargestList + 1); !read.Ok()) return read;
-    if (bytes.size() > LargestList) return Status::Failure("the list of recently used files is too large");
+    if (bytes.size() > LargestList) return Status::Failure("The list of recently used files is too large.");
   } else if (std::error_code ec; std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
     return file.OpenStatus();  // there, but not a file we can read: left alone
   }
   const auto list =
       WithRecentlyUsed(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), entry);
-  if (!list) return Status::Failure(list.Error());
+  if (!list.Ok()) return Status::Failure(list.Error());
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::string& text = *list;

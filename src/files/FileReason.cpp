@@ -14,4 +14,9 @@ std::string KindOfFile(unsigned mode) {
   return "a special file";
 }
 
+std::string AsSentence(std::string text) {
+  if (text.empty() || (text.back() != '.' && text.back() != '!' && text.back() != '?')) text += '.';
+  return text;
+}
+
 }  // namespace pelluma

@@ -3,10 +3,12 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace pelluma {
 
 inline std::string Reason(int error) { return std::strerror(error); }
+inline std::string Reason(const std::error_code& error) { return error.message(); }
 
 // Built by appending: GCC 12 warns falsely (-Wrestrict) about a literal + a temporary string.
 inline std::string Quoted(const std::filesystem::path& p) {
@@ -18,5 +20,9 @@ inline std::string Quoted(const std::filesystem::path& p) {
 
 // What a file that is not a regular file is, in words, from its st_mode.
 std::string KindOfFile(unsigned mode);
+
+// The text with a full stop at its end, unless it already ends a sentence: reasons come both
+// as clauses and as sentences (the libraries' messages either way).
+std::string AsSentence(std::string text);
 
 }  // namespace pelluma

@@ -30,14 +30,12 @@ class [[nodiscard]] Status {
 template <typename T>
 class [[nodiscard]] Expected {
  public:
-  Expected(T value) : value_(std::move(value)) {}  // NOLINT: a value converts to its success
-  // So does a failed Status; a successful one without a value would be a fault of the caller.
-  Expected(Status failure)  // NOLINT
-      : status_(failure.Ok() ? Status::Failure("No value was produced.") : std::move(failure)) {}
+  // Both constructors convert on purpose, so that a function returns its value or its failed
+  // Status as it is. A successful Status without a value would be a fault of the caller.
+  Expected(T value) : value_(std::move(value)) {}
+  Expected(Status failure) : status_(failure.Ok() ? Status::Failure("No value was produced.") : std::move(failure)) {}
 
   bool Ok() const { return value_.has_value(); }
-  bool has_value() const { return Ok(); }
-  explicit operator bool() const { return Ok(); }
   const std::string& Error() const { return status_.Error(); }
   const Status& AsStatus() const { return status_; }
 

@@ -44,11 +44,11 @@ Status WriteImage(const std::filesystem::path& path, const PixelArray& pixels, i
   rows = std::clamp(rows, 0, pixels.Height());
   if (ext == ".png") {
     const Expected<std::vector<std::uint8_t>> png = EncodePng(pixels, rows);
-    if (!png) return png.AsStatus();
+    if (!png.Ok()) return png.AsStatus();
     return WriteFileAtomically(path, *png);
   }
   if (ext == ".ppm") return WriteFileAtomically(path, EncodePpm(pixels, rows));
-  return Status::Failure("the image name must end in .png or .ppm");
+  return Status::Failure("The image name must end in .png or .ppm.");
 }
 
 }  // namespace pelluma

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "files/FileReason.h"
+
 namespace pelluma {
 namespace {
 
@@ -52,7 +54,7 @@ Expected<std::vector<std::uint8_t>> EncodePng(const PixelArray& pixels, int rows
       nullptr);
   const bool written = WritePngRows(png, info, pixels, rows, rgb);
   png_destroy_write_struct(&png, &info);
-  if (!written) return Status::Failure("The PNG image cannot be made: " + sink.error + ".");
+  if (!written) return Status::Failure(AsSentence("The PNG image cannot be made: " + sink.error));
   return std::move(sink.bytes);
 }
 

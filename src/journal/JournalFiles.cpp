@@ -49,11 +49,6 @@ std::string DateTimeNow() {
 
 }  // namespace
 
-std::string AsSentence(std::string text) {
-  if (text.empty() || (text.back() != '.' && text.back() != '!' && text.back() != '?')) text += '.';
-  return text;
-}
-
 std::filesystem::path JournalFolder() {
   const char* state = std::getenv("XDG_STATE_HOME");
   if (state && state[0] == '/') return std::filesystem::path(state) / "pelluma";

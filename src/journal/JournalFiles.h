@@ -59,8 +59,4 @@ FileHandle OpenLocked(const std::filesystem::path& path, bool forWriting);
 // Moves a journal to "set-aside-DATE-TIME-NAME" in its folder, replacing nothing; the new path.
 Expected<std::filesystem::path> SetJournalAside(const std::filesystem::path& path);
 
-// The text with a full stop at its end, unless it already ends a sentence: reasons come both
-// as clauses and as sentences.
-std::string AsSentence(std::string text);
-
 }  // namespace pelluma

@@ -40,8 +40,8 @@ struct ReplayControl {
   ReplaySnapshots* snapshots = nullptr;
 };
 
-// The state the replay leaves for the window to carry on from: ReplayPrev1 .. ReplayPrev3,
-// StrokeJoined, SegmentDx and SegmentDy.
+// The state the replay leaves for the window to carry on from: its history (Prev1 .. Prev3),
+// StrokeJoined and the last 1-pixel step's delta.
 struct ReplayEnd {
   bool completed = false;  // false when cancelled: the pixels are then partly painted
   StrokeHistory history;

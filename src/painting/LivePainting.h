@@ -1,5 +1,5 @@
-// Painting while a button is held: the first dab of a press, each step of a drag, and the
-// mixing pixel routine, all with the paint of one palette slot.
+// Painting while a button is held: the first dab of a press and each step of a drag, with the
+// paint of one palette slot.
 #pragma once
 #include <cstdint>
 
@@ -9,29 +9,20 @@
 
 namespace pelluma {
 
-// The window's side of a live stroke: the surface the press holds.
-struct LiveCanvas {
-  DrawingSurface& Surface;
-  const DiscTable& Discs;
-  std::int16_t StripTop;
-};
-
-// The window fields one step reads besides the paint.
+// The window fields one step reads besides the paint and its target (the surface the press
+// holds).
 struct LiveStep {
-  std::int16_t StripDirty = 0;
-  std::int16_t StrokeJoined = 0;
+  bool StripDirty = false;
+  bool StrokeJoined = false;
   StrokeHistory History;
 };
 
-// Mixes the slot's paint into the pixel (X, Y).
-void MixPixel(const LiveCanvas& canvas, std::int16_t X, std::int16_t Y, const PaintSlot& slot);
-
 // The dab a press paints at once, even while the strip is waiting to be redrawn.
-void PaintFirstDab(const LiveCanvas& canvas, const PaintSlot& slot, std::int16_t X, std::int16_t Y);
+void PaintFirstDab(const PaintTarget& target, const PaintSlot& slot, std::int16_t X, std::int16_t Y);
 
 // One step of a drag to (X, Y). Opaque paint lays nothing down while StripDirty is set; the
-// caller still records the point. delta is SegmentDx and SegmentDy.
-void PaintLiveStep(const LiveCanvas& canvas, const PaintSlot& slot, const LiveStep& step, std::int16_t X,
+// caller still records the point. delta is the window's Segment, which a 1-pixel step writes.
+void PaintLiveStep(const PaintTarget& target, const PaintSlot& slot, const LiveStep& step, std::int16_t X,
                    std::int16_t Y, SegmentDelta& delta);
 
 }  // namespace pelluma

@@ -16,9 +16,4 @@ void PictureReplay::ReplayRecord(const StrokeRecord& record) {
   ReplayRecord(record, [](int) { return false; });
 }
 
-void PictureReplay::ReplayMixPixel(std::int16_t X, std::int16_t Y, std::uint8_t W, std::uint8_t r, std::uint8_t g,
-                                   std::uint8_t b) {
-  ApplyPixel(target_.Surface.Pixels(), X, Y, WateryMix({W, r, g, b}));
-}
-
 }  // namespace pelluma

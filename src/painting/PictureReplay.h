@@ -48,8 +48,8 @@ void WalkRecord(const StrokeRecord& record, StrokeHistory& history, std::int16_t
 
 class PictureReplay {
  public:
-  // strokeJoined and delta start as the window's StrokeJoined, SegmentDx and SegmentDy, which
-  // a repaint overwrites: a record that opens without a start code paints with what is left.
+  // strokeJoined and delta start as the window's StrokeJoined and Segment, which a repaint
+  // overwrites: a record that opens without a start code paints with what is left.
   // `history` is the one a replay carried on from a kept state begins with.
   PictureReplay(const PaintTarget& target, std::int16_t strokeJoined = 0, SegmentDelta delta = {},
                 const StrokeHistory& history = {});
@@ -77,9 +77,8 @@ class PictureReplay {
   void CarryOn(const StrokeHistory& history, std::int16_t strokeJoined, SegmentDelta delta) {
     history_ = history, strokeJoined_ = strokeJoined, delta_ = delta;
   }
-  void ReplayMixPixel(std::int16_t X, std::int16_t Y, std::uint8_t W, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
-  const StrokeHistory& History() const { return history_; }  // ReplayPrev1 to ReplayPrev3
+  const StrokeHistory& History() const { return history_; }  // the replay's own Prev1 to Prev3
   std::int16_t StrokeJoined() const { return strokeJoined_; }
   SegmentDelta Delta() const { return delta_; }
 

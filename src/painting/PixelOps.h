@@ -24,7 +24,7 @@ class OpaqueSet {
 };
 
 // Watery paint: every pixel becomes the mix of the canvas colour and the paint, from the
-// paint's table.
+// paint's table; live and in the replay alike, as the engines' mixing runs do.
 class WateryMix {
  public:
   // A copy of the thread's table for the paint, which the engines' mixing runs of the same

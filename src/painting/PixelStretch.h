@@ -12,7 +12,7 @@ namespace pelluma {
 
 inline constexpr int LongestYMajorStretch = 4000;  // a y-major step this long or longer is left empty
 
-// A x SegmentDy div SegmentDx and A x SegmentDx div SegmentDy: 32-bit products, truncated.
+// a x d.Dy div d.Dx and a x d.Dx div d.Dy: 32-bit products, truncated.
 inline std::int16_t StepY(std::int16_t a, SegmentDelta d) { return std::int16_t(std::int32_t(a) * d.Dy / d.Dx); }
 inline std::int16_t StepX(std::int16_t a, SegmentDelta d) { return std::int16_t(std::int32_t(a) * d.Dx / d.Dy); }
 
@@ -36,7 +36,7 @@ void ForEachVisibleOffset(int from, int step, int count, int width, F f) {
 
 }  // namespace detail
 
-// Writes SegmentDx and SegmentDy; neither end of the step is painted here. Every pixel of the
+// Writes delta, (X, Y) minus `from`; neither end of the step is painted here. Every pixel of the
 // stretch is a different one, so the order of the visits changes nothing.
 template <class Op>
 void FillStretch(PixelArray& pixels, HistoryPoint from, std::int16_t X, std::int16_t Y, SegmentDelta& delta,

@@ -30,7 +30,8 @@ struct StrokeHistory {
   friend bool operator==(const StrokeHistory&, const StrokeHistory&) = default;
 };
 
-// SegmentDx and SegmentDy: the current point minus Prev1, written by every 1-pixel stretch.
+// The current point minus Prev1, written by every 1-pixel stretch; the window keeps it as
+// Segment, which a repaint leaves as the replay's last 1-pixel step set it.
 struct SegmentDelta {
   std::int16_t Dx = 0;
   std::int16_t Dy = 0;

@@ -15,7 +15,7 @@ std::string LoadString(int id, std::size_t maxLength) {
 
 std::vector<MenuPopup> LoadMenu(int id) {
   if (id != FileMenu) return {};
-  // The File menu's Japanese texts are pinned by QtHostTest (TheFrameHasTheCaptionAndTheMenus).
+  // The File menu's Japanese texts are pinned by QtHostTest (TheFrameHasTheCaptionTheMenusAndAFixedClientArea).
   return {MenuPopup{Text(TextId::MenuFile),
                     {
                         {CM_FILENEW, Text(TextId::MenuNew)},

@@ -20,8 +20,6 @@ class DrawingSurface {
 
   void SelectObject(const Pen& pen) { pen_ = pen; }
   void SelectObject(const Brush& brush) { brush_ = brush; }
-  const Pen& SelectedPen() const { return pen_; }
-  const Brush& SelectedBrush() const { return brush_; }
 
   void MoveTo(int x, int y) {
     posX_ = x;

@@ -61,8 +61,9 @@ class MixTable {
     // mixed = canvas x D / (D + 8) + 8 x paint / (D + 8), truncated. A quotient that is not
     // whole lies at least 1 / 263 below the next whole number; the float rounding of the two
     // products and the sums stays under 1e-4 for values up to 255, and the bias lifts a whole
-    // quotient over its own number without reaching the next. The MixTable tests
-    // (tests/engines/MixingRunsTest.cpp) check every dilution, canvas and paint.
+    // quotient over its own number without reaching the next.
+    // MixTable.RunsMixEveryCanvasValueOfEveryPaintAsThePixelRuleDoes (tests/engines) checks every
+    // dilution, canvas and paint.
     const float d = float(p.Dilution) + float(PaintWeight);
     constexpr float Bias = 0.0019f;
     canvasFactor_ = float(p.Dilution) / d;

@@ -69,19 +69,14 @@ class PixelArray {
   bool Contains(int x, int y) const { return unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_); }
   bool Writable(int x, int y) const { return unsigned(x) < unsigned(width_) && y >= writeTop_ && y < writeBottom_; }
 
-  // Clips the span x0 .. x1 of row y, or y0 .. y1 of column x, to the writable pixels; false
-  // when nothing is left. Every painter clips through these two.
+  // Clips the span x0 .. x1 of row y to the writable pixels; false when nothing is left. The
+  // painters' row runs clip through it (the engines' runs clip to WriteTop and WriteBottom
+  // themselves).
   bool ClipRowSpan(int y, int& x0, int& x1) const {
     if (y < writeTop_ || y >= writeBottom_) return false;
     x0 = std::max(x0, 0);
     x1 = std::min(x1, width_ - 1);
     return x0 <= x1;
-  }
-  bool ClipColumnSpan(int x, int& y0, int& y1) const {
-    if (unsigned(x) >= unsigned(width_)) return false;
-    y0 = std::max(y0, writeTop_);
-    y1 = std::min(y1, writeBottom_ - 1);
-    return y0 <= y1;
   }
 
   static constexpr Word ToWord(Colour c) { return (c & 0x00FFFFFFu) | Opaque; }
@@ -117,17 +112,6 @@ class PixelArray {
     MarkDirty(0, writeTop_, width_ - 1, writeBottom_ - 1);
   }
 
-  // Equal sizes and equal pixels, row by row; the padding and the changed rectangles do not count.
-  friend bool SamePixels(const PixelArray& a, const PixelArray& b, int rows) {
-    if (a.width_ != b.width_ || rows > a.height_ || rows > b.height_) return false;
-    for (int y = 0; y < rows; ++y)
-      if (!std::equal(a.Row(y), a.Row(y) + a.width_, b.Row(y))) return false;
-    return true;
-  }
-  friend bool SamePixels(const PixelArray& a, const PixelArray& b) {
-    return a.height_ == b.height_ && SamePixels(a, b, a.height_);
-  }
-
   // The changed rectangle, inclusive; empty when left > right.
   struct Rect {
     int left = 1, top = 1, right = 0, bottom = 0;
@@ -151,7 +135,6 @@ class PixelArray {
     dirty_ = {};
     return r;
   }
-  const Rect& Dirty() const { return dirty_; }
 
  private:
   PixelArray(PixelArray& whole, int top, int bottom)

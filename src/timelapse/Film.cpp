@@ -23,7 +23,7 @@ Status PaintFilm(const PictureDocument& picture, const std::vector<std::int64_t>
   for (std::int64_t i = 0; i < frames; ++i) {
     cursor.AdvanceToPainted(plan[std::size_t(i)]);
     if (Status added = sink.AddFrame(canvas.Pixels(), canvas.StripTop()); !added.Ok()) return added;
-    if (progress && !progress(i + 1, frames)) return Status::Failure("stopped");
+    if (progress && !progress(i + 1, frames)) return Status::Failure("The film was stopped.");
   }
   return Status::Success();
 }

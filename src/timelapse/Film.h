@@ -18,7 +18,7 @@ void EnlargeNearest(const PixelArray& from, int rows, int scale, PixelArray& to)
 using FilmProgress = std::function<bool(std::int64_t framesDone, std::int64_t frames)>;
 
 // Paints the frames of `plan` (from PlanFrames) on a fresh canvas and gives each to the sink;
-// fails with the sink's reason, or with "stopped" when the progress said so. The sink is not
+// fails with the sink's reason, or as stopped when the progress said so. The sink is not
 // finished.
 Status PaintFilm(const PictureDocument& picture, const std::vector<std::int64_t>& plan, ReplayCanvas& canvas,
                  FrameSink& sink, const FilmProgress& progress);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/FileReason.h"
 #include "files/TemporaryFiles.h"
 #include "timelapse/Film.h"
 #include "timelapse/OutputFolder.h"
@@ -19,8 +20,6 @@ int DigitsFor(std::int64_t n) {
   for (; n >= 10; n /= 10) ++digits;
   return std::max(5, digits);
 }
-
-std::string Reason(const std::error_code& ec) { return ec.message(); }
 
 }  // namespace
 
@@ -58,9 +57,9 @@ Status FrameFolderWriter::Start() {
   std::error_code ec;
   const auto status = std::filesystem::symlink_status(folder_, ec);
   if (std::filesystem::exists(status)) {
-    if (!std::filesystem::is_directory(status)) return Status::Failure("it exists and is not a folder");
+    if (!std::filesystem::is_directory(status)) return Status::Failure("It exists and is not a folder.");
     if (!std::filesystem::is_empty(folder_, ec) || ec)
-      return Status::Failure(ec ? Reason(ec) : "the folder is not empty");
+      return Status::Failure(ec ? AsSentence(Reason(ec)) : "The folder is not empty.");
   }
   if (Status beside = CheckCanCreateBeside(folder_); !beside.Ok()) return beside;
   // Named as a save's temporary file is: hidden, so that no one takes it for the film.
@@ -76,7 +75,7 @@ Status FrameFolderWriter::Start() {
     }
     if (errno != EEXIST) break;
   }
-  return Status::Failure(std::string("cannot make a folder beside it: ") + std::strerror(errno));
+  return Status::Failure("Cannot make a folder beside it: " + Reason(errno) + ".");
 }
 
 Status FrameFolderWriter::AddFrame(const PixelArray& pixels, int rows) {
@@ -123,12 +122,13 @@ Status FrameFolderWriter::Finish() {
   // The held frame is the same file again: copied, not encoded anew.
   for (std::int64_t k = 0; k < holdFrames_ && written_ > 0; ++k) {
     if (!std::filesystem::copy_file(FramePath(written_), FramePath(written_ + 1), ec))
-      return Status::Failure("cannot write " + FramePath(written_ + 1).filename().string() + ": " + Reason(ec));
+      return Status::Failure("Cannot write the frame " + Quoted(FramePath(written_ + 1).filename()) + ": " +
+                             Reason(ec) + ".");
     ++written_;
   }
   // Over a missing name or an empty folder only; a folder filled meanwhile is left alone.
   std::filesystem::rename(temporary_, folder_, ec);
-  if (ec) return Status::Failure("cannot put the frames in place: " + Reason(ec));
+  if (ec) return Status::Failure("Cannot put the frames in place: " + Reason(ec) + ".");
   temporary_.clear();
   return Status::Success();
 }

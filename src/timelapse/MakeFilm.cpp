@@ -19,12 +19,9 @@ Expected<std::unique_ptr<FrameSink>> OpenFilm(const std::filesystem::path& out, 
                                               const FilmSettings& settings, std::int64_t frames) {
   const int scale = int(settings.scale);
   const int threads = settings.threads > 0 ? settings.threads : ReplayThreadCount();
-  if (kind == FilmKind::WebP) {
-    auto webp = std::make_unique<WebPFilmWriter>(out, shape.width, shape.stripTop, scale, int(settings.fps),
-                                                 int(std::llround(settings.hold * 1000)), threads);
-    if (Status started = webp->Start(); !started.Ok()) return started;
-    return std::unique_ptr<FrameSink>(std::move(webp));
-  }
+  if (kind == FilmKind::WebP)
+    return StartWebPFilm(out, shape.width, shape.stripTop, scale, int(settings.fps),
+                         int(std::llround(settings.hold * 1000)), threads);
   const std::int64_t holdFrames = std::llround(settings.hold * double(settings.fps));
   // The frames are written as render writes its image.
   const auto writePng = [](const std::filesystem::path& path, const PixelArray& pixels, int rows) {
@@ -37,6 +34,10 @@ Expected<std::unique_ptr<FrameSink>> OpenFilm(const std::filesystem::path& out, 
 }
 
 }  // namespace
+
+const char* const UnknownFilmExtension =
+    "Unknown extension: a film's name ends in .webp (an animated WebP) or has no extension (a folder of "
+    "frames).";
 
 std::optional<FilmKind> FilmKindOf(const std::filesystem::path& out) {
   std::error_code ec;
@@ -55,11 +56,10 @@ std::int64_t PlannedFrames(const FilmSettings& settings) {
 Status MakeFilm(const PictureDocument& picture, CanvasShape shape, const std::filesystem::path& out,
                 const FilmSettings& settings, const FilmProgress& progress) {
   const std::optional<FilmKind> kind = FilmKindOf(out);
-  if (!kind)
-    return Status::Failure("unknown extension; the film is OUT.webp (animated WebP) or OUT (a folder of frames)");
+  if (!kind) return Status::Failure(UnknownFilmExtension);
   const std::vector<std::int64_t> plan = PlanFrames(picture, PlannedFrames(settings));
   Expected<std::unique_ptr<FrameSink>> opened = OpenFilm(out, *kind, shape, settings, std::int64_t(plan.size()));
-  if (!opened) return opened.AsStatus();
+  if (!opened.Ok()) return opened.AsStatus();
   // The sink goes before this returns: an unfinished film with it.
   const std::unique_ptr<FrameSink> sink = std::move(*opened);
   ReplayCanvas canvas(shape);

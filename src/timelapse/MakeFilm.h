@@ -28,8 +28,11 @@ std::optional<FilmKind> FilmKindOf(const std::filesystem::path& out);
 // The frames planned for the film (the hold not counted).
 std::int64_t PlannedFrames(const FilmSettings& settings);
 
+// Why a film cannot go under a name whose extension is neither .webp nor none (FilmKindOf).
+extern const char* const UnknownFilmExtension;
+
 // Paints the film of `picture` on a fresh client area of `shape` and puts it under `out`. Fails
-// with the reason, or with "stopped" when the progress said so; nothing is left behind then.
+// with the reason, also when the progress said to stop; nothing is left behind then.
 Status MakeFilm(const PictureDocument& picture, CanvasShape shape, const std::filesystem::path& out,
                 const FilmSettings& settings, const FilmProgress& progress);
 

@@ -27,6 +27,8 @@ struct CodedFrame {
 
 namespace {
 
+const char* const FilmFailed = "The film has already failed.";
+
 // libwebp's lossless effort, 0 (fastest) to 9. On a 10 s film of 200 records, 1 against 4 makes
 // the film 28% larger and its encoding 30% faster; 0 makes it almost three times larger.
 constexpr int LosslessEffort = 1;
@@ -71,7 +73,7 @@ void Code(CodedFrame& frame) {
   WebPConfig config;
   WebPPicture picture;
   if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, LosslessEffort) || !WebPPictureInit(&picture)) {
-    frame.error = "the WebP library does not match the one this program was built with";
+    frame.error = "The WebP library does not match the one this program was built with.";
     return;
   }
   config.thread_level = 0;  // the frames are coded side by side instead
@@ -87,9 +89,9 @@ void Code(CodedFrame& frame) {
   picture.writer = WebPMemoryWrite;
   picture.custom_ptr = &coded;
   if (!WebPEncode(&config, &picture))
-    frame.error = "the WebP encoder failed (error " + std::to_string(int(picture.error_code)) + ")";
+    frame.error = "The WebP encoder failed (error " + std::to_string(int(picture.error_code)) + ").";
   else if (frame.chunk = LosslessChunkOf(coded.mem, coded.size); frame.chunk.empty())
-    frame.error = "the WebP encoder gave no lossless picture";
+    frame.error = "The WebP encoder gave no lossless picture.";
   WebPMemoryWriterClear(&coded);
   frame.argb = {};
 }
@@ -117,7 +119,7 @@ int WebPFilmWriter::Timestamp(std::int64_t frame) const { return int((frame * 10
 
 Status WebPFilmWriter::Start() {
   std::error_code ec;
-  if (std::filesystem::is_directory(path_, ec)) return Status::Failure("a folder of that name exists");
+  if (std::filesystem::is_directory(path_, ec)) return Status::Failure("A folder of that name exists.");
   if (Status beside = CheckCanCreateBeside(path_); !beside.Ok()) return beside;
   if (Status opened = file_.Open(path_); !opened.Ok()) return opened;
   const int filmWidth = width_ * scale_, filmHeight = height_ * scale_;
@@ -136,7 +138,7 @@ Status WebPFilmWriter::Start() {
 }
 
 Status WebPFilmWriter::AddFrame(const PixelArray& pixels, int rows) {
-  if (failed_) return Status::Failure("the film has failed");
+  if (failed_) return Status::Failure(FilmFailed);
   rows = std::min(rows, height_);
   const bool first = previous_.empty();
   if (first) previous_.assign(std::size_t(width_) * height_, 0);
@@ -234,13 +236,20 @@ Status WebPFilmWriter::WriteReady(bool all) {
 }
 
 Status WebPFilmWriter::Finish() {
-  if (failed_) return Status::Failure("the film has failed");
+  if (failed_) return Status::Failure(FilmFailed);
   if (!queue_.empty()) queue_.back()->end = frames_;
   if (Status written = WriteReady(true); !written.Ok()) return written;
   std::vector<std::uint8_t> size;
   PutLittle(size, std::uint32_t(file_.Size() - 8), 4);
   if (Status written = file_.WriteAt(4, size); !written.Ok()) return written;
   return file_.Commit();
+}
+
+Expected<std::unique_ptr<FrameSink>> StartWebPFilm(std::filesystem::path path, int width, int height, int scale,
+                                                   int fps, int holdMs, int threads) {
+  auto film = std::make_unique<WebPFilmWriter>(std::move(path), width, height, scale, fps, holdMs, threads);
+  if (Status started = film->Start(); !started.Ok()) return started;
+  return std::unique_ptr<FrameSink>(std::move(film));
 }
 
 }  // namespace pelluma

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/AtomicWrite.h"
+#include "files/Status.h"
 #include "timelapse/FrameSink.h"
 
 namespace pelluma {
@@ -50,5 +51,10 @@ class WebPFilmWriter : public FrameSink {
   std::deque<std::shared_ptr<CodedFrame>> queue_;  // in film order
   bool failed_ = false;
 };
+
+// A WebPFilmWriter, started: the film the arguments describe, or why it cannot be written
+// there. The web page has no libwebp and always says so.
+Expected<std::unique_ptr<FrameSink>> StartWebPFilm(std::filesystem::path path, int width, int height, int scale,
+                                                   int fps, int holdMs, int threads);
 
 }  // namespace pelluma

@@ -29,6 +29,24 @@ TEST(EngineContract, EachEngineRefusesTheOtherParityWithSizeUnchanged) {
   EXPECT_TRUE(runs.passes.empty());
 }
 
+// A unit step paints only the new part of the current dab, in the cap pass alone: the new
+// column of the size 2 square, the new part of the size 3 plus.
+TEST(EngineContract, AUnitStepPaintsOnlyTheNewPartOfTheDab) {
+  struct Case {
+    int size;
+    std::vector<Pixel> pixels;
+  };
+  const Case cases[] = {{2, {{102, 100}, {102, 101}}}, {3, {{101, 99}, {102, 100}, {101, 101}}}};
+  for (const Case& c : cases) {
+    int size = 0;
+    RecordingRuns runs(508);
+    EXPECT_EQ(RunEngine(runs, {.X = 101, .Y = 100, .X1 = 100, .Y1 = 100, .size = c.size}, &size), EngineResult::Done);
+    EXPECT_EQ(size, c.size - 1);
+    EXPECT_EQ(runs.pixels, c.pixels) << c.size;
+    EXPECT_EQ(runs.passes, std::vector<Pass>{Pass::Cap}) << c.size;
+  }
+}
+
 TEST(EngineContract, ShortUpToSizeLongBeyond) {
   struct Case {
     int dx, dy, size;

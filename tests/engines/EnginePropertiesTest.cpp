@@ -9,6 +9,7 @@
 
 #include "EngineTestSupport.h"
 #include "engines/SegmentEngines.h"
+#include "support/SamePixels.h"
 
 namespace pelluma::test {
 namespace {
@@ -110,9 +111,7 @@ PixelArray NoiseCanvas(unsigned seed) {
 
 StepKind KindOf(const Step& s, StepGeometry* geometry = nullptr) {
   StepGeometry g;
-  std::int16_t size = std::int16_t(s.size);
-  const StepKind kind =
-      PrepareStep(g, IsOdd(s.size) ? 0 : 1, {s.X, s.Y, s.X1, s.Y1, s.X2, s.Y2, s.X3, s.Y3}, size, RowFor(s.size));
+  const StepKind kind = Prepare(g, IsOdd(s.size) ? 0 : 1, s);
   if (geometry) *geometry = g;
   return kind;
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engines/DabOutline.h"
 #include "engines/DiscRow.h"
 #include "engines/EngineResult.h"
 #include "engines/EngineRuns.h"
@@ -18,6 +19,7 @@
 #include "engines/SegmentPasses.h"
 #include "painting/DiscTable.h"
 #include "surface/DrawingSurface.h"
+#include "surface/MixRule.h"
 
 namespace pelluma::test {
 
@@ -53,6 +55,13 @@ struct RecordingRuns {
   std::vector<Pass> pixelPass;  // the pass each visit belongs to
   std::vector<Pass> passes;
 };
+
+// MixPixelDirect: mixed = (W x canvas + 8 x paint) div (W + 8) per channel, reading the pixel
+// from the surface; outside the client area the read gives white and the write has no effect.
+inline void MixPixelDirect(DrawingSurface& surface, int x, int y, std::uint8_t W, std::uint8_t R, std::uint8_t G,
+                           std::uint8_t B) {
+  surface.SetPixel(x, y, MixColours(surface.GetPixel(x, y), {W, R, G, B}));
+}
 
 // The families' runs written the plain way: one surface call per pixel.
 struct ReferenceOpaqueRuns {
@@ -103,6 +112,13 @@ inline std::string Describe(const Step& s) {
 }
 
 inline bool IsOdd(int size) { return size % 2 == 1; }
+
+// The set-up the engine with dab `far` (0 odd, 1 even) makes for the step.
+inline StepKind Prepare(StepGeometry& g, int far, const Step& s) {
+  std::int16_t size = std::int16_t(s.size);
+  return PrepareStep(g, far, {s.X, s.Y, s.X1, s.Y1, s.X2, s.Y2, s.X3, s.Y3}, size,
+                     DabOutline::For(RowFor(s.size), (s.size - 1) / 2));
+}
 
 // Runs the engine of the step's parity with any runs; `size` receives the lowered Size.
 template <class Runs>

@@ -10,17 +10,6 @@
 namespace pelluma::test {
 namespace {
 
-using Pixels = std::vector<Pixel>;
-
-TEST(EvenEngine, Size2UnitStepPaintsTheNewColumnOfTheSquare) {
-  int size = 0;
-  RecordingRuns runs(508);
-  EXPECT_EQ(RunEngine(runs, {.X = 101, .Y = 100, .X1 = 100, .Y1 = 100, .size = 2}, &size), EngineResult::Done);
-  EXPECT_EQ(size, 1);
-  EXPECT_EQ(runs.pixels, (Pixels{{102, 100}, {102, 101}}));
-  EXPECT_EQ(runs.passes, std::vector<Pass>{Pass::Cap});
-}
-
 TEST(EvenEngine, Size0PaintsTheBandFromPrev1UpToTheCurrentPoint) {
   struct Case {
     int dx, dy;

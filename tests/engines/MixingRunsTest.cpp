@@ -1,5 +1,5 @@
-// The pixel operations of the two paint families: MixPixelDirect, and the fast column and row
-// runs checked against plain per-pixel runs.
+// The pixel operations of the two paint families: the mixing runs' rule on single pixels, and the
+// fast column and row runs checked against plain per-pixel runs.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -15,11 +15,11 @@ Colour MixedOver(Colour canvas, std::uint8_t dilution, std::uint8_t red, std::ui
   PixelArray pixels(4, 4);
   DrawingSurface surface(pixels);
   surface.SetPixel(1, 1, canvas);
-  MixPixelDirect(surface, 1, 1, dilution, red, green, blue);
+  MixingRuns(surface, {dilution, red, green, blue}, 4).Row(1, 1, 1);
   return surface.GetPixel(1, 1);
 }
 
-TEST(MixPixelDirect, WeighsCanvasAgainstPaintAndRoundsDown) {
+TEST(MixingRuns, WeighCanvasAgainstPaintAndRoundDown) {
   struct Case {
     Colour canvas;
     std::uint8_t dilution, red, green, blue;
@@ -36,21 +36,24 @@ TEST(MixPixelDirect, WeighsCanvasAgainstPaintAndRoundsDown) {
     EXPECT_EQ(MixedOver(c.canvas, c.dilution, c.red, c.green, c.blue), c.mixed) << int(c.dilution);
 }
 
-TEST(MixPixelDirect, RepeatedMixingApproachesThePaint) {
+TEST(MixingRuns, RepeatedMixingApproachesThePaint) {
   for (int dilution = 1; dilution <= 255; ++dilution) {
     // Equal channels stay; 254 under 255 never reaches 255; 1 under 0 reaches 0.
     EXPECT_EQ(MixedOver(Rgb(254, 1, 90), std::uint8_t(dilution), 255, 0, 90), Rgb(254, 0, 90)) << dilution;
   }
 }
 
-TEST(MixPixelDirect, OutsideTheClientAreaNothingChanges) {
+TEST(MixingRuns, OutsideTheClientAreaNothingChanges) {
   PixelArray pixels(4, 4);
   DrawingSurface surface(pixels);
   pixels.TakeDirty();
-  MixPixelDirect(surface, -1, 2, 8, 0, 0, 0);
-  MixPixelDirect(surface, 4, 0, 8, 0, 0, 0);
-  MixPixelDirect(surface, 0, 4, 8, 0, 0, 0);
-  EXPECT_TRUE(pixels.Dirty().Empty());
+  {
+    MixingRuns runs(surface, {8, 0, 0, 0}, 4);
+    runs.Row(-1, -1, 2);
+    runs.Row(4, 4, 0);
+    runs.Column(0, 4, 4);
+  }
+  EXPECT_TRUE(pixels.TakeDirty().Empty());
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) EXPECT_EQ(surface.GetPixel(x, y), White);
 }
@@ -283,6 +286,24 @@ TEST_F(RunsAgainstReference, ColumnRunsPaintedAlongRowsVisitEveryPixelOnce) {
     for (int y = 0; y < Height; ++y)
       for (int x = 0; x < Width; ++x) ASSERT_EQ(fast_.Get(x, y), plain_.Get(x, y)) << x << "," << y;
   }
+}
+
+// A band's column runs write its own rows only, and nothing beyond the last column.
+TEST(OpaqueRuns, OnABandAColumnRunWritesOnlyTheBandsRows) {
+  PixelArray whole(10, 8);
+  PixelArray band = PixelArray::Band(whole, 3, 5);
+  DrawingSurface surface(band);
+  {
+    OpaqueRuns runs(surface, PaletteRgb(1, 2, 3), 8);
+    runs.Column(9, -5, 50);
+    runs.Column(10, -5, 50);
+  }
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(whole.Get(9, y), y == 3 || y == 4 ? Rgb(1, 2, 3) : White) << y;
+  const PixelArray::Rect dirty = band.TakeDirty();
+  EXPECT_EQ(dirty.left, 9);
+  EXPECT_EQ(dirty.right, 9);
+  EXPECT_EQ(dirty.top, 3);
+  EXPECT_EQ(dirty.bottom, 4);
 }
 
 TEST_F(RunsAgainstReference, ColumnRunsStopAtStripTop) {

@@ -10,18 +10,6 @@
 namespace pelluma::test {
 namespace {
 
-using Pixels = std::vector<Pixel>;
-
-TEST(OddEngine, Size3UnitStepPaintsOnlyTheNewPartOfThePlus) {
-  int size = 0;
-  RecordingRuns runs(508);
-  const EngineResult result = RunEngine(runs, {.X = 101, .Y = 100, .X1 = 100, .Y1 = 100, .size = 3}, &size);
-  EXPECT_EQ(result, EngineResult::Done);
-  EXPECT_EQ(size, 2);
-  EXPECT_EQ(runs.pixels, (Pixels{{101, 99}, {102, 100}, {101, 101}}));
-  EXPECT_EQ(runs.passes, std::vector<Pass>{Pass::Cap});
-}
-
 TEST(OddEngine, Size3LongStepPaintsTheBandBetweenTheDabs) {
   const Visits v = Record({.X = 110, .Y = 100, .X1 = 100, .Y1 = 100, .size = 3});
   EXPECT_EQ(v.result, EngineResult::StampDab);

@@ -12,9 +12,19 @@ namespace {
 
 StepGeometry Prepare(int far, const Step& s) {
   StepGeometry g;
-  std::int16_t size = std::int16_t(s.size);
-  PrepareStep(g, far, {s.X, s.Y, s.X1, s.Y1, s.X2, s.Y2, s.X3, s.Y3}, size, RowFor(s.size));
+  Prepare(g, far, s);
   return g;
+}
+
+TangentCorner TangentOf(int r, double slope) { return DabOutline::For(Table()[r], r).Tangent(slope); }
+
+// The tangent search the plain way: from the first corner on, while the corner is not the
+// terminator and the slope reaches its quotient.
+TangentCorner PlainTangentSearch(const DiscRow& row, int r, double slope) {
+  const OutlineCorners o = CornersOf(row, r);
+  int i = 0;
+  while (i != o.terminator && std::fabs(slope) >= o.Quotient(i)) ++i;
+  return {o.corners[std::size_t(i)].A, o.corners[std::size_t(i)].B};
 }
 
 TEST(RoundTo40Bits, KeepsFortySignificantBitsRoundingHalfAwayFromZero) {
@@ -62,7 +72,7 @@ TEST(CornerInset, ExactIntegerProductsFollowTheFortyBitAngle) {
 
 TEST(TangentCorner, AlongAnAxisItIsTheFirstCorner) {
   for (int r = 1; r <= 126; ++r) {
-    const TangentCorner t = FindTangentCorner(Table()[r], r, 0.0);
+    const TangentCorner t = TangentOf(r, 0.0);
     EXPECT_EQ(t.TA, r);
     EXPECT_EQ(t.TB, 0);
   }
@@ -70,16 +80,16 @@ TEST(TangentCorner, AlongAnAxisItIsTheFirstCorner) {
 
 TEST(TangentCorner, EqualQuotientsReachTheSlope) {
   // Radius 1: corners (1, 0) and (0, 1); only the diagonal reaches the second.
-  EXPECT_EQ(FindTangentCorner(Table()[1], 1, 1.0).TA, 0);
-  EXPECT_EQ(FindTangentCorner(Table()[1], 1, -1.0).TB, 1);
-  EXPECT_EQ(FindTangentCorner(Table()[1], 1, 0.999).TA, 1);
+  EXPECT_EQ(TangentOf(1, 1.0).TA, 0);
+  EXPECT_EQ(TangentOf(1, -1.0).TB, 1);
+  EXPECT_EQ(TangentOf(1, 0.999).TA, 1);
   // Radius 2 (row 1, 2, 2): corners (2, 0), (1, 2), terminator; the step needs slope 1/2.
-  EXPECT_EQ(FindTangentCorner(Table()[2], 2, 0.5).TA, 1);
-  EXPECT_EQ(FindTangentCorner(Table()[2], 2, 0.5).TB, 2);
-  EXPECT_EQ(FindTangentCorner(Table()[2], 2, 0.49).TA, 2);
+  EXPECT_EQ(TangentOf(2, 0.5).TA, 1);
+  EXPECT_EQ(TangentOf(2, 0.5).TB, 2);
+  EXPECT_EQ(TangentOf(2, 0.49).TA, 2);
   // The search never reaches the terminator: the last corner sits on the top row.
   for (int r = 2; r <= 126; ++r) {
-    const TangentCorner t = FindTangentCorner(Table()[r], r, 1.0);
+    const TangentCorner t = TangentOf(r, 1.0);
     EXPECT_GE(t.TA, 0) << r;
     EXPECT_LE(t.TB, r) << r;
   }
@@ -94,7 +104,7 @@ TEST(DabOutline, MatchesThePlainTangentSearchAndExtents) {
     for (int main = 1; main <= 130; ++main)
       for (int cross = -main; cross <= main; ++cross) {
         const double slope = double(cross) / main;
-        const TangentCorner fast = o.Tangent(slope), plain = FindTangentCorner(Table()[r], r, slope);
+        const TangentCorner fast = o.Tangent(slope), plain = PlainTangentSearch(Table()[r], r, slope);
         ASSERT_EQ(fast.TA, plain.TA) << r << " " << cross << "/" << main;
         ASSERT_EQ(fast.TB, plain.TB) << r << " " << cross << "/" << main;
       }

@@ -62,7 +62,7 @@ TEST(ImageWriter, AnotherExtensionIsRefusedAndNothingWritten) {
   ScratchFolder folder;
   const Status written = WriteImage("out.bmp", PixelArray(4, 4), 4);
   EXPECT_FALSE(written.Ok());
-  EXPECT_EQ(written.Error(), "the image name must end in .png or .ppm");
+  EXPECT_EQ(written.Error(), "The image name must end in .png or .ppm.");
   EXPECT_TRUE(SortedNames().empty());
 }
 

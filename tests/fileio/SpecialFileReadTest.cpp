@@ -57,7 +57,7 @@ TEST(SpecialFileReads, AreRefusedAtOnceWithTheReason) {
       {"FIFO palette",
        [] {
          const auto read = ReadPaletteFile("fifo.qfo", 32);
-         return Expect(!read && Has(read.Error(), "FIFO"), read.Error());
+         return Expect(!read.Ok() && Has(read.Error(), "FIFO"), read.Error());
        }},
       {"info of a FIFO",
        [] {

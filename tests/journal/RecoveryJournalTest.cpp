@@ -454,7 +454,7 @@ TEST(RecoveryJournal, AJournalSetAsideKeepsItsBytesUnderADatedName) {
   const JournalReadResult read = claimed->Read();
   EXPECT_EQ(read.Status, JournalStatus::Damaged);
   const auto aside = claimed->SetAside();
-  ASSERT_TRUE(aside) << aside.Error();
+  ASSERT_TRUE(aside.Ok()) << aside.Error();
   EXPECT_EQ(aside->parent_path(), folder);
   EXPECT_TRUE(aside->filename().string().starts_with("set-aside-20")) << *aside;
   EXPECT_EQ(FileContents(*aside), bytes);

@@ -18,6 +18,7 @@
 #include "painting/PictureReplay.h"
 #include "painting/RandomPictures.h"
 #include "painting/UsableCores.h"
+#include "support/SamePixels.h"
 
 namespace pelluma {
 namespace {

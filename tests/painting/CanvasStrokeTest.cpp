@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "painting/CanvasFixture.h"
+#include "support/SamePixels.h"
 
 namespace pelluma {
 namespace {

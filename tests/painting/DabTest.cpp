@@ -7,6 +7,7 @@
 #include "painting/PaintStep.h"
 #include "painting/PaintingTestSupport.h"
 #include "painting/PixelOps.h"
+#include "support/SamePixels.h"
 
 namespace pelluma {
 namespace {

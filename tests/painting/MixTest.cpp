@@ -1,10 +1,10 @@
-// Watery paint: the mix rule, and the live and replay mixing of single pixels, which always
-// mixes with the paint as it is now.
+// Watery paint: the mix rule, and the live mixing of single pixels (a press with the 1-pixel
+// brush), which always mixes with the paint as it is now.
 #include <gtest/gtest.h>
 
 #include "painting/LivePainting.h"
 #include "painting/PaintingTestSupport.h"
-#include "painting/PictureReplay.h"
+#include "support/SamePixels.h"
 
 namespace pelluma {
 namespace {
@@ -30,23 +30,22 @@ TEST(MixRule, WeighsTheCanvasByDilutionAgainstThePaintsEight) {
 
 struct LiveMix {
   Client c;
-  LiveCanvas Canvas() { return {c.surface, Discs(), Strip}; }
   Colour Mix(int x, int y, const PaintSlot& paint) {
-    MixPixel(Canvas(), std::int16_t(x), std::int16_t(y), paint);
+    PaintFirstDab(c.Target(), paint, std::int16_t(x), std::int16_t(y));
     return c.At(x, y);
   }
 };
 
-const PaintSlot Blue8{8, 0, 0, 255, 5, 0, 0};
+const PaintSlot Blue8{8, 0, 0, 255, 1, 0, 0};
 
-TEST(MixPixel, MixesThePixelWithTheSlotsPaint) {
+TEST(LiveMixing, MixesThePixelWithTheSlotsPaint) {
   LiveMix m;
   m.c.pixels.Set(10, 10, Rgb(200, 100, 0));
   EXPECT_EQ(m.Mix(10, 10, Blue8), Rgb(100, 50, 127));
   EXPECT_EQ(m.Mix(10, 10, Blue8), Rgb(50, 25, 191));  // mixing again moves on towards the paint
 }
 
-TEST(MixPixel, ASlotWhosePaintChangedNeverGetsAStaleMix) {
+TEST(LiveMixing, ASlotWhosePaintChangedNeverGetsAStaleMix) {
   // A tube replaced by the mixture, or the mixture after a level change: same canvas colour,
   // other paint.
   LiveMix m;
@@ -61,23 +60,13 @@ TEST(MixPixel, ASlotWhosePaintChangedNeverGetsAStaleMix) {
   EXPECT_EQ(m.Mix(2, 0, paint), Rgb(150, 75, 0));
 }
 
-TEST(MixPixel, OffTheClientNothingChanges) {
+TEST(LiveMixing, OffTheClientNothingChanges) {
   LiveMix m;
   const PixelArray before = m.c.pixels;
   m.Mix(-1, 5, Blue8);
   m.Mix(5, 728, Blue8);
   EXPECT_TRUE(SamePixels(before, m.c.pixels, 728));
-  EXPECT_TRUE(m.c.pixels.Dirty().Empty());
-}
-
-TEST(ReplayMixPixel, MixesWithTheGivenPaint) {
-  Client c;
-  PictureReplay replay(c.Target());
-  for (int x = 0; x < 2; ++x) c.pixels.Set(x, 0, Rgb(200, 100, 0));
-  replay.ReplayMixPixel(0, 0, 8, 0, 0, 255);
-  EXPECT_EQ(c.At(0, 0), Rgb(100, 50, 127));
-  replay.ReplayMixPixel(1, 0, 24, 0, 0, 0);
-  EXPECT_EQ(c.At(1, 0), Rgb(150, 75, 0));
+  EXPECT_TRUE(m.c.pixels.TakeDirty().Empty());
 }
 
 }  // namespace

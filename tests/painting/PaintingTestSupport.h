@@ -50,8 +50,8 @@ inline PixelSet Shifted(const PixelSet& s, int dx, int dy) {
 }
 
 // True when every pixel that differs between before and after lies in the dirty rectangle.
-inline bool DirtyCovers(const PixelArray& before, const PixelArray& after) {
-  const PixelArray::Rect& d = after.Dirty();
+inline bool DirtyCovers(const PixelArray& before, PixelArray& after) {
+  const PixelArray::Rect d = after.TakeDirty();
   for (int y = 0; y < after.Height(); ++y) {
     const PixelArray::Word *a = before.Row(y), *b = after.Row(y);
     for (int x = 0; x < after.Width(); ++x)

@@ -10,6 +10,7 @@
 #include "painting/PaintingTestSupport.h"
 #include "painting/PictureReplay.h"
 #include "painting/PixelOps.h"
+#include "support/SamePixels.h"
 #include "support/WindowHarness.h"
 
 namespace pelluma {
@@ -67,6 +68,15 @@ TEST(PictureReplay, StartCodesPaintTheFirstDabOnly) {
     zero.Run(*Record({9, 0, 0, 0, 0}, {start, CodeEntry(EndCode)}));
     EXPECT_EQ(zero.c.Painted(), (PixelSet{{100, 80}, {101, 80}, {100, 81}, {101, 81}}));
   }
+}
+
+TEST(PictureReplay, AWateryOnePixelDabMixesWithItsRecordsPaint) {
+  Replayed r;
+  for (int x = 0; x < 2; ++x) r.c.pixels.Set(x, 0, Rgb(200, 100, 0));
+  r.Run(*Record({8, 0, 0, 255, 1}, {DabStart(0, 0), CodeEntry(EndCode)}));
+  r.Run(*Record({24, 0, 0, 0, 1}, {DabStart(1, 0), CodeEntry(EndCode)}));
+  EXPECT_EQ(r.c.At(0, 0), Rgb(100, 50, 127));
+  EXPECT_EQ(r.c.At(1, 0), Rgb(150, 75, 0));
 }
 
 TEST(PictureReplay, TheStartCodeDecidesWhetherTheStrokeIsJoined) {

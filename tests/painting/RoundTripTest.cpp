@@ -8,6 +8,7 @@
 #include "cli/RenderCommand.h"
 #include "painting/CanvasFixture.h"
 #include "palette/PaletteFile.h"
+#include "support/SamePixels.h"
 
 namespace pelluma {
 namespace {

@@ -5,6 +5,7 @@
 #include "painting/LivePainting.h"
 #include "painting/PaintingTestSupport.h"
 #include "painting/PixelOps.h"
+#include "support/SamePixels.h"
 
 namespace pelluma {
 namespace {
@@ -94,24 +95,23 @@ TEST(PaintSegment, CallsTheEngineOfTheClampedSizesParityAndStampsByTheBytesParit
 struct LiveStepFixture : ::testing::Test {
   Client c;
   SegmentDelta delta;
-  PixelSet Step(const PaintSlot& slot, std::int16_t stripDirty, std::int16_t joined) {
-    const LiveCanvas canvas{c.surface, Discs(), Strip};
-    PaintLiveStep(canvas, slot, {stripDirty, joined, From({100, 100})}, 140, 110, delta);
+  PixelSet Step(const PaintSlot& slot, bool stripDirty, bool joined) {
+    PaintLiveStep(c.Target(), slot, {stripDirty, joined, From({100, 100})}, 140, 110, delta);
     return c.Painted();
   }
 };
 
 TEST_F(LiveStepFixture, AnOpaqueStepWhileTheStripIsDirtyPaintsNothing) {
   for (const std::uint8_t size : {1, 2, 9}) {
-    EXPECT_TRUE(Step({0, 0, 0, 0, size, 0, 0}, 1, 1).empty()) << int{size};
-    EXPECT_TRUE(Step({0, 0, 0, 0, size, 0, 0}, 1, 0).empty()) << int{size};
+    EXPECT_TRUE(Step({0, 0, 0, 0, size, 0, 0}, true, true).empty()) << int{size};
+    EXPECT_TRUE(Step({0, 0, 0, 0, size, 0, 0}, true, false).empty()) << int{size};
   }
   EXPECT_EQ(delta, (SegmentDelta{}));
-  EXPECT_FALSE(Step({0, 0, 0, 0, 9, 0, 0}, 0, 1).empty());
+  EXPECT_FALSE(Step({0, 0, 0, 0, 9, 0, 0}, false, true).empty());
 }
 
 TEST_F(LiveStepFixture, AWateryStepPaintsWhileTheStripIsDirty) {
-  EXPECT_EQ(Step({8, 0, 0, 0, 1, 0, 0}, 1, 1).size(), 40u);  // the point and the 39 columns between
+  EXPECT_EQ(Step({8, 0, 0, 0, 1, 0, 0}, true, true).size(), 40u);  // the point and the 39 columns between
   EXPECT_EQ(delta, (SegmentDelta{40, 10}));
   EXPECT_EQ(c.At(140, 110), Rgb(127, 127, 127));
 }

@@ -7,6 +7,7 @@
 #include "painting/PaintingTestSupport.h"
 #include "painting/PixelOps.h"
 #include "painting/PixelStretch.h"
+#include "support/SamePixels.h"
 
 namespace pelluma {
 namespace {

@@ -44,7 +44,7 @@ TEST(PaletteFile, RoundTripsThroughTheFile) {
   const Status written = WritePaletteFile(PaletteFileName, c);
   ASSERT_TRUE(written.Ok()) << written.Error();
   const auto read = ReadPaletteFile(PaletteFileName, 32);
-  ASSERT_TRUE(read.has_value());
+  ASSERT_TRUE(read.Ok());
   EXPECT_EQ(read->Slots, c.Slots);
   EXPECT_EQ(read->CurrentSlot, 0);
   EXPECT_EQ(read->TubeCount, 32);
@@ -80,7 +80,7 @@ TEST(PaletteFile, BadFilesReadAsMissingAndTheWindowStartsWithTheDefaults) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
     WriteBytes(c.bytes);
-    EXPECT_FALSE(ReadPaletteFile(PaletteFileName, 32).has_value());
+    EXPECT_FALSE(ReadPaletteFile(PaletteFileName, 32).Ok());
     ::testing::internal::CaptureStderr();
     testing::WindowHarness h;
     // The start says on standard error why the file is passed over.
@@ -104,7 +104,7 @@ TEST(PaletteFile, EdgeValuesThatAreValidAreTakenAsStored) {
   for (auto [current, tubes] : {std::pair<int, int>{0, 1}, {32, 32}, {2, 2}}) {
     WriteBytes(ValidBytes(std::uint8_t(current), std::uint8_t(tubes)));
     const auto read = ReadPaletteFile(PaletteFileName, 32);
-    ASSERT_TRUE(read.has_value()) << current << "/" << tubes;
+    ASSERT_TRUE(read.Ok()) << current << "/" << tubes;
     EXPECT_EQ(read->CurrentSlot, current);
     EXPECT_EQ(read->TubeCount, tubes);
   }

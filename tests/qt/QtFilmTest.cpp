@@ -14,6 +14,7 @@
 #include "qt/BigWateryPicture.h"
 #include "qt/QtHost.h"
 #include "qt/ResourceFileDialog.h"
+#include "support/SamePixels.h"
 #include "support/TestFiles.h"
 
 namespace pelluma {

@@ -105,7 +105,7 @@ TEST(DrawingSurface, OutsideTheClientAreaWritesNothingAndReadsInvalid) {
     f.dc.SetPixel(x, y, Fill1);
     EXPECT_EQ(f.dc.GetPixel(x, y), InvalidColour);
   }
-  EXPECT_TRUE(f.pixels.Dirty().Empty());
+  EXPECT_TRUE(f.pixels.TakeDirty().Empty());
   EXPECT_EQ(Picture(f.pixels), std::vector<std::string>(6, "........"));
 }
 
@@ -117,7 +117,7 @@ TEST(DrawingSurface, PaletteRelativeAndPlainColoursReadBackAlikeAndMarkTheirPixe
   EXPECT_EQ(f.dc.GetPixel(6, 1), Rgb(1, 2, 3));
   const auto dirty = f.pixels.TakeDirty();
   EXPECT_EQ((std::vector<int>{dirty.left, dirty.top, dirty.right, dirty.bottom}), (std::vector<int>{2, 1, 6, 3}));
-  EXPECT_TRUE(f.pixels.Dirty().Empty());
+  EXPECT_TRUE(f.pixels.TakeDirty().Empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/SamePixels.h"
 #include "surface/PixelArray.h"
 
 namespace pelluma {
@@ -47,19 +48,15 @@ TEST(PixelArray, ABandWritesOnlyItsRowsAndKeepsItsOwnChangedRectangle) {
   band.Fill(Rgb(1, 1, 1));
   for (int y = 0; y < 8; ++y) EXPECT_EQ(whole.Get(2, y), y == 3 || y == 4 ? Rgb(1, 1, 1) : White) << y;
   EXPECT_EQ(band.Get(0, 0), White);  // reads reach every row
-  EXPECT_TRUE(whole.Dirty().Empty());
-  EXPECT_EQ(band.Dirty().top, 3);
-  EXPECT_EQ(band.Dirty().bottom, 4);
+  EXPECT_TRUE(whole.TakeDirty().Empty());
+  const PixelArray::Rect changed = band.TakeDirty();
+  EXPECT_EQ(changed.top, 3);
+  EXPECT_EQ(changed.bottom, 4);
   int x0 = -5, x1 = 50;
   EXPECT_FALSE(band.ClipRowSpan(5, x0, x1));
   EXPECT_TRUE(band.ClipRowSpan(4, x0, x1));
   EXPECT_EQ(x0, 0);
   EXPECT_EQ(x1, 9);
-  int y0 = -5, y1 = 50;
-  EXPECT_TRUE(band.ClipColumnSpan(9, y0, y1));
-  EXPECT_EQ(y0, 3);
-  EXPECT_EQ(y1, 4);
-  EXPECT_FALSE(band.ClipColumnSpan(10, y0, y1));
 }
 
 }  // namespace

@@ -23,20 +23,7 @@ bool SameCanvas(ReplayCanvas& a, ReplayCanvas& b) { return RgbRows(a.Pixels(), H
 
 // The picture cut, independently of the cursor, before its (strokes + 1)-th stroke start.
 PictureDocument FirstStrokes(const PictureDocument& picture, std::int64_t strokes) {
-  PictureDocument cut;
-  std::int64_t seen = 0;
-  for (int r = 0; r < picture.Count(); ++r) {
-    auto record = std::make_unique<StrokeRecord>(picture.Record(r));
-    for (int i = 0; i < ReplayedEntries(*record); ++i) {
-      if (IsStrokeStart(record->Points[std::size_t(i)]) && seen++ == strokes) {
-        std::fill(record->Points.begin() + i, record->Points.end(), CodeEntry(EmptyCode));
-        cut.Append(std::move(record));
-        return cut;
-      }
-    }
-    cut.Append(std::move(record));
-  }
-  return cut;
+  return testing::CutBefore(picture, strokes, IsStrokeStart);
 }
 
 TEST(StrokeCursor, PiecesInSequencePaintWhatTheWholeRecordsPaint) {
@@ -57,22 +44,31 @@ TEST(StrokeCursor, PiecesInSequencePaintWhatTheWholeRecordsPaint) {
   }
 }
 
+// Stops the cursor at random counts from 0 to total + 1, rising by 1 to total / parts (at least
+// 2), and checks each against a replay of the picture cut there from the start.
+template <class Advance, class Cut>
+void CheckStops(std::uint32_t seed, std::int64_t total, std::int64_t parts, ReplayCanvas& walked, Advance advance,
+                Cut cut) {
+  std::mt19937 random(seed);
+  const int step = int(std::max<std::int64_t>(2, total / parts));
+  for (std::int64_t n = std::uniform_int_distribution<int>(0, 2)(random); n <= total + 1;
+       n += std::uniform_int_distribution<int>(1, step)(random)) {
+    advance(n);
+    ReplayCanvas reference(Shape);
+    reference.Replay().ReplayPicture(cut(n));
+    ASSERT_TRUE(SameCanvas(walked, reference)) << "seed " << seed << ", after " << n << " of " << total;
+  }
+}
+
 TEST(StrokeCursor, AStopShowsTheEntriesBeforeTheNextStrokeStart) {
   for (std::uint32_t seed = 100; seed < 130; ++seed) {
     const PictureDocument picture = RandomPicture(seed);
-    const std::int64_t strokes = TallyStrokes(picture).strokes;
-    std::mt19937 random(seed);
     ReplayCanvas walked(Shape);
     StrokeCursor cursor(picture, walked.Replay());
-    // About eight stops a picture, each checked against a replay of its own from the start.
-    const int step = int(std::max<std::int64_t>(2, strokes / 4));
-    for (std::int64_t n = std::uniform_int_distribution<int>(0, 2)(random); n <= strokes + 1;
-         n += std::uniform_int_distribution<int>(1, step)(random)) {
-      cursor.AdvanceTo(n);
-      ReplayCanvas reference(Shape);
-      reference.Replay().ReplayPicture(FirstStrokes(picture, n));
-      ASSERT_TRUE(SameCanvas(walked, reference)) << "seed " << seed << ", after " << n << " of " << strokes;
-    }
+    // About eight stops a picture.
+    ASSERT_NO_FATAL_FAILURE(CheckStops(
+        seed, TallyStrokes(picture).strokes, 4, walked, [&](std::int64_t n) { cursor.AdvanceTo(n); },
+        [&](std::int64_t n) { return FirstStrokes(picture, n); }));
   }
 }
 
@@ -80,19 +76,16 @@ TEST(StrokeCursor, AStopAfterNPaintedPointsShowsThePictureCutThere) {
   for (std::uint32_t seed = 200; seed < 240; ++seed) {
     const PictureDocument picture = RandomPicture(seed);
     const std::int64_t points = TallyStrokes(picture).paintedPoints;
-    std::mt19937 random(seed);
     ReplayCanvas walked(Shape);
     StrokeCursor cursor(picture, walked.Replay());
     // Stops inside strokes and records, at record ends and beyond the last point.
-    const int step = int(std::max<std::int64_t>(2, points / 5));
-    for (std::int64_t n = std::uniform_int_distribution<int>(0, 2)(random); n <= points + 1;
-         n += std::uniform_int_distribution<int>(1, step)(random)) {
-      cursor.AdvanceToPainted(n);
-      EXPECT_EQ(cursor.Painted(), std::min(n, points));
-      ReplayCanvas reference(Shape);
-      reference.Replay().ReplayPicture(testing::FirstPainted(picture, n));
-      ASSERT_TRUE(SameCanvas(walked, reference)) << "seed " << seed << ", after " << n << " of " << points;
-    }
+    ASSERT_NO_FATAL_FAILURE(CheckStops(
+        seed, points, 5, walked,
+        [&](std::int64_t n) {
+          cursor.AdvanceToPainted(n);
+          EXPECT_EQ(cursor.Painted(), std::min(n, points));
+        },
+        [&](std::int64_t n) { return testing::FirstPainted(picture, n); }));
     cursor.AdvanceToEnd();
     ReplayCanvas whole(Shape);
     whole.Replay().ReplayPicture(picture);

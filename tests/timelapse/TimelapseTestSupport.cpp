@@ -7,6 +7,7 @@
 
 #include "document/PointRecorder.h"
 #include "timelapse/ReplayCanvas.h"
+#include "timelapse/StrokeCursor.h"
 
 namespace pelluma::testing {
 namespace {
@@ -97,15 +98,13 @@ PictureDocument LineStrokes(const std::vector<int>& points) {
   return picture;
 }
 
-PictureDocument FirstPainted(const PictureDocument& picture, std::int64_t points) {
+PictureDocument CutBefore(const PictureDocument& picture, std::int64_t count, bool (*counts)(PointEntry)) {
   PictureDocument cut;
   std::int64_t seen = 0;
   for (int r = 0; r < picture.Count(); ++r) {
     auto record = std::make_unique<StrokeRecord>(picture.Record(r));
-    for (int i = 0; i < PointBufferSize; ++i) {
-      const EntryKind kind = ClassifyEntry(record->Points[std::size_t(i)]);
-      if (kind == EntryKind::Empty) break;
-      if (kind != EntryKind::Code && seen++ == points) {
+    for (int i = 0; i < ReplayedEntries(*record); ++i) {
+      if (counts(record->Points[std::size_t(i)]) && seen++ == count) {
         std::fill(record->Points.begin() + i, record->Points.end(), CodeEntry(EmptyCode));
         cut.Append(std::move(record));
         return cut;
@@ -114,6 +113,10 @@ PictureDocument FirstPainted(const PictureDocument& picture, std::int64_t points
     cut.Append(std::move(record));
   }
   return cut;
+}
+
+PictureDocument FirstPainted(const PictureDocument& picture, std::int64_t points) {
+  return CutBefore(picture, points, IsPaintedEntry);
 }
 
 PpmImage ReplayedCanvas(const PictureDocument& picture) {

@@ -30,8 +30,12 @@ PictureDocument RandomPicture(std::uint32_t seed, const RandomPictureShape& shap
 // each, with a change of paint every few strokes, on the 1024 x 508 canvas.
 PictureDocument RecordedPicture(std::uint32_t seed, int strokes);
 
-// The picture cut, independently of the stroke cursor, before its (points + 1)-th painted entry
-// (a stroke start or an ordinary point): what the window had recorded after that mouse position.
+// The picture cut, independently of the stroke cursor, before the (count + 1)-th of the entries
+// the replay reads that `counts` picks.
+PictureDocument CutBefore(const PictureDocument& picture, std::int64_t count, bool (*counts)(PointEntry));
+
+// The picture cut before its (points + 1)-th painted entry (a stroke start or an ordinary
+// point): what the window had recorded after that mouse position.
 PictureDocument FirstPainted(const PictureDocument& picture, std::int64_t points);
 
 // The canvas rows (1024 x 508) of a fresh window's first repaint of `picture`, as render writes them.

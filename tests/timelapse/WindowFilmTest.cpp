@@ -134,7 +134,9 @@ TEST(WindowFilm, ExportFilmWritesWhatTheTimelapseCommandWrites) {
   // The picture's own name, kept absolute, with the film's extension.
   const std::string film = (std::filesystem::current_path() / "picture.webp").string();
   EXPECT_NE(run.out.find("dialog: saveas: " + film + "\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("message: Film not exported: "), std::string::npos) << run.out;
+  // The box names the film first, then says why in a sentence.
+  EXPECT_NE(run.out.find("message: Film not exported: \"film.webp\": The folder \""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("no-such-folder\" does not exist.\n"), std::string::npos) << run.out;
   ASSERT_EQ(Timelapse({"picture.qfo", "cli.webp"}), 0);
   ASSERT_EQ(Timelapse({"picture.qfo", "cli-frames"}), 0);
   EXPECT_EQ(testing::FileContents("film.webp"), testing::FileContents("cli.webp"));
