@@ -21,9 +21,10 @@ cmake --build build/fuzz -j "$(nproc)" >"$dir/build.log" 2>&1 || { tail -n 30 "$
 python3 scripts/make_fuzz_corpus.py "$dir/seeds" >/dev/null
 build/fuzz/fuzz/journal/make_journal_seeds "$dir/seeds/journal" >/dev/null
 
-# Inputs longer than these say little new: four picture records (two for the slow replay), a
-# palette and some actions, a few hundred window actions.
-declare -A max_len=([picture]=40000 [replay]=16500 [palette]=700 [palette_window]=700 [window]=2048 [journal]=100000)
+# Inputs longer than these say little new: four picture records (two for the replays, whose
+# runs cost more), a palette and some actions, a few hundred window actions.
+declare -A max_len=([picture]=40000 [replay]=16392 [banded_replay]=16392 [palette]=700 [palette_window]=700 [window]=2048
+  [journal]=100000)
 
 # The fuzzers work in scratch folders of their own under this one (see fuzz/support); in
 # memory where it can be, as every save is synced.
@@ -58,7 +59,7 @@ for name in "${names[@]}"; do
   runs="$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")"
   corpus="$(sed -nE 's/.* corp: ([0-9]+).*/\1/p' <<<"$last")"
   faults="$(sed -nE 's#.*oom/timeout/crash: ([0-9/]+).*#\1#p' <<<"$last")"
-  printf '%-8s %12s runs  corpus %6s  oom/timeout/crash %s\n' "$name" "${runs:-?}" "${corpus:-?}" "${faults:-?}"
+  printf '%-14s %12s runs  corpus %6s  oom/timeout/crash %s\n' "$name" "${runs:-?}" "${corpus:-?}" "${faults:-?}"
   for crash in "$dir/findings/$name"/*; do
     [ -e "$crash" ] || continue
     echo "  found: $crash"

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes a seed corpus for every fuzzer, one folder each: picture/, replay/, palette/, palette_window/, window/.
+"""Writes a seed corpus for every fuzzer, one folder each: picture/, replay/, banded_replay/, palette/,
+palette_window/, window/.
 
 Usage: make_fuzz_corpus.py OUT_DIR
 
@@ -16,6 +17,7 @@ import make_picture_corpus  # noqa: E402
 
 (LEFT_DOWN, LEFT_UP, RIGHT_DOWN, RIGHT_UP, MOVE, DRAG, _DRAG, TIMER, _TIMER, REPAINT,
  NEW, OPEN, SAVE, SAVE_AS, QUIT, CLOSE) = range(16)
+UNDO, REDO = 16, 17
 STRIP_TOP = 508
 YES, NO = 1, 0
 A_QFO, B_QFO, C_NAME, BAD_QFO, MISSING, UPPER_A, CANCEL = range(7)
@@ -74,7 +76,31 @@ def window_corpus():
         "edges": tick + bytes([LEFT_DOWN]) + canvas(0, 0) + bytes([MOVE]) + outside(-3000, -3000)
         + bytes([MOVE]) + canvas(1023, STRIP_TOP - 1) + bytes([MOVE]) + strip(1023, 219)
         + bytes([LEFT_UP]) + outside(5000, 4000) + bytes([SAVE, A_QFO]) + check,
+        # A left press during a right stroke starts nothing: once the right is up, undo and redo act.
+        "undo_with_ignored_press": tick + bytes([RIGHT_DOWN]) + canvas(100, 100) + drag([(3, 1)] * 6)
+        + bytes([LEFT_DOWN]) + canvas(0, 0) + bytes([RIGHT_UP]) + canvas(130, 110) + bytes([UNDO, SAVE_AS, A_QFO])
+        + check + bytes([REDO]) + check,
         "new_keeps_nothing": stroke(100, 100) + bytes([NEW, NO]) + check + stroke(50, 50) + bytes([NEW, YES, CANCEL]) + check,
+    }
+
+
+def small_pictures():
+    """Pictures for the replay fuzzers, which paint a 256 x 192 array with the strip from row 128
+    and each record's first entries only (48, or 136 on bands: see fuzz/support/ReplayInput.h)."""
+    from make_picture_corpus import END, CONTINUE, header, item, stroke
+    down = [(100 + 0x1000, 40 + 0x1000)] + [(100 + i, 40 + 5 * i) for i in range(1, 24)] + [(END, END)]
+    return {
+        "small_odd_and_even.qfo": header(2) + item(stroke(20, 20, 20) + stroke(60, 100, 15), paint=(0, 200, 40, 10, 25))
+        + item(stroke(200, 30, 20) + stroke(230, 5, 10, joined=False), paint=(0, 10, 200, 40, 24)),
+        "small_watery.qfo": header(1) + item(stroke(30, 60, 30) + stroke(100, 120, 10, joined=False),
+                                             paint=(40, 0, 0, 255, 9)),
+        "small_widest_brush.qfo": header(1) + item(stroke(128, 64, 12), paint=(0, 0, 0, 0, 253)),
+        "small_continued.qfo": header(2) + item(stroke(10, 10, 40)[:40], last=CONTINUE)
+        + item([(50 + i, 30) for i in range(20)] + [(END, END)]),
+        "small_across_bands_and_strip.qfo": header(2) + item(down, paint=(0, 90, 90, 0, 30))
+        + item(down, paint=(9, 90, 0, 90, 2)),
+        "small_long_stroke.qfo": header(1) + item(stroke(20, 20, 135), paint=(0, 250, 120, 0, 17)),
+        "small_one_pixel_below_strip.qfo": header(1) + item(stroke(10, 150, 30), paint=(0, 0, 0, 0, 1)),
     }
 
 
@@ -111,7 +137,8 @@ def main():
     pictures = make_picture_corpus.corpus()
     sets = {
         "picture": pictures,
-        "replay": pictures,
+        "replay": {**pictures, **small_pictures()},
+        "banded_replay": {**pictures, **small_pictures()},
         "palette": palette_corpus(),
         "palette_window": palette_corpus(),
         "window": window_corpus(),

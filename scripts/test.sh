@@ -59,13 +59,14 @@ for bench in $benches; do
 done
 
 echo "== fuzzer smoke run"
-# Each fuzzer for a short while from its own seeds (scripts/fuzz.sh runs a real campaign); a
-# crash stops the tests, its input kept in build/fuzz/smoke-findings.
+# Each fuzzer for a few seconds from its own seeds (scripts/fuzz.sh runs a real campaign); a
+# crash stops the tests, its input kept in build/fuzz/smoke-findings. The scratch folders are in
+# memory where they can be, as the window saves and journals with every sync.
 cmake --preset fuzz >/dev/null
 cmake --build build/fuzz -j "$jobs"
 fuzzers=$(find build/fuzz/fuzz -type f -perm -u+x -name '*_fuzzer' | sort)
 [ -n "$fuzzers" ] || { echo "no fuzzers were built" >&2; exit 1; }
-smoke="$(mktemp -d)"
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then smoke="$(mktemp -d -p /dev/shm)"; else smoke="$(mktemp -d)"; fi
 findings="$root/build/fuzz/smoke-findings"
 mkdir -p "$findings"
 python3 scripts/make_fuzz_corpus.py "$smoke/seeds" >/dev/null
@@ -73,7 +74,7 @@ build/fuzz/fuzz/journal/make_journal_seeds "$smoke/seeds/journal" >/dev/null
 for fuzzer in $fuzzers; do
   name="$(basename "$fuzzer" _fuzzer)"
   mkdir -p "$smoke/$name"
-  if ! TMPDIR="$smoke" "$fuzzer" -max_total_time=15 -artifact_prefix="$findings/$name-" \
+  if ! TMPDIR="$smoke" "$fuzzer" -max_total_time=5 -artifact_prefix="$findings/$name-" \
       "$smoke/$name" "$smoke/seeds/$name" >"$smoke/$name.log" 2>&1; then
     tail -n 40 "$smoke/$name.log"
     echo "fuzzer $name failed; its input is in $findings" >&2

@@ -3,7 +3,10 @@
 // writer thread is idle), the cost of making the next journal ready at a save, and how soon a
 // step is on disk.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -143,6 +146,66 @@ BENCHMARK(BM_RestartFileReady)
     ->Iterations(8)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// Save and Open of the record-limit picture as the window's thread does them, with the journal
+// (its Restart after the write or the read) and without, side by side: every iteration does
+// both, in turns, so that a load on the machine falls on both alike. Range(0): 0 Save, 1 Open.
+// The journal's writer thread then writes the picture into the next file: untimed, as a
+// painter's pause lets it finish before the next save, and the file system is synced. The
+// counters give the mean and the slowest of each and the ratio of the means; the iteration
+// time is the pair's.
+void BM_SaveAndOpenAtTheRecordLimit(benchmark::State& state) {
+  const testing::TemporaryFolder folder(FolderPrefix);
+  const bool open = state.range(0) == 1;
+  const std::filesystem::path file = folder.Path() / "limit.qfo";
+  auto picture = std::make_unique<PictureDocument>(PictureOf(LargestPictureCapacity));
+  if (!WritePicture(*picture, file).Ok()) return state.SkipWithError("the picture cannot be written");
+  PointRecorder recorder;
+  RecoveryJournal journal(folder.Path() / "state");
+  double total[2] = {0, 0}, slowest[2] = {0, 0};
+  bool failed = false;
+  const auto once = [&](bool journaled) {
+    const double seconds = Seconds([&] {
+      if (open) {
+        PictureReadResult read = ReadPicture(file);
+        failed = failed || !read.Ok();
+        if (read.Ok()) picture = std::move(*read);
+      } else {
+        failed = failed || !WritePicture(*picture, file).Ok();
+      }
+      if (journaled) journal.Restart(*picture, recorder, file.string(), false);
+    });
+    // Untimed: the writer's file written and the folder's file system synced, so that no
+    // write-back of one turn falls into the next.
+    journal.Flush();
+    if (const int fd = ::open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+      ::syncfs(fd);
+      ::close(fd);
+    }
+    total[journaled] += seconds;
+    slowest[journaled] = std::max(slowest[journaled], seconds);
+    return seconds;
+  };
+  int n = 0;
+  for (auto _ : state) {
+    const bool first = n++ % 2 == 0;
+    state.SetIterationTime(once(first) + once(!first));
+  }
+  if (failed) return state.SkipWithError("a save or an open failed");
+  state.counters["without_ms"] = total[0] / n * 1e3;
+  state.counters["with_ms"] = total[1] / n * 1e3;
+  state.counters["without_max_ms"] = slowest[0] * 1e3;
+  state.counters["with_max_ms"] = slowest[1] * 1e3;
+  state.counters["with_over_without"] = total[1] / total[0];
+  journal.End();
+}
+BENCHMARK(BM_SaveAndOpenAtTheRecordLimit)
+    ->ArgName("open")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(16)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // For scale: the save itself of a picture of Range(0) records, which Restart follows.
 void BM_SaveBeforeRestart(benchmark::State& state) {

@@ -12,13 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace pelluma;
   using fuzz::Require;
   const JournalReadResult read = ParseJournal({data, size});
-  const bool recovered = read.Status == JournalStatus::Recovered;
-  Require(recovered == read.Recovered.has_value());
-  const bool told = read.Status == JournalStatus::Recovered || read.Status == JournalStatus::Empty;
-  Require(told == read.Error.empty());
-  if (!recovered) return 0;
+  // A journal that gives no picture says why.
+  Require(read.Ok() == (read.Fault() == JournalFault::None) && read.Ok() == read.Error().empty());
+  if (!read.Ok()) return 0;
 
-  const RecoveredPicture& r = *read.Recovered;
+  const RecoveredPicture& r = *read;
   Require(r.Picture != nullptr);
   const PictureDocument& picture = *r.Picture;
   Require(picture.Count() <= picture.Capacity() && picture.Capacity() <= LargestPictureCapacity);
@@ -32,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < picture.Count(); ++i) AppendRecordFrame(again, serial++, i, picture.Record(i));
   AppendStateFrame(again, serial++, picture.Count(), picture.Capacity(), r.Pending);
   const JournalReadResult reread = ParseJournal(again);
-  Require(reread.Status == JournalStatus::Recovered);
-  Require(reread.Recovered->Name == r.Name && reread.Recovered->Pending == r.Pending);
-  Require(SerializePicture(*reread.Recovered->Picture) == SerializePicture(picture));
-  Require(reread.Recovered->StrokeCount == r.StrokeCount && !reread.Recovered->LostLastStep);
+  Require(reread.Ok());
+  Require(reread->Name == r.Name && reread->Pending == r.Pending);
+  Require(SerializePicture(*reread->Picture) == SerializePicture(picture));
+  Require(reread->StrokeCount == r.StrokeCount && !reread->LostSteps());
   return 0;
 }

@@ -19,16 +19,19 @@ constexpr int MostTubes = 32;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelluma;
-  // Only the two names below are ever made in the scratch folder, and start-up writes nothing.
+  // Only the two names below are ever made in the scratch folder, and start-up writes nothing:
+  // a file of either name is written over in place, and the link is made or removed only when
+  // the kind of input changes, which spares most runs two calls on the file system.
   const fuzz::ScratchInput scratch(/*emptied=*/false);
-  ::unlink(PaletteFileName);
-  ::unlink("elsewhere.pen");
+  static bool linkMade = false;
   const bool asLink = size > 0 && (data[0] & 1) != 0;
+  if (linkMade != asLink) ::unlink(PaletteFileName);
   const char* const file = asLink ? "elsewhere.pen" : PaletteFileName;
-  const int fd = ::open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int fd = ::open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   fuzz::Require(fd >= 0 && ::write(fd, data, size) == static_cast<ssize_t>(size) && ::close(fd) == 0,
                 "the palette file can be written");
-  if (asLink) fuzz::Require(::symlink(file, PaletteFileName) == 0, "the link can be made");
+  if (asLink && !linkMade) fuzz::Require(::symlink(file, PaletteFileName) == 0, "the link can be made");
+  linkMade = asLink;
 
   const auto decoded = DecodePalette(data, size, MostTubes);
   const StartPalette start = ChooseStartPalette(MostTubes);

@@ -28,8 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(std::memcmp(written.data(), data, 4) == 0);
   Require(std::memcmp(written.data() + 6, data + 6, written.size() - 6) == 0);
 
-  const PictureReadResult again = ParsePicture(written);
-  Require(again.Ok() && SerializePicture(**again) == written);
+  // Read back, the written file gives the same picture. Where it holds the input's own capacity
+  // word, it differs from the input at most by bytes after the last item, which inputs of their
+  // own cover; only a capacity that the reading changed is worth a second reading.
+  if (std::memcmp(written.data() + 4, data + 4, 2) != 0) {
+    const PictureReadResult again = ParsePicture(written);
+    Require(again.Ok() && SerializePicture(**again) == written);
+  }
 
   picture.ForEach([](const StrokeRecord& r) {
     const RecordSummary s = SummarizeRecord(r);

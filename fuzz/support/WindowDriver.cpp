@@ -332,11 +332,14 @@ bool WindowDriver::Playing() { return bool(static_cast<ScribbleWindow*>(host_->W
 
 // Play Painting: started, or, during a play, stopped, which shows the canvas as it was.
 void WindowDriver::Play() {
+  // One copy for the process, written over in place: a fresh client-sized array per play took
+  // a large share of a short input's time.
+  static std::optional<PixelArray> playStart;
   const bool stopping = Playing();
-  if (!stopping) playStart_ = host_->ClientPixels();
+  if (!stopping) playStart = host_->ClientPixels();
   FileCommand(CommandMessage(CM_VIEWPLAY));
   if (stopping && host_->Alive())
-    Require(SameRows(*playStart_, host_->ClientPixels(), CanvasRows), "a stopped play shows the canvas as it was");
+    Require(SameRows(*playStart, host_->ClientPixels(), CanvasRows), "a stopped play shows the canvas as it was");
 }
 
 void WindowDriver::CheckedRepaint() {
@@ -358,11 +361,13 @@ void WindowDriver::CheckedRepaint() {
 // An undo or redo that acts shows the picture as a save would store it, whatever the live
 // painting left on the canvas before.
 void WindowDriver::EditCommand(std::uint16_t command) {
-  const bool acts = keys_ == 0 && host_->CommandEnabled(command);
+  // The window's own button state, not the mouse's: a press of one button while the other
+  // holds a stroke starts nothing, so that once the first is released no stroke is going on.
+  const auto& w = *static_cast<const ScribbleWindow*>(host_->Window());
+  const bool acts = !w.LeftDown && !w.RightDown && host_->CommandEnabled(command);
   host_->Deliver(CommandMessage(command));
   Trace(CommandLine(CommandMessage(command)));
   if (!acts || !host_->Alive()) return;
-  const auto& w = *static_cast<const ScribbleWindow*>(host_->Window());
   PictureDocument saved(w.Picture->Capacity(), w.Picture->GrowthStep());
   w.Picture->ForEach([&](const StrokeRecord& r) { saved.Append(std::make_unique<StrokeRecord>(r)); });
   PointRecorder buffer = w.Recorder;

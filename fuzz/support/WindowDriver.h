@@ -73,8 +73,6 @@ class WindowDriver {
   bool exactBaseline_ = false;
   // A timer tick has come since the last repaint, New or Open (the strip is drawn).
   bool stripDrawn_ = false;
-  // The client when the last play began.
-  std::optional<PixelArray> playStart_;
 };
 
 }  // namespace pelluma::fuzz

@@ -27,25 +27,18 @@ std::string AbsoluteName(const std::string& path) {
 }
 
 // Open's reading and checking of the file, which for a picture at the record limit takes a
-// noticeable time, away from the window's thread, with the copy of its records the recovery
-// journal starts from; the result is applied by `finish`.
+// noticeable time, away from the window's thread; the result is applied by `finish`.
 class PictureRead : public BackgroundTask {
  public:
-  using OnRead = std::function<void(PictureReadResult, RecoveryJournal::RecordsCopy)>;
+  using OnRead = std::function<void(PictureReadResult)>;
   PictureRead(std::string path, OnRead finish) : path_(std::move(path)), finish_(std::move(finish)) {}
-  void Run(const std::atomic<bool>& cancel) override {
-    read_.emplace(ReadPicture(path_, &cancel));
-    if (!read_->Ok() || cancel.load()) return;
-    const std::unique_ptr<PictureDocument>& picture = **read_;
-    copy_ = RecoveryJournal::CopyRecords(*picture);
-  }
-  void Finish() override { finish_(std::move(*read_), std::move(copy_)); }
+  void Run(const std::atomic<bool>& cancel) override { read_.emplace(ReadPicture(path_, &cancel)); }
+  void Finish() override { finish_(std::move(*read_)); }
 
  private:
   std::string path_;
   OnRead finish_;
   std::optional<PictureReadResult> read_;
-  RecoveryJournal::RecordsCopy copy_;
 };
 
 }  // namespace
@@ -94,8 +87,8 @@ void ScribbleWindow::OpenPicture(const std::string& chosen) {
   const std::string path = AbsoluteName(chosen);
   // Until the file is read the window keeps its picture, name and flags; an Open still reading
   // is discarded by the host.
-  Host().StartTask(std::make_unique<PictureRead>(path, [this, path](PictureReadResult read, auto copy) {
-    FinishOpen(path, std::move(read), std::move(copy));
+  Host().StartTask(std::make_unique<PictureRead>(path, [this, path](PictureReadResult read) {
+    FinishOpen(path, std::move(read));
     UpdateTitle();  // the finish may come outside a message
   }));
 }
@@ -104,7 +97,7 @@ bool ScribbleWindow::TakesDuringTask(const Message& m) const {
   return m.id != WM_LBUTTONDOWN && m.id != WM_RBUTTONDOWN;
 }
 
-void ScribbleWindow::FinishOpen(const std::string& path, PictureReadResult read, RecoveryJournal::RecordsCopy&& copy) {
+void ScribbleWindow::FinishOpen(const std::string& path, PictureReadResult read) {
   if (!read.Ok()) {
     // A file that is not a picture is refused; the current picture keeps its name and state.
     Host().MessageBox(AboutFile(path, read.Error()), Text(TextId::OpenFailedCaption),
@@ -112,7 +105,7 @@ void ScribbleWindow::FinishOpen(const std::string& path, PictureReadResult read,
     return;
   }
   FileName = path;
-  ReplacePicture(std::move(*read), std::move(copy));
+  ReplacePicture(std::move(*read));
   Modified = false;
   Untitled = false;
   NoteRecentPicture(path);
@@ -227,7 +220,7 @@ void ScribbleWindow::ClearRecentPictures() {
     std::cerr << "pelluma: the recent pictures cannot be cleared: " << cleared.Error() << '\n';
 }
 
-void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture, RecoveryJournal::RecordsCopy&& copy) {
+void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture) {
   StopPlay(false);  // it reads the picture; the repaint that follows shows the new one
   Picture = std::move(picture);
   if (Recorded) Recorded->Forget();
@@ -235,7 +228,7 @@ void ScribbleWindow::ReplacePicture(std::unique_ptr<PictureDocument> picture, Re
   SavedState = Edits.State();
   Recorder.ClearBuffer();
   PictureFullReported = false;
-  RestartJournal(std::move(copy));
+  RestartJournal();
   Host().InvalidateClient(true);
 }
 

@@ -34,9 +34,9 @@ void ScribbleWindow::EndJournal() {
   JournaledPalette.reset();
 }
 
-void ScribbleWindow::RestartJournal(RecoveryJournal::RecordsCopy&& copy) {
+void ScribbleWindow::RestartJournal() {
   JournaledPalette = PaletteNow();
-  Journal.Restart(*Picture, Recorder, FileName, Untitled, std::move(copy), &*JournaledPalette);
+  Journal.Restart(*Picture, Recorder, FileName, Untitled, &*JournaledPalette);
 }
 
 void ScribbleWindow::ReportJournalFailure() {
@@ -64,18 +64,17 @@ void ScribbleWindow::OfferRecovery() {
       continue;
     }
     JournalReadResult read = claimed->Read();
-    if (read.Status == JournalStatus::Empty) {
+    if (read.Fault() == JournalFault::Empty) {
       claimed->Remove();
       continue;
     }
     std::optional<PointRecorder> recorder;
-    if (read.Status == JournalStatus::Recovered) recorder = RebuildRecorder(read.Recovered->Pending);
+    if (read.Ok()) recorder = RebuildRecorder(read->Pending);
     if (!recorder) {
-      PutJournalAside(*claimed, read.Error.empty() ? std::string(Text(TextId::JournalBufferDamaged)) : read.Error,
-                      false);
+      PutJournalAside(*claimed, read.Ok() ? std::string(Text(TextId::JournalBufferDamaged)) : read.Error(), false);
       continue;
     }
-    const MessageBoxResult answer = Host().MessageBox(RecoveryQuestion(*read.Recovered), Text(TextId::RecoverCaption),
+    const MessageBoxResult answer = Host().MessageBox(RecoveryQuestion(*read), Text(TextId::RecoverCaption),
                                                       {MessageBoxIcon::Question, MessageBoxButtons::YesNo});
     // Esc or the box's close button: ask again at the next start; the journal stays as it is.
     if (answer == MessageBoxResult::Cancel) continue;
@@ -83,8 +82,8 @@ void ScribbleWindow::OfferRecovery() {
       PutJournalAside(*claimed, std::string(Text(TextId::JournalNotRecovered)), true);
       continue;
     }
-    const bool lost = read.Recovered->LostLastStep;
-    TakeRecovered(std::move(*read.Recovered), std::move(*recorder));
+    const bool lost = read->LostSteps();
+    TakeRecovered(std::move(*read), std::move(*recorder));
     // The old journal goes only once the picture is on disk in this window's own, and never when
     // it held a step that could not be read.
     if (Journal.Flush()) {

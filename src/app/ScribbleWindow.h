@@ -251,8 +251,7 @@ class ScribbleWindow : public FrameWindow {
   // After a strip click: a step when the palette changed since the last one.
   void RecordStripChange();
   void EndJournal();
-  // `copy`: the picture's records copied beforehand (by Open, beside the file's read), or empty.
-  void RestartJournal(RecoveryJournal::RecordsCopy&& copy = {});
+  void RestartJournal();
   void ReportJournalFailure();
   // A recovered picture becomes the current one, changed, as it was recorded.
   void TakeRecovered(RecoveredPicture recovered, PointRecorder recorder);
@@ -276,10 +275,9 @@ class ScribbleWindow : public FrameWindow {
   // Open's step after its dialog: the file read (on the host's task), then FinishOpen: the
   // picture replaced, or the file refused with a box.
   void OpenPicture(const std::string& path);
-  void FinishOpen(const std::string& path, PictureReadResult read, RecoveryJournal::RecordsCopy&& copy);
-  // New and Open: the picture replaced, the buffer emptied, a repaint with erase requested;
-  // `copy` as RestartJournal takes it.
-  void ReplacePicture(std::unique_ptr<PictureDocument> picture, RecoveryJournal::RecordsCopy&& copy = {});
+  void FinishOpen(const std::string& path, PictureReadResult read);
+  // New and Open: the picture replaced, the buffer emptied, a repaint with erase requested.
+  void ReplacePicture(std::unique_ptr<PictureDocument> picture);
 
   // The strip drawn with the window's own pens and brushes, shared by the full redraw and the
   // presses. An object not made yet (a press before the first redraw) is stood in for by one

@@ -18,10 +18,8 @@ int RunRecoverCommand(const std::vector<std::string>& args, std::ostream& out, s
     return 1;
   };
   JournalReadResult read = ReadJournalFile(args[0]);
-  if (read.Status == JournalStatus::Empty)
-    return fail(args[0], "The recovery journal holds no finished stroke: there is no picture in it.");
-  if (read.Status != JournalStatus::Recovered) return fail(args[0], read.Error);
-  RecoveredPicture& recovered = *read.Recovered;
+  if (!read.Ok()) return fail(args[0], read.Error());
+  RecoveredPicture& recovered = *read;
   std::optional<PointRecorder> recorder = RebuildRecorder(recovered.Pending);
   if (!recorder) return fail(args[0], "The recovery journal's point buffer is damaged.");
   if (recorder->PointCount() != 0 && recorder->StoreBuffer(*recovered.Picture) == RecordOutcome::PictureFull)
@@ -29,6 +27,14 @@ int RunRecoverCommand(const std::vector<std::string>& args, std::ostream& out, s
   if (Status written = WritePicture(*recovered.Picture, args[1]); !written.Ok()) return fail(args[1], written.Error());
   out << AboutFile(args[1], StrokesText(recovered.StrokeCount) + " recovered") << "\n";
   if (recovered.LostLastStep) out << "The last step was cut short by the crash and is not in the picture.\n";
+  if (recovered.Damaged) {
+    std::string lacks = "its last steps, which";
+    if (!recovered.UnreadStrokes)
+      lacks = "some strokes that";
+    else if (*recovered.UnreadStrokes > 0)
+      lacks = StrokesText(*recovered.UnreadStrokes) + " that";
+    out << "The recovery journal is damaged: the picture lacks " << lacks << " could not be read.\n";
+  }
   return 0;
 }
 

@@ -97,7 +97,7 @@ void PictureDecoder::Item(std::span<const std::uint8_t> item) {
   const StrokePaint paint{item[2], item[3], item[4], item[5], item[6]};
   PointBlock points;
   for (std::size_t k = 0; k < points.size(); ++k) points[k] = {WordAt(item, 8 + 4 * k), WordAt(item, 10 + 4 * k)};
-  picture_->Append(std::make_unique<StrokeRecord>(paint, item[7], points));
+  picture_->Append(std::make_shared<const StrokeRecord>(paint, item[7], points));
 }
 
 PictureReadResult PictureDecoder::Finish() {

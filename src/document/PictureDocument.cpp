@@ -9,7 +9,7 @@ namespace pelluma {
 PictureDocument::PictureDocument(int capacity, int growthStep)
     : capacity_(std::clamp(capacity, 0, LargestPictureCapacity)), growthStep_(std::max(growthStep, 1)) {}
 
-bool PictureDocument::Append(std::unique_ptr<StrokeRecord> record) {
+bool PictureDocument::Append(SharedRecord record) {
   if (!record || IsFull()) return false;
   const bool grow = Count() >= capacity_;
   // If the vector cannot grow, push_back leaves it as it was, and so the whole picture.
@@ -18,18 +18,21 @@ bool PictureDocument::Append(std::unique_ptr<StrokeRecord> record) {
   return true;
 }
 
-std::vector<std::unique_ptr<StrokeRecord>> PictureDocument::TakeFrom(int first) {
+std::vector<SharedRecord> PictureDocument::TakeFrom(int first) {
   const auto from = records_.begin() + std::clamp(first, 0, Count());
-  std::vector<std::unique_ptr<StrokeRecord>> taken(std::make_move_iterator(from),
-                                                   std::make_move_iterator(records_.end()));
+  std::vector<SharedRecord> taken(std::make_move_iterator(from), std::make_move_iterator(records_.end()));
   records_.erase(from, records_.end());
   return taken;
 }
 
-void PictureDocument::PutBack(std::vector<std::unique_ptr<StrokeRecord>>&& records, int capacity) {
+void PictureDocument::PutBack(std::vector<SharedRecord>&& records, int capacity) {
   for (auto& r : records)
     if (r && !IsFull()) records_.push_back(std::move(r));
   capacity_ = std::clamp(capacity, Count(), LargestPictureCapacity);
+}
+
+std::vector<SharedRecord> PictureDocument::ShareRecords(int first) const {
+  return {records_.begin() + std::clamp(first, 0, Count()), records_.end()};
 }
 
 }  // namespace pelluma

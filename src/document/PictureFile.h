@@ -39,17 +39,9 @@ enum class PictureFault {
 
 // The picture reader's result: a complete picture, or the reason (a plain-English sentence fit
 // for a message box) and which fault refused the file.
-class [[nodiscard]] PictureReadResult : public Expected<std::unique_ptr<PictureDocument>> {
+class [[nodiscard]] PictureReadResult : public ExpectedWithFault<std::unique_ptr<PictureDocument>, PictureFault> {
  public:
-  // Converts on purpose, as Expected does: a reader returns the picture it made as it is.
-  PictureReadResult(std::unique_ptr<PictureDocument> picture) : Expected(std::move(picture)) {}
-  PictureReadResult(PictureFault fault, std::string reason)
-      : Expected(Status::Failure(std::move(reason))), fault_(fault) {}
-
-  PictureFault Fault() const { return fault_; }  // None on success
-
- private:
-  PictureFault fault_ = PictureFault::None;
+  using ExpectedWithFault::ExpectedWithFault;
 };
 
 std::vector<std::uint8_t> SerializePicture(const PictureDocument& picture);

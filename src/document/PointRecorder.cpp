@@ -24,7 +24,7 @@ RecordOutcome PointRecorder::StoreBuffer(PictureDocument& picture, std::optional
     recording_ = 0;
     return RecordOutcome::PictureFull;  // the buffer stays as it is
   }
-  auto record = std::make_unique<StrokeRecord>(paint_, paint_.BrushSize, buffer_);
+  auto record = std::make_shared<StrokeRecord>(paint_, paint_.BrushSize, buffer_);
   if (!code && StrokeInProgress()) code = ContinueCode;
   if (code) {
     // The last record the picture takes ends its stroke: there is no next record to go on in.

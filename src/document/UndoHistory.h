@@ -76,7 +76,7 @@ class UndoHistory {
   struct RedoStep {
     UndoStep step;
     int shared = 0;  // the buffer's first entries, which the state before holds too
-    std::vector<std::unique_ptr<StrokeRecord>> records;
+    std::vector<SharedRecord> records;
     int capacity = 0;
     std::vector<PointEntry> entries;  // the buffer's from `shared` on
     StrokePaint paint;

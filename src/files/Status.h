@@ -49,4 +49,20 @@ class [[nodiscard]] Expected {
   Status status_ = Status::Success();
 };
 
+// An Expected whose failure also says which of the operation's faults it was, for callers that
+// act on the kind (an enum whose None stands for success).
+template <typename T, typename FaultKind>
+class [[nodiscard]] ExpectedWithFault : public Expected<T> {
+ public:
+  // Converts on purpose, as Expected does.
+  ExpectedWithFault(T value) : Expected<T>(std::move(value)) {}
+  ExpectedWithFault(FaultKind fault, std::string reason)
+      : Expected<T>(Status::Failure(std::move(reason))), fault_(fault) {}
+
+  FaultKind Fault() const { return fault_; }  // None on success
+
+ private:
+  FaultKind fault_ = FaultKind::None;
+};
+
 }  // namespace pelluma

@@ -22,14 +22,13 @@ namespace {
 constexpr const char* LivePrefix = "window-";
 constexpr const char* JournalSuffix = ".journal";
 
-// The reason on failure is the system's text alone.
-Status MakeFolder(const std::filesystem::path& folder) {
-  if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return Status::Success();
-  if (errno != ENOENT || !folder.has_parent_path() || folder.parent_path() == folder)
-    return Status::Failure(Reason(errno));
-  if (Status made = MakeFolder(folder.parent_path()); !made.Ok()) return made;
-  if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return Status::Success();
-  return Status::Failure(Reason(errno));
+// 0, or the error that stopped it.
+int MakeFolder(const std::filesystem::path& folder) {
+  if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return 0;
+  if (errno != ENOENT || !folder.has_parent_path() || folder.parent_path() == folder) return errno;
+  if (const int error = MakeFolder(folder.parent_path()); error != 0) return error;
+  if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return 0;
+  return errno;
 }
 
 std::string OctalMode(unsigned mode) {
@@ -85,8 +84,8 @@ Status CheckJournalFile(int fd, const std::filesystem::path& path) {
 }
 
 Status EnsureJournalFolder(const std::filesystem::path& folder) {
-  if (Status made = MakeFolder(folder); !made.Ok())
-    return Status::Failure("Cannot create the folder " + Quoted(folder) + ": " + made.Error() + ".");
+  if (const int error = MakeFolder(folder); error != 0)
+    return Status::Failure("Cannot create the folder " + Quoted(folder) + ": " + Reason(error) + ".");
   struct stat st {};
   if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     return Status::Failure(Quoted(folder) + " is not a folder.");

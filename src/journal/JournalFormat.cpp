@@ -1,6 +1,7 @@
 // Writing journal frames and reading them back. The reader rebuilds the picture step by step
-// and keeps the last step a state frame committed; it accepts a bad frame only as the last
-// write of the file.
+// and keeps the last step a state frame committed; it takes a bad frame for a torn write only
+// at the end of the file. Past damage it only counts: the frames still whole after it tell how
+// many strokes the journal held.
 #include "journal/JournalFormat.h"
 
 #include <zlib.h>
@@ -8,14 +9,17 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <numeric>
 
 namespace pelluma {
 namespace {
 
 constexpr std::size_t PayloadPrefix = 5;  // kind and serial
 
-std::uint32_t Crc(std::span<const std::uint8_t> bytes) {
-  return static_cast<std::uint32_t>(::crc32(::crc32(0L, Z_NULL, 0), bytes.data(), static_cast<uInt>(bytes.size())));
+constexpr std::string_view NoStepText = "The recovery journal holds no finished stroke: there is no picture in it.";
+
+std::uint32_t Crc(std::span<const std::uint8_t> bytes, uLong start = ::crc32(0L, Z_NULL, 0)) {
+  return static_cast<std::uint32_t>(::crc32(start, bytes.data(), static_cast<uInt>(bytes.size())));
 }
 
 void Put8(std::vector<std::uint8_t>& out, std::uint8_t v) { out.push_back(v); }
@@ -117,7 +121,9 @@ class Replay {
   bool HasCommitted() const { return committed_.has_value(); }
   std::uint32_t NextSerial() const { return nextSerial_; }
   bool HasUncommitted() const { return uncommitted_; }
-  RecoveredPicture Take();
+  // The stroke starts of every record the frames so far hold, committed or not.
+  const std::vector<int>& RecordStarts() const { return starts_; }
+  RecoveredPicture Take() const;
 
  private:
   std::string ApplyBegin(PayloadReader& in);
@@ -140,7 +146,8 @@ class Replay {
   int growthStep_ = 1;
   int baseCount_ = 0;
   int capacity_ = 0;  // of the picture holding records_, by the collection's growth rule
-  std::vector<StrokeRecord> records_;
+  std::vector<SharedRecord> records_;
+  std::vector<int> starts_;  // of each record
   std::optional<JournalPalette> palette_;
   std::optional<Committed> committed_;
   bool uncommitted_ = false;
@@ -213,7 +220,8 @@ std::string Replay::ApplyRecord(PayloadReader& in) {
   const std::uint8_t secondSize = in.U8();
   PointBlock points;
   for (PointEntry& e : points) e = in.Entry();
-  records_.emplace_back(paint, secondSize, points);
+  records_.push_back(std::make_shared<const StrokeRecord>(paint, secondSize, points));
+  starts_.push_back(CountStrokeStarts(points, PointBufferSize));
   if (index >= capacity_) capacity_ = std::min(capacity_ + growthStep_, LargestPictureCapacity);
   return {};
 }
@@ -260,21 +268,21 @@ std::string Replay::ApplyTruncate(PayloadReader& in) {
   if (recordCount > static_cast<int>(records_.size()) || capacity < recordCount || capacity > LargestPictureCapacity)
     return "a step keeps " + std::to_string(recordCount) + " of " + std::to_string(records_.size()) +
            " records with a capacity of " + std::to_string(capacity);
-  records_.erase(records_.begin() + recordCount, records_.end());
+  records_.resize(static_cast<std::size_t>(recordCount));
+  starts_.resize(static_cast<std::size_t>(recordCount));
   capacity_ = capacity;
   // An undo may reach into the picture the journal began with.
   baseCount_ = std::min(baseCount_, recordCount);
   return {};
 }
 
-RecoveredPicture Replay::Take() {
+RecoveredPicture Replay::Take() const {
   RecoveredPicture out;
   out.Name = committed_->Name;
   out.Picture = std::make_unique<PictureDocument>(baseCapacity_, growthStep_);
-  for (int i = 0; i < committed_->RecordCount; ++i) {
-    const StrokeRecord& r = records_[static_cast<std::size_t>(i)];
-    out.StrokeCount += CountStrokeStarts(r.Points, PointBufferSize);
-    out.Picture->Append(std::make_unique<StrokeRecord>(r));
+  for (std::size_t i = 0; i < static_cast<std::size_t>(committed_->RecordCount); ++i) {
+    out.StrokeCount += starts_[i];
+    out.Picture->Append(records_[i]);
   }
   out.Pending = committed_->Pending;
   out.Palette = committed_->Palette;
@@ -285,8 +293,6 @@ RecoveredPicture Replay::Take() {
 bool AllZero(std::span<const std::uint8_t> bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
 }
-
-JournalReadResult Fail(JournalStatus status, std::string error) { return {status, std::nullopt, std::move(error)}; }
 
 // The payload length a frame at `at` claims, when its length field is there and can be a frame's.
 std::optional<std::uint32_t> ClaimedLength(std::span<const std::uint8_t> bytes, std::size_t at) {
@@ -300,9 +306,17 @@ constexpr std::size_t SerialOffset = 5;  // in a frame: after its length and kin
 
 std::uint32_t SerialAt(std::span<const std::uint8_t> bytes, std::size_t at) { return Get32(&bytes[at + SerialOffset]); }
 
-// Whether a whole frame with the serial `serial` and a good checksum starts anywhere in
+// The payload of the whole frame at `at`, when there is one there.
+std::optional<std::span<const std::uint8_t>> WholePayload(std::span<const std::uint8_t> bytes, std::size_t at) {
+  const auto length = ClaimedLength(bytes, at);
+  if (!length || FrameOverhead + *length > bytes.size() - at) return std::nullopt;
+  if (Get32(&bytes[at + 4 + *length]) != Crc(bytes.subspan(at, 4 + *length))) return std::nullopt;
+  return bytes.subspan(at + 4, *length);
+}
+
+// Where the first whole frame with the serial `serial` and a good checksum starts in
 // [from, end): the frames after one whose length was damaged are still there.
-bool WholeFrameFollows(std::span<const std::uint8_t> bytes, std::size_t from, std::uint32_t serial) {
+std::optional<std::size_t> NextWholeFrame(std::span<const std::uint8_t> bytes, std::size_t from, std::uint32_t serial) {
   const std::uint8_t pattern[4] = {static_cast<std::uint8_t>(serial), static_cast<std::uint8_t>(serial >> 8),
                                    static_cast<std::uint8_t>(serial >> 16), static_cast<std::uint8_t>(serial >> 24)};
   // Found by its serial first (a search of the bytes, far cheaper than looking at every offset).
@@ -312,11 +326,13 @@ bool WholeFrameFollows(std::span<const std::uint8_t> bytes, std::size_t from, st
        (hit = static_cast<const std::uint8_t*>(::memmem(hit, static_cast<std::size_t>(end - hit), pattern, 4)));
        ++hit) {
     const auto p = static_cast<std::size_t>(hit - bytes.data()) - SerialOffset;
-    const auto length = ClaimedLength(bytes, p);
-    if (!length || FrameOverhead + *length > bytes.size() - p) continue;
-    if (Get32(&bytes[p + 4 + *length]) == Crc(bytes.subspan(p, 4 + *length))) return true;
+    if (WholePayload(bytes, p)) return p;
   }
-  return false;
+  return std::nullopt;
+}
+
+bool WholeFrameFollows(std::span<const std::uint8_t> bytes, std::size_t from, std::uint32_t serial) {
+  return NextWholeFrame(bytes, from, serial).has_value();
 }
 
 // Whether the bad frame at `at` is the last write, cut short by a crash: a tail shorter than a
@@ -333,6 +349,114 @@ bool IsTornTail(std::span<const std::uint8_t> bytes, std::size_t at, std::uint32
   return !WholeFrameFollows(bytes, at + 1, expectedSerial + 1);
 }
 
+// A bad frame that ends where the next whole frame begins: its payload, when its length alone
+// was damaged (the checksum holds for the length the frame really has).
+std::optional<std::span<const std::uint8_t>> RepairedPayload(std::span<const std::uint8_t> bytes, std::size_t at,
+                                                             std::size_t size) {
+  if (size < FrameOverhead + PayloadPrefix || size - FrameOverhead > LargestFramePayload) return std::nullopt;
+  const auto length = static_cast<std::uint32_t>(size - FrameOverhead);
+  const std::uint8_t field[4] = {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
+                                 static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 24)};
+  const auto payload = bytes.subspan(at + 4, length);
+  if (Get32(&bytes[at + 4 + length]) != Crc(payload, Crc(field))) return std::nullopt;
+  return payload;
+}
+
+// Frame sizes, overhead included, that tell an unreadable frame's kind: only a truncate frame
+// has 9 payload bytes; a record frame has 8197 (so may a full point buffer's state frame or a
+// long name's, which counts the same, only less exactly).
+constexpr std::size_t TruncateFrameSize = FrameOverhead + PayloadPrefix + 4;
+constexpr std::size_t RecordFrameSize = FrameOverhead + PayloadPrefix + 8 + 4 * PointBufferSize;
+
+// Past damage, the frames no longer make a picture, but the steps still whole after it tell how
+// many strokes the journal held: the stroke starts of every record (Unknown for one that could
+// not be read) and the last step's count, when every record it holds is known.
+class StrokeTally {
+ public:
+  static constexpr int Unknown = -1;
+  explicit StrokeTally(std::vector<int> starts) : starts_(std::move(starts)) {}
+
+  // A whole frame of the expected serial; false when it cannot be followed (a second begin, a
+  // frame that does not fit together with the others).
+  bool Whole(std::span<const std::uint8_t> payload);
+  // A frame that could not be read, `size` bytes long.
+  void Unreadable(std::size_t size);
+  std::optional<int> Last() const { return last_; }
+
+ private:
+  std::vector<int> starts_;
+  std::optional<int> last_;
+};
+
+bool StrokeTally::Whole(std::span<const std::uint8_t> payload) {
+  PayloadReader in(payload);
+  const auto kind = static_cast<FrameKind>(in.U8());
+  in.U32();
+  if (kind == FrameKind::Record) {
+    const std::size_t index = in.U16();
+    in.Paint();
+    in.U8();
+    PointBlock points;
+    for (PointEntry& e : points) e = in.Entry();
+    if (in.Short() || !in.AtEnd()) return false;
+    if (starts_.size() <= index) starts_.resize(index + 1, Unknown);
+    starts_[index] = CountStrokeStarts(points, PointBufferSize);
+  } else if (kind == FrameKind::Truncate) {
+    const std::size_t count = in.U16();
+    if (in.Short() || count > starts_.size()) return false;
+    starts_.resize(count);
+  } else if (kind == FrameKind::State) {
+    const std::size_t records = in.U16();
+    in.U16();
+    in.Paint();
+    in.U8();
+    const int count = std::min<int>(in.U16(), LastPointIndex);
+    PointBlock points;
+    points.fill(CodeEntry(EmptyCode));
+    for (int i = 0; i < count; ++i) points[static_cast<std::size_t>(i)] = in.Entry();
+    if (in.Short()) return false;
+    // Records it counts that no frame showed were in an unreadable one.
+    starts_.resize(records, Unknown);
+    last_ = std::find(starts_.begin(), starts_.end(), Unknown) != starts_.end()
+                ? std::nullopt
+                : std::optional(std::accumulate(starts_.begin(), starts_.end(), CountStrokeStarts(points, count)));
+  } else if (kind != FrameKind::Name && kind != FrameKind::Palette) {
+    return false;
+  }
+  return true;
+}
+
+void StrokeTally::Unreadable(std::size_t size) {
+  // A truncate may have dropped any of the records: each is known again once a frame shows it.
+  if (size == TruncateFrameSize) std::fill(starts_.begin(), starts_.end(), Unknown);
+  if (size == RecordFrameSize) starts_.push_back(Unknown);  // records come in order
+}
+
+// Counts on from the unreadable frame at `at`, whose serial should be `serial`: each unreadable
+// frame is stepped over to the next whole one, which must carry the serial after it. Nothing when
+// the frames after the damage cannot be followed to the end.
+std::optional<int> CountPastDamage(std::span<const std::uint8_t> bytes, std::size_t at, std::uint32_t serial,
+                                   StrokeTally tally) {
+  for (;;) {
+    const auto next = NextWholeFrame(bytes, at + 1, serial + 1);
+    if (!next) return IsTornTail(bytes, at, serial) ? tally.Last() : std::nullopt;
+    if (const auto payload = RepairedPayload(bytes, at, *next - at)) {
+      if (!tally.Whole(*payload)) return std::nullopt;
+    } else {
+      tally.Unreadable(*next - at);
+    }
+    at = *next;
+    ++serial;
+    while (at < bytes.size()) {
+      const auto payload = WholePayload(bytes, at);
+      if (!payload) break;
+      if (SerialAt(bytes, at) != serial || !tally.Whole(*payload)) return std::nullopt;
+      at += FrameOverhead + payload->size();
+      ++serial;
+    }
+    if (at == bytes.size() || IsTornTail(bytes, at, serial)) return tally.Last();
+  }
+}
 }  // namespace
 
 void AppendJournalHeader(std::vector<std::uint8_t>& out) {
@@ -395,44 +519,54 @@ JournalReadResult ParseJournal(std::span<const std::uint8_t> bytes) {
   const std::size_t size = bytes.size();
   const std::size_t magicSeen = std::min(size, sizeof JournalMagic);
   if (magicSeen != 0 && std::memcmp(bytes.data(), JournalMagic, magicSeen) != 0)
-    return Fail(JournalStatus::NotAJournal, "The file is not a pelluma recovery journal.");
+    return JournalReadResult(JournalFault::NotAJournal, "The file is not a pelluma recovery journal.");
   // Cut short while it was being made: it never held a step.
-  if (size < JournalHeaderSize) return {JournalStatus::Empty, std::nullopt, {}};
+  if (size < JournalHeaderSize) return {JournalFault::Empty, std::string(NoStepText)};
   if (Get32(&bytes[12]) != Crc(bytes.first(12)))
-    return Fail(JournalStatus::NotAJournal, "The recovery journal's header is damaged.");
+    return JournalReadResult(JournalFault::NotAJournal, "The recovery journal's header is damaged.");
   const std::uint32_t version = Get32(&bytes[8]);
   if (version > JournalFormatVersion)
-    return Fail(JournalStatus::NewerFormat, "The recovery journal was written by a newer pelluma (format " +
-                                                std::to_string(version) + "); this one reads format " +
-                                                std::to_string(JournalFormatVersion) + ".");
-  if (version == 0) return Fail(JournalStatus::NotAJournal, "The recovery journal's header is damaged.");
+    return JournalReadResult(JournalFault::NewerFormat, "The recovery journal was written by a newer pelluma (format " +
+                                                            std::to_string(version) + "); this one reads format " +
+                                                            std::to_string(JournalFormatVersion) + ".");
+  if (version == 0) return JournalReadResult(JournalFault::NotAJournal, "The recovery journal's header is damaged.");
 
   Replay replay;
   bool tornTail = false;
+  std::string damage;  // why the frames stop making a picture, as a clause
+  bool countable = false;
   std::size_t at = JournalHeaderSize;
   for (int frame = 1; at < size; ++frame) {
-    const std::size_t left = size - at;
-    const auto claimed = ClaimedLength(bytes, at);
-    const std::uint32_t length = claimed.value_or(0);
-    bool good = claimed && FrameOverhead + length <= left;
-    if (good) good = Get32(&bytes[at + 4 + length]) == Crc(bytes.subspan(at, 4 + length));
-    if (!good) {
+    const auto payload = WholePayload(bytes, at);
+    if (!payload) {
       if (IsTornTail(bytes, at, replay.NextSerial())) {
         tornTail = true;
         break;
       }
-      return Fail(JournalStatus::Damaged, "The recovery journal is damaged: step " + std::to_string(frame) +
-                                              " at byte " + std::to_string(at) +
-                                              " fails its checksum, and more follows it.");
+      damage = "step " + std::to_string(frame) + " at byte " + std::to_string(at) +
+               " fails its checksum, and more follows it";
+      countable = true;
+      break;
     }
-    if (std::string why = replay.Apply(bytes.subspan(at + 4, length)); !why.empty())
-      return Fail(JournalStatus::Damaged, "The recovery journal is damaged: " + why + ".");
-    at += FrameOverhead + length;
+    if (std::string why = replay.Apply(*payload); !why.empty()) {
+      damage = std::move(why);
+      break;
+    }
+    at += FrameOverhead + payload->size();
   }
-  if (!replay.HasCommitted()) return {JournalStatus::Empty, std::nullopt, {}};
+  if (!damage.empty() && !replay.HasCommitted())
+    return JournalReadResult(JournalFault::Damaged, "The recovery journal is damaged: " + damage + ".");
+  if (!replay.HasCommitted()) return {JournalFault::Empty, std::string(NoStepText)};
   RecoveredPicture picture = replay.Take();
-  picture.LostLastStep = tornTail || replay.HasUncommitted();
-  return {JournalStatus::Recovered, std::move(picture), {}};
+  picture.LostLastStep = damage.empty() && (tornTail || replay.HasUncommitted());
+  if (!damage.empty()) {
+    picture.Damaged = true;
+    if (countable) {
+      const auto last = CountPastDamage(bytes, at, replay.NextSerial(), StrokeTally(replay.RecordStarts()));
+      if (last) picture.UnreadStrokes = *last - picture.StrokeCount;
+    }
+  }
+  return picture;
 }
 
 }  // namespace pelluma

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/PictureDocument.h"
+#include "files/Status.h"
 #include "journal/PendingBuffer.h"
 #include "palette/PaletteFile.h"
 
@@ -76,24 +77,36 @@ struct RecoveredPicture {
   std::optional<JournalPalette> Palette;  // the palette of the last step (none before format 2)
   int StrokeCount = 0;                    // stroke starts in the records and the buffer
   bool LostLastStep = false;              // a torn write at the end was dropped
+  // Damage after the recovered step (not a torn write): the steps from there on are lost.
+  bool Damaged = false;
+  // With Damaged: how many more strokes the journal's last step held than the recovered one,
+  // when the frames after the damage still allow counting them.
+  std::optional<int> UnreadStrokes;
+  // A step could not be read: the journal still holds what the picture lacks.
+  bool LostSteps() const { return LostLastStep || Damaged; }
 };
 
-enum class JournalStatus {
-  Recovered,    // Picture holds the last committed step
+// Why a journal gives no picture.
+enum class JournalFault {
+  None,
   Empty,        // nothing was committed (a journal cut short before its first step)
-  Damaged,      // a bad frame that is not the last write, or frames that do not fit together
+  Damaged,      // damage (a bad frame that is not the last write, or frames that do not fit
+                // together) before the first step was committed
   NewerFormat,  // written by a later version of the program
   NotAJournal,  // wrong magic or header
   Unreadable,   // the file could not be opened or read
 };
 
-struct JournalReadResult {
-  JournalStatus Status = JournalStatus::Unreadable;
-  std::optional<RecoveredPicture> Recovered;  // only with Recovered
-  std::string Error;                          // a sentence fit for a message box, when not Recovered/Empty
+// The journal reader's result: the picture of the last step committed before any damage, or
+// the reason (a sentence fit for a message box) and which fault it is.
+class [[nodiscard]] JournalReadResult : public ExpectedWithFault<RecoveredPicture, JournalFault> {
+ public:
+  using ExpectedWithFault::ExpectedWithFault;
 };
 
-// Trusts nothing: every length and value is checked, and any input gives a result.
+// Trusts nothing: every length and value is checked, and any input gives a result. A torn
+// write is only a short tail; any other bad frame is damage, and the picture is the one of the
+// last step before it.
 JournalReadResult ParseJournal(std::span<const std::uint8_t> bytes);
 
 }  // namespace pelluma

@@ -18,18 +18,19 @@ namespace {
 // Far above the largest journal the program writes (16380 records of 8 KB and their steps).
 constexpr std::uint64_t LargestJournalFile = 1ull << 30;
 
-// The reason on failure is a clause, for the sentence Read makes of it.
+std::string CannotRead(const std::string& why) { return "The recovery journal cannot be read: " + why + "."; }
+
 Status ReadAll(int fd, std::vector<std::uint8_t>& bytes) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return Status::Failure(Reason(errno));
+  if (::fstat(fd, &st) != 0) return Status::Failure(CannotRead(Reason(errno)));
   if (static_cast<std::uint64_t>(st.st_size) > LargestJournalFile)
-    return Status::Failure("the file is too large to be a journal");
+    return Status::Failure(CannotRead("the file is too large to be a journal"));
   bytes.resize(static_cast<std::size_t>(st.st_size));
   std::size_t have = 0;
   while (have < bytes.size()) {
     const ssize_t n = ::pread(fd, bytes.data() + have, bytes.size() - have, static_cast<off_t>(have));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Status::Failure(Reason(errno));
+    if (n < 0) return Status::Failure(CannotRead(Reason(errno)));
     if (n == 0) break;  // shorter than it was a moment ago: read what is there
     have += static_cast<std::size_t>(n);
   }
@@ -41,8 +42,20 @@ JournalReadResult ParseJournalBytes(const std::vector<std::uint8_t>& bytes) {
   try {
     return ParseJournal(bytes);
   } catch (const std::bad_alloc&) {
-    return {JournalStatus::Unreadable, std::nullopt, "The recovery journal is too large to read into memory."};
+    return {JournalFault::Unreadable, "The recovery journal is too large to read into memory."};
   }
+}
+
+// What the recovery question says of steps the journal lost, or nothing.
+std::string LostStepsClause(const RecoveredPicture& recovered) {
+  // A torn last write loses one step: a stroke (or a take-back) the journal could not keep.
+  if (recovered.LostLastStep) return std::string(Text(TextId::RecoverLostLastStroke));
+  if (!recovered.Damaged) return {};
+  // Damage loses every step after it; counted when the frames after it allow. Fewer strokes
+  // than recovered (undone after the damage) are steps lost all the same.
+  if (!recovered.UnreadStrokes) return std::string(Text(TextId::RecoverUnreadSome));
+  if (*recovered.UnreadStrokes <= 0) return std::string(Text(TextId::RecoverUnreadSteps));
+  return Text(TextId::RecoverUnreadStrokes, {StrokesText(*recovered.UnreadStrokes)});
 }
 
 }  // namespace
@@ -71,19 +84,18 @@ std::optional<ClaimedJournal> ClaimedJournal::Claim(const std::filesystem::path&
 
 JournalReadResult ClaimedJournal::Read() const {
   std::vector<std::uint8_t> bytes;
-  if (Status read = ReadAll(file_.Get(), bytes); !read.Ok())
-    return {JournalStatus::Unreadable, std::nullopt, "The recovery journal cannot be read: " + read.Error() + "."};
+  if (Status read = ReadAll(file_.Get(), bytes); !read.Ok()) return {JournalFault::Unreadable, read.Error()};
   return ParseJournalBytes(bytes);
 }
 
 JournalReadResult ReadJournalFile(const std::filesystem::path& path) {
   ReadOnlyFile file(path);
-  if (!file.OpenStatus().Ok()) return {JournalStatus::Unreadable, std::nullopt, file.OpenStatus().Error()};
+  if (!file.OpenStatus().Ok()) return {JournalFault::Unreadable, file.OpenStatus().Error()};
   std::vector<std::uint8_t> bytes;
   if (Status read = file.ReadUpTo(bytes, LargestJournalFile + 1); !read.Ok())
-    return {JournalStatus::Unreadable, std::nullopt, read.Error()};
+    return {JournalFault::Unreadable, read.Error()};
   if (bytes.size() > LargestJournalFile)
-    return {JournalStatus::Unreadable, std::nullopt, "The file is too large to be a recovery journal."};
+    return {JournalFault::Unreadable, "The file is too large to be a recovery journal."};
   return ParseJournalBytes(bytes);
 }
 
@@ -108,9 +120,7 @@ std::string RecoveryQuestion(const RecoveredPicture& recovered) {
                ? Text(TextId::RecoverNameInFolder, {file.filename().string(), file.parent_path().string()})
                : Text(TextId::RecoverNameUnknownFolder, {file.filename().string()});
   }
-  // A torn last write loses one step: a stroke (or a take-back) the journal could not keep.
-  const std::string lost = recovered.LostLastStep ? std::string(Text(TextId::RecoverLostLastStroke)) : "";
-  return Text(TextId::RecoverQuestion, {name, StrokesText(recovered.StrokeCount), lost});
+  return Text(TextId::RecoverQuestion, {name, StrokesText(recovered.StrokeCount), LostStepsClause(recovered)});
 }
 
 std::string StrokesText(int count) { return std::to_string(count) + (count == 1 ? " stroke" : " strokes"); }

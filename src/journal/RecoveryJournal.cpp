@@ -2,10 +2,10 @@
 // the file itself (a few KB into the page cache: tens of microseconds), so a finished stroke is
 // safe from a kill when its button is released; otherwise it queues it and the writer appends
 // whole batches at once. The sync thread syncs them, so a burst of strokes costs one fdatasync
-// and no step waits for an earlier sync. A Restart leaves the window thread only a copy of the
-// picture (a memcpy of its records): the writer owns the copy, so whatever the window does to
-// its picture next (strokes, a take-back, another picture) cannot reach what is being written;
-// only a stroke finished before the writer is done waits for it.
+// and no step waits for an earlier sync. A step holds the records it writes shared with the
+// picture, so whatever the window does to its picture next (strokes, a take-back, another
+// picture) cannot reach what is being written; only a stroke finished before the writer is done
+// with a Restart's picture waits for it.
 #include "journal/RecoveryJournal.h"
 
 #include <fcntl.h>
@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "files/FileNames.h"
 #include "files/FileReason.h"
 #include "files/WriteAll.h"
 
@@ -84,8 +85,7 @@ RecoveryJournal::~RecoveryJournal() {
 }
 
 RecoveryJournal::Step RecoveryJournal::NextStep(const PictureDocument& picture, const PointRecorder& recorder,
-                                                const PictureName& name, const JournalPalette* palette, bool begin,
-                                                RecordsCopy* copy) {
+                                                const PictureName& name, const JournalPalette* palette, bool begin) {
   Step step;
   step.Begin = begin;
   if (step.Begin) {
@@ -100,23 +100,7 @@ RecoveryJournal::Step RecoveryJournal::NextStep(const PictureDocument& picture, 
   if (palette && (step.Begin || paletteSent_ != *palette)) step.Palette = *palette;
   if (palette) paletteSent_ = *palette;
   truncate_ = false;
-  const auto count = static_cast<std::size_t>(picture.Count() - step.FirstIndex);
-  if (step.Begin && copy && copy->size() == count) {
-    step.Records = std::move(*copy);
-  } else if (step.Begin && count > DirectBeginRecords) {
-    // The writer gives the copy back; one far larger than this picture goes back to the system.
-    std::vector<StrokeRecord> spare;
-    {
-      std::lock_guard lock(mutex_);
-      spare = std::exchange(spare_, {});
-    }
-    if (spare.capacity() <= 2 * count) step.Records = std::move(spare);
-    step.Records.clear();
-  }
-  if (step.Records.size() != count) {
-    step.Records.reserve(count);
-    for (int i = step.FirstIndex; i < picture.Count(); ++i) step.Records.push_back(picture.Record(i));
-  }
+  step.Records = picture.ShareRecords(step.FirstIndex);
   step.RecordCount = picture.Count();
   step.Capacity = picture.Capacity();
   step.Pending = CapturePending(recorder);
@@ -170,12 +154,14 @@ void RecoveryJournal::Record(const PictureDocument& picture, const PointRecorder
   WorkHere();
 }
 
-void RecoveryJournal::End() {
+void RecoveryJournal::End() { Stop(false); }
+
+void RecoveryJournal::Stop(bool removeLater) {
   std::unique_lock lock(mutex_);
   finished_ += queue_.size();
-  KeepSpare(queue_);
   queue_.clear();
   endWanted_ = true;
+  removeLater_ = removeLater;
   stopWriting_ = true;
   wake_.notify_one();
   AwaitDone(lock, [this] { return !endWanted_; });
@@ -185,18 +171,10 @@ void RecoveryJournal::End() {
   recordsSent_ = 0;
 }
 
-RecoveryJournal::RecordsCopy RecoveryJournal::CopyRecords(const PictureDocument& picture) {
-  RecordsCopy copy;
-  copy.reserve(static_cast<std::size_t>(picture.Count()));
-  for (int i = 0; i < picture.Count(); ++i) copy.push_back(picture.Record(i));
-  return copy;
-}
-
 void RecoveryJournal::Restart(const PictureDocument& picture, const PointRecorder& recorder,
-                              const std::string& fileName, bool untitled, RecordsCopy&& copy,
-                              const JournalPalette* palette) {
-  End();
-  Step step = NextStep(picture, recorder, PictureName{fileName, untitled}, palette, true, &copy);
+                              const std::string& fileName, bool untitled, const JournalPalette* palette) {
+  Stop(true);
+  Step step = NextStep(picture, recorder, PictureName{fileName, untitled}, palette, true);
   step.Unnamed = true;
   {
     std::lock_guard lock(mutex_);
@@ -234,14 +212,7 @@ void RecoveryJournal::WriterLoop() {
   for (;;) {
     if (!Await(wake_, lock, [this] { return stop_ || endWanted_ || !queue_.empty(); })) return;
     if (endWanted_) {
-      std::unique_lock file(fileMutex_);
-      lock.unlock();
-      // Removed while the lock is still held, so that no starting window can claim it.
-      Unlink(current_.Path);
-      current_ = OpenFile{};
-      broken_ = false;
-      file.unlock();
-      lock.lock();
+      EndFile(removeLater_, lock);
       stopWriting_ = false;
       endWanted_ = false;
       done_.notify_all();
@@ -260,16 +231,37 @@ void RecoveryJournal::WriterLoop() {
       restartPending_ = false;
       done_.notify_all();
     }
-    KeepSpare(batch);
+    // The records go back to the picture alone (or with it) outside the lock.
+    lock.unlock();
+    batch.clear();
+    lock.lock();
   }
 }
 
-void RecoveryJournal::KeepSpare(std::deque<Step>& steps) {
-  for (Step& step : steps) {
-    if (!step.Begin || step.Records.capacity() <= spare_.capacity()) continue;
-    step.Records.clear();
-    spare_ = std::move(step.Records);
+void RecoveryJournal::EndFile(bool removeLater, std::unique_lock<std::mutex>& lock) {
+  std::unique_lock file(fileMutex_);
+  lock.unlock();
+  OpenFile ended = std::exchange(current_, OpenFile{});
+  broken_ = false;
+  // Hidden under the name of a file being made, which no start offers back and whose lock it
+  // keeps until the sync thread has removed it; a start after a kill before that sweeps it away.
+  bool hidden = removeLater && ended.File.IsOpen() && !ended.Path.empty();
+  if (hidden && ended.PendingName.empty()) {
+    const std::filesystem::path hiding = JournalBeingMadePath(ended.Path);
+    hidden = ::renameat2(AT_FDCWD, ended.Path.c_str(), AT_FDCWD, hiding.c_str(), RENAME_NOREPLACE) == 0;
+    if (hidden) ended.Path = hiding;
   }
+  // Removed while the lock is still held, so that no starting window can claim it.
+  if (!hidden) Unlink(std::exchange(ended, OpenFile{}).Path);
+  file.unlock();
+  lock.lock();
+  if (!hidden) return;
+  ++queued_;
+  SyncJob job;
+  job.Replaced = std::move(ended);
+  job.Steps = 1;
+  syncJobs_.push_back(std::move(job));
+  syncWake_.notify_one();
 }
 
 void RecoveryJournal::HandOver(BatchResult written) {
@@ -303,7 +295,7 @@ void RecoveryJournal::SyncLoop() {
     syncJobs_.pop_front();
     lock.unlock();
     std::string error;
-    if (job.File.IsOpen() && ::fdatasync(job.File.Get()) != 0) error = Reason(errno);
+    if (job.File.IsOpen() && ::fdatasync(job.File.Get()) != 0) error = AboutFile(job.Path, Reason(errno) + ".");
     if (job.NewName) SyncFolder(folder_);
     // The replaced file goes either way: its successor's steps are written, so a kill still
     // finds them, and a failure starts a fresh file.
@@ -363,7 +355,7 @@ RecoveryJournal::BatchResult RecoveryJournal::WriteBatch(const std::deque<Step>&
     current_.GoodSize = current_.Written;
     // A Restart's file alone is no journal yet: it goes on disk with its first step.
     if (current_.File.IsOpen() && current_.PendingName.empty())
-      job.File = FileHandle(::fcntl(current_.File.Get(), F_DUPFD_CLOEXEC, 0));
+      job.File = FileHandle(::fcntl(current_.File.Get(), F_DUPFD_CLOEXEC, 0)), job.Path = current_.Path;
     job.Replaced = std::move(previous);
     return result;
   }
@@ -394,7 +386,7 @@ Status RecoveryJournal::WriteStep(const Step& step, bool& stopped) {
     const int error = WriteAll(current_.File.Get(), bytes);
     if (error == 0) current_.Written += bytes.size();
     bytes.clear();
-    return error == 0 ? Status::Success() : Status::Failure(Reason(error));
+    return error == 0 ? Status::Success() : Status::Failure(AboutFile(current_.Path, Reason(error) + "."));
   };
   if (step.Begin)
     AppendBeginFrame(bytes, current_.Serial++, *step.Name, step.BaseCapacity, step.GrowthStep, step.RecordCount);
@@ -403,7 +395,7 @@ Status RecoveryJournal::WriteStep(const Step& step, bool& stopped) {
   if (step.Palette) AppendPaletteFrame(bytes, current_.Serial++, *step.Palette);
   if (step.Truncate) AppendTruncateFrame(bytes, current_.Serial++, step.FirstIndex, step.Capacity);
   for (std::size_t i = 0; i < step.Records.size(); ++i) {
-    AppendRecordFrame(bytes, current_.Serial++, step.FirstIndex + static_cast<int>(i), step.Records[i]);
+    AppendRecordFrame(bytes, current_.Serial++, step.FirstIndex + static_cast<int>(i), *step.Records[i]);
     if (bytes.size() < WritePieceBytes) continue;
     if (Status written = writeOut(); !written.Ok()) return written;
     if (stopWriting_) {
@@ -419,7 +411,7 @@ Status RecoveryJournal::NameFile(SyncJob& job) {
   // After its step is written: a kill before this leaves an unnamed file, never a journal that
   // offers back the picture just saved.
   if (::renameat2(AT_FDCWD, current_.Path.c_str(), AT_FDCWD, current_.PendingName.c_str(), RENAME_NOREPLACE) != 0)
-    return Status::Failure("cannot name " + Quoted(current_.PendingName) + ": " + Reason(errno));
+    return Status::Failure(AboutFile(current_.PendingName, "It cannot be given this name: " + Reason(errno) + "."));
   current_.Path = std::exchange(current_.PendingName, {});
   job.NewName = true;
   return Status::Success();
@@ -433,7 +425,7 @@ Status RecoveryJournal::StartFile(bool named) {
     const std::filesystem::path path = NewJournalPath(folder_);
     const std::filesystem::path making = JournalBeingMadePath(path);
     FileHandle file(::open(making.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!file.IsOpen()) return Status::Failure("cannot create " + Quoted(making) + ": " + Reason(errno));
+    if (!file.IsOpen()) return Status::Failure(AboutFile(making, "It cannot be created: " + Reason(errno) + "."));
     std::vector<std::uint8_t> header;
     AppendJournalHeader(header);
     struct stat opened {
@@ -444,7 +436,7 @@ Status RecoveryJournal::StartFile(bool named) {
       reason = Reason(errno);
     } else if (::fstat(file.Get(), &opened) != 0 || ::lstat(making.c_str(), &there) != 0 ||
                opened.st_ino != there.st_ino || opened.st_dev != there.st_dev) {
-      reason = "the file was removed while it was made";
+      reason = "The file was removed while it was made.";
       continue;
     } else if (const int error = WriteAll(file.Get(), header); error != 0) {
       reason = Reason(error);
@@ -461,7 +453,7 @@ Status RecoveryJournal::StartFile(bool named) {
     }
     Unlink(making);
   }
-  return Status::Failure("cannot create a journal in " + Quoted(folder_) + ": " + reason);
+  return Status::Failure(AboutFile(folder_, "No journal can be made in it. " + AsSentence(reason)));
 }
 
 }  // namespace pelluma

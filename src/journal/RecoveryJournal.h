@@ -33,12 +33,12 @@ class RecoveryJournal {
   RecoveryJournal(const RecoveryJournal&) = delete;
   RecoveryJournal& operator=(const RecoveryJournal&) = delete;
 
-  // After every finished stroke and every take-back. Copies what changed since the last call
-  // (new records, the buffer, a new name) and writes it into the file when the writer thread
-  // is idle, else queues it; the first call after construction or End (not Restart) begins a file
-  // holding the whole picture, left to the writer thread unless the picture is small. The first
-  // call after a Restart waits until the writer has written the Restart's picture.
-  // `palette`, when given, is kept with the step whenever it changed (and in a fresh file).
+  // After every finished stroke and every take-back. Takes what changed since the last call
+  // (new records, shared with the picture; a copy of the buffer; a new name) and writes it into the file when the
+  // writer thread is idle, else queues it; the first call after construction or End (not Restart) begins a file holding
+  // the whole picture, left to the writer thread unless the picture is small. The first call after a Restart waits
+  // until the writer has written the Restart's picture. `palette`, when given, is kept with the step whenever it
+  // changed (and in a fresh file).
   void Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName, bool untitled,
               const JournalPalette* palette = nullptr);
   // Before the Record of an undo or redo: the picture's records from `first` on are not the ones
@@ -48,19 +48,16 @@ class RecoveryJournal {
   // Steps still queued are dropped, and a large write under way stops within a piece of about
   // a megabyte. Returns once the file is gone.
   void End();
-  // Save, New and Open, where painting goes on: End, then the picture (the one now current) is
-  // copied and handed to the writer thread, which writes it into a fresh file that stays unnamed
-  // (nothing to recover, and the start-up sweep removes it once its lock is free) until the next
-  // Record appends its step and names it. Returns once the old journal is gone and the copy is
-  // made; the picture may change or go at once. A failure is told as a failed write.
-  // `copy`, when given, is the copy of the picture's records a Restart makes, made beforehand on
-  // any thread (Open makes it beside the file's read, away from the window's thread): Restart
-  // takes it over instead of copying. It must be of this picture, unchanged since; one of
-  // another length is not taken.
-  using RecordsCopy = std::vector<StrokeRecord>;
-  static RecordsCopy CopyRecords(const PictureDocument& picture);
+  // Save, New and Open, where painting goes on: End, except that the old file is only renamed
+  // to a name no start offers back (removing a file of a large picture takes tens of
+  // milliseconds) and removed by the sync thread (Flush waits for that too); then the picture
+  // (the one now current) is handed to the writer thread, which writes it into a fresh file that stays unnamed (nothing
+  // to recover, and the start-up sweep removes it once its lock is free) until the next Record
+  // appends its step and names it. The step shares the picture's records (they never change), so
+  // the window's thread pays a few pointers per record, and the picture may change or go at
+  // once. Returns once the old journal is gone. A failure is told as a failed write.
   void Restart(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
-               bool untitled, RecordsCopy&& copy = {}, const JournalPalette* palette = nullptr);
+               bool untitled, const JournalPalette* palette = nullptr);
   // Waits until every step recorded so far is on disk; false when the journal could not be
   // written (TakeFailure tells why).
   bool Flush();
@@ -80,7 +77,7 @@ class RecoveryJournal {
     std::optional<JournalPalette> Palette;
     int FirstIndex = 0;
     bool Truncate = false;  // the records from FirstIndex on are dropped before this step's
-    std::vector<StrokeRecord> Records;
+    std::vector<SharedRecord> Records;
     int RecordCount = 0;
     int Capacity = 0;
     PendingBuffer Pending;
@@ -99,7 +96,8 @@ class RecoveryJournal {
   // What the sync thread does after a batch was written: the file on disk, then the journal
   // file it replaced removed (its lock held until then, so that no one takes it for an orphan).
   struct SyncJob {
-    FileHandle File;  // a duplicate of the journal file's descriptor; closed when none was open
+    FileHandle File;             // a duplicate of the journal file's descriptor; closed when none was open
+    std::filesystem::path Path;  // the journal file's, for the reason of a failure
     OpenFile Replaced;
     std::uint64_t Steps = 0;
     bool NewName = false;     // a fresh file was named: the folder is synced too
@@ -118,9 +116,12 @@ class RecoveryJournal {
   // The step of the picture as it is now: the whole picture when `begin`, else what changed
   // since the last step. Window thread only.
   Step NextStep(const PictureDocument& picture, const PointRecorder& recorder, const PictureName& name,
-                const JournalPalette* palette, bool begin, RecordsCopy* copy = nullptr);
-  // Keeps the largest copy of a whole picture among `steps` for the next one. Under mutex_.
-  void KeepSpare(std::deque<Step>& steps);
+                const JournalPalette* palette, bool begin);
+  // End's work; `removeLater` as Restart has it.
+  void Stop(bool removeLater);
+  // The writer's part of it: the file is no journal any more when this returns. Called with
+  // `lock` (of mutex_) held, which it lets go while it holds fileMutex_.
+  void EndFile(bool removeLater, std::unique_lock<std::mutex>& lock);
   void WriterLoop();
   void SyncLoop();
   // A build without threads (PELLUMA_SINGLE_THREAD, the web page) does the writer's and the
@@ -174,6 +175,7 @@ class RecoveryJournal {
   std::uint64_t queued_ = 0;    // steps ever queued
   std::uint64_t finished_ = 0;  // steps written and synced, dropped or failed
   bool endWanted_ = false;
+  bool removeLater_ = false;               // with endWanted_: the file is hidden, and removed by the sync thread
   std::atomic<bool> stopWriting_ = false;  // set with endWanted_: the batch being written is not wanted
   bool stop_ = false;
   bool restartWanted_ = false;   // a write failed; the next step must begin a fresh file
@@ -184,10 +186,6 @@ class RecoveryJournal {
   bool failing_ = false;
   std::uint64_t failedBatch_ = 0;  // the latest batch that failed
   std::optional<std::string> failure_;
-  // A whole picture's copy once written, emptied, for the next: writing into pages already
-  // mapped costs a fifth of what fresh ones do (134 MB at the record limit: about 20 ms against
-  // 100). Holds at most the largest picture journaled.
-  std::vector<StrokeRecord> spare_;
   std::condition_variable syncWake_;
   std::deque<SyncJob> syncJobs_;
   bool syncStop_ = false;

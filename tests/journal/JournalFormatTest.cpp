@@ -41,22 +41,21 @@ EncodedSession Encode(unsigned seed, int steps) {
 JournalReadResult Parse(const Bytes& bytes, std::size_t size) { return ParseJournal(std::span(bytes).first(size)); }
 
 void ExpectStep(const EncodedSession& s, const JournalReadResult& read, std::size_t step) {
-  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  EXPECT_EQ(SerializePicture(*read.Recovered->Picture), s.pictures[step]) << "step " << step;
-  EXPECT_TRUE(read.Recovered->Pending == s.pendings[step]) << "step " << step;
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  EXPECT_EQ(SerializePicture(*read->Picture), s.pictures[step]) << "step " << step;
+  EXPECT_TRUE(read->Pending == s.pendings[step]) << "step " << step;
 }
 
 TEST(JournalFormat, AWholeJournalRebuildsThePictureAndBufferExactly) {
   const EncodedSession s = Encode(3, 150);
   const JournalReadResult read = ParseJournal(s.bytes);
   ExpectStep(s, read, s.pictures.size() - 1);
-  EXPECT_FALSE(read.Recovered->LostLastStep);
-  EXPECT_EQ(read.Recovered->Name, (PictureName{"/pictures/a.qfo", false}));
+  EXPECT_FALSE(read->LostLastStep);
+  EXPECT_EQ(read->Name, (PictureName{"/pictures/a.qfo", false}));
   int starts = CountStrokeStarts(s.pendings.back().Points, s.pendings.back().PointCount);
-  read.Recovered->Picture->ForEach(
-      [&](const StrokeRecord& r) { starts += CountStrokeStarts(r.Points, PointBufferSize); });
-  EXPECT_EQ(read.Recovered->StrokeCount, starts);
-  EXPECT_GT(read.Recovered->Picture->Count(), NewPictureCapacity);  // the capacity has grown on the way
+  read->Picture->ForEach([&](const StrokeRecord& r) { starts += CountStrokeStarts(r.Points, PointBufferSize); });
+  EXPECT_EQ(read->StrokeCount, starts);
+  EXPECT_GT(read->Picture->Count(), NewPictureCapacity);  // the capacity has grown on the way
 }
 
 // A crash can cut the file anywhere: what is read is the last whole step, and only the step
@@ -68,7 +67,7 @@ TEST(JournalFormat, ACutAnywhereInTheLastStepLosesOnlyThatStep) {
     for (std::size_t cut : {from + 1, from + 4, from + 9, (from + to) / 2, to - 4, to - 1}) {
       const JournalReadResult read = Parse(s.bytes, cut);
       ExpectStep(s, read, step - 1);
-      EXPECT_TRUE(read.Recovered->LostLastStep);
+      EXPECT_TRUE(read->LostLastStep);
     }
     ExpectStep(s, Parse(s.bytes, to), step);
   }
@@ -80,21 +79,75 @@ TEST(JournalFormat, ATailOfZerosFromALostWriteLosesOnlyThatStep) {
   bytes.resize(bytes.size() + 9000, 0);
   const JournalReadResult read = ParseJournal(bytes);
   ExpectStep(s, read, 38);
-  EXPECT_TRUE(read.Recovered->LostLastStep);
+  EXPECT_TRUE(read->LostLastStep);
 }
 
-TEST(JournalFormat, DamageBeforeTheLastFrameIsAnError) {
+// Damage before the last frame is no torn write: the picture is the one of the last step
+// before it, the journal says it lost steps, and the strokes it held beyond that are counted
+// where the frames after the damage still show them.
+TEST(JournalFormat, DamageBeforeTheLastFrameGivesTheStepBeforeItAndCountsWhatFollows) {
   const EncodedSession s = Encode(13, 40);
+  const int lastStrokes = ParseJournal(s.bytes)->StrokeCount;
   const std::size_t middle = s.stepEnds[20];
-  // A payload byte of the begin frame, of a frame in the middle, a length in the middle, and
-  // a checksum in the middle.
-  for (std::size_t at : {JournalHeaderSize + 6, middle + 20, middle + 1, s.stepEnds[21] - 2}) {
+  // A payload byte of a frame in the middle, a length in the middle, and a checksum in the
+  // middle: the step before each.
+  const struct {
+    std::size_t at;
+    std::size_t step;
+  } cases[] = {{middle + 20, 20}, {middle + 1, 20}, {s.stepEnds[21] - 2, 20}};
+  for (const auto& c : cases) {
     Bytes bytes = s.bytes;
-    bytes[at] ^= 0x40;
+    bytes[c.at] ^= 0x40;
     const JournalReadResult read = ParseJournal(bytes);
-    EXPECT_EQ(read.Status, JournalStatus::Damaged) << "byte " << at;
-    EXPECT_FALSE(read.Recovered);
-    EXPECT_NE(read.Error.find("damaged"), std::string::npos) << read.Error;
+    ExpectStep(s, read, c.step);
+    EXPECT_TRUE(read->Damaged) << "byte " << c.at;
+    EXPECT_FALSE(read->LostLastStep) << "byte " << c.at;
+    EXPECT_TRUE(read->LostSteps()) << "byte " << c.at;
+    if (read->UnreadStrokes) {
+      EXPECT_EQ(*read->UnreadStrokes, lastStrokes - read->StrokeCount) << "byte " << c.at;
+    }
+  }
+  // In the begin frame, before any step: nothing to give back.
+  Bytes bytes = s.bytes;
+  bytes[JournalHeaderSize + 6] ^= 0x40;
+  const JournalReadResult read = ParseJournal(bytes);
+  EXPECT_EQ(read.Fault(), JournalFault::Damaged);
+  EXPECT_FALSE(read.Ok());
+  EXPECT_NE(read.Error().find("damaged"), std::string::npos) << read.Error();
+}
+
+// Which strokes damage in each kind of frame leaves countable: a damaged length is put right by
+// the frame after it, a state frame is told again by the next one, a truncate may have dropped
+// any record, and a record's own strokes cannot be counted.
+TEST(JournalFormat, TheStrokesAfterDamageAreCountedWhereTheFramesAllow) {
+  enum Spoil { Length, Payload, Checksum };
+  const struct {
+    bool undo;
+    std::size_t frame;
+    Spoil spoil;
+    int recovered;
+    std::optional<int> unread;
+  } cases[] = {
+      {false, 6, Length, 4, 1},              // record 2's length: put right, counted
+      {false, 6, Payload, 4, std::nullopt},  // record 2 itself: its strokes cannot be read
+      {false, 3, Payload, 1, std::nullopt},  // record 1 itself
+      {false, 4, Checksum, 1, 4},            // a state: the next one counts again
+      {false, 5, Payload, 3, 2},             // the state with the buffer's stroke
+      {false, 5, Length, 3, 2},              // its length
+      {true, 6, Length, 4, -1},              // the strokes undone after the damage: fewer
+      {true, 8, Payload, 5, std::nullopt},   // the truncate: any record may have gone
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "frame " << c.frame << ", spoil " << c.spoil << ", undo " << c.undo);
+    testing::FramedJournal j = testing::FiveStrokeJournal(c.undo);
+    const std::size_t at = j.frames[c.frame];
+    const std::size_t end = c.frame + 1 < j.frames.size() ? j.frames[c.frame + 1] : j.bytes.size();
+    j.bytes[c.spoil == Length ? at + 1 : c.spoil == Payload ? at + 12 : end - 3] ^= 0x08;
+    const JournalReadResult read = ParseJournal(j.bytes);
+    ASSERT_TRUE(read.Ok()) << read.Error();
+    EXPECT_TRUE(read->Damaged);
+    EXPECT_EQ(read->StrokeCount, c.recovered);
+    EXPECT_EQ(read->UnreadStrokes, c.unread);
   }
 }
 
@@ -109,18 +162,18 @@ TEST(JournalFormat, HeadersOtherThanThisFormatsAreRefused) {
   Bytes later = Encode(1, 3).bytes;
   SetVersion(later, JournalFormatVersion + 1);
   const JournalReadResult read = ParseJournal(later);
-  EXPECT_EQ(read.Status, JournalStatus::NewerFormat);
-  EXPECT_NE(read.Error.find("newer"), std::string::npos);
+  EXPECT_EQ(read.Fault(), JournalFault::NewerFormat);
+  EXPECT_NE(read.Error().find("newer"), std::string::npos);
 
   Bytes none = Encode(1, 3).bytes;
   SetVersion(none, 0);
-  EXPECT_EQ(ParseJournal(none).Status, JournalStatus::NotAJournal);
+  EXPECT_EQ(ParseJournal(none).Fault(), JournalFault::NotAJournal);
   Bytes notOurs = Encode(1, 3).bytes;
   notOurs[0] = 'X';
-  EXPECT_EQ(ParseJournal(notOurs).Status, JournalStatus::NotAJournal);
+  EXPECT_EQ(ParseJournal(notOurs).Fault(), JournalFault::NotAJournal);
   Bytes badSum = Encode(1, 3).bytes;
   badSum[9] = 7;
-  EXPECT_EQ(ParseJournal(badSum).Status, JournalStatus::NotAJournal);
+  EXPECT_EQ(ParseJournal(badSum).Fault(), JournalFault::NotAJournal);
 }
 
 // Two palettes that differ in every part a step holds.
@@ -153,18 +206,18 @@ TEST(JournalFormat, ThePaletteIsTheOneTheLastStepCommittedAndAFormatOneJournalHa
   const std::size_t secondStep = bytes.size();
   AppendPaletteFrame(bytes, serial++, PaletteOf(3));  // its step cut short by a crash
 
-  EXPECT_TRUE(Parse(bytes, firstSteps).Recovered->Palette == PaletteOf(1));
-  EXPECT_TRUE(Parse(bytes, secondStep).Recovered->Palette == PaletteOf(2));
+  EXPECT_TRUE(Parse(bytes, firstSteps)->Palette == PaletteOf(1));
+  EXPECT_TRUE(Parse(bytes, secondStep)->Palette == PaletteOf(2));
   const JournalReadResult torn = ParseJournal(bytes);
-  ASSERT_EQ(torn.Status, JournalStatus::Recovered);
-  EXPECT_TRUE(torn.Recovered->Palette == PaletteOf(2));
-  EXPECT_TRUE(torn.Recovered->LostLastStep);
+  ASSERT_TRUE(torn.Ok());
+  EXPECT_TRUE(torn->Palette == PaletteOf(2));
+  EXPECT_TRUE(torn->LostLastStep);
 
   Bytes formatOne = Encode(1, 3).bytes;
   SetVersion(formatOne, 1);
   const JournalReadResult old = ParseJournal(formatOne);
-  ASSERT_EQ(old.Status, JournalStatus::Recovered) << old.Error;
-  EXPECT_FALSE(old.Recovered->Palette.has_value());
+  ASSERT_TRUE(old.Ok()) << old.Error();
+  EXPECT_FALSE(old->Palette.has_value());
 }
 
 TEST(JournalFormat, APaletteThePaletteFileWouldRefuseIsDamage) {
@@ -192,8 +245,8 @@ TEST(JournalFormat, APaletteThePaletteFileWouldRefuseIsDamage) {
     bytes.insert(bytes.end(), frame.begin(), frame.end());
     AppendStateFrame(bytes, 2, 0, NewPictureCapacity, empty);
     const JournalReadResult read = ParseJournal(bytes);
-    EXPECT_EQ(read.Status, JournalStatus::Damaged) << i;
-    EXPECT_NE(read.Error.find("palette"), std::string::npos) << read.Error;
+    EXPECT_EQ(read.Fault(), JournalFault::Damaged) << i;
+    EXPECT_NE(read.Error().find("palette"), std::string::npos) << read.Error();
   }
 }
 
@@ -201,7 +254,7 @@ TEST(JournalFormat, AJournalWithoutACommittedStepHoldsNothing) {
   const EncodedSession s = Encode(2, 2);
   for (std::size_t size :
        {std::size_t{0}, std::size_t{5}, JournalHeaderSize, JournalHeaderSize + 10, s.stepEnds[0] - 1})
-    EXPECT_EQ(Parse(s.bytes, size).Status, JournalStatus::Empty) << size;
+    EXPECT_EQ(Parse(s.bytes, size).Fault(), JournalFault::Empty) << size;
 }
 
 // Frames whose checksums hold but whose contents do not fit the picture so far.
@@ -232,7 +285,7 @@ TEST(JournalFormat, FramesThatDoNotFitTogetherAreDamage) {
     AppendBeginFrame(bytes, 0, {"x", true}, 50, 50, 0);
     addFrame(bytes);
     AppendStateFrame(bytes, 9, 0, 50, empty);  // so the bad frame is not the last
-    EXPECT_EQ(ParseJournal(bytes).Status, JournalStatus::Damaged);
+    EXPECT_EQ(ParseJournal(bytes).Fault(), JournalFault::Damaged);
   }
 }
 
@@ -258,11 +311,11 @@ TEST(JournalFormat, ATruncateDropsRecordsAndTheStepsAfterItAppendAgain) {
   AppendRecordFrame(bytes, 7, 1, record(30));
   AppendStateFrame(bytes, 8, 2, 50, empty);
   const JournalReadResult read = ParseJournal(bytes);
-  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  ASSERT_EQ(read.Recovered->Picture->Count(), 2);
-  EXPECT_EQ(read.Recovered->Picture->Record(0).Paint.Red, 10);
-  EXPECT_EQ(read.Recovered->Picture->Record(1).Paint.Red, 30);
-  EXPECT_FALSE(read.Recovered->LostLastStep);
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  ASSERT_EQ(read->Picture->Count(), 2);
+  EXPECT_EQ(read->Picture->Record(0).Paint.Red, 10);
+  EXPECT_EQ(read->Picture->Record(1).Paint.Red, 30);
+  EXPECT_FALSE(read->LostLastStep);
 }
 
 TEST(JournalFormat, TheNameIsTheOneTheLastStepCommitted) {
@@ -276,9 +329,9 @@ TEST(JournalFormat, TheNameIsTheOneTheLastStepCommitted) {
   AppendStateFrame(bytes, 3, 0, 50, empty);
   AppendNameFrame(bytes, 4, {"/p/c.qfo", false});
   const JournalReadResult read = ParseJournal(bytes);
-  ASSERT_EQ(read.Status, JournalStatus::Recovered);
-  EXPECT_EQ(read.Recovered->Name, (PictureName{"/p/b.qfo", false}));
-  EXPECT_TRUE(read.Recovered->LostLastStep);
+  ASSERT_TRUE(read.Ok());
+  EXPECT_EQ(read->Name, (PictureName{"/p/b.qfo", false}));
+  EXPECT_TRUE(read->LostLastStep);
 }
 
 }  // namespace
@@ -312,20 +365,22 @@ TEST(JournalFormat, MangledJournalsGiveAResultAndNeverAHalfPicture) {
       }
     }
     const JournalReadResult read = ParseJournal(bytes);
-    if (read.Status != JournalStatus::Recovered) {
-      EXPECT_FALSE(read.Recovered);
+    if (!read.Ok()) {
+      EXPECT_FALSE(read.Ok());
       continue;
     }
-    ASSERT_TRUE(read.Recovered && read.Recovered->Picture);
-    EXPECT_TRUE(ParsePicture(SerializePicture(*read.Recovered->Picture)).Ok());
-    EXPECT_TRUE(RebuildRecorder(read.Recovered->Pending));
+    ASSERT_TRUE(read.Ok() && read->Picture);
+    EXPECT_TRUE(ParsePicture(SerializePicture(*read->Picture)).Ok());
+    EXPECT_TRUE(RebuildRecorder(read->Pending));
   }
 }
 
 // One flipped bit in the length of any frame but the last is damage, never a torn write that
-// would bring back an older picture: the frames after it are still whole.
+// would bring back an older picture unsaid: the frames after it are still whole, so the picture
+// is the step before that frame, and the strokes after it are all counted.
 TEST(JournalFormat, AFlippedBitInAnEarlierFramesLengthIsDamageNotATornWrite) {
   const EncodedSession s = Encode(17, 8);
+  const int lastStrokes = ParseJournal(s.bytes)->StrokeCount;
   std::vector<std::size_t> frames;
   for (std::size_t at = JournalHeaderSize; at < s.bytes.size();) {
     frames.push_back(at);
@@ -335,12 +390,21 @@ TEST(JournalFormat, AFlippedBitInAnEarlierFramesLengthIsDamageNotATornWrite) {
   ASSERT_GT(frames.size(), 8u);
   frames.pop_back();
   for (const std::size_t frame : frames) {
+    // The last step whose state frame ends at or before this frame, if any.
+    const auto committed = std::upper_bound(s.stepEnds.begin(), s.stepEnds.end(), frame) - s.stepEnds.begin();
     for (int bit = 0; bit < 32; ++bit) {
+      SCOPED_TRACE(::testing::Message() << "frame at " << frame << ", bit " << bit);
       Bytes bytes = s.bytes;
       bytes[frame + static_cast<std::size_t>(bit / 8)] ^= static_cast<std::uint8_t>(1 << (bit % 8));
       const JournalReadResult read = ParseJournal(bytes);
-      EXPECT_EQ(read.Status, JournalStatus::Damaged) << "frame at " << frame << ", bit " << bit;
-      EXPECT_FALSE(read.Recovered) << "frame at " << frame << ", bit " << bit;
+      if (committed == 0) {
+        EXPECT_EQ(read.Fault(), JournalFault::Damaged);
+        EXPECT_FALSE(read.Ok());
+        continue;
+      }
+      ExpectStep(s, read, static_cast<std::size_t>(committed - 1));
+      EXPECT_TRUE(read->Damaged);
+      EXPECT_EQ(read->UnreadStrokes, lastStrokes - read->StrokeCount);
     }
   }
 }

@@ -39,8 +39,8 @@ TEST(JournalLock, ARunningWindowsJournalIsNotAnOrphan) {
   EXPECT_FALSE(ClaimedJournal::Claim(firstPath));  // a second starting window does not take it too
   EXPECT_TRUE(FindOrphanedJournals(folder).empty());
   const JournalReadResult read = claimed->Read();
-  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, a.Picture, a.Recorder);
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  testing::ExpectSameState(*read, a.Picture, a.Recorder);
   EXPECT_TRUE(claimed->Remove());
   EXPECT_FALSE(std::filesystem::exists(firstPath));
   second.End();
@@ -82,9 +82,9 @@ TEST(JournalLock, AKilledProcessLeavesAnOrphanWithEveryRecordedStep) {
   auto claimed = ClaimedJournal::Claim(orphans[0]);
   ASSERT_TRUE(claimed);
   const JournalReadResult read = claimed->Read();
-  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, same.Picture, same.Recorder);
-  EXPECT_EQ(read.Recovered->Name, (PictureName{"/p/x.qfo", false}));
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  testing::ExpectSameState(*read, same.Picture, same.Recorder);
+  EXPECT_EQ(read->Name, (PictureName{"/p/x.qfo", false}));
   for (int fd : {ready[0], ready[1], hold[0], hold[1]}) ::close(fd);
 }
 

@@ -58,8 +58,8 @@ TEST(JournalOwnership, AFreshJournalThatCannotBeMadeLeavesThePreviousOneLockedAn
   EXPECT_NE(live[0], first);
   EXPECT_FALSE(LockIsFree(live[0]));
   const JournalReadResult read = ParseJournal(FileContents(live[0]));
-  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  testing::ExpectSameState(*read, session.Picture, session.Recorder);
   journal.End();
   EXPECT_TRUE(LiveJournalsIn(folder).empty());
 }

@@ -58,6 +58,54 @@ class PaintSession {
   std::mt19937 random_;
 };
 
+// A small untitled journal of known frames, for damage in any of them: where each frame starts.
+// Frames: 0 begin; 1 record 0 (1 stroke); 2 state (1 stroke in all); 3 record 1 (2 strokes);
+// 4 state (3); 5 state with a stroke in the buffer (4); 6 record 2 (1 stroke); 7 state (5); and
+// with `undo`, 8 a truncate back to 2 records and 9 its state (3).
+struct FramedJournal {
+  Bytes bytes;
+  std::vector<std::size_t> frames;
+};
+
+inline FramedJournal FiveStrokeJournal(bool undo = false) {
+  constexpr StrokePaint Paint{0, 1, 2, 3, 5};
+  const auto strokes = [](int n) {
+    PointBlock points;
+    points.fill(CodeEntry(EmptyCode));
+    for (int k = 0; k < n; ++k) {
+      points[std::size_t(2 * k)] = {std::int16_t(JoinedStartOffset + 10 + k), std::int16_t(JoinedStartOffset + 10)};
+      points[std::size_t(2 * k + 1)] = CodeEntry(EndCode);
+    }
+    return points;
+  };
+  PendingBuffer empty, oneStroke;
+  empty.Points = strokes(0);
+  oneStroke.Paint = Paint;
+  oneStroke.FromLeft = true;
+  oneStroke.Points = strokes(1);
+  oneStroke.PointCount = 2;
+  FramedJournal j;
+  std::uint32_t serial = 0;
+  const auto frame = [&](auto append) {
+    j.frames.push_back(j.bytes.size());
+    append(serial++);
+  };
+  AppendJournalHeader(j.bytes);
+  frame([&](std::uint32_t n) { AppendBeginFrame(j.bytes, n, {"", true}, 50, 50, 0); });
+  frame([&](std::uint32_t n) { AppendRecordFrame(j.bytes, n, 0, StrokeRecord(Paint, 5, strokes(1))); });
+  frame([&](std::uint32_t n) { AppendStateFrame(j.bytes, n, 1, 50, empty); });
+  frame([&](std::uint32_t n) { AppendRecordFrame(j.bytes, n, 1, StrokeRecord(Paint, 5, strokes(2))); });
+  frame([&](std::uint32_t n) { AppendStateFrame(j.bytes, n, 2, 50, empty); });
+  frame([&](std::uint32_t n) { AppendStateFrame(j.bytes, n, 2, 50, oneStroke); });
+  frame([&](std::uint32_t n) { AppendRecordFrame(j.bytes, n, 2, StrokeRecord(Paint, 5, strokes(1))); });
+  frame([&](std::uint32_t n) { AppendStateFrame(j.bytes, n, 3, 50, oneStroke); });
+  if (undo) {
+    frame([&](std::uint32_t n) { AppendTruncateFrame(j.bytes, n, 2, 50); });
+    frame([&](std::uint32_t n) { AppendStateFrame(j.bytes, n, 2, 50, empty); });
+  }
+  return j;
+}
+
 // A scratch folder that is XDG_STATE_HOME itself, so that the journals go to Path() / "pelluma";
 // the scratch folder puts the variable back with the others.
 class StateHome : public ScratchFolder {

@@ -27,18 +27,19 @@ using testing::StateHome;
 JournalReadResult ReadOnlyOrphan(const std::filesystem::path& folder) {
   const auto orphans = FindOrphanedJournals(folder);
   EXPECT_EQ(orphans.size(), 1u);
-  if (orphans.size() != 1) return {};
+  const auto none = [] { return JournalReadResult(JournalFault::Unreadable, "There is no orphan to read."); };
+  if (orphans.size() != 1) return none();
   auto claimed = ClaimedJournal::Claim(orphans[0]);
   EXPECT_TRUE(claimed);
-  return claimed ? claimed->Read() : JournalReadResult{};
+  return claimed ? claimed->Read() : none();
 }
 
 // Every step is on disk, and the window's own journal rebuilds the session's picture.
 void ExpectOnDiskAsPainted(RecoveryJournal& journal, const PaintSession& session) {
   ASSERT_TRUE(journal.Flush());
   const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));
-  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  testing::ExpectSameState(*read, session.Picture, session.Recorder);
 }
 
 TEST(RecoveryJournal, AWindowThatEndsWithoutEndLeavesItsPictureExactly) {
@@ -49,10 +50,10 @@ TEST(RecoveryJournal, AWindowThatEndsWithoutEndLeavesItsPictureExactly) {
     session.Paint(150, [&] { journal.Record(session.Picture, session.Recorder, "", true); });
   }  // no Flush: the journal writes out what is still queued as it goes
   const JournalReadResult read = ReadOnlyOrphan(home.Path() / "pelluma");
-  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
-  EXPECT_TRUE(read.Recovered->Name.Untitled);
-  EXPECT_FALSE(read.Recovered->LostLastStep);
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  testing::ExpectSameState(*read, session.Picture, session.Recorder);
+  EXPECT_TRUE(read->Name.Untitled);
+  EXPECT_FALSE(read->LostLastStep);
 }
 
 // The window thread writes a stroke's step itself while the writer thread is idle: it is in the
@@ -67,8 +68,8 @@ TEST(RecoveryJournal, EveryFinishedStrokeIsInTheFileWhenRecordReturns) {
     session.Stroke();
     journal.Record(session.Picture, session.Recorder, "", true);
     const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));
-    ASSERT_EQ(read.Status, JournalStatus::Recovered) << "stroke " << i << ": " << read.Error;
-    testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+    ASSERT_TRUE(read.Ok()) << "stroke " << i << ": " << read.Error();
+    testing::ExpectSameState(*read, session.Picture, session.Recorder);
     ASSERT_FALSE(::testing::Test::HasFailure()) << "stroke " << i;
   }
   EXPECT_GT(session.Picture.Count(), 4);  // the later steps carry records of a picture of some size
@@ -110,10 +111,10 @@ TEST(RecoveryJournal, EndRemovesTheJournalAndTheNextStepBeginsAFreshOne) {
   ASSERT_TRUE(journal.Flush());
   std::vector<std::uint8_t> kept = FileContents(journal.CurrentPath());
   const JournalReadResult read = ParseJournal(kept);
-  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
-  EXPECT_EQ(read.Recovered->Picture->GrowthStep(), 2);
-  EXPECT_EQ(read.Recovered->Name, (PictureName{(pictures / "a.qfo").string(), false}));
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  testing::ExpectSameState(*read, session.Picture, session.Recorder);
+  EXPECT_EQ(read->Picture->GrowthStep(), 2);
+  EXPECT_EQ(read->Name, (PictureName{(pictures / "a.qfo").string(), false}));
   journal.End();
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
@@ -142,7 +143,11 @@ TEST(RecoveryJournal, ARestartMakesTheNextJournalReadyAndItsFirstStepNamesIt) {
   session.Paint(40, [&] { journal.Record(session.Picture, session.Recorder, "", true); });
   ASSERT_GT(session.Picture.Count(), 4);  // large enough that a plain begin would go to the writer
   session.Recorder.StoreBuffer(session.Picture);
+  const std::filesystem::path old = journal.CurrentPath();
   journal.Restart(session.Picture, session.Recorder, name, false);
+  // The old journal is no journal once Restart returns, though its removal may still be going on.
+  EXPECT_FALSE(std::filesystem::exists(old));
+  for (const std::string& left : NamesIn(folder)) EXPECT_TRUE(IsBeingMade(left)) << left;
   ASSERT_TRUE(journal.Flush());  // the file is ready, as a painter's pause after a save lets it be
   EXPECT_TRUE(journal.CurrentPath().empty());
   std::vector<std::string> names = NamesIn(folder);
@@ -157,9 +162,9 @@ TEST(RecoveryJournal, ARestartMakesTheNextJournalReadyAndItsFirstStepNamesIt) {
   ASSERT_FALSE(journal.CurrentPath().empty());
   EXPECT_EQ(NamesIn(folder), std::vector<std::string>{journal.CurrentPath().filename()});
   const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));  // no Flush
-  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
-  EXPECT_EQ(read.Recovered->Name, (PictureName{name, false}));
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  testing::ExpectSameState(*read, session.Picture, session.Recorder);
+  EXPECT_EQ(read->Name, (PictureName{name, false}));
   ASSERT_TRUE(journal.Flush());
   journal.End();
   EXPECT_TRUE(std::filesystem::is_empty(folder));
@@ -192,8 +197,8 @@ TEST(RecoveryJournal, ThePaletteIsKeptWhenItChangesAndInEveryFreshFile) {
     journal.Record(session.Picture, session.Recorder, "", true, &palette);
     ASSERT_TRUE(journal.Flush());
     const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));
-    ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-    EXPECT_TRUE(read.Recovered->Palette == palette);
+    ASSERT_TRUE(read.Ok()) << read.Error();
+    EXPECT_TRUE(read->Palette == palette);
   };
   const auto palettes = [&] {
     const auto kinds = FrameKinds(journal.CurrentPath());
@@ -209,32 +214,38 @@ TEST(RecoveryJournal, ThePaletteIsKeptWhenItChangesAndInEveryFreshFile) {
   EXPECT_EQ(palettes(), 2);
 
   session.Recorder.StoreBuffer(session.Picture);
-  journal.Restart(session.Picture, session.Recorder, "", true, {}, &palette);
+  journal.Restart(session.Picture, session.Recorder, "", true, &palette);
   step();
   EXPECT_EQ(palettes(), 1) << "the fresh file holds the palette from its start";
   journal.End();
 }
 
-// Open copies the records beside the file's read: a Restart takes such a copy over, made on
-// another thread, and one that does not fit the picture is not taken.
-TEST(RecoveryJournal, ARestartWithACopyMadeBeforehandJournalsThePictureExactly) {
-  for (const bool fits : {true, false}) {
+// A Restart's step shares the picture's records instead of copying them: whatever the window
+// does with its picture at once (an undo takes records out, New drops the whole picture), the
+// fresh file holds the picture as it was at the Restart.
+TEST(RecoveryJournal, ARestartJournalsThePictureAsItWasWhateverTheWindowDoesNext) {
+  for (const bool dropped : {false, true}) {
     StateHome home;
     const std::filesystem::path folder = home.Path() / "pelluma";
-    PaintSession session(31);
+    auto session = std::make_unique<PaintSession>(31);
     RecoveryJournal journal(folder);
-    session.Paint(30, [] {});
-    session.Recorder.StoreBuffer(session.Picture);
-    RecoveryJournal::RecordsCopy copy;
-    std::thread([&] { copy = RecoveryJournal::CopyRecords(session.Picture); }).join();
-    if (!fits) copy.pop_back();
-    journal.Restart(session.Picture, session.Recorder, "/p/b.qfo", false, std::move(copy));
-    session.Stroke();
-    journal.Record(session.Picture, session.Recorder, "/p/b.qfo", false);
+    session->Paint(30, [] {});
+    session->Recorder.StoreBuffer(session->Picture);
+    const std::vector<std::uint8_t> saved = SerializePicture(session->Picture);
+    const int count = session->Picture.Count();
+    journal.Restart(session->Picture, session->Recorder, "/p/b.qfo", false);
+    if (dropped)
+      session.reset();
+    else
+      (void)session->Picture.TakeFrom(count / 2);
     ASSERT_TRUE(journal.Flush());
-    const JournalReadResult read = ParseJournal(FileContents(journal.CurrentPath()));
-    ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-    testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
+    // The file is unnamed until a step names it; its bytes are the picture as it was.
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    const JournalReadResult read = ParseJournal(FileContents(files[0]));
+    ASSERT_TRUE(read.Ok()) << read.Error();
+    EXPECT_EQ(SerializePicture(*read->Picture), saved);
     journal.End();
   }
 }
@@ -267,10 +278,10 @@ TEST(RecoveryJournal, ARestartedFileWithoutAStepLeavesNothingBehind) {
       continue;
     }
     const JournalReadResult read = ReadOnlyOrphan(folder);
-    ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
+    ASSERT_TRUE(read.Ok()) << read.Error();
     const PaintSession& kept = then == Then::FewerRecords ? other : session;
-    testing::ExpectSameState(*read.Recovered, kept.Picture, kept.Recorder);
-    EXPECT_EQ(read.Recovered->Name, then == Then::NewName ? (PictureName{"/p/b.qfo", false}) : PictureName{});
+    testing::ExpectSameState(*read, kept.Picture, kept.Recorder);
+    EXPECT_EQ(read->Name, then == Then::NewName ? (PictureName{"/p/b.qfo", false}) : PictureName{});
   }
 }
 
@@ -315,8 +326,8 @@ TEST(RecoveryJournal, WhatFollowsARestartAtOnceIsJournaledExactly) {
         session.Stroke();
         journal.Record(session.Picture, session.Recorder, "/p/a.qfo", false);
         const JournalReadResult first = ParseJournal(FileContents(journal.CurrentPath()));  // no Flush
-        ASSERT_EQ(first.Status, JournalStatus::Recovered) << first.Error;
-        testing::ExpectSameState(*first.Recovered, session.Picture, session.Recorder);
+        ASSERT_TRUE(first.Ok()) << first.Error();
+        testing::ExpectSameState(*first, session.Picture, session.Recorder);
         paint(30);
       }
       if (then != Then::StrokesThenClose) {
@@ -326,9 +337,9 @@ TEST(RecoveryJournal, WhatFollowsARestartAtOnceIsJournaledExactly) {
       }
     }
     const JournalReadResult read = ReadOnlyOrphan(folder);
-    ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-    testing::ExpectSameState(*read.Recovered, session.Picture, session.Recorder);
-    EXPECT_EQ(read.Recovered->Name, (PictureName{"/p/a.qfo", false}));
+    ASSERT_TRUE(read.Ok()) << read.Error();
+    testing::ExpectSameState(*read, session.Picture, session.Recorder);
+    EXPECT_EQ(read->Name, (PictureName{"/p/a.qfo", false}));
   }
 }
 
@@ -386,8 +397,8 @@ TEST(RecoveryJournal, AReplacedPictureIsJournaledAlone) {
     ASSERT_TRUE(journal.Flush());
   }
   const JournalReadResult read = ReadOnlyOrphan(home.Path() / "pelluma");
-  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  testing::ExpectSameState(*read.Recovered, second.Picture, second.Recorder);
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  testing::ExpectSameState(*read, second.Picture, second.Recorder);
 }
 
 TEST(RecoveryJournal, TheStateFolderIsXdgStateHomesOwnAndPrivate) {
@@ -452,7 +463,7 @@ TEST(RecoveryJournal, AJournalSetAsideKeepsItsBytesUnderADatedName) {
   auto claimed = ClaimedJournal::Claim(orphans[0]);
   ASSERT_TRUE(claimed);
   const JournalReadResult read = claimed->Read();
-  EXPECT_EQ(read.Status, JournalStatus::Damaged);
+  EXPECT_EQ(read.Fault(), JournalFault::Damaged);
   const auto aside = claimed->SetAside();
   ASSERT_TRUE(aside.Ok()) << aside.Error();
   EXPECT_EQ(aside->parent_path(), folder);

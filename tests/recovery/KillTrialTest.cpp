@@ -117,11 +117,11 @@ GotBack WhatANewStartGets(int& fromJournal) {
     auto claimed = ClaimedJournal::Claim(orphans[0]);
     EXPECT_TRUE(claimed);
     const JournalReadResult read = claimed->Read();
-    EXPECT_TRUE(read.Status == JournalStatus::Recovered || read.Status == JournalStatus::Empty) << read.Error;
-    if (read.Status == JournalStatus::Recovered) {
-      EXPECT_TRUE(RebuildRecorder(read.Recovered->Pending).has_value());
+    EXPECT_TRUE(read.Ok() || read.Fault() == JournalFault::Empty) << read.Error();
+    if (read.Ok()) {
+      EXPECT_TRUE(RebuildRecorder(read->Pending).has_value());
       ++fromJournal;
-      return {StateOf(*read.Recovered)};
+      return {StateOf(*read)};
     }
   }
   if (!std::filesystem::exists("picture.qfo")) return {StateOf(PictureDocument(), PointRecorder()), true};

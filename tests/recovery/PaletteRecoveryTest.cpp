@@ -186,7 +186,7 @@ TEST(RecoverCommand, ADamagedOrWrongFileExitsNonZeroWithItsNameAndTheReasonAndWr
   ScratchFolder folder;
   LeaveAnOrphan(TwoStrokes());
   Bytes damaged = FileContents(LiveJournals().at(0));
-  damaged.at(damaged.size() / 2) ^= 0x40;
+  damaged.at(JournalHeaderSize + 6) ^= 0x40;  // before its first step: no picture at all
   PutFile("damaged.journal", damaged);
   PutFile("picture.qfo", {0x32, 0, 0, 0, 0x32, 0, 0x32, 0});
   const struct {

@@ -34,8 +34,8 @@ TEST(PictureFolderRecovery, APictureOpenedByARelativeNameIsRecoveredAndSavedInIt
     auto claimed = ClaimedJournal::Claim(LiveJournals()[0]);
     ASSERT_TRUE(claimed);
     const JournalReadResult read = claimed->Read();
-    ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-    EXPECT_EQ(read.Recovered->Name.FileName, painted);  // the journal holds the absolute name
+    ASSERT_TRUE(read.Ok()) << read.Error();
+    EXPECT_EQ(read->Name.FileName, painted);  // the journal holds the absolute name
   }
 
   std::filesystem::current_path("../B");

@@ -60,8 +60,8 @@ TEST_P(SessionSignal, EndsTheWindowKeepingUnsavedWorkAndWritingThePalette) {
   auto claimed = ClaimedJournal::Claim(journals[0]);
   ASSERT_TRUE(claimed) << "the journal's owner is gone";
   const JournalReadResult read = claimed->Read();
-  ASSERT_EQ(read.Status, JournalStatus::Recovered) << read.Error;
-  EXPECT_EQ(read.Recovered->StrokeCount, 1);
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  EXPECT_EQ(read->StrokeCount, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SessionSignal,

@@ -229,7 +229,8 @@ TEST_P(DamagedJournal, IsToldInOneBoxAndMovedAsideAndTheProgramStartsNormally) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Journals, DamagedJournal,
-                         ::testing::Values(Damage{"AFrameInTheMiddle", [](Bytes& b) { b.at(b.size() / 2) ^= 0x40; },
+                         ::testing::Values(Damage{"TheFirstFrame",
+                                                  [](Bytes& b) { b.at(JournalHeaderSize + 6) ^= 0x40; },
                                                   "The recovery journal is damaged"},
                                            Damage{"TheHeader", [](Bytes& b) { b.at(3) ^= 1; },
                                                   "The file is not a pelluma recovery journal."},
