@@ -204,7 +204,7 @@ Status Replay::ApplyBegin(PayloadReader& in) {
   if (!name) return Damage("the picture's name is malformed");
   if (capacity < 0 || capacity > LargestPictureCapacity || growthStep < 1 || baseCount > capacity)
     return Damage("the picture's capacity " + std::to_string(capacity) + ", growth step " + std::to_string(growthStep) +
-           " and record count " + std::to_string(baseCount) + " do not fit together");
+                  " and record count " + std::to_string(baseCount) + " do not fit together");
   begun_ = true;
   name_ = *name;
   baseCapacity_ = capacity_ = capacity;
@@ -217,7 +217,7 @@ Status Replay::ApplyRecord(PayloadReader& in) {
   const int index = in.U16();
   if (index != static_cast<int>(records_.size()))
     return Damage("record " + std::to_string(index + 1) + " comes where record " + std::to_string(records_.size() + 1) +
-           " belongs");
+                  " belongs");
   if (index >= LargestPictureCapacity) return Damage("it holds more records than a picture can");
   const StrokePaint paint = in.Paint();
   const std::uint8_t secondSize = in.U8();
@@ -244,7 +244,7 @@ Status Replay::ApplyState(PayloadReader& in) {
   for (int i = 0; i < count; ++i) pending.Points[static_cast<std::size_t>(i)] = in.Entry();
   if (recordCount != static_cast<int>(records_.size()) || recordCount < baseCount_ || capacity != capacity_)
     return Damage("a step claims " + std::to_string(recordCount) + " records where " + std::to_string(records_.size()) +
-           " were written");
+                  " were written");
   if (!IsRecordable(pending)) return Damage("a point buffer holds entries the program never writes");
   committed_ = Committed{name_, recordCount, pending, palette_};
   return Status::Success();
@@ -270,7 +270,7 @@ Status Replay::ApplyTruncate(PayloadReader& in) {
   const int capacity = in.I16();
   if (recordCount > static_cast<int>(records_.size()) || capacity < recordCount || capacity > LargestPictureCapacity)
     return Damage("a step keeps " + std::to_string(recordCount) + " of " + std::to_string(records_.size()) +
-           " records with a capacity of " + std::to_string(capacity));
+                  " records with a capacity of " + std::to_string(capacity));
   records_.resize(static_cast<std::size_t>(recordCount));
   starts_.resize(static_cast<std::size_t>(recordCount));
   capacity_ = capacity;
