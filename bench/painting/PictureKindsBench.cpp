@@ -60,15 +60,18 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // Serial replay (the iteration time), banded replay and QPainter on the same strokes.
-// threads: the banded replay's thread count, 0 for its own choice.
+// threads: the threads the banded replay may use, as `pelluma-cli render --threads N` gives
+// it, 0 for the usable cores; it chooses its bands itself (the "bands" counter: their mean),
+// fewer on a busy machine. exactBands: exactly this many bands instead, whatever the machine.
 void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, bool serial = true, bool qpainter = true,
-                int threads = 0) {
+                int threads = 0, int exactBands = 0) {
+  ChooseReplayThreads(threads);
   ReplayControl control;
-  control.threads = threads;
+  control.threads = exactBands;
   const PictureDocument picture = RecordStrokes(strokes);
   const PixelArray white(Width, Height);
   PixelArray pixels = white;
-  double serialTime = 0, bandedTime = 0, qtTime = 0;
+  double serialTime = 0, bandedTime = 0, qtTime = 0, bands = 0;
 #ifdef PELLUMA_BENCH_WITH_QT
   QImage image(Width, Height, QImage::Format_RGB32);
 #endif
@@ -83,7 +86,7 @@ void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, boo
     }
     pixels = white;
     const auto t1 = Clock::now();
-    ReplayInBands(pixels, Discs(), StripTop, picture, 0, {}, control);
+    bands += ReplayInBands(pixels, Discs(), StripTop, picture, 0, {}, control).bands;
     benchmark::DoNotOptimize(pixels.Row(0));
     bandedTime += Seconds(t1);
     if (!serial) t = Seconds(t1);
@@ -100,6 +103,8 @@ void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, boo
   }
   const double n = double(state.iterations());
   state.counters["records"] = picture.Count();
+  state.counters["bands"] = bands / n;
+  ChooseReplayThreads(0);
   if (serial) state.counters["serial_ms"] = 1e3 * serialTime / n;
   if (bandedTime > 0) state.counters["banded_ms"] = 1e3 * bandedTime / n;
   if (qtTime > 0) {
@@ -125,10 +130,10 @@ BENCHMARK(BM_KindMixed)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_KindDrags(benchmark::State& state) { ReplayKind(state, DragStrokes()); }
 BENCHMARK(BM_KindDrags)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// How the banded replay scales with its threads, against the serial replay of the same
-// iteration: the drag and mixed pictures, the big brushes in long steps, small brushes in
-// 1-pixel steps, a middling watery brush in 1-pixel steps and a part of the record-limit
-// picture.
+// How the banded replay scales with the threads it may use, against the serial replay of the
+// same iteration (it takes fewer bands where more do not pay): the drag and mixed pictures, the
+// big brushes in long steps, small brushes in 1-pixel steps, a middling watery brush in 1-pixel
+// steps and a part of the record-limit picture.
 const std::vector<Stroke>& ScalingKind(int kind) {
   static const std::vector<Stroke> kinds[] = {DragStrokes(),
                                               MixedStrokes(),
@@ -147,6 +152,18 @@ void BM_KindThreads(benchmark::State& state) {
 BENCHMARK(BM_KindThreads)
     ->ArgNames({"kind", "threads"})
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {1, 2, 4, 8, 15}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same kinds in exactly that many bands, on cores free or not: what the bands themselves
+// give.
+void BM_KindBands(benchmark::State& state) {
+  const int bands = int(state.range(1));
+  ReplayKind(state, ScalingKind(int(state.range(0))), true, false, 0, bands);
+}
+BENCHMARK(BM_KindBands)
+    ->ArgNames({"kind", "bands"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {2, 4, 8, 15}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
+
+#include "engines/RecentValues.h"
 
 namespace pelluma {
 
@@ -63,15 +64,8 @@ TangentCorner DabOutline::Tangent(double slope) const {
 }
 
 const DabOutline& DabOutline::For(const DiscRow& row, int r) {
-  static constexpr int Kept = 4;
-  thread_local std::array<std::optional<DabOutline>, Kept> kept;
-  thread_local int newest = 0;
-  for (int i = 0; i < Kept; ++i) {
-    const std::optional<DabOutline>& o = kept[std::size_t((newest + i) % Kept)];
-    if (o && o->Holds(row, r)) return *o;
-  }
-  newest = (newest + Kept - 1) % Kept;
-  return kept[std::size_t(newest)].emplace(row, r);
+  thread_local RecentValues<DabOutline> kept;
+  return kept.Find([&](const DabOutline& outline) { return outline.Holds(row, r); }, row, r);
 }
 
 }  // namespace pelluma

@@ -1,21 +1,12 @@
 #include "engines/EngineRuns.h"
 
-#include <array>
-#include <optional>
+#include "engines/RecentValues.h"
 
 namespace pelluma {
 
 const MixTable& MixTableFor(const MixPaint& paint) {
-  // A few tables, so that strokes that take turns with two or three paints also find theirs.
-  static constexpr int Kept = 4;
-  thread_local std::array<std::optional<MixTable>, Kept> tables;
-  thread_local int newest = 0;
-  for (int i = 0; i < Kept; ++i) {
-    const int k = (newest + i) % Kept;
-    if (tables[std::size_t(k)] && tables[std::size_t(k)]->Paint() == paint) return *tables[std::size_t(k)];
-  }
-  newest = (newest + Kept - 1) % Kept;
-  return tables[std::size_t(newest)].emplace(paint);
+  thread_local RecentValues<MixTable> tables;
+  return tables.Find([&](const MixTable& table) { return table.Paint() == paint; }, paint);
 }
 
 MergingOpaqueRuns::MergingOpaqueRuns(DrawingSurface& surface, Colour paint, int stripTop)

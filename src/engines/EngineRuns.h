@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engines/CapSpans.h"
 #include "engines/ColumnsAsRows.h"
 #include "engines/SegmentPasses.h"
 #include "surface/Colour.h"
@@ -16,8 +17,7 @@
 
 namespace pelluma {
 
-// The table of the paint a thread mixed with last: one record of a picture, or one live stroke,
-// holds one paint, so after its first step every engine call finds its table ready.
+// The table of a paint the thread mixed with lately (see RecentValues).
 const MixTable& MixTableFor(const MixPaint& paint);
 
 // The clipping both families share: a run on the pixel array touches only its client pixels, and
@@ -73,6 +73,32 @@ class PixelRuns {
     columns.Close(RowPainter(op));
   }
 
+  // The cap pass's spans on rows top + kFirst .. top + kLast, each row's leading span and then
+  // its trailing one, as RowRun would paint them one by one; the rows' bounds and the changed
+  // rectangle are worked out once for all of them.
+  template <class Op>
+  void CapRowRuns(int top, int kFirst, int kLast, const CapSpans& spans, Op op) {
+    const Bound first = std::max<Bound>(Bound{top} + kFirst, writeTop_),
+                last = std::min<Bound>(Bound{top} + kLast, rowBottom_);
+    const Bound rightmost = width_ - 1;
+    Bound left = INT_MAX, right = INT_MIN, highest = INT_MAX, lowest = INT_MIN;
+    const auto span = [&](PixelArray::Word * row, Bound y, Bound from, Bound to) __attribute__((always_inline)) {
+      from = std::max<Bound>(from, 0), to = std::min(to, rightmost);
+      if (from > to) return;
+      op(row + from, row + to + 1);
+      left = std::min(left, from), right = std::max(right, to), highest = std::min(highest, y), lowest = y;
+    };
+    for (Bound y = first; y <= last; ++y) {
+      const std::size_t k = std::size_t(y - top);
+      const int flags = spans.flags[k];
+      if (!(flags & CapLineSpans::Visible)) continue;
+      PixelArray::Word* row = base_ + std::size_t(y) * stride_;
+      span(row, y, spans.leadFrom[k], spans.leadTo[k]);
+      if (flags & CapLineSpans::Trailing) span(row, y, spans.trailFrom[k], spans.trailTo[k]);
+    }
+    if (left <= right) Note(left, highest, right, lowest);
+  }
+
   template <class Op>
   void RowRun(int xFrom, int xTo, int y, Op op) {
     const Bound first = std::max<Bound>(xFrom, 0), last = std::min<Bound>(xTo, width_ - 1);
@@ -123,9 +149,9 @@ struct MixWord {
   void operator()(PixelArray::Word* p, PixelArray::Word* end) const { mix->MixRun(p, end); }
 };
 
-// The runs of one family, whose pixel operation is Paint. Column runs of a long step's passes,
-// or of no pass named (runs handed over by the banded replay), are painted along rows
-// (ColumnsAsRows), at Flush() or the end of the runs' life at the latest.
+// The runs of one family, whose pixel operation is Paint. Column runs of a long step's passes
+// (see AlongRows), or before any pass is named, are painted along rows (ColumnsAsRows), at
+// Flush() or the end of the runs' life at the latest.
 template <class Paint>
 class FamilyRuns : PixelRuns {
  public:
@@ -137,11 +163,14 @@ class FamilyRuns : PixelRuns {
   FamilyRuns& operator=(const FamilyRuns&) = delete;
 
   void BeginPass(Pass pass, int r) { alongRows_ = AlongRows(pass, r); }
+  // The same choice made elsewhere (the banded replay's runs carry it).
+  void PaintColumnsAlongRows(bool along) { alongRows_ = along; }
   void Column(int x, int yFrom, int yTo) {
     if (alongRows_) return ColumnAlongRows(columns_, x, yFrom, yTo, paint_);
     ColumnRun(x, yFrom, yTo, paint_);
   }
   void Row(int xFrom, int xTo, int y) { RowRun(xFrom, xTo, y, paint_); }
+  void CapRows(int top, int kFirst, int kLast, const CapSpans& spans) { CapRowRuns(top, kFirst, kLast, spans, paint_); }
   void Flush() {
     CloseColumns(columns_, paint_);
     PixelRuns::Flush();

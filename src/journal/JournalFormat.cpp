@@ -112,11 +112,14 @@ class PayloadReader {
   bool short_ = false;
 };
 
+// Why the frames stop making a picture, as the sentence a box shows.
+Status Damage(const std::string& why) { return Status::Failure("The recovery journal is damaged: " + why + "."); }
+
 // The picture as the frames so far build it, and the last state a state frame committed.
 class Replay {
  public:
-  // An empty string when the frame fits; else why not.
-  std::string Apply(std::span<const std::uint8_t> payload);
+  // Success when the frame fits; else why not, as a sentence.
+  Status Apply(std::span<const std::uint8_t> payload);
 
   bool HasCommitted() const { return committed_.has_value(); }
   std::uint32_t NextSerial() const { return nextSerial_; }
@@ -126,11 +129,11 @@ class Replay {
   RecoveredPicture Take() const;
 
  private:
-  std::string ApplyBegin(PayloadReader& in);
-  std::string ApplyRecord(PayloadReader& in);
-  std::string ApplyState(PayloadReader& in);
-  std::string ApplyPalette(PayloadReader& in);
-  std::string ApplyTruncate(PayloadReader& in);
+  Status ApplyBegin(PayloadReader& in);
+  Status ApplyRecord(PayloadReader& in);
+  Status ApplyState(PayloadReader& in);
+  Status ApplyPalette(PayloadReader& in);
+  Status ApplyTruncate(PayloadReader& in);
 
   struct Committed {
     PictureName Name;
@@ -153,15 +156,15 @@ class Replay {
   bool uncommitted_ = false;
 };
 
-std::string Replay::Apply(std::span<const std::uint8_t> payload) {
+Status Replay::Apply(std::span<const std::uint8_t> payload) {
   PayloadReader in(payload);
   const auto kind = static_cast<FrameKind>(in.U8());
   const std::uint32_t serial = in.U32();
   if (serial != nextSerial_)
-    return "step " + std::to_string(serial) + " stands where step " + std::to_string(nextSerial_) + " belongs";
+    return Damage("step " + std::to_string(serial) + " stands where step " + std::to_string(nextSerial_) + " belongs");
   ++nextSerial_;
-  if (kind != FrameKind::Begin && !begun_) return "it does not begin with the picture it records";
-  std::string error;
+  if (kind != FrameKind::Begin && !begun_) return Damage("it does not begin with the picture it records");
+  Status error = Status::Success();
   switch (kind) {
     case FrameKind::Begin:
       error = ApplyBegin(in);
@@ -170,7 +173,7 @@ std::string Replay::Apply(std::span<const std::uint8_t> payload) {
       if (auto name = in.Name())
         name_ = *name;
       else
-        error = "a picture name is malformed";
+        error = Damage("a picture name is malformed");
       break;
     case FrameKind::Record:
       error = ApplyRecord(in);
@@ -185,37 +188,37 @@ std::string Replay::Apply(std::span<const std::uint8_t> payload) {
       error = ApplyTruncate(in);
       break;
     default:
-      return "a step has the unknown kind " + std::to_string(static_cast<int>(kind));
+      return Damage("a step has the unknown kind " + std::to_string(static_cast<int>(kind)));
   }
-  if (error.empty() && (in.Short() || !in.AtEnd())) error = "a step's contents do not fill it exactly";
-  uncommitted_ = error.empty() && kind != FrameKind::State;
+  if (error.Ok() && (in.Short() || !in.AtEnd())) error = Damage("a step's contents do not fill it exactly");
+  uncommitted_ = error.Ok() && kind != FrameKind::State;
   return error;
 }
 
-std::string Replay::ApplyBegin(PayloadReader& in) {
-  if (begun_) return "it begins a second time";
+Status Replay::ApplyBegin(PayloadReader& in) {
+  if (begun_) return Damage("it begins a second time");
   const auto name = in.Name();
   const int capacity = in.I16();
   const int growthStep = in.I16();
   const int baseCount = in.U16();
-  if (!name) return "the picture's name is malformed";
+  if (!name) return Damage("the picture's name is malformed");
   if (capacity < 0 || capacity > LargestPictureCapacity || growthStep < 1 || baseCount > capacity)
-    return "the picture's capacity " + std::to_string(capacity) + ", growth step " + std::to_string(growthStep) +
-           " and record count " + std::to_string(baseCount) + " do not fit together";
+    return Damage("the picture's capacity " + std::to_string(capacity) + ", growth step " + std::to_string(growthStep) +
+                  " and record count " + std::to_string(baseCount) + " do not fit together");
   begun_ = true;
   name_ = *name;
   baseCapacity_ = capacity_ = capacity;
   growthStep_ = growthStep;
   baseCount_ = baseCount;
-  return {};
+  return Status::Success();
 }
 
-std::string Replay::ApplyRecord(PayloadReader& in) {
+Status Replay::ApplyRecord(PayloadReader& in) {
   const int index = in.U16();
   if (index != static_cast<int>(records_.size()))
-    return "record " + std::to_string(index + 1) + " comes where record " + std::to_string(records_.size() + 1) +
-           " belongs";
-  if (index >= LargestPictureCapacity) return "it holds more records than a picture can";
+    return Damage("record " + std::to_string(index + 1) + " comes where record " + std::to_string(records_.size() + 1) +
+                  " belongs");
+  if (index >= LargestPictureCapacity) return Damage("it holds more records than a picture can");
   const StrokePaint paint = in.Paint();
   const std::uint8_t secondSize = in.U8();
   PointBlock points;
@@ -223,10 +226,10 @@ std::string Replay::ApplyRecord(PayloadReader& in) {
   records_.push_back(std::make_shared<const StrokeRecord>(paint, secondSize, points));
   starts_.push_back(CountStrokeStarts(points, PointBufferSize));
   if (index >= capacity_) capacity_ = std::min(capacity_ + growthStep_, LargestPictureCapacity);
-  return {};
+  return Status::Success();
 }
 
-std::string Replay::ApplyState(PayloadReader& in) {
+Status Replay::ApplyState(PayloadReader& in) {
   const int recordCount = in.U16();
   const int capacity = in.I16();
   PendingBuffer pending;
@@ -234,46 +237,46 @@ std::string Replay::ApplyState(PayloadReader& in) {
   const std::uint8_t fromLeft = in.U8();
   pending.FromLeft = fromLeft == 1;
   const int count = in.U16();
-  if (in.Short()) return "a step is cut short";
-  if (fromLeft > 1 || count > LastPointIndex) return "a point buffer is malformed";
+  if (in.Short()) return Damage("a step is cut short");
+  if (fromLeft > 1 || count > LastPointIndex) return Damage("a point buffer is malformed");
   pending.PointCount = static_cast<std::int16_t>(count);
   pending.Points.fill(CodeEntry(EmptyCode));
   for (int i = 0; i < count; ++i) pending.Points[static_cast<std::size_t>(i)] = in.Entry();
   if (recordCount != static_cast<int>(records_.size()) || recordCount < baseCount_ || capacity != capacity_)
-    return "a step claims " + std::to_string(recordCount) + " records where " + std::to_string(records_.size()) +
-           " were written";
-  if (!IsRecordable(pending)) return "a point buffer holds entries the program never writes";
+    return Damage("a step claims " + std::to_string(recordCount) + " records where " + std::to_string(records_.size()) +
+                  " were written");
+  if (!IsRecordable(pending)) return Damage("a point buffer holds entries the program never writes");
   committed_ = Committed{name_, recordCount, pending, palette_};
-  return {};
+  return Status::Success();
 }
 
-std::string Replay::ApplyPalette(PayloadReader& in) {
+Status Replay::ApplyPalette(PayloadReader& in) {
   std::array<std::uint8_t, PaletteFileSize> file{};
   for (std::uint8_t& b : file) b = in.U8();
   const std::uint8_t joinMode = in.U8();
   const std::uint8_t undoShown = in.U8();
   const RgbBytes ink{in.U8(), in.U8(), in.U8()};
-  if (in.Short()) return "a palette is cut short";
+  if (in.Short()) return Damage("a palette is cut short");
   // The palette file's own checks: a tube count or a selected slot it refuses would index past
   // the slots.
   auto contents = DecodePalette(file.data(), file.size(), JournalTubeLimit);
-  if (!contents || joinMode > 1 || undoShown > 1) return "a palette is malformed";
+  if (!contents || joinMode > 1 || undoShown > 1) return Damage("a palette is malformed");
   palette_ = JournalPalette{*contents, joinMode == 1, undoShown == 1, ink};
-  return {};
+  return Status::Success();
 }
 
-std::string Replay::ApplyTruncate(PayloadReader& in) {
+Status Replay::ApplyTruncate(PayloadReader& in) {
   const int recordCount = in.U16();
   const int capacity = in.I16();
   if (recordCount > static_cast<int>(records_.size()) || capacity < recordCount || capacity > LargestPictureCapacity)
-    return "a step keeps " + std::to_string(recordCount) + " of " + std::to_string(records_.size()) +
-           " records with a capacity of " + std::to_string(capacity);
+    return Damage("a step keeps " + std::to_string(recordCount) + " of " + std::to_string(records_.size()) +
+                  " records with a capacity of " + std::to_string(capacity));
   records_.resize(static_cast<std::size_t>(recordCount));
   starts_.resize(static_cast<std::size_t>(recordCount));
   capacity_ = capacity;
   // An undo may reach into the picture the journal began with.
   baseCount_ = std::min(baseCount_, recordCount);
-  return {};
+  return Status::Success();
 }
 
 RecoveredPicture Replay::Take() const {
@@ -533,7 +536,7 @@ JournalReadResult ParseJournal(std::span<const std::uint8_t> bytes) {
 
   Replay replay;
   bool tornTail = false;
-  std::string damage;  // why the frames stop making a picture, as a clause
+  Status damage = Status::Success();
   bool countable = false;
   std::size_t at = JournalHeaderSize;
   for (int frame = 1; at < size; ++frame) {
@@ -543,23 +546,22 @@ JournalReadResult ParseJournal(std::span<const std::uint8_t> bytes) {
         tornTail = true;
         break;
       }
-      damage = "step " + std::to_string(frame) + " at byte " + std::to_string(at) +
-               " fails its checksum, and more follows it";
+      damage = Damage("step " + std::to_string(frame) + " at byte " + std::to_string(at) +
+                      " fails its checksum, and more follows it");
       countable = true;
       break;
     }
-    if (std::string why = replay.Apply(*payload); !why.empty()) {
+    if (Status why = replay.Apply(*payload); !why.Ok()) {
       damage = std::move(why);
       break;
     }
     at += FrameOverhead + payload->size();
   }
-  if (!damage.empty() && !replay.HasCommitted())
-    return JournalReadResult(JournalFault::Damaged, "The recovery journal is damaged: " + damage + ".");
+  if (!damage.Ok() && !replay.HasCommitted()) return JournalReadResult(JournalFault::Damaged, damage.Error());
   if (!replay.HasCommitted()) return {JournalFault::Empty, std::string(NoStepText)};
   RecoveredPicture picture = replay.Take();
-  picture.LostLastStep = damage.empty() && (tornTail || replay.HasUncommitted());
-  if (!damage.empty()) {
+  picture.LostLastStep = damage.Ok() && (tornTail || replay.HasUncommitted());
+  if (!damage.Ok()) {
     picture.Damaged = true;
     if (countable) {
       const auto last = CountPastDamage(bytes, at, replay.NextSerial(), StrokeTally(replay.RecordStarts()));

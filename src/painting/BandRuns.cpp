@@ -10,9 +10,10 @@ BandRunRecorder::BandRunRecorder(int width, int height, int stripTop, const Band
       columnBottom_(std::min(height, stripTop) - 1),
       bands_(bands),
       out_(out),
-      opened_(bands.top.size() - 1, std::int16_t(-1)) {
+      opened_(bands.top.size() - 1, std::int16_t(-1)),
+      bandAlong_(bands.top.size() - 1, std::int16_t(-1)) {
   out_.resize(bands.top.size() - 1);
-  for (std::vector<BandRun>& v : out_) v.clear();
+  for (BandRunList& list : out_) list.runs.clear(), list.capLines.clear();
 }
 
 }  // namespace pelluma

@@ -32,11 +32,46 @@ int SlotsFor(long work, int records) {
   return int(std::clamp(WorkAhead / average + 2, 16L, 256L));
 }
 
+// A step farther than this in either axis may wrap a 16-bit coordinate on its way (a 1-pixel
+// stretch is worked out in 16 bits): it is taken to reach every row.
+constexpr int FarthestPlainStep = 30000;
+
+// Rows lo .. hi: the only ones a step or a dab may paint.
+struct RowReach {
+  int lo, hi;
+  bool Misses(int top, int bottom) const { return hi < top || lo >= bottom; }
+};
+// No run of an engine step lies further than its dab's radius and two pixels from the box of
+// the step's two points (EngineContractTest checks it), a dab or a 1-pixel stretch not even that
+// far: a brush's reach, its size and two rows more, keeps a margin.
+int ReachOf(const StrokePaint& paint) { return std::max<int>(ShapeOf(paint.BrushSize).Size, 1) + 2; }
+// A joined step from `from` to (X, Y), or the dab an unjoined step or a start stamps at (X, Y).
+RowReach StepRows(bool joined, HistoryPoint from, int X, int Y, int reach) {
+  if (!joined) return {Y - reach, Y + reach};
+  if (std::abs(X - from.x) > FarthestPlainStep || std::abs(Y - from.y) > FarthestPlainStep)
+    return {INT_MIN / 2, INT_MAX / 2};
+  return {std::min<int>(Y, from.y) - reach, std::max<int>(Y, from.y) + reach};
+}
+
+// The state before a piece of a record's entries (RecordRuns::PieceEntries of them) and the
+// rows the piece may paint: a band passes by the pieces that miss its rows.
+struct PieceStart {
+  StrokeHistory history;
+  std::int16_t strokeJoined = 0;
+  RowReach rows{INT_MAX, INT_MIN};
+};
+
 struct RecordStart {
   StrokeHistory history;
   std::int16_t strokeJoined = 0;
+  SegmentDelta delta;
   int pieces = 0;                        // the pieces that hold its engine steps
+  int firstPiece = 0, entryPieces = 0;   // its PieceStarts: the pieces up to its last entry
   long workBefore = 0, workThrough = 0;  // the work of the records before it, and with it
+  // Rows outside rowLo .. rowHi take no paint of the record: a band that holds none of them
+  // passes the record by, taking the state the record leaves from the next start.
+  int rowLo = INT_MAX, rowHi = INT_MIN;
+  bool Touches(int top, int bottom) const { return rowLo < bottom && rowHi >= top; }
 };
 
 struct Band {
@@ -64,33 +99,72 @@ void CutBands(std::vector<Band>& bands, int stripTop, int height) {
 // brush's 1-pixel steps make, are worth sharing out.
 constexpr long MergedOpaqueShare = 8;
 
-// The history and StrokeJoined each record starts with (they depend on the points alone) and
-// the pieces its steps lie in. `work` receives a rough measure of the painting the bands can
-// share: the steps, each weighed by its brush size, merged opaque steps far less.
-std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16_t strokeJoined, long& work) {
-  std::vector<RecordStart> starts(static_cast<std::size_t>(picture.Count()));
-  RecordStart state{{}, strokeJoined};
-  work = 0;
+// A rough measure of the painting a step gives the bands to share: its brush size, a merged
+// opaque step far less.
+long StepWork(const StrokePaint& paint, bool joined, HistoryPoint from, std::int16_t X, std::int16_t Y) {
+  const long weight = 8 + paint.BrushSize;
+  const bool merged = paint.Dilution == 0 && paint.BrushSize != 1 && joined &&
+                      std::max(std::abs(X - from.x), std::abs(Y - from.y)) <= ShapeOf(paint.BrushSize).Size;
+  return merged ? weight / MergedOpaqueShare : weight;
+}
+
+// The StepWork of all the picture's steps.
+long ReplayWork(const PictureDocument& picture, std::int16_t strokeJoined) {
+  StrokeHistory history;
+  long work = 0;
+  for (int i = 0; i < picture.Count(); ++i) {
+    const StrokeRecord& record = picture.Record(i);
+    WalkRecord(
+        record, history, strokeJoined, [](int, std::int16_t, std::int16_t) {},
+        [&](int, std::int16_t X, std::int16_t Y) {
+          work += StepWork(record.Paint, strokeJoined == 1, history.Prev1, X, Y);
+        });
+  }
+  return work;
+}
+
+// The state each record starts with (history, StrokeJoined and SegmentDelta depend on the
+// points alone), the rows it may paint and the pieces its steps lie in; one entry more than
+// records, the state after the last; `pieceStarts` receives every record's pieces in turn. The
+// StepWork of the records before each record and with it goes to workBefore and workThrough.
+std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16_t strokeJoined, SegmentDelta delta,
+                                      int height, std::vector<PieceStart>& pieceStarts) {
+  std::vector<RecordStart> starts(static_cast<std::size_t>(picture.Count()) + 1);
+  RecordStart state{{}, strokeJoined, delta};
+  long work = 0;
   for (int i = 0; i < picture.Count(); ++i) {
     RecordStart& start = starts[std::size_t(i)] = state;
     start.workBefore = work;
     const StrokePaint& paint = picture.Record(i).Paint;
-    const long weight = 8 + paint.BrushSize;
-    const bool merges = paint.Dilution == 0 && paint.BrushSize != 1;
-    const int size = ShapeOf(paint.BrushSize).Size;
+    const bool pixel = paint.BrushSize == 1;
+    const int reach = ReachOf(paint);
+    start.firstPiece = int(pieceStarts.size());
+    // Entry `index` may paint `rows`: so may its record and its piece.
+    const auto reaches = [&](int index, RowReach rows) {
+      start.rowLo = std::min(start.rowLo, rows.lo), start.rowHi = std::max(start.rowHi, rows.hi);
+      for (const int piece = index / RecordRuns::PieceEntries; start.entryPieces <= piece; ++start.entryPieces)
+        pieceStarts.push_back({state.history, state.strokeJoined});
+      RowReach& own = pieceStarts.back().rows;
+      own.lo = std::min(own.lo, rows.lo), own.hi = std::max(own.hi, rows.hi);
+    };
     int lastStep = -1;
     WalkRecord(
-        picture.Record(i), state.history, state.strokeJoined, [](std::int16_t, std::int16_t) {},
+        picture.Record(i), state.history, state.strokeJoined,
+        [&](int index, std::int16_t X, std::int16_t Y) { reaches(index, StepRows(false, {}, X, Y, reach)); },
         [&](int index, std::int16_t X, std::int16_t Y) {
           const HistoryPoint from = state.history.Prev1;
-          const bool merged =
-              merges && state.strokeJoined == 1 && std::max(std::abs(X - from.x), std::abs(Y - from.y)) <= size;
-          work += merged ? weight / MergedOpaqueShare : weight, lastStep = index;
+          const bool joined = state.strokeJoined == 1;
+          reaches(index, StepRows(joined, from, X, Y, reach));
+          if (pixel && joined) state.delta = {std::int16_t(X - from.x), std::int16_t(Y - from.y)};
+          work += StepWork(paint, joined, from, X, Y), lastStep = index;
         });
-    // A 1-pixel brush's steps are painted by the bands themselves.
-    if (picture.Record(i).Paint.BrushSize != 1) start.pieces = lastStep / RecordRuns::PieceEntries + 1;
+    // A 1-pixel brush's steps are painted by the bands themselves, and a record that paints
+    // no row of the client area needs no runs.
+    if (!pixel && start.Touches(0, height)) start.pieces = lastStep / RecordRuns::PieceEntries + 1;
     start.workThrough = work;
   }
+  starts.back() = state;
+  starts.back().workBefore = starts.back().workThrough = work;
   return starts;
 }
 
@@ -120,12 +194,15 @@ struct Job {
   ReplaySnapshots* snapshots;
   std::vector<Band>& bands;
   std::vector<RecordStart> starts;
+  std::vector<PieceStart> pieceStarts;
   std::vector<RecordRuns> slots;  // record r's runs are in slot r mod slots.size()
   std::vector<int> firstTask;     // piece p of record r is task firstTask[r] + p; one entry more than records
   std::vector<std::atomic<int>> piecesDone;  // per record
   std::atomic<int> nextTask{0};              // tasks are handed out in order
-  // Moves on whenever a piece is worked out or a band finishes a record or stops: a band with
-  // nothing to do sleeps on it until there may be.
+  // Moves on whenever a record's runs are all worked out, the slowest band finishes a record
+  // (which may free a slot) or a band stops: a band with nothing to do sleeps on it until there
+  // may be. Waking every sleeper on every piece and every band's record cost more than the
+  // painting on a busy machine.
   std::atomic<std::uint32_t> news{0};
   BandRows bandRows;
 
@@ -133,17 +210,18 @@ struct Job {
 
   // The engine steps of one piece of a record, run once with runs that go to the bands' lists.
   void RecordEngineRuns(int record, int piece, RecordRuns& out) {
-    RecordStart s = starts[std::size_t(record)];
     const StrokeRecord& r = picture.Record(record);
-    const int lo = piece * RecordRuns::PieceEntries, hi = lo + RecordRuns::PieceEntries;
     BandRunRecorder recorder(pixels.Width(), pixels.Height(), stripTop, bandRows, out.pieces[std::size_t(piece)]);
+    const RecordStart& start = starts[std::size_t(record)];
+    if (r.Paint.BrushSize == 1 || piece >= start.entryPieces) return;
+    PieceStart s = pieceStarts[std::size_t(start.firstPiece + piece)];
     const DabShape shape = ShapeOf(r.Paint.BrushSize);
     const DiscRow& row = discs[(shape.Size - 1) / 2];
-    if (r.Paint.BrushSize == 1) return;
+    const int lo = piece * RecordRuns::PieceEntries, hi = std::min(lo + RecordRuns::PieceEntries, PointBufferSize);
     WalkEntries(
-        r, std::min(hi, PointBufferSize), s.history, s.strokeJoined, [](std::int16_t, std::int16_t) {},
+        r, lo, hi, s.history, s.strokeJoined, [](int, std::int16_t, std::int16_t) {},
         [&](int index, std::int16_t X, std::int16_t Y) {
-          if (index < lo || s.strokeJoined != 1) return;
+          if (s.strokeJoined != 1) return;
           recorder.BeginStep(index);
           std::int16_t size = shape.Size;
           const StepPoints step = StepOf(s.history, X, Y);
@@ -154,33 +232,75 @@ struct Job {
     // A list keeps its room for the next record in its slot, but never much more than this
     // one needed: otherwise every list would grow to the most any record ever put in it, and
     // a long picture's runs would take hundreds of megabytes.
-    for (std::vector<BandRun>& list : out.pieces[std::size_t(piece)])
-      if (list.capacity() > 2 * list.size() + 32) list.shrink_to_fit();
+    for (BandRunList& list : out.pieces[std::size_t(piece)]) {
+      if (list.runs.capacity() > 2 * list.runs.size() + 32) list.runs.shrink_to_fit();
+      if (list.capLines.capacity() > 2 * list.capLines.size() + 32) list.capLines.shrink_to_fit();
+    }
   }
 
-  // One record in one band: the steps' engine runs come from the record's lists.
-  template <class Runs>
-  void ReplayInBand(PictureReplay& replay, int r, const RecordRuns& runs, int band, Runs& pixelRuns) {
+  // One record in one band: the steps' engine runs come from the record's lists. A piece or a
+  // step whose reach misses the band's rows is passed by (a piece's walk starts from the state
+  // before it, and the state the record leaves is taken from the next start), and so is a
+  // joined step of a dab with no runs in the band and no full dab to stamp.
+  // apply(index, reader) hands the step's runs in the band to the pixels.
+  template <class Apply>
+  void ReplayInBand(PictureReplay& replay, int r, const RecordRuns& runs, const Band& band, int b, Apply&& apply) {
     const StrokeRecord& record = picture.Record(r);
-    BandRunReader reader(runs, starts[std::size_t(r)].pieces, band);
-    // A joined step of a dab with no runs in this band and no full dab to stamp paints nothing
-    // here: it is passed by (the history still moves on). 1-pixel steps move the delta on,
-    // and unjoined steps stamp their dab: both are always painted.
+    BandRunReader reader(runs, starts[std::size_t(r)].pieces, b);
     const bool dabs = record.Paint.BrushSize != 1;
-    replay.ReplayRecord(
-        record,
-        [&](int index) {
-          return dabs && replay.StrokeJoined() == 1 && !runs.stampDab[std::size_t(index)] && !reader.Holds(index);
-        },
-        [&](int index) {
-          reader.Apply(index, pixelRuns);
-          return runs.stampDab[std::size_t(index)] ? EngineResult::StampDab : EngineResult::Done;
-        });
+    const int reach = ReachOf(record.Paint);
+    const auto skip = [&](int index) {
+      const PointEntry at = record.Points[std::size_t(index)];
+      const bool joined = replay.StrokeJoined() == 1;
+      if (StepRows(joined, replay.History().Prev1, at.x, at.y, reach).Misses(band.top, band.bottom)) return true;
+      return dabs && joined && !runs.stampDab[std::size_t(index)] && !reader.Holds(index);
+    };
+    const auto engine = [&](int index) {
+      apply(index, reader);
+      return runs.stampDab[std::size_t(index)] ? EngineResult::StampDab : EngineResult::Done;
+    };
+    const RecordStart& start = starts[std::size_t(r)];
+    for (int p = 0; p < start.entryPieces; ++p) {
+      const PieceStart& piece = pieceStarts[std::size_t(start.firstPiece + p)];
+      if (piece.rows.Misses(band.top, band.bottom)) continue;
+      replay.CarryOn(piece.history, piece.strokeJoined, replay.Delta());
+      const int first = p * RecordRuns::PieceEntries;
+      replay.ReplayEntries(record, first, std::min(first + RecordRuns::PieceEntries, PointBufferSize), skip, engine);
+    }
+    const RecordStart& next = starts[std::size_t(r) + 1];
+    replay.CarryOn(next.history, next.strokeJoined, next.delta);
+  }
+
+  // Record r in the band `worker`, with its runs. As in the serial replay, an opaque record's
+  // short steps join their runs line by line and its long ones paint straight: merged, a long
+  // step's lines would only be waiting to be filled once, and the record's end would pass over
+  // every line between them.
+  void PaintRecord(PictureReplay& replay, DrawingSurface& surface, int r, int worker) {
+    const Band& band = bands[std::size_t(worker)];
+    const StrokeRecord& record = picture.Record(r);
+    const RecordRuns& runs = slots[std::size_t(r) % slots.size()];
+    const StrokePaint& paint = record.Paint;
+    if (paint.Dilution == 0) {
+      const Colour colour = PaletteRgb(paint.Red, paint.Green, paint.Blue);
+      const int size = ShapeOf(paint.BrushSize).Size;
+      MergingOpaqueRuns merged(surface, colour, stripTop);
+      OpaqueRuns straight(surface, colour, stripTop);
+      ReplayInBand(replay, r, runs, band, worker, [&](int index, BandRunReader& reader) {
+        const PointEntry at = record.Points[std::size_t(index)];
+        const HistoryPoint from = replay.History().Prev1;
+        if (std::max(std::abs(at.x - from.x), std::abs(at.y - from.y)) <= size) return reader.Apply(index, merged);
+        reader.Apply(index, straight);
+      });
+    } else {
+      MixingRuns pixelRuns(surface, MixPaintOf(paint), stripTop);
+      ReplayInBand(replay, r, runs, band, worker,
+                   [&](int index, BandRunReader& reader) { reader.Apply(index, pixelRuns); });
+    }
   }
 
   int SlowestBand() const {
     int done = INT_MAX;
-    for (const Band& b : bands) done = std::min(done, b.done.load(std::memory_order_acquire));
+    for (const Band& b : bands) done = std::min(done, b.done.load(std::memory_order_seq_cst));
     return done;
   }
 
@@ -197,8 +317,8 @@ struct Job {
       return false;
     if (!nextTask.compare_exchange_weak(task, task + 1, std::memory_order_relaxed)) return true;
     RecordEngineRuns(record, task - firstTask[std::size_t(record)], slots[std::size_t(record) % slots.size()]);
-    piecesDone[std::size_t(record)].fetch_add(1, std::memory_order_release);
-    Tell();
+    const int done = piecesDone[std::size_t(record)].fetch_add(1, std::memory_order_acq_rel) + 1;
+    if (done == starts[std::size_t(record)].pieces) Tell();
     return true;
   }
 
@@ -234,30 +354,26 @@ struct Job {
     PictureReplay replay({surface, discs, stripTop}, strokeJoined, delta);
     replay.StartPicture();
     for (int r = 0; r < total && !Cancelled(); ++r) {
-      const StrokeRecord& record = picture.Record(r);
       // One band paints every step itself.
       if (n == 1) {
-        replay.ReplayRecord(record);
+        replay.ReplayRecord(picture.Record(r));
         Snapshot(r + 1, worker, band, bandPixels, replay);
         band.done.store(r + 1, std::memory_order_release);
         continue;
       }
-      WaitFor(r);
-      if (!Ready(r)) break;
-      const RecordRuns& runs = slots[std::size_t(r) % slots.size()];
-      if (record.Paint.Dilution == 0) {
-        MergingOpaqueRuns pixelRuns(surface, PaletteRgb(record.Paint.Red, record.Paint.Green, record.Paint.Blue),
-                                    stripTop);
-        ReplayInBand(replay, r, runs, worker, pixelRuns);
+      if (starts[std::size_t(r)].Touches(band.top, band.bottom)) {
+        WaitFor(r);
+        if (!Ready(r)) break;
+        PaintRecord(replay, surface, r, worker);
       } else {
-        MixingRuns pixelRuns(surface, MixPaintOf(record.Paint), stripTop);
-        ReplayInBand(replay, r, runs, worker, pixelRuns);
+        const RecordStart& next = starts[std::size_t(r) + 1];
+        replay.CarryOn(next.history, next.strokeJoined, next.delta);
       }
       Snapshot(r + 1, worker, band, bandPixels, replay);
-      band.done.store(r + 1, std::memory_order_release);
-      // Only the slowest band's progress frees a slot, but telling on every record is cheap
-      // while no one sleeps.
-      Tell();
+      // Only the slowest band's progress frees a slot or lets the runs run further ahead. Of two
+      // bands that leave the same record at once, one at least sees the other's count here.
+      band.done.store(r + 1, std::memory_order_seq_cst);
+      if (SlowestBand() > r) Tell();
     }
     // A band that stops (cancelled) wakes those waiting for it.
     Tell();
@@ -283,8 +399,7 @@ constexpr bool SingleThread = false;
 #endif
 
 int ReplayBandCount(const PictureDocument& picture, std::int16_t stripTop, int height, int threads) {
-  long work = 0;
-  if (threads > 1) RecordStarts(picture, 0, work);
+  const long work = threads > 1 ? ReplayWork(picture, 0) : 0;
   return BandsFor(work, threads, false, stripTop, height);
 }
 
@@ -299,12 +414,15 @@ void ChooseReplayThreads(int threads) { chosenThreads.store(std::max(0, threads)
 ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t stripTop,
                         const PictureDocument& picture, std::int16_t strokeJoined, SegmentDelta delta,
                         const ReplayControl& control) {
-  const int threads = SingleThread ? 1 : control.threads > 0 ? control.threads : ReplayThreadCount();
-  // One thread is the serial replay: the records' starts and the runs' lists are not needed.
-  long work = 0;
-  std::vector<RecordStart> starts;
-  if (threads > 1) starts = RecordStarts(picture, strokeJoined, work);
+  const int threads = SingleThread          ? 1
+                      : control.threads > 0 ? control.threads
+                                            : std::min(ReplayThreadCount(), FreeCores());
+  // One band is the serial replay: the records' starts and the runs' lists are not needed.
+  const long work = threads > 1 ? ReplayWork(picture, strokeJoined) : 0;
   const int n = BandsFor(work, threads, control.threads > 0, stripTop, pixels.Height());
+  std::vector<RecordStart> starts;
+  std::vector<PieceStart> pieceStarts;
+  if (n > 1) starts = RecordStarts(picture, strokeJoined, delta, pixels.Height(), pieceStarts);
   std::vector<Band> bands(static_cast<std::size_t>(n));
   CutBands(bands, stripTop, pixels.Height());
 
@@ -318,6 +436,7 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
           control.snapshots,
           bands,
           std::move(starts),
+          std::move(pieceStarts),
           {},
           {},
           {},
@@ -327,8 +446,9 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   if (n > 1) {
     job.slots.resize(std::size_t(std::min(SlotsFor(work, picture.Count()), picture.Count())));
     job.firstTask.push_back(0);
-    for (const RecordStart& start : job.starts) job.firstTask.push_back(job.firstTask.back() + start.pieces);
-    job.piecesDone = std::vector<std::atomic<int>>(job.starts.size());
+    for (int r = 0; r < picture.Count(); ++r)
+      job.firstTask.push_back(job.firstTask.back() + job.starts[std::size_t(r)].pieces);
+    job.piecesDone = std::vector<std::atomic<int>>(std::size_t(picture.Count()));
   }
   job.bandRows.bandOf.resize(std::size_t(std::max(0, pixels.Height())));
   for (int b = 0; b < n; ++b) {
@@ -356,6 +476,7 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   }
 
   ReplayEnd end = bands.front().end;
+  end.bands = n;
   for (const Band& b : bands) {
     end.completed = end.completed && b.end.completed;
     pixels.MarkDirty(b.dirty);

@@ -34,7 +34,9 @@ class ReplaySnapshots {
 struct ReplayControl {
   std::function<void(int done, int total)> progress;
   const std::atomic<bool>* cancel = nullptr;
-  int threads = 0;  // 0: one per core, fewer for a small picture; else exactly this many
+  // 0: up to the replay's thread count (ReplayThreadCount), no more than the cores free at the
+  // start, fewer for a small picture; else exactly this many.
+  int threads = 0;
   ReplaySnapshots* snapshots = nullptr;
 };
 
@@ -45,6 +47,7 @@ struct ReplayEnd {
   StrokeHistory history;
   std::int16_t strokeJoined = 0;
   SegmentDelta delta;
+  int bands = 1;  // the bands the replay cut the canvas into
 };
 
 // Replays `picture` into `pixels` (which the caller has erased) as PictureReplay::ReplayPicture

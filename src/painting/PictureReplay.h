@@ -14,14 +14,15 @@
 namespace pelluma {
 
 // The walk through one record's entries that every replay shares: a start code sets
-// StrokeJoined, calls onStart(X, Y) and restarts the history; a point calls onStep(index, X, Y)
-// with the history as it was before it, then moves the history on. A record that does not end
-// with the continue code leaves an empty history. WalkEntries walks entries 0 .. end - 1 only
-// and leaves the history as it is after them.
+// StrokeJoined, calls onStart(index, X, Y) and restarts the history; a point calls
+// onStep(index, X, Y) with the history as it was before it, then moves the history on. A record
+// that does not end with the continue code leaves an empty history. WalkEntries walks entries
+// first .. end - 1 only, from the history and StrokeJoined as they are before entry `first`,
+// and leaves them as they are after entry end - 1.
 template <class OnStart, class OnStep>
-void WalkEntries(const StrokeRecord& record, int end, StrokeHistory& history, std::int16_t& strokeJoined,
+void WalkEntries(const StrokeRecord& record, int first, int end, StrokeHistory& history, std::int16_t& strokeJoined,
                  OnStart&& onStart, OnStep&& onStep) {
-  for (int i = 0; i < end; ++i) {
+  for (int i = first; i < end; ++i) {
     const PointEntry entry = record.Points[std::size_t(i)];
     const EntryKind kind = ClassifyEntry(entry);
     if (kind == EntryKind::Empty) break;
@@ -29,7 +30,7 @@ void WalkEntries(const StrokeRecord& record, int end, StrokeHistory& history, st
       const std::int16_t offset = kind == EntryKind::DabStart ? DabStartOffset : JoinedStartOffset;
       const std::int16_t X = std::int16_t(entry.x - offset), Y = std::int16_t(entry.y - offset);
       strokeJoined = kind == EntryKind::JoinedStart ? 1 : 0;
-      onStart(X, Y);
+      onStart(i, X, Y);
       history.Restart({X, Y});
     } else if (kind == EntryKind::Point) {
       onStep(i, entry.x, entry.y);
@@ -41,7 +42,7 @@ void WalkEntries(const StrokeRecord& record, int end, StrokeHistory& history, st
 template <class OnStart, class OnStep>
 void WalkRecord(const StrokeRecord& record, StrokeHistory& history, std::int16_t& strokeJoined, OnStart&& onStart,
                 OnStep&& onStep) {
-  WalkEntries(record, PointBufferSize, history, strokeJoined, onStart, onStep);
+  WalkEntries(record, 0, PointBufferSize, history, strokeJoined, onStart, onStep);
   if (record.Points[LastPointIndex].x != ContinueCode) history = {};
 }
 
@@ -67,18 +68,29 @@ class PictureReplay {
   // not left out (see PaintStep).
   template <class Skip, class Engine>
   void ReplayRecord(const StrokeRecord& record, Skip&& skip, Engine&& engine);
+  // The same for entries first .. end - 1 only, from the state the replay is in (CarryOn gives
+  // it the state before entry `first`); the record's end leaves the history as it is.
+  template <class Skip, class Engine>
+  void ReplayEntries(const StrokeRecord& record, int first, int end, Skip&& skip, Engine&& engine);
+  // Takes up the state a record left without painting it (the banded replay passes by the
+  // records that paint none of its rows).
+  void CarryOn(const StrokeHistory& history, std::int16_t strokeJoined, SegmentDelta delta) {
+    history_ = history, strokeJoined_ = strokeJoined, delta_ = delta;
+  }
 
   const StrokeHistory& History() const { return history_; }  // the replay's own Prev1 to Prev3
   std::int16_t StrokeJoined() const { return strokeJoined_; }
   SegmentDelta Delta() const { return delta_; }
 
  private:
-  // The walk of ReplayRecord, with engine(index, step) standing in for every engine call.
+  // The walk of ReplayRecord over entries first .. end - 1 (the whole record: 0 ..
+  // PointBufferSize, and the record's end), with engine(index, step) standing in for every
+  // engine call.
   template <class Skip, class Engine>
-  void ReplayRecordWith(const StrokeRecord& record, Skip&& skip, Engine&& engine);
+  void ReplayRecordWith(const StrokeRecord& record, int first, int end, Skip&& skip, Engine&& engine);
   // The same with the paint's pixel operation: `mix` for watery paint.
   template <class MixOp, class Skip, class Engine>
-  void WalkRecordWith(const StrokeRecord& record, const MixOp& mix, Skip&& skip, Engine&& engine);
+  void WalkRecordWith(const StrokeRecord& record, int first, int end, const MixOp& mix, Skip&& skip, Engine&& engine);
 
   PaintTarget target_;
   std::int16_t strokeJoined_;
@@ -87,24 +99,26 @@ class PictureReplay {
 };
 
 template <class Skip, class Engine>
-void PictureReplay::ReplayRecordWith(const StrokeRecord& record, Skip&& skip, Engine&& engine) {
+void PictureReplay::ReplayRecordWith(const StrokeRecord& record, int first, int end, Skip&& skip, Engine&& engine) {
   // Only watery paint needs its mix table; an opaque record's steps set their colour.
   const StrokePaint& p = record.Paint;
-  if (p.Dilution == 0) return WalkRecordWith(record, OpaqueSet(p.Red, p.Green, p.Blue), skip, engine);
-  WalkRecordWith(record, WateryMix(MixPaintOf(p)), skip, engine);
+  if (p.Dilution == 0) return WalkRecordWith(record, first, end, OpaqueSet(p.Red, p.Green, p.Blue), skip, engine);
+  WalkRecordWith(record, first, end, WateryMix(MixPaintOf(p)), skip, engine);
 }
 
 template <class MixOp, class Skip, class Engine>
-void PictureReplay::WalkRecordWith(const StrokeRecord& record, const MixOp& mix, Skip&& skip, Engine&& engine) {
-  WalkRecord(
-      record, history_, strokeJoined_,
-      [&](std::int16_t X, std::int16_t Y) { PaintStartDab(target_, record.Paint, mix, X, Y); },
+void PictureReplay::WalkRecordWith(const StrokeRecord& record, int first, int end, const MixOp& mix, Skip&& skip,
+                                   Engine&& engine) {
+  WalkEntries(
+      record, first, end, history_, strokeJoined_,
+      [&](int, std::int16_t X, std::int16_t Y) { PaintStartDab(target_, record.Paint, mix, X, Y); },
       [&](int index, std::int16_t X, std::int16_t Y) {
         // Unlike a live step, an opaque step is painted whatever the strip's state.
         if (skip(index)) return;
         PaintStep(target_, record.Paint, mix, strokeJoined_ == 1, history_, X, Y, delta_,
                   [&] { return engine(index, StepOf(history_, X, Y)); });
       });
+  if (first == 0 && end == PointBufferSize && record.Points[LastPointIndex].x != ContinueCode) history_ = {};
 }
 
 template <class Skip>
@@ -118,13 +132,13 @@ void PictureReplay::ReplayRecord(const StrokeRecord& record, Skip&& skip) {
     // (either way is exact: every write of the record is the same colour and reads nothing).
     const Colour colour = PaletteRgb(paint.Red, paint.Green, paint.Blue);
     MergingOpaqueRuns runs(t.Surface, colour, t.StripTop);
-    ReplayRecordWith(record, skip, [&](int, const StepPoints& step) {
+    ReplayRecordWith(record, 0, PointBufferSize, skip, [&](int, const StepPoints& step) {
       if (std::max(std::abs(step.X - step.X1), std::abs(step.Y - step.Y1)) <= size)
         return OpaqueSegment(runs, step, size, t.StripTop, t.Discs);
       return OpaqueSegment(t.Surface, step, size, colour, t.StripTop, t.Discs);
     });
   } else {
-    ReplayRecordWith(record, skip, [&](int, const StepPoints& step) {
+    ReplayRecordWith(record, 0, PointBufferSize, skip, [&](int, const StepPoints& step) {
       return MixingSegment(t.Surface, step, size, MixPaintOf(paint), t.StripTop, t.Discs);
     });
   }
@@ -132,7 +146,12 @@ void PictureReplay::ReplayRecord(const StrokeRecord& record, Skip&& skip) {
 
 template <class Skip, class Engine>
 void PictureReplay::ReplayRecord(const StrokeRecord& record, Skip&& skip, Engine&& engine) {
-  ReplayRecordWith(record, skip, [&](int index, const StepPoints&) { return engine(index); });
+  ReplayEntries(record, 0, PointBufferSize, skip, engine);
+}
+
+template <class Skip, class Engine>
+void PictureReplay::ReplayEntries(const StrokeRecord& record, int first, int end, Skip&& skip, Engine&& engine) {
+  ReplayRecordWith(record, first, end, skip, [&](int index, const StepPoints&) { return engine(index); });
 }
 
 }  // namespace pelluma

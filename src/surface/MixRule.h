@@ -78,7 +78,7 @@ class MixTable {
   }
   // Mixes first .. last - 1 in place, eight pixels at a time where the machine can.
   void MixRun(PixelArray::Word* first, PixelArray::Word* last) const {
-    if (last - first >= 8 && ActiveVectorLevel() == VectorLevel::Avx2) return MixRunAvx2(first, last);
+    if (last - first >= 4 && ActiveVectorLevel() == VectorLevel::Avx2) return MixRunAvx2(first, last);
     MixRunSse2(first, last);
   }
   // The two forms of MixRun, for the tests; MixRunAvx2 only where the machine has AVX2.

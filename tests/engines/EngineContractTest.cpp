@@ -71,24 +71,33 @@ TEST(EngineContract, ShortUpToSizeLongBeyond) {
 
 // The engines leave out steps that lie far off the window before any line is worked out: that
 // is exact only if no step's runs reach further from its two points than StepReach, and if the
-// kind is told as the step itself tells it.
+// kind is told as the step itself tells it. The banded replay passes a band by every step
+// whose points lie further than the brush's size and two lines from its rows: no run reaches
+// further than the dab's radius and two pixels either, whatever the earlier points (near, far,
+// or none yet).
 TEST(EngineContract, NoRunReachesBeyondTheStepsReachAndTheKindIsKnownWithoutTheRuns) {
   std::mt19937 random(3);
   std::uniform_int_distribution<int> size(0, 255), near(-40, 40), pick(0, 3);
-  for (int i = 0; i < 6000; ++i) {
+  for (int i = 0; i < 12000; ++i) {
     const std::int16_t s = std::int16_t(size(random));
     const int x1 = 500, y1 = 300;
     const int spread = pick(random) == 0 ? 400 : (pick(random) == 0 ? 1 : 40);
     std::uniform_int_distribution<int> step(-spread, spread);
     const int x = x1 + step(random), y = y1 + step(random);
-    const int x2 = x1 + near(random), y2 = y1 + near(random), x3 = x2 + near(random), y3 = y2 + near(random);
+    const int far = pick(random) == 0 ? 20 : 1;
+    int x2 = x1 + far * near(random), y2 = y1 + near(random), x3 = x2 + near(random), y3 = y2 + far * near(random);
+    if (const int history = pick(random); history == 0)
+      x2 = y2 = x3 = y3 = NoPoint;
+    else if (history == 1)
+      x3 = y3 = NoPoint;
     const Visits v = Record({.X = x, .Y = y, .X1 = x1, .Y1 = y1, .X2 = x2, .Y2 = y2, .X3 = x3, .Y3 = y3, .size = s});
-    const int reach = StepReach((s - 1) / 2);
-    for (const auto& [px, py] : v.pixels) {
-      ASSERT_GE(px, std::min(x, x1) - reach) << i;
-      ASSERT_LE(px, std::max(x, x1) + reach) << i;
-      ASSERT_GE(py, std::min(y, y1) - reach) << i;
-      ASSERT_LE(py, std::max(y, y1) + reach) << i;
+    for (const int reach : {StepReach((s - 1) / 2), (s - 1) / 2 + 2}) {
+      for (const auto& [px, py] : v.pixels) {
+        ASSERT_GE(px, std::min(x, x1) - reach) << i;
+        ASSERT_LE(px, std::max(x, x1) + reach) << i;
+        ASSERT_GE(py, std::min(y, y1) - reach) << i;
+        ASSERT_LE(py, std::max(y, y1) + reach) << i;
+      }
     }
     EXPECT_EQ(v.result, ResultWithoutRuns({x, y, x1, y1, x2, y2, x3, y3}, s - 1)) << i;
   }

@@ -111,6 +111,25 @@ TEST(MixTable, RunsMixEveryCanvasValueOfEveryPaintAsThePixelRuleDoes) {
       }
 }
 
+// A span of any length, at any place against the vector width, mixes its own pixels once and
+// leaves its neighbours alone: the AVX2 form's masked tail reads and writes only the span.
+TEST(MixTable, EverySpanLengthMixesExactlyItsOwnPixels) {
+  using Form = void (MixTable::*)(PixelArray::Word*, PixelArray::Word*) const;
+  std::vector<std::pair<const char*, Form>> forms{{"SSE2", &MixTable::MixRunSse2}, {"chosen", &MixTable::MixRun}};
+  if (MachineVectorLevel() == VectorLevel::Avx2) forms.emplace_back("AVX2", &MixTable::MixRunAvx2);
+  const MixTable table({5, 200, 30, 90});
+  for (const auto& [name, form] : forms)
+    for (std::size_t from = 0; from < 8; ++from)
+      for (std::size_t length = 0; length <= 25; ++length) {
+        std::vector<PixelArray::Word> row(40), expected(40);
+        for (std::size_t c = 0; c < row.size(); ++c)
+          row[c] = expected[c] = PixelArray::ToWord(Rgb(std::uint8_t(c * 9), std::uint8_t(c), std::uint8_t(255 - c)));
+        for (std::size_t c = from; c < from + length; ++c) expected[c] = table.Mix(expected[c]);
+        (table.*form)(row.data() + from, row.data() + from + length);
+        ASSERT_EQ(row, expected) << name << " from " << from << " length " << length;
+      }
+}
+
 TEST(MixTableFor, HandsBackTheTableOfThePaintAskedFor) {
   const MixPaint a{8, 1, 2, 3}, b{9, 1, 2, 3};
   EXPECT_EQ(MixTableFor(a).Paint(), a);
