@@ -86,7 +86,7 @@ void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, boo
     }
     pixels = white;
     const auto t1 = Clock::now();
-    bands += ReplayInBands(pixels, Discs(), StripTop, picture, 0, {}, control).bands;
+    bands += ReplayInBands(pixels, Discs(), StripTop, picture, false, {}, control).bands;
     benchmark::DoNotOptimize(pixels.Row(0));
     bandedTime += Seconds(t1);
     if (!serial) t = Seconds(t1);

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   banded.Fill(White);
   ReplayControl control;
   control.threads = BandThreads;
-  const ReplayEnd end = ReplayInBands(banded, fuzz::SmallDiscs(), fuzz::SmallStripTop, *picture, 0, {}, control);
+  const ReplayEnd end = ReplayInBands(banded, fuzz::SmallDiscs(), fuzz::SmallStripTop, *picture, false, {}, control);
   fuzz::Require(end.completed, "a banded replay that nobody cancels completes");
   fuzz::Require(fuzz::SameRows(serial, banded, fuzz::SmallHeight), "the banded replay paints as the serial one");
   fuzz::Require(

@@ -15,6 +15,7 @@
 
 #include "app/ScribbleWindow.h"
 #include "document/PictureFile.h"
+#include "document/PointRecorder.h"
 #include "palette/PaletteFile.h"
 #include "support/FreshReplay.h"
 #include "version/ProgramVersion.h"
@@ -368,11 +369,8 @@ void WindowDriver::EditCommand(std::uint16_t command) {
   host_->Deliver(CommandMessage(command));
   Trace(CommandLine(CommandMessage(command)));
   if (!acts || !host_->Alive()) return;
-  PictureDocument saved(w.Session().Picture->Capacity(), w.Session().Picture->GrowthStep());
-  w.Session().Picture->ForEach([&](const StrokeRecord& r) { saved.Append(std::make_unique<StrokeRecord>(r)); });
-  PointRecorder buffer = w.Session().Recorder;
-  if (buffer.PointCount() != 0) (void)buffer.StoreBuffer(saved);
-  Require(SameRows(host_->ClientPixels(), FreshReplay(saved), CanvasRows),
+  const auto saved = PictureAsSaved(*w.Session().Picture, w.Session().Recorder);
+  Require(SameRows(host_->ClientPixels(), FreshReplay(*saved), CanvasRows),
           "the canvas after an undo or redo equals a fresh replay of what a save would store");
   pending_ = w.Session().Recorder.PointCount() != 0;  // a repaint would leave out the buffer's strokes
   exactBaseline_ = true;

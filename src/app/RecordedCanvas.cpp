@@ -40,10 +40,9 @@ void CanvasSnapshots::TakeRows(int records, const PixelArray& pixels, int top, i
     std::copy_n(pixels.Row(y), width_, t->rows.get() + std::size_t(y) * std::size_t(width_));
 }
 
-void CanvasSnapshots::TakeState(int records, const StrokeHistory& history, std::int16_t strokeJoined,
-                                SegmentDelta delta) {
+void CanvasSnapshots::TakeState(int records, const StrokeHistory& history, bool strokeJoined, SegmentDelta delta) {
   if (Taken* t = Find(records))
-    t->stated = true, t->history = history, t->strokeJoined = strokeJoined != 0, t->delta = delta;
+    t->stated = true, t->history = history, t->strokeJoined = strokeJoined, t->delta = delta;
 }
 
 RecordedCanvas::RecordedCanvas(const DiscTable& discs, std::int16_t stripTop, int width, int height)

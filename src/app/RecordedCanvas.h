@@ -29,7 +29,7 @@ class CanvasSnapshots : public ReplaySnapshots {
   CanvasSnapshots(std::vector<int> positions, int width, int rows);
   bool Wants(int records) const override;
   void TakeRows(int records, const PixelArray& pixels, int top, int bottom) override;
-  void TakeState(int records, const StrokeHistory& history, std::int16_t strokeJoined, SegmentDelta delta) override;
+  void TakeState(int records, const StrokeHistory& history, bool strokeJoined, SegmentDelta delta) override;
 
   struct Taken {
     int records = 0;

@@ -50,13 +50,13 @@ class PictureRepaint : public RepaintJob {
     if (withBuffer_) return RunWithBuffer(pixels);
     // The replay keeps its own history; the window's Prev1 to Prev3 and the point buffer are
     // left to a stroke that may be in progress.
-    end_ = ReplayInBands(pixels, discs_, stripTop_, Picture(), std::int16_t(startJoined_), startSegment_,
+    end_ = ReplayInBands(pixels, discs_, stripTop_, Picture(), startJoined_, startSegment_,
                          ReplayControl{control.progress, control.cancel, 0, snapshots_.get()});
     return end_.completed;
   }
 
   void Finish() override {
-    stroke_.StrokeJoined = end_.strokeJoined != 0;
+    stroke_.StrokeJoined = end_.strokeJoined;
     stroke_.Segment = end_.delta;
     // The strip shows the erased background until the next timer tick redraws it.
     strip_.ClearIndicators();
@@ -96,7 +96,7 @@ class PictureRepaint : public RepaintJob {
     const bool nothingToKeep = Picture().Count() == 0;
     if (!MayPrime() || !(end_.history == StrokeHistory{}) || nothingToKeep) return;
     session_.RecordedCanvasOn(discs_, stripTop_)
-        .Prime(Picture(), client_, end_.strokeJoined != 0, end_.delta, std::move(snapshots_));
+        .Prime(Picture(), client_, end_.strokeJoined, end_.delta, std::move(snapshots_));
   }
 
   const DiscTable& discs_;

@@ -57,13 +57,13 @@ RowReach StepRows(bool joined, HistoryPoint from, int X, int Y, int reach) {
 // rows the piece may paint: a band passes by the pieces that miss its rows.
 struct PieceStart {
   StrokeHistory history;
-  std::int16_t strokeJoined = 0;
+  bool strokeJoined = false;
   RowReach rows{INT_MAX, INT_MIN};
 };
 
 struct RecordStart {
   StrokeHistory history;
-  std::int16_t strokeJoined = 0;
+  bool strokeJoined = false;
   SegmentDelta delta;
   int pieces = 0;                        // the pieces that hold its engine steps
   int firstPiece = 0, entryPieces = 0;   // its PieceStarts: the pieces up to its last entry
@@ -109,7 +109,7 @@ long StepWork(const StrokePaint& paint, bool joined, HistoryPoint from, std::int
 }
 
 // The StepWork of all the picture's steps.
-long ReplayWork(const PictureDocument& picture, std::int16_t strokeJoined) {
+long ReplayWork(const PictureDocument& picture, bool strokeJoined) {
   StrokeHistory history;
   long work = 0;
   for (int i = 0; i < picture.Count(); ++i) {
@@ -117,7 +117,7 @@ long ReplayWork(const PictureDocument& picture, std::int16_t strokeJoined) {
     WalkRecord(
         record, history, strokeJoined, [](int, std::int16_t, std::int16_t) {},
         [&](int, std::int16_t X, std::int16_t Y) {
-          work += StepWork(record.Paint, strokeJoined == 1, history.Prev1, X, Y);
+          work += StepWork(record.Paint, strokeJoined, history.Prev1, X, Y);
         });
   }
   return work;
@@ -127,8 +127,8 @@ long ReplayWork(const PictureDocument& picture, std::int16_t strokeJoined) {
 // points alone), the rows it may paint and the pieces its steps lie in; one entry more than
 // records, the state after the last; `pieceStarts` receives every record's pieces in turn. The
 // StepWork of the records before each record and with it goes to workBefore and workThrough.
-std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16_t strokeJoined, SegmentDelta delta,
-                                      int height, std::vector<PieceStart>& pieceStarts) {
+std::vector<RecordStart> RecordStarts(const PictureDocument& picture, bool strokeJoined, SegmentDelta delta, int height,
+                                      std::vector<PieceStart>& pieceStarts) {
   std::vector<RecordStart> starts(static_cast<std::size_t>(picture.Count()) + 1);
   RecordStart state{{}, strokeJoined, delta};
   long work = 0;
@@ -153,7 +153,7 @@ std::vector<RecordStart> RecordStarts(const PictureDocument& picture, std::int16
         [&](int index, std::int16_t X, std::int16_t Y) { reaches(index, StepRows(false, {}, X, Y, reach)); },
         [&](int index, std::int16_t X, std::int16_t Y) {
           const HistoryPoint from = state.history.Prev1;
-          const bool joined = state.strokeJoined == 1;
+          const bool joined = state.strokeJoined;
           reaches(index, StepRows(joined, from, X, Y, reach));
           if (pixel && joined) state.delta = {std::int16_t(X - from.x), std::int16_t(Y - from.y)};
           work += StepWork(paint, joined, from, X, Y), lastStep = index;
@@ -188,7 +188,7 @@ struct Job {
   const DiscTable& discs;
   std::int16_t stripTop;
   const PictureDocument& picture;
-  std::int16_t strokeJoined;
+  bool strokeJoined;
   SegmentDelta delta;
   const std::atomic<bool>* cancel;
   ReplaySnapshots* snapshots;
@@ -221,7 +221,7 @@ struct Job {
     WalkEntries(
         r, lo, hi, s.history, s.strokeJoined, [](int, std::int16_t, std::int16_t) {},
         [&](int index, std::int16_t X, std::int16_t Y) {
-          if (s.strokeJoined != 1) return;
+          if (!s.strokeJoined) return;
           recorder.BeginStep(index);
           std::int16_t size = shape.Size;
           const StepPoints step = StepOf(s.history, X, Y);
@@ -251,7 +251,7 @@ struct Job {
     const int reach = ReachOf(record.Paint);
     const auto skip = [&](int index) {
       const PointEntry at = record.Points[std::size_t(index)];
-      const bool joined = replay.StrokeJoined() == 1;
+      const bool joined = replay.StrokeJoined();
       if (StepRows(joined, replay.History().Prev1, at.x, at.y, reach).Misses(band.top, band.bottom)) return true;
       return dabs && joined && !runs.stampDab[std::size_t(index)] && !reader.Holds(index);
     };
@@ -412,7 +412,7 @@ int ReplayThreadCount() {
 void ChooseReplayThreads(int threads) { chosenThreads.store(std::max(0, threads), std::memory_order_relaxed); }
 
 ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t stripTop,
-                        const PictureDocument& picture, std::int16_t strokeJoined, SegmentDelta delta,
+                        const PictureDocument& picture, bool strokeJoined, SegmentDelta delta,
                         const ReplayControl& control) {
   const int threads = SingleThread          ? 1
                       : control.threads > 0 ? control.threads

@@ -25,7 +25,7 @@ class ReplaySnapshots {
   virtual ~ReplaySnapshots() = default;
   virtual bool Wants(int records) const = 0;
   virtual void TakeRows(int records, const PixelArray& pixels, int top, int bottom) = 0;
-  virtual void TakeState(int records, const StrokeHistory& history, std::int16_t strokeJoined, SegmentDelta delta) = 0;
+  virtual void TakeState(int records, const StrokeHistory& history, bool strokeJoined, SegmentDelta delta) = 0;
 };
 
 // What a caller off the GUI thread hands the replay: a report of the records every band has
@@ -45,7 +45,7 @@ struct ReplayControl {
 struct ReplayEnd {
   bool completed = false;  // false when cancelled: the pixels are then partly painted
   StrokeHistory history;
-  std::int16_t strokeJoined = 0;
+  bool strokeJoined = false;
   SegmentDelta delta;
   int bands = 1;  // the bands the replay cut the canvas into
 };
@@ -54,7 +54,7 @@ struct ReplayEnd {
 // does; strokeJoined and delta are the window's values before the repaint. The changed
 // rectangle of `pixels` grows by what the bands painted.
 ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t stripTop,
-                        const PictureDocument& picture, std::int16_t strokeJoined = 0, SegmentDelta delta = {},
+                        const PictureDocument& picture, bool strokeJoined = false, SegmentDelta delta = {},
                         const ReplayControl& control = {});
 
 // The bands ReplayInBands cuts `picture` into when it may use up to `threads` threads and is not

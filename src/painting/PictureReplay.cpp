@@ -3,7 +3,7 @@
 #include "painting/PixelOps.h"
 
 namespace pelluma {
-PictureReplay::PictureReplay(const PaintTarget& target, std::int16_t strokeJoined, SegmentDelta delta,
+PictureReplay::PictureReplay(const PaintTarget& target, bool strokeJoined, SegmentDelta delta,
                              const StrokeHistory& history)
     : target_(target), strokeJoined_(strokeJoined), delta_(delta), history_(history) {}
 

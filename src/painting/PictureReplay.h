@@ -20,7 +20,7 @@ namespace pelluma {
 // first .. end - 1 only, from the history and StrokeJoined as they are before entry `first`,
 // and leaves them as they are after entry end - 1.
 template <class OnStart, class OnStep>
-void WalkEntries(const StrokeRecord& record, int first, int end, StrokeHistory& history, std::int16_t& strokeJoined,
+void WalkEntries(const StrokeRecord& record, int first, int end, StrokeHistory& history, bool& strokeJoined,
                  OnStart&& onStart, OnStep&& onStep) {
   for (int i = first; i < end; ++i) {
     const PointEntry entry = record.Points[std::size_t(i)];
@@ -29,7 +29,7 @@ void WalkEntries(const StrokeRecord& record, int first, int end, StrokeHistory& 
     if (kind == EntryKind::DabStart || kind == EntryKind::JoinedStart) {
       const std::int16_t offset = kind == EntryKind::DabStart ? DabStartOffset : JoinedStartOffset;
       const std::int16_t X = std::int16_t(entry.x - offset), Y = std::int16_t(entry.y - offset);
-      strokeJoined = kind == EntryKind::JoinedStart ? 1 : 0;
+      strokeJoined = kind == EntryKind::JoinedStart;
       onStart(i, X, Y);
       history.Restart({X, Y});
     } else if (kind == EntryKind::Point) {
@@ -40,7 +40,7 @@ void WalkEntries(const StrokeRecord& record, int first, int end, StrokeHistory& 
 }
 
 template <class OnStart, class OnStep>
-void WalkRecord(const StrokeRecord& record, StrokeHistory& history, std::int16_t& strokeJoined, OnStart&& onStart,
+void WalkRecord(const StrokeRecord& record, StrokeHistory& history, bool& strokeJoined, OnStart&& onStart,
                 OnStep&& onStep) {
   WalkEntries(record, 0, PointBufferSize, history, strokeJoined, onStart, onStep);
   if (record.Points[LastPointIndex].x != ContinueCode) history = {};
@@ -51,7 +51,7 @@ class PictureReplay {
   // strokeJoined and delta start as the window's StrokeJoined and Segment, which a repaint
   // overwrites: a record that opens without a start code paints with what is left.
   // `history` is the one a replay carried on from a kept state begins with.
-  PictureReplay(const PaintTarget& target, std::int16_t strokeJoined = 0, SegmentDelta delta = {},
+  PictureReplay(const PaintTarget& target, bool strokeJoined = false, SegmentDelta delta = {},
                 const StrokeHistory& history = {});
 
   // The whole picture, first record to last, from an empty history.
@@ -74,12 +74,12 @@ class PictureReplay {
   void ReplayEntries(const StrokeRecord& record, int first, int end, Skip&& skip, Engine&& engine);
   // Takes up the state a record left without painting it (the banded replay passes by the
   // records that paint none of its rows).
-  void CarryOn(const StrokeHistory& history, std::int16_t strokeJoined, SegmentDelta delta) {
+  void CarryOn(const StrokeHistory& history, bool strokeJoined, SegmentDelta delta) {
     history_ = history, strokeJoined_ = strokeJoined, delta_ = delta;
   }
 
   const StrokeHistory& History() const { return history_; }  // the replay's own Prev1 to Prev3
-  std::int16_t StrokeJoined() const { return strokeJoined_; }
+  bool StrokeJoined() const { return strokeJoined_; }
   SegmentDelta Delta() const { return delta_; }
 
  private:
@@ -93,7 +93,7 @@ class PictureReplay {
   void WalkRecordWith(const StrokeRecord& record, int first, int end, const MixOp& mix, Skip&& skip, Engine&& engine);
 
   PaintTarget target_;
-  std::int16_t strokeJoined_;
+  bool strokeJoined_;
   SegmentDelta delta_;
   StrokeHistory history_;
 };
@@ -115,7 +115,7 @@ void PictureReplay::WalkRecordWith(const StrokeRecord& record, int first, int en
       [&](int index, std::int16_t X, std::int16_t Y) {
         // Unlike a live step, an opaque step is painted whatever the strip's state.
         if (skip(index)) return;
-        PaintStep(target_, record.Paint, mix, strokeJoined_ == 1, history_, X, Y, delta_,
+        PaintStep(target_, record.Paint, mix, strokeJoined_, history_, X, Y, delta_,
                   [&] { return engine(index, StepOf(history_, X, Y)); });
       });
   if (first == 0 && end == PointBufferSize && record.Points[LastPointIndex].x != ContinueCode) history_ = {};

@@ -53,7 +53,7 @@ TEST(WindowRepaint, EqualsTheSerialReplayAndLeavesItsState) {
     ScribbleWindow& w = h.Window();
     const RandomPicture start = MakeRandomPicture(std::uint64_t(9000 + k));
     h.SetUpSession().Picture = JoinedPictures(40 * k, 1 + 3 * k);
-    h.SetUpStroke().StrokeJoined = start.strokeJoined != 0;
+    h.SetUpStroke().StrokeJoined = start.strokeJoined;
     h.SetUpStroke().Segment = {start.segmentDx, start.segmentDy};
     h.SetUpStrip().JoinMode = h.SetUpStrip().UndoShown = true;
     const StrokeHistory liveHistory = w.Stroke().History;
@@ -64,7 +64,7 @@ TEST(WindowRepaint, EqualsTheSerialReplayAndLeavesItsState) {
 
     h.Repaint();
     EXPECT_TRUE(SameRows(h.Pixels(), serial.pixels, serial.pixels.Height())) << "picture " << k;
-    EXPECT_EQ(w.Stroke().StrokeJoined, replay.StrokeJoined() != 0) << k;
+    EXPECT_EQ(w.Stroke().StrokeJoined, replay.StrokeJoined()) << k;
     EXPECT_EQ(w.Stroke().Segment, replay.Delta()) << k;
     EXPECT_EQ(w.Stroke().History, liveHistory) << k;
     EXPECT_TRUE(w.Strip().StripDirty);

@@ -125,7 +125,7 @@ TEST(BandedReplay, OneThreadOrAnEmptyPictureWorkToo) {
   one.threads = 1;
   const ReplayEnd end = ReplayInBands(c.pixels, Discs(), Strip, PictureDocument(), 1, {3, 4}, one);
   EXPECT_TRUE(end.completed);
-  EXPECT_EQ(end.strokeJoined, 1);
+  EXPECT_TRUE(end.strokeJoined);
   EXPECT_EQ(end.delta, (SegmentDelta{3, 4}));
   EXPECT_TRUE(c.Painted().empty());
   EXPECT_GE(ReplayThreadCount(), 1);

@@ -39,13 +39,13 @@ TEST_F(CanvasPress, ALeftPressWithAOnePixelBrushPaintsOnePixelAndRecordsTheStart
 
 TEST_F(CanvasPress, ARightPressPaintsWithTheMixtureAtTheSizeOfItsLevelBar) {
   h.SetUpStrip().Slots[0] = {0, 10, 20, 30, 98, 5, 5};
-  h.SetUpStrip().JoinMode = 1;
+  h.SetUpStrip().JoinMode = true;
   h.RightDown(300, 200);
   EXPECT_EQ(CanvasPainted().size(), 21u);  // the dab of size 5
   EXPECT_EQ(At(301, 201), Rgb(10, 20, 30));
   EXPECT_EQ(w.Strip().Slots[0].BrushSize, 5);
   EXPECT_EQ(w.Strip().CurrentSlot, 6);
-  EXPECT_EQ(w.Stroke().StrokeJoined, 1);
+  EXPECT_TRUE(w.Stroke().StrokeJoined);
   EXPECT_EQ(w.Session().Recorder.PointBuffer()[0], Start(301, 201, true));
   EXPECT_EQ(w.Session().Recorder.LoadedPaint(), (StrokePaint{0, 10, 20, 30, 5}));
   EXPECT_EQ(w.Session().Recorder.BufferFromLeft(), 0);
@@ -70,7 +70,7 @@ TEST_F(CanvasPress, APressOnTheStripsTopRowShowsOnlyTheRowsAboveIt) {
 using PaintingStep = CanvasWindow;
 
 TEST_F(PaintingStep, AnOpaqueMoveBeforeTheStripIsDrawnIsRecordedButNotPainted) {
-  h.SetUpStrip().JoinMode = 1;
+  h.SetUpStrip().JoinMode = true;
   h.SetUpStrip().Slots[6].BrushSize = 9;
   h.LeftDown(100, 100);
   const PixelSet firstDab = CanvasPainted();
@@ -100,7 +100,7 @@ TEST_F(PaintingStep, ALeftStepTakesTheMixturesBrushSizeFromItsLevel) {
 
 TEST_F(PaintingStep, ARightDragPaintsWithTheMixtureAndKeepsTheSelection) {
   h.Timer();
-  h.SetUpStrip().JoinMode = 1;
+  h.SetUpStrip().JoinMode = true;
   h.SetUpStrip().Slots[0] = {0, 10, 20, 30, 98, 7, 7};
   h.RightDown(100, 100);
   h.Move(200, 120);
@@ -130,12 +130,12 @@ TEST_F(PaintingStep, AReplacedTubePaintsWithItsNewPaint) {
 
 TEST_F(PaintingStep, ARepaintDuringAStrokeRedrawsOnlyStoredRecordsAndEndsJoining) {
   h.Timer();
-  h.SetUpStrip().JoinMode = 1;
+  h.SetUpStrip().JoinMode = true;
   h.LeftDown(100, 100);
   h.Move(200, 100);
   h.Repaint();
   EXPECT_TRUE(CanvasPainted().empty());  // the stroke is still all in the point buffer
-  EXPECT_EQ(w.Strip().JoinMode, 0);
+  EXPECT_FALSE(w.Strip().JoinMode);
   EXPECT_EQ(w.Strip().UndoShown, 0);
   EXPECT_EQ(w.Strip().StripDirty, 1);
   EXPECT_EQ(w.Stroke().History.Prev1, (HistoryPoint{201, 101}));  // the stroke in progress keeps its history
@@ -147,10 +147,10 @@ using StripDrag = CanvasWindow;
 // A right press on a basic tube places nothing and takes back the buffered stroke; the drag
 // then comes onto the canvas.
 TEST_F(StripDrag, ARightDragFromTheStripStartsAStrokeAtItsFirstPointOnTheCanvas) {
-  for (const int joined : {0, 1}) {
+  for (const bool joined : {false, true}) {
     SCOPED_TRACE(joined);
     h.Timer();
-    h.SetUpStrip().JoinMode = std::int16_t(joined);
+    h.SetUpStrip().JoinMode = joined;
     h.SetUpStrip().Slots[0] = {3, 200, 0, 100, 98, 9, 9};
     const int records = w.Session().Picture->Count();
     h.RightDown(MouseX(3), 600);
@@ -160,7 +160,7 @@ TEST_F(StripDrag, ARightDragFromTheStripStartsAStrokeAtItsFirstPointOnTheCanvas)
     h.Move(100, 400);
     EXPECT_EQ(w.Stroke().TubeRefused, 0);
     ASSERT_EQ(w.Session().Recorder.PointCount(), 1);
-    EXPECT_EQ(w.Session().Recorder.PointBuffer()[0], Start(101, 401, joined == 1));
+    EXPECT_EQ(w.Session().Recorder.PointBuffer()[0], Start(101, 401, joined));
     EXPECT_EQ(w.Session().Recorder.LoadedPaint(), (StrokePaint{3, 200, 0, 100, 9}));
     EXPECT_EQ(w.Session().Recorder.BufferFromLeft(), 0);
     EXPECT_NE(At(101, 401), White);  // the first dab

@@ -28,7 +28,7 @@ class PictureRandom {
 
 struct RandomPicture {
   PictureDocument picture;
-  std::int16_t strokeJoined = 0;  // the window's state a record without a start code paints with
+  bool strokeJoined = false;  // the window's state a record without a start code paints with
   std::int16_t segmentDx = 0, segmentDy = 0;
 };
 
@@ -100,7 +100,7 @@ inline StrokePaint RandomPaint(PictureRandom& r) {
 inline RandomPicture MakeRandomPicture(std::uint64_t seed) {
   PictureRandom r(seed);
   RandomPicture out;
-  out.strokeJoined = std::int16_t(r.In(0, 1));
+  out.strokeJoined = r.In(0, 1) != 0;
   out.segmentDx = std::int16_t(r.In(-50, 50)), out.segmentDy = std::int16_t(r.In(-50, 50));
   const int records = r.In(1, 4);
   int x = detail::RandomX(r), y = detail::RandomY(r);

@@ -48,7 +48,7 @@ std::uint64_t CanvasHash(const PixelArray& pixels) {
   return hash.h;
 }
 
-std::uint64_t StateHash(const StrokeHistory& h, std::int16_t strokeJoined, SegmentDelta delta) {
+std::uint64_t StateHash(const StrokeHistory& h, bool strokeJoined, SegmentDelta delta) {
   Hash hash;
   for (const HistoryPoint& p : {h.Prev1, h.Prev2, h.Prev3})
     hash.Add(std::uint16_t(p.x) | std::uint32_t(std::uint16_t(p.y)) << 16);

@@ -34,7 +34,7 @@ std::unique_ptr<StrokeRecord> Record(const StrokePaint& paint, const std::vector
 struct Replayed {
   Client c;
   PictureReplay replay;
-  explicit Replayed(std::int16_t strokeJoined = 0) : replay(c.Target(), strokeJoined) {}
+  explicit Replayed(bool strokeJoined = false) : replay(c.Target(), strokeJoined) {}
   Replayed& Run(const PictureDocument& picture) {
     replay.ReplayPicture(picture);
     return *this;
@@ -82,17 +82,17 @@ TEST(PictureReplay, AWateryOnePixelDabMixesWithItsRecordsPaint) {
 TEST(PictureReplay, TheStartCodeDecidesWhetherTheStrokeIsJoined) {
   Replayed joined, dabs, twoDabs;
   joined.Run(*Record(Opaque5, {JoinedStart(100, 100), At(200, 100)}));
-  EXPECT_EQ(joined.replay.StrokeJoined(), 1);
+  EXPECT_TRUE(joined.replay.StrokeJoined());
   EXPECT_NE(joined.c.At(150, 100), White);  // the band between the points
   dabs.Run(*Record(Opaque5, {DabStart(100, 100), At(200, 100)}));
-  EXPECT_EQ(dabs.replay.StrokeJoined(), 0);
+  EXPECT_FALSE(dabs.replay.StrokeJoined());
   EXPECT_EQ(dabs.c.At(150, 100), White);
   EXPECT_EQ(dabs.c.Painted().size(), 42u);  // two dabs of 21
 }
 
 TEST(PictureReplay, ARecordWithoutAStartCodeGoesOnWithTheWindowsStrokeJoined) {
   const auto record = Record({0, 0, 0, 0, 1}, {At(100, 100), At(110, 100)});
-  Replayed joined(1), dabs(0);
+  Replayed joined(true), dabs(false);
   EXPECT_EQ(joined.Run(*record).c.Painted().size(), 11u);
   EXPECT_EQ(dabs.Run(*record).c.Painted().size(), 2u);
 }

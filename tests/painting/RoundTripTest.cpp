@@ -99,7 +99,7 @@ using LongDrag = CanvasWindow;
 
 TEST_F(LongDrag, AStrokeOverTwoRecordsRepaintsAsPainted) {
   h.Timer();
-  h.SetUpStrip().JoinMode = 1;
+  h.SetUpStrip().JoinMode = true;
   h.SetUpStrip().CurrentSlot = 11;  // watery
   h.SetUpStrip().Slots[11].BrushSize = 6;
   h.LeftDown(100, 100);
