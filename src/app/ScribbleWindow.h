@@ -93,6 +93,10 @@ class ScribbleWindow : public FrameWindow {
   // destroyed: the journal on disk or ended, the palette written. The caller ends the process.
   void PrepareAbruptEnd() override;
   void FlushRecoveryState() override { session_.Journal.Flush(); }
+  // The palette's file as the web page keeps it (none when the one there was refused at start).
+  std::string PaletteFile() const override { return strip_.PalettePath.string(); }
+  bool WritePaletteNow() override { return strip_.WritesPalette() && strip_.WritePalette().Ok(); }
+  bool HasUnsavedChanges() const override { return session_.Modified; }
 
   // The roles, to read.
   const PaletteStrip& Strip() const { return strip_; }
@@ -104,7 +108,7 @@ class ScribbleWindow : public FrameWindow {
   // Whether the strip's timer was granted at set-up.
   bool TimerRunning() const { return timerRunning_; }
   // Whether a play of the painting is in progress.
-  bool Playing() const { return bool(playing_); }
+  bool Playing() const override { return bool(playing_); }
   // The title with its "[*]" placeholder for the modified mark.
   std::string TitleText() const;
 

@@ -77,6 +77,16 @@ class FrameWindow {
   // (for a host that ends the process at once, as a crash would, at a moment of its choosing).
   virtual void FlushRecoveryState() {}
 
+  // For a host that keeps the window's files itself (the web page's storage): the file the
+  // window reads its palette from as it starts and writes it to, empty for none; the palette
+  // written there now, false when it could not be; whether the work has changes not saved.
+  virtual std::string PaletteFile() const { return {}; }
+  virtual bool WritePaletteNow() { return false; }
+  virtual bool HasUnsavedChanges() const { return false; }
+  // Whether the window is playing something on its timer (View ▸ Play Painting), for a host
+  // that waits for the end.
+  virtual bool Playing() const { return false; }
+
   FrameWindow(const FrameWindow&) = delete;
   FrameWindow& operator=(const FrameWindow&) = delete;
 

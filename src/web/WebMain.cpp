@@ -1,5 +1,5 @@
 // The web page's program: the application and its window on the web host, and the entry points
-// the page's script calls (messages, the pixels, the film of the picture, the session's end).
+// the page's script calls (messages, what the page asks of the window, the session's end).
 #include <emscripten.h>
 
 #include <algorithm>
@@ -9,14 +9,11 @@
 #include <string>
 
 #include "app/PaintApplication.h"
-#include "app/ScribbleWindow.h"
 #include "document/PictureFile.h"
 #include "painting/BandedReplay.h"
-#include "painting/PictureReplay.h"
-#include "palette/PaletteFile.h"
+#include "painting/DiscTable.h"
+#include "palette/StripLayout.h"
 #include "resources/Resources.h"
-#include "timelapse/FramePlan.h"
-#include "timelapse/StrokeCursor.h"
 #include "web/WebHost.h"
 
 namespace {
@@ -26,16 +23,8 @@ using namespace pelluma;
 std::unique_ptr<WebHost> host;
 std::unique_ptr<PaintApplication> application;
 
-// The film of the picture being played: a replay on the client's canvas rows, stroke by stroke.
-struct Film {
-  std::unique_ptr<DrawingSurface> surface;
-  std::unique_ptr<PictureReplay> replay;
-  std::unique_ptr<StrokeCursor> cursor;
-  std::vector<std::int64_t> plan;  // the strokes each frame shows
-};
-std::unique_ptr<Film> film;
-
-ScribbleWindow* Scribble() { return host ? dynamic_cast<ScribbleWindow*>(host->Window()) : nullptr; }
+// The window as the framework shows it to every host, or nothing once it has ended.
+FrameWindow* Window() { return host ? host->Window() : nullptr; }
 
 // The recent pictures, the display's zoom and the help are the desktop's: the browser has its
 // own history, zoom and pages.
@@ -79,46 +68,8 @@ EMSCRIPTEN_KEEPALIVE void pelluma_end_session() {
   if (host) host->Handle([](FrameWindow& w) { w.EndSession(); });
 }
 
-EMSCRIPTEN_KEEPALIVE const void* pelluma_pixels() { return host ? host->ClientPixels().Row(0) : nullptr; }
-EMSCRIPTEN_KEEPALIVE int pelluma_stride() { return host ? host->ClientPixels().Stride() : 0; }
-
-// Play: the canvas rows erased, then the picture's strokes replayed onto them a frame at a time,
-// the frames at equal shares of the painted points as the time-lapse film has them. Returns the
-// number of frames, at most `frames`.
-EMSCRIPTEN_KEEPALIVE int pelluma_play_begin(int frames) {
-  ScribbleWindow* window = Scribble();
-  if (!window) return 0;
-  PixelArray& pixels = host->ClientPixels();
-  for (int y = 0; y < window->Strip().Layout.StripTop; ++y)
-    std::fill(pixels.Row(y), pixels.Row(y) + pixels.Width(), White | PixelArray::Opaque);
-  pixels.MarkDirty(0, 0, pixels.Width() - 1, window->Strip().Layout.StripTop - 1);
-  film = std::make_unique<Film>();
-  film->surface = std::make_unique<DrawingSurface>(pixels);
-  film->replay = std::make_unique<PictureReplay>(
-      PaintTarget{*film->surface, window->Discs(), std::int16_t(window->Strip().Layout.StripTop)});
-  film->cursor = std::make_unique<StrokeCursor>(*window->Session().Picture, *film->replay);
-  film->plan = PlanFrames(*window->Session().Picture, frames);
-  return int(film->plan.size());
-}
-
-// Replays on to frame `frame` (0 the first); the changed rectangle is then the page's to show.
-EMSCRIPTEN_KEEPALIVE void pelluma_play_frame(int frame) {
-  if (film && frame >= 0 && std::size_t(frame) < film->plan.size())
-    film->cursor->AdvanceTo(film->plan[std::size_t(frame)]);
-}
-
-// The film's end: the window repaints itself, so the canvas is exactly the window's picture again.
-EMSCRIPTEN_KEEPALIVE void pelluma_play_end() {
-  film.reset();
-  if (!host) return;
-  host->InvalidateClient(true);
-  host->Handle([](FrameWindow&) {});
-}
-
-EMSCRIPTEN_KEEPALIVE void pelluma_take_dirty(int* rect) {
-  const PixelArray::Rect r = host ? host->ClientPixels().TakeDirty() : PixelArray::Rect{};
-  rect[0] = r.left, rect[1] = r.top, rect[2] = r.right, rect[3] = r.bottom;
-}
+// Whether the window's Play Painting (the page's ▶ Play sends its command) is still going on.
+EMSCRIPTEN_KEEPALIVE int pelluma_playing() { return Window() && Window()->Playing(); }
 
 // The benchmark: the picture file replayed `times` times on a fresh white client as the window
 // replays (on its one thread); the milliseconds of the fastest replay, or -1 for a refused file.
@@ -185,29 +136,24 @@ EMSCRIPTEN_KEEPALIVE const char* pelluma_menu() {
 // the file's path, or nothing when it cannot be written.
 EMSCRIPTEN_KEEPALIVE const char* pelluma_store_palette() {
   static std::string path;
-  ScribbleWindow* window = Scribble();
-  if (!window) return "";
-  if (!window->Strip().WritePalette().Ok()) return "";
-  path = window->Strip().PalettePath.string();
+  FrameWindow* window = Window();
+  if (!window || !window->WritePaletteNow()) return "";
+  path = window->PaletteFile();
   return path.c_str();
 }
 
 // Whether the menu item of `command` shows its check mark.
 EMSCRIPTEN_KEEPALIVE int pelluma_command_checked(int command) {
-  return host && host->Window() && host->Window()->CommandChecked(std::uint16_t(command));
+  return Window() && Window()->CommandChecked(std::uint16_t(command));
 }
 
 // Whether the picture has changes not saved.
-EMSCRIPTEN_KEEPALIVE int pelluma_modified() {
-  const ScribbleWindow* window = Scribble();
-  return window && window->Session().Modified;
-}
+EMSCRIPTEN_KEEPALIVE int pelluma_modified() { return Window() && Window()->HasUnsavedChanges(); }
 
 // The file the window reads its palette from as it starts.
 EMSCRIPTEN_KEEPALIVE const char* pelluma_palette_path() {
   static std::string path;
-  const ScribbleWindow* window = Scribble();
-  path = window ? window->Strip().PalettePath.string() : std::string();
+  path = Window() ? Window()->PaletteFile() : std::string();
   return path.c_str();
 }
 

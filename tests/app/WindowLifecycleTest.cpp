@@ -141,6 +141,37 @@ TEST(WindowLifecycle, AUserPaletteFolderThatCannotBeMadeIsReportedInABox) {
   EXPECT_FALSE(std::filesystem::exists("palette.pen"));
 }
 
+// What a host that keeps the window's files itself asks, through the framework's window alone.
+TEST(WindowLifecycle, AHostAsksThroughTheFrameWindowForThePaletteUnsavedChangesAndThePlay) {
+  ScratchFolder folder;
+  WindowHarness h;
+  FrameWindow& frame = h.Window();
+  EXPECT_EQ(frame.PaletteFile(), folder.UserPalette().string());
+  EXPECT_FALSE(frame.HasUnsavedChanges());
+  EXPECT_FALSE(frame.Playing());
+
+  ASSERT_TRUE(frame.WritePaletteNow());
+  EXPECT_EQ(FileContents(folder.UserPalette()).size(), 490u);
+  std::filesystem::remove(folder.UserPalette());
+  std::filesystem::create_directory(folder.UserPalette());  // nothing can be renamed over it now
+  EXPECT_FALSE(frame.WritePaletteNow());
+  std::filesystem::remove(folder.UserPalette());
+
+  h.Timer();
+  h.LeftClick(40, 520);  // a tube
+  h.LeftDown(100, 100);
+  h.Move(180, 140);
+  h.LeftUp(180, 140);
+  EXPECT_TRUE(frame.HasUnsavedChanges());
+  h.Menu(CM_VIEWPLAY);
+  EXPECT_TRUE(frame.Playing());
+  h.Menu(CM_VIEWPLAY);  // the command again stops it
+  EXPECT_FALSE(frame.Playing());
+  h.Host().QueueChoice("picture.qfo");
+  h.Menu(CM_FILESAVEAS);
+  EXPECT_FALSE(frame.HasUnsavedChanges());
+}
+
 // Which file is the palette: the one in the current directory when there is one, else the user's.
 TEST(WindowLifecycle, ThePaletteHereWinsOverTheUsersOwnAndEachIsWrittenBackWhereItWasRead) {
   ScratchFolder folder;

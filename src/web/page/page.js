@@ -9,7 +9,7 @@ const FilesFolder = '/files';
 const StoreFolder = '/store';  // IndexedDB: the palette and the recovery journal
 // The largest picture file: the header and 16380 records of 8192 bytes.
 const LargestPictureBytes = 8 + 16380 * 8192;
-const FilmSeconds = 10, FilmFps = 25;
+const CM_VIEWPLAY = 310;
 const StoreDelayMs = 100;  // changes of a burst of messages go into IndexedDB together
 const WM_MOUSEMOVE = 0x200, WM_LBUTTONDOWN = 0x201, WM_LBUTTONUP = 0x202, WM_RBUTTONDOWN = 0x204, WM_RBUTTONUP = 0x205;
 
@@ -49,7 +49,7 @@ async function call(name, types = [], args = [], line = null) {
 const MouseLines = {[WM_MOUSEMOVE]: 'move', [WM_LBUTTONDOWN]: 'down left', [WM_LBUTTONUP]: 'up left',
                     [WM_RBUTTONDOWN]: 'down right', [WM_RBUTTONUP]: 'up right'};
 const CommandLines = {101: 'new', 102: 'open', 103: 'save', 104: 'saveas', 105: 'export', 106: 'exportfilm', 112: 'quit',
-                      121: 'undo', 122: 'redo', 310: 'play', 311: 'pace5', 312: 'pace10', 313: 'pace30'};
+                      121: 'undo', 122: 'redo', [CM_VIEWPLAY]: 'play', 311: 'pace5', 312: 'pace10', 313: 'pace30'};
 const mouse = (id, x, y, keys) =>
   call('pelluma_mouse', ['number', 'number', 'number', 'number'], [id, x, y, keys], `${MouseLines[id]} ${x} ${y}`);
 const command = id => call('pelluma_command', ['number'], [id], `menu ${CommandLines[id]}`);
@@ -412,32 +412,11 @@ async function fetchPicture(url) {
   return {path: await putUserFile(name, bytes)};
 }
 
-// ---- Play: the picture's strokes at an even pace (the time-lapse's frames), then the window's own repaint
+// ---- Play: the window's own View ▸ Play Painting, on the window's timer; over when the window says so
 
 async function play() {
-  if (busy || ended) return;
-  busy = true;
-  try {
-    const frames = Module.ccall('pelluma_play_begin', 'number', ['number'], [FilmSeconds * FilmFps]);
-    const rect = new Int32Array(4);
-    const rectAt = Module._malloc(16);
-    const show = () => {
-      Module.ccall('pelluma_take_dirty', null, ['number'], [rectAt]);
-      rect.set(Module.HEAP32.subarray(rectAt / 4, rectAt / 4 + 4));
-      if (rect[0] <= rect[2]) page.showPixels(Module.ccall('pelluma_pixels', 'number', [], []),
-                                               Module.ccall('pelluma_stride', 'number', [], []), ...rect);
-    };
-    show();
-    for (let k = 0; k < frames; ++k) {
-      await new Promise(resolve => setTimeout(resolve, 1000 / FilmFps));
-      Module.ccall('pelluma_play_frame', null, ['number'], [k]);
-      show();
-    }
-    Module._free(rectAt);
-  } finally {
-    busy = false;
-  }
-  await call('pelluma_play_end');
+  if (!await command(CM_VIEWPLAY)) return;
+  while (!ended && Module.ccall('pelluma_playing', 'number', [], [])) await new Promise(r => setTimeout(r, 10));
 }
 
 // ---- the palette: kept in the store whenever the tab is hidden, imported and exported
