@@ -13,8 +13,8 @@
 namespace pelluma {
 
 // What the host needs to create the window: the caption, the outer size the layout is
-// computed from, the menu and its keyboard shortcuts. The host always makes a fixed-size frame with a caption bar and
-// a system menu.
+// computed from, the menu and its keyboard shortcuts. The host always makes a fixed-size frame
+// with a caption bar and a system menu.
 struct CreationAttributes {
   std::string caption;
   int width = 0, height = 0;  // outer size of the window

@@ -34,10 +34,11 @@ class RecoveryJournal {
   RecoveryJournal& operator=(const RecoveryJournal&) = delete;
 
   // After every finished stroke and every take-back. Takes what changed since the last call
-  // (new records, shared with the picture; a copy of the buffer; a new name) and writes it into the file when the
-  // writer thread is idle, else queues it; the first call after construction or End (not Restart) begins a file holding
-  // the whole picture, left to the writer thread unless the picture is small. The first call after a Restart waits
-  // until the writer has written the Restart's picture. `palette`, when given, is kept with the step whenever it
+  // (new records, shared with the picture; a copy of the buffer; a new name) and writes it into
+  // the file when the writer thread is idle, else queues it; the first call after construction
+  // or End (not Restart) begins a file holding the whole picture, left to the writer thread
+  // unless the picture is small. The first call after a Restart waits until the writer has
+  // written the Restart's picture. `palette`, when given, is kept with the step whenever it
   // changed (and in a fresh file).
   void Record(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName, bool untitled,
               const JournalPalette* palette = nullptr);
@@ -51,11 +52,12 @@ class RecoveryJournal {
   // Save, New and Open, where painting goes on: End, except that the old file is only renamed
   // to a name no start offers back (removing a file of a large picture takes tens of
   // milliseconds) and removed by the sync thread (Flush waits for that too); then the picture
-  // (the one now current) is handed to the writer thread, which writes it into a fresh file that stays unnamed (nothing
-  // to recover, and the start-up sweep removes it once its lock is free) until the next Record
-  // appends its step and names it. The step shares the picture's records (they never change), so
-  // the window's thread pays a few pointers per record, and the picture may change or go at
-  // once. Returns once the old journal is gone. A failure is told as a failed write.
+  // (the one now current) is handed to the writer thread, which writes it into a fresh file
+  // that stays unnamed (nothing to recover, and the start-up sweep removes it once its lock is
+  // free) until the next Record appends its step and names it. The step shares the picture's
+  // records (they never change), so the window's thread pays a few pointers per record, and the
+  // picture may change or go at once. Returns once the old journal is gone. A failure is told
+  // as a failed write.
   void Restart(const PictureDocument& picture, const PointRecorder& recorder, const std::string& fileName,
                bool untitled, const JournalPalette* palette = nullptr);
   // Waits until every step recorded so far is on disk; false when the journal could not be
