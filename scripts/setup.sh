@@ -6,7 +6,7 @@
 #   package what the Debian package is made and checked with.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config zlib1g-dev qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic libpng-dev libwebp-dev)
+packages=(cmake ninja-build g++ pkg-config zlib1g-dev qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic libpng-dev libwebp-dev libzstd-dev)
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14 xvfb xauth python3)
   packages+=(desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev lintian)

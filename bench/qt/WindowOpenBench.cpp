@@ -2,8 +2,10 @@
 // painting benchmark's BM_KindRandomWalk16380 strokes): the time until the canvas is shown,
 // the longest gap between ticks of a 10 ms timer from the Open on, through the file's reading
 // and the replay (how responsive the window stays), how long the Open's call itself holds the
-// GUI thread, and how long a close in the middle of the replay takes.
-// Run: window_open_bench (QT_QPA_PLATFORM=xcb under a display shows the window itself).
+// GUI thread, how much memory the process holds at its peak from the Open on and once the
+// canvas is shown, and how long a close in the middle of the replay takes.
+// Run: window_open_bench [--picture PATH] [--threads N] (QT_QPA_PLATFORM=xcb under a display shows the window
+// itself).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,12 +15,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "app/ScribbleWindow.h"
 #include "document/PictureFile.h"
 #include "document/PointRecorder.h"
+#include "painting/BandedReplay.h"
 #include "palette/StripLayout.h"
 #include "qt/QtHost.h"
 #include "support/BenchRandom.h"
@@ -54,14 +59,29 @@ void WriteRandomWalkPicture(const std::filesystem::path& file) {
   if (!WritePicture(picture, file).Ok()) std::abort();
 }
 
+// The picture opened: one written before (--picture), else written now.
+std::filesystem::path givenPicture;
+
 const std::filesystem::path& RandomWalkFile() {
   static const std::filesystem::path path = [] {
+    if (!givenPicture.empty()) return givenPicture;
     const auto file = std::filesystem::current_path() / "random-walk-16380.qfo";
     WriteRandomWalkPicture(file);
     return file;
   }();
   return path;
 }
+
+// A line of /proc/self/status ("VmHWM", "VmRSS") in MB. The peak starts again from the present
+// once "5" is written to /proc/self/clear_refs, so that writing the picture does not count.
+double StatusMegabytes(std::string_view field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':')
+      return std::stod(line.substr(field.size() + 1)) / 1024;  // given in kB
+  return 0;
+}
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The window made and shown, with the picture not yet opened.
 struct OpeningWindow {
@@ -87,7 +107,7 @@ struct OpeningWindow {
 
 void BM_WindowOpenRandomWalk16380(benchmark::State& state) {
   RandomWalkFile();
-  double longestGap = 0, openCall = 0;
+  double longestGap = 0, openCall = 0, before = 0, peak = 0, shown = 0;
   int ticks = 0;
   for (auto _ : state) {
     OpeningWindow opening;
@@ -101,16 +121,22 @@ void BM_WindowOpenRandomWalk16380(benchmark::State& state) {
     });
     tick.start(10);
     QElapsedTimer clock;
+    before = StatusMegabytes("VmRSS");
+    ResetPeakMemory();
     clock.start();
     sinceTick.start();
     opening.Open();
     openCall = double(clock.nsecsElapsed()) / 1e6;
     opening.SpinUntilShown();
     state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    peak = StatusMegabytes("VmHWM"), shown = StatusMegabytes("VmRSS");
   }
   state.counters["longest_tick_gap_ms"] = longestGap;
   state.counters["open_call_ms"] = openCall;  // how long the Open itself held the GUI thread
   state.counters["ticks"] = ticks;
+  state.counters["before_MB"] = before;  // the window without the picture
+  state.counters["peak_MB"] = peak;      // from the Open until the canvas is shown
+  state.counters["shown_MB"] = shown;    // held once it is shown
 }
 BENCHMARK(BM_WindowOpenRandomWalk16380)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -141,6 +167,19 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--write-picture") {
     pelluma::WriteRandomWalkPicture(std::filesystem::absolute(argv[2]));
     return 0;
+  }
+  // window_open_bench --picture PATH [benchmark options]: that picture, written before by
+  // --write-picture, so that the process never holds it twice while writing it.
+  // --threads N: the replay's threads, as pelluma-cli's option sets them (no more than are free).
+  for (bool more = true; more && argc >= 3;) {
+    const std::string_view option = argv[1];
+    if (option == "--picture")
+      pelluma::givenPicture = std::filesystem::absolute(argv[2]);
+    else if (option == "--threads")
+      pelluma::ChooseReplayThreads(std::atoi(argv[2]));
+    else
+      more = false;
+    if (more) argv[2] = argv[0], argc -= 2, argv += 2;
   }
   // A scratch folder as the current directory and the user's folders: no palette or journal
   // is read or left anywhere else.

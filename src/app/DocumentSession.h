@@ -53,6 +53,9 @@ class DocumentSession {
   // The canvas of the picture as recorded, made at its first use.
   std::unique_ptr<RecordedCanvas> Recorded;
   RecordedCanvas& RecordedCanvasOn(const DiscTable& discs, int stripTop);
+  // Repaints under way whose replay will prime the recorded canvas: catching up in idle time
+  // waits for them rather than replay the same records a second time.
+  int PrimingRepaints = 0;
 
   RecentPictures Recent;
 

@@ -1,6 +1,7 @@
 #include "app/RecordedCanvas.h"
 
 #include <algorithm>
+#include <new>
 
 namespace pelluma {
 namespace {
@@ -10,15 +11,23 @@ constexpr int FineKept = 32;  // over the last 128 records
 constexpr int SmallestCoarseSpacing = 256;
 constexpr int CoarseKept = 64;
 
+// Whether the pieces cover rows 0 .. rows - 1, each once.
+bool CoverRows(std::vector<PackedRows>& pieces, int rows) {
+  std::sort(pieces.begin(), pieces.end(), [](const PackedRows& a, const PackedRows& b) { return a.Top() < b.Top(); });
+  int next = 0;
+  for (const PackedRows& p : pieces) {
+    if (p.Top() != next) return false;
+    next = p.Bottom();
+  }
+  return next == rows;
+}
+
 }  // namespace
 
-CanvasSnapshots::CanvasSnapshots(std::vector<int> positions, int width, int rows)
-    : positions_(std::move(positions)), width_(width), rows_(rows) {
+CanvasSnapshots::CanvasSnapshots(std::vector<int> positions, int rows) : positions_(std::move(positions)), rows_(rows) {
   for (int p : positions_) {
     Taken t;
     t.records = p;
-    // Left unfilled: the bands' copies touch the pages, each its own rows, on their threads.
-    t.rows.reset(new PixelArray::Word[std::size_t(width) * std::size_t(rows)]);
     taken.push_back(std::move(t));
   }
 }
@@ -35,9 +44,15 @@ bool CanvasSnapshots::Wants(int records) const {
 
 void CanvasSnapshots::TakeRows(int records, const PixelArray& pixels, int top, int bottom) {
   Taken* t = Find(records);
-  if (!t) return;
-  for (int y = std::max(top, 0); y < std::min(bottom, rows_); ++y)
-    std::copy_n(pixels.Row(y), width_, t->rows.get() + std::size_t(y) * std::size_t(width_));
+  top = std::max(top, 0), bottom = std::min(bottom, rows_);
+  if (!t || top >= bottom) return;
+  try {
+    PackedRows piece = PackedRows::Pack(pixels, top, bottom);
+    const std::lock_guard lock(piecesMutex_);
+    t->pieces.push_back(std::move(piece));
+  } catch (const std::bad_alloc&) {
+    // Without this band's rows the checkpoint is not kept.
+  }
 }
 
 void CanvasSnapshots::TakeState(int records, const StrokeHistory& history, bool strokeJoined, SegmentDelta delta) {
@@ -76,12 +91,12 @@ bool RecordedCanvas::Wanted(int records) const {
   return records > 0 && (records % FineSpacing == 0 || records % coarseSpacing_ == 0);
 }
 
-std::unique_ptr<CanvasSnapshots> RecordedCanvas::PlanSnapshots(int records, std::int16_t stripTop, int width) {
+std::unique_ptr<CanvasSnapshots> RecordedCanvas::PlanSnapshots(int records, std::int16_t stripTop) {
   const int spacing = CoarseSpacingFor(records);
   std::vector<int> positions;
   for (int p = FineSpacing; p < records; p += FineSpacing)
     if (p % spacing == 0 || p >= records - FineSpacing * FineKept) positions.push_back(p);
-  return std::make_unique<CanvasSnapshots>(std::move(positions), width, std::max<int>(stripTop, 0));
+  return std::make_unique<CanvasSnapshots>(std::move(positions), std::max<int>(stripTop, 0));
 }
 
 void RecordedCanvas::Prime(const PictureDocument& picture, const PixelArray& replayed, bool strokeJoined,
@@ -95,23 +110,22 @@ void RecordedCanvas::Prime(const PictureDocument& picture, const PixelArray& rep
   checkpoints_.clear();
   coarseSpacing_ = CoarseSpacingFor(replayed_);
   if (!snapshots) return;
-  const std::size_t words = std::size_t(canvas_.Width()) * std::size_t(std::clamp<int>(stripTop_, 0, canvas_.Height()));
   for (CanvasSnapshots::Taken& t : snapshots->taken) {
-    if (!t.stated || t.records > replayed_) continue;
+    if (!t.stated || t.records > replayed_ || !CoverRows(t.pieces, CanvasRows())) continue;
     checkpoints_.push_back(
-        {t.records, std::vector<PixelArray::Word>(t.rows.get(), t.rows.get() + words),
+        {t.records, std::make_shared<CheckpointRows>(std::move(t.pieces)),
          PictureReplay(PaintTarget{surface_, discs_, stripTop_}, t.strokeJoined, t.delta, t.history)});
-    t.rows.reset();  // one copy at a time
   }
   PruneCheckpoints();
 }
 
+int RecordedCanvas::CanvasRows() const { return std::clamp<int>(stripTop_, 0, canvas_.Height()); }
+
 void RecordedCanvas::KeepCheckpoint() {
   if (!checkpoints_.empty() && checkpoints_.back().records >= replayed_) return;
-  const int rows = std::clamp<int>(stripTop_, 0, canvas_.Height()), width = canvas_.Width();
-  std::vector<PixelArray::Word> copy(std::size_t(width) * std::size_t(rows));
-  for (int y = 0; y < rows; ++y) std::copy_n(canvas_.Row(y), width, copy.data() + std::size_t(y) * std::size_t(width));
-  checkpoints_.push_back({replayed_, std::move(copy), *replay_});
+  auto rows = std::make_shared<CheckpointRows>(canvas_, CanvasRows());
+  checkpoints_.push_back({replayed_, rows, *replay_});
+  packer_.Hand(rows);
   PruneCheckpoints();
 }
 
@@ -134,7 +148,7 @@ void RecordedCanvas::PruneCheckpoints() {
 
 std::size_t RecordedCanvas::CheckpointBytes() const {
   std::size_t bytes = 0;
-  for (const Checkpoint& c : checkpoints_) bytes += c.rows.capacity() * sizeof(PixelArray::Word);
+  for (const Checkpoint& c : checkpoints_) bytes += c.rows->Bytes();
   return bytes;
 }
 
@@ -146,12 +160,11 @@ void RecordedCanvas::Rewind(int keep) {
     return;
   }
   const Checkpoint& c = checkpoints_.back();
-  const int width = canvas_.Width();
-  for (int y = 0; y < std::clamp<int>(stripTop_, 0, canvas_.Height()); ++y) {
-    const PixelArray::Word* row = c.rows.data() + std::size_t(y) * std::size_t(width);
-    std::copy_n(row, width, canvas_.Row(y));
-    std::copy_n(row, width, stored_.Row(y));
+  if (!c.rows->Restore(canvas_)) {
+    Forget();  // a checkpoint that cannot be had back: the replay starts again from white
+    return;
   }
+  for (int y = 0; y < CanvasRows(); ++y) std::copy_n(canvas_.Row(y), canvas_.Width(), stored_.Row(y));
   canvas_.TakeDirty();
   replay_.emplace(c.replay);
   replayed_ = c.records;

@@ -4,15 +4,19 @@
 // picture: the replay goes back to a kept checkpoint (the rows above the strip and the replay's
 // state after some record) and on from there. Checkpoints lie every 4 records over the last 128
 // records replayed and every 256 or more (at most 64 of them) over the whole picture, so that
-// undoing a recent stroke replays a few records and any other at most a few hundred; they hold
-// at most 96 × 2 MB whatever the picture.
+// undoing a recent stroke replays a few records and any other at most a few hundred. Their rows
+// are kept packed (PackedRows.h), a banded replay's by its bands, those taken catching up by a
+// thread of their own, so that the 96 of them hold some 20 MB of a full canvas where their plain
+// copies would hold 200 MB.
 #pragma once
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
+#include "app/PackedRows.h"
 #include "document/PictureDocument.h"
 #include "document/PointRecorder.h"
 #include "painting/BandedReplay.h"
@@ -26,14 +30,14 @@ namespace pelluma {
 // The checkpoints a whole banded replay of a picture takes for the recorded canvas as it passes.
 class CanvasSnapshots : public ReplaySnapshots {
  public:
-  CanvasSnapshots(std::vector<int> positions, int width, int rows);
+  CanvasSnapshots(std::vector<int> positions, int rows);
   bool Wants(int records) const override;
   void TakeRows(int records, const PixelArray& pixels, int top, int bottom) override;
   void TakeState(int records, const StrokeHistory& history, bool strokeJoined, SegmentDelta delta) override;
 
   struct Taken {
     int records = 0;
-    std::unique_ptr<PixelArray::Word[]> rows;  // width × rows words, filled band by band
+    std::vector<PackedRows> pieces;  // the rows above the strip, each band's packed on its thread
     bool stated = false;
     StrokeHistory history;
     bool strokeJoined = false;
@@ -44,7 +48,8 @@ class CanvasSnapshots : public ReplaySnapshots {
  private:
   Taken* Find(int records);
   std::vector<int> positions_;  // ascending
-  int width_, rows_;
+  int rows_;
+  std::mutex piecesMutex_;
 };
 
 class RecordedCanvas {
@@ -61,7 +66,7 @@ class RecordedCanvas {
   void Rewind(int keep);
 
   // The checkpoints to take during a whole replay of a picture of `records` records, for Prime.
-  static std::unique_ptr<CanvasSnapshots> PlanSnapshots(int records, std::int16_t stripTop, int width);
+  static std::unique_ptr<CanvasSnapshots> PlanSnapshots(int records, std::int16_t stripTop);
   // Takes over `replayed`, a whole replay of `picture` on a white client that began as Forget's
   // does and left an empty history, with the strokeJoined and delta it ended with, and the
   // checkpoints that replay took.
@@ -80,13 +85,16 @@ class RecordedCanvas {
   // The memory the checkpoints hold, in bytes, and how many there are.
   std::size_t CheckpointBytes() const;
   int Checkpoints() const { return int(checkpoints_.size()); }
+  // Until the checkpoints taken so far are packed.
+  void FinishPacking() { packer_.Wait(); }
 
  private:
   struct Checkpoint {
     int records;
-    std::vector<PixelArray::Word> rows;  // rows 0 .. stripTop-1, width words each
+    std::shared_ptr<CheckpointRows> rows;  // rows 0 .. stripTop-1; shared with the packer
     PictureReplay replay;
   };
+  int CanvasRows() const;  // the rows above the strip
   static int CoarseSpacingFor(int records);
   bool Wanted(int records) const;
   void KeepCheckpoint();
@@ -103,6 +111,7 @@ class RecordedCanvas {
   int replayed_ = 0;
   std::vector<Checkpoint> checkpoints_;  // by record count
   int coarseSpacing_;
+  CheckpointPacker packer_;
 };
 
 }  // namespace pelluma

@@ -40,8 +40,13 @@ class PictureRepaint : public RepaintJob {
         startJoined_(stroke.StrokeJoined),
         startSegment_(stroke.Segment) {
     // A replay that can prime the recorded canvas leaves it checkpoints on the way.
-    if (MayPrime() && Picture().Count() > 0)
-      snapshots_ = RecordedCanvas::PlanSnapshots(Picture().Count(), stripTop_, ClientWidth);
+    if (MayPrime() && Picture().Count() > 0) {
+      snapshots_ = RecordedCanvas::PlanSnapshots(Picture().Count(), stripTop_);
+      ++session_.PrimingRepaints;
+    }
+  }
+  ~PictureRepaint() override {
+    if (snapshots_) --session_.PrimingRepaints;
   }
 
   bool Instant() const override { return Picture().Count() == 0 && !withBuffer_; }
@@ -70,6 +75,10 @@ class PictureRepaint : public RepaintJob {
   }
 
  private:
+  std::unique_ptr<CanvasSnapshots> TakeSnapshots() {
+    if (snapshots_) --session_.PrimingRepaints;
+    return std::move(snapshots_);
+  }
   // The session's current picture; the host lets nothing replace it while the job runs.
   const PictureDocument& Picture() const { return *session_.Picture; }
 
@@ -96,7 +105,7 @@ class PictureRepaint : public RepaintJob {
     const bool nothingToKeep = Picture().Count() == 0;
     if (!MayPrime() || !(end_.history == StrokeHistory{}) || nothingToKeep) return;
     session_.RecordedCanvasOn(discs_, stripTop_)
-        .Prime(Picture(), client_, end_.strokeJoined, end_.delta, std::move(snapshots_));
+        .Prime(Picture(), client_, end_.strokeJoined, end_.delta, TakeSnapshots());
   }
 
   const DiscTable& discs_;

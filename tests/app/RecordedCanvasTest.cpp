@@ -82,7 +82,7 @@ TEST(RecordedCanvas, GoesBackFromTheCheckpointsItKeptCatchingUp) {
 TEST(RecordedCanvas, GoesBackFromTheCheckpointsABandedReplayLeft) {
   const PictureDocument picture = Picture(700);
   PixelArray replayed(Width, Height);
-  auto snapshots = RecordedCanvas::PlanSnapshots(picture.Count(), StripTop, Width);
+  auto snapshots = RecordedCanvas::PlanSnapshots(picture.Count(), StripTop);
   ReplayControl control;
   control.threads = 4;
   control.snapshots = snapshots.get();
