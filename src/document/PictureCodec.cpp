@@ -25,14 +25,16 @@ std::string RecordName(int index, int count) {
 
 }  // namespace
 
-std::vector<std::uint8_t> SerializePicture(const PictureDocument& picture) {
+Status SerializePicture(const PictureDocument& picture, std::size_t part,
+                        const std::function<Status(std::span<const std::uint8_t>)>& put) {
   std::vector<std::uint8_t> out;
-  out.reserve(PictureFileSize(picture.Count()));
+  out.reserve(std::min(PictureFileSize(picture.Count()), part + StrokeItemSize));
   PutWord(out, PictureType);
   PutWord(out, static_cast<std::int16_t>(picture.Count()));
   PutWord(out, static_cast<std::int16_t>(picture.Capacity()));
   PutWord(out, static_cast<std::int16_t>(picture.GrowthStep()));
-  picture.ForEach([&](const StrokeRecord& r) {
+  for (int i = 0; i < picture.Count(); ++i) {
+    const StrokeRecord& r = picture.Record(i);
     PutWord(out, StrokeRecordType);
     out.insert(out.end(),
                {r.Paint.Dilution, r.Paint.Red, r.Paint.Green, r.Paint.Blue, r.Paint.BrushSize, r.SecondSize});
@@ -40,8 +42,21 @@ std::vector<std::uint8_t> SerializePicture(const PictureDocument& picture) {
       PutWord(out, p.x);
       PutWord(out, p.y);
     }
+    if (out.size() < part) continue;
+    if (Status taken = put(out); !taken.Ok()) return taken;
+    out.clear();
+  }
+  return out.empty() ? Status::Success() : put(out);
+}
+
+std::vector<std::uint8_t> SerializePicture(const PictureDocument& picture) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(PictureFileSize(picture.Count()));
+  (void)SerializePicture(picture, PictureFileSize(picture.Count()), [&](std::span<const std::uint8_t> part) {
+    bytes.insert(bytes.end(), part.begin(), part.end());
+    return Status::Success();
   });
-  return out;
+  return bytes;
 }
 
 bool PictureDecoder::Take(std::span<const std::uint8_t> part) {

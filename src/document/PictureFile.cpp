@@ -10,9 +10,11 @@
 namespace pelluma {
 namespace {
 
-// The part of the file read at a time: the bytes are decoded as they come, so that a picture
-// never takes its file's size twice over, and a caller's cancel is looked at between parts.
+// The part of the file read or written at a time: the bytes are decoded as they come and made
+// as they go, so that a picture never takes its file's size twice over, and a caller's cancel
+// is looked at between parts.
 constexpr std::size_t ReadStep = 1024 * 1024;
+constexpr std::size_t WriteStep = 1024 * 1024;
 
 // The bytes a header promises, so that a file is read no further than its picture goes.
 std::size_t PromisedSize(std::span<const std::uint8_t> header) {
@@ -46,7 +48,11 @@ PictureReadResult ReadAndParse(const std::filesystem::path& fileName, const std:
 
 Status WritePicture(const PictureDocument& picture, const std::filesystem::path& fileName) {
   try {
-    return WriteFileAtomically(fileName, SerializePicture(picture));
+    AtomicFileWriter file;
+    if (Status opened = file.Open(fileName); !opened.Ok()) return opened;
+    const auto append = [&file](std::span<const std::uint8_t> part) { return file.Append(part); };
+    if (Status written = SerializePicture(picture, WriteStep, append); !written.Ok()) return written;
+    return file.Commit();
   } catch (const std::bad_alloc&) {
     return Status::Failure("There is not enough memory to save the picture.");
   }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -45,6 +46,10 @@ class [[nodiscard]] PictureReadResult : public ExpectedWithFault<std::unique_ptr
 };
 
 std::vector<std::uint8_t> SerializePicture(const PictureDocument& picture);
+// The same bytes handed to `put` in order, in parts of about `part` bytes (whole items), so that
+// they need not all be held at once; the first failure `put` gives ends it.
+Status SerializePicture(const PictureDocument& picture, std::size_t part,
+                        const std::function<Status(std::span<const std::uint8_t>)>& put);
 // Bytes after the last item are ignored.
 PictureReadResult ParsePicture(std::span<const std::uint8_t> bytes);
 

@@ -1,5 +1,6 @@
 // The recorded canvas goes back to any record count from its checkpoints, those it kept while
-// catching up and those a banded replay left it, and shows exactly the replay of those records.
+// catching up and those a banded replay left it, and shows exactly the replay of those records;
+// the checkpoints' rows are kept packed, and given back exactly.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -69,6 +70,9 @@ void ExpectEveryRewindShowsTheReplay(RecordedCanvas& canvas, const PictureDocume
     canvas.Show(picture, empty, client);  // and forward to the end, as redo goes
   }
   EXPECT_LE(canvas.Checkpoints(), 96);
+  canvas.FinishPacking();
+  const std::size_t plain = sizeof(PixelArray::Word) * Width * StripTop;
+  EXPECT_LT(canvas.CheckpointBytes(), canvas.Checkpoints() * plain / 4);
 }
 
 TEST(RecordedCanvas, GoesBackFromTheCheckpointsItKeptCatchingUp) {
@@ -76,6 +80,7 @@ TEST(RecordedCanvas, GoesBackFromTheCheckpointsItKeptCatchingUp) {
   RecordedCanvas canvas(Discs(), StripTop, Width, Height);
   while (!canvas.CatchUp(picture, std::chrono::steady_clock::now())) {
   }
+  canvas.FinishPacking();  // the first rewinds from packed rows, later ones also from plain copies
   ExpectEveryRewindShowsTheReplay(canvas, picture, 5);
 }
 
@@ -91,6 +96,46 @@ TEST(RecordedCanvas, GoesBackFromTheCheckpointsABandedReplayLeft) {
   canvas.Prime(picture, replayed, end.strokeJoined, end.delta, std::move(snapshots));
   EXPECT_GT(canvas.Checkpoints(), 16);
   ExpectEveryRewindShowsTheReplay(canvas, picture, 6);
+}
+
+// A checkpoint that lacks a band's rows (a band that ran out of memory packing them) is not kept.
+TEST(RecordedCanvas, KeepsOnlyCheckpointsWhoseRowsAllCame) {
+  const PictureDocument picture = Picture(40);
+  PixelArray replayed(Width, Height);
+  DrawingSurface surface(replayed);
+  PictureReplay replay({surface, Discs(), StripTop});
+  auto snapshots = std::make_unique<CanvasSnapshots>(std::vector<int>{8, 16}, StripTop);
+  for (int r = 0; r < picture.Count(); ++r) {
+    replay.ReplayRecord(picture.Record(r));
+    if (!snapshots->Wants(r + 1)) continue;
+    // In two bands; the second band's rows of the first checkpoint never come.
+    snapshots->TakeRows(r + 1, replayed, 0, 300);
+    if (r + 1 != 8) snapshots->TakeRows(r + 1, replayed, 300, Height);
+    snapshots->TakeState(r + 1, replay.History(), replay.StrokeJoined(), replay.Delta());
+  }
+  RecordedCanvas canvas(Discs(), StripTop, Width, Height);
+  canvas.Prime(picture, replayed, replay.StrokeJoined(), replay.Delta(), std::move(snapshots));
+  EXPECT_EQ(canvas.Checkpoints(), 1);
+  ExpectEveryRewindShowsTheReplay(canvas, picture, 7);
+}
+
+// Rows come back exactly, whether they pack well or not at all, and only into an array as wide.
+TEST(PackedRows, GivesTheRowsBackExactly) {
+  std::mt19937 rng(3);
+  for (const bool noise : {false, true}) {
+    PixelArray pixels(300, 40), back(300, 40), narrower(299, 40);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 300; ++x)
+        pixels.Row(y)[x] = PixelArray::Opaque | (noise ? rng() & 0xFFFFFF : std::uint32_t(x / 50 * 0x102030));
+    const PackedRows packed = PackedRows::Pack(pixels, 5, 37);
+    ASSERT_TRUE(packed.Unpack(back)) << "noise " << noise;
+    for (int y = 0; y < 40; ++y)
+      EXPECT_TRUE(std::equal(pixels.Row(y), pixels.Row(y) + 300, back.Row(y)) == (y >= 5 && y < 37)) << y;
+    EXPECT_FALSE(packed.Unpack(narrower));
+    if (!noise) {
+      EXPECT_LT(packed.Bytes(), std::size_t(300 * 32 * 4 / 20));
+    }
+  }
 }
 
 }  // namespace

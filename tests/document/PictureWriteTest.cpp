@@ -37,6 +37,35 @@ TEST_F(PictureWrite, ReplacesTheOldFileAndKeepsItsPermissions) {
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"old.qfo"});
 }
 
+// More than a megabyte, so written in parts.
+TEST_F(PictureWrite, WritesALargePictureWhole) {
+  const PictureDocument large = Picture(300);
+  ASSERT_TRUE(WritePicture(large, oldFile).Ok());
+  EXPECT_EQ(test::FileContents(oldFile), SerializePicture(large));
+}
+
+// The parts are the bytes in order, whole items of at least the part's size but the last; the
+// first refused part ends the writing with the refusal.
+TEST(PictureParts, AreTheBytesInWholeItemsAndStopAtARefusal) {
+  const PictureDocument picture = Picture(10);
+  std::vector<std::size_t> sizes;
+  Bytes joined;
+  ASSERT_TRUE(SerializePicture(picture, 3 * StrokeItemSize, [&](std::span<const std::uint8_t> part) {
+                sizes.push_back(part.size());
+                joined.insert(joined.end(), part.begin(), part.end());
+                return Status::Success();
+              }).Ok());
+  EXPECT_EQ(joined, SerializePicture(picture));
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{PictureHeaderSize + 3 * StrokeItemSize, 3 * StrokeItemSize,
+                                             3 * StrokeItemSize, StrokeItemSize}));
+  int parts = 0;
+  const Status refused = SerializePicture(picture, 3 * StrokeItemSize, [&](std::span<const std::uint8_t>) {
+    return ++parts == 2 ? Status::Failure("full") : Status::Success();
+  });
+  EXPECT_EQ(refused.Error(), "full");
+  EXPECT_EQ(parts, 2);
+}
+
 TEST_F(PictureWrite, ThroughALinkReplacesTheFileItNames) {
   std::filesystem::create_symlink("old.qfo", folder / "link.qfo");
   ASSERT_TRUE(WritePicture(Picture(0), folder / "link.qfo").Ok());
