@@ -1,10 +1,11 @@
 // The replay of a whole picture on all cores: the canvas is cut into horizontal bands, one
-// thread each, and every band replays every record, painting only its own rows. The engine
-// steps' geometry is worked out once, a few records ahead, by whichever threads are free (see
-// BandRuns.h); each band applies its share of the runs in the engine's order in place of the
-// engine call. A pixel sees exactly the operations of the serial replay in the same order (each
-// one depends only on the pixel and on the record's paint), so the result is the serial
-// replay's, pixel for pixel, and so is the state the replay leaves.
+// thread each, at rows that share out the painting about evenly, and every band replays every
+// record on its own rows only, running the engines itself (their lines are clipped to the band)
+// and passing by the steps and the records whose brush cannot reach its rows. The bands share
+// nothing while they paint, so no band ever waits for another. A pixel sees exactly the
+// operations of the serial replay in the same order (each one depends only on the pixel and on
+// the record's paint), so the result is the serial replay's, pixel for pixel, and so is the
+// state the replay leaves.
 #pragma once
 #include <atomic>
 #include <cstdint>
