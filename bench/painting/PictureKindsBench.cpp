@@ -62,7 +62,7 @@ double Seconds(Clock::time_point since) { return std::chrono::duration<double>(C
 // Serial replay (the iteration time), banded replay and QPainter on the same strokes.
 // threads: the threads the banded replay may use, as `pelluma-cli render --threads N` gives
 // it, 0 for the usable cores; it chooses its bands itself (the "bands" counter: their mean),
-// fewer on a busy machine. exactBands: exactly this many bands instead, whatever the machine.
+// fewer for little painting. exactBands: exactly this many bands instead, whatever the machine.
 void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, bool serial = true, bool qpainter = true,
                 int threads = 0, int exactBands = 0) {
   ChooseReplayThreads(threads);
@@ -155,7 +155,7 @@ BENCHMARK(BM_KindThreads)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The same kinds in exactly that many bands, on cores free or not: what the bands themselves
+// The same kinds in exactly that many bands, however little they paint: what the bands themselves
 // give.
 void BM_KindBands(benchmark::State& state) {
   const int bands = int(state.range(1));

@@ -284,9 +284,7 @@ void ChooseReplayThreads(int threads) { chosenThreads.store(std::max(0, threads)
 ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t stripTop,
                         const PictureDocument& picture, bool strokeJoined, SegmentDelta delta,
                         const ReplayControl& control) {
-  const int threads = SingleThread          ? 1
-                      : control.threads > 0 ? control.threads
-                                            : std::min(ReplayThreadCount(), FreeCores());
+  const int threads = SingleThread ? 1 : control.threads > 0 ? control.threads : ReplayThreadCount();
   const int height = pixels.Height();
   const int canvasRows = std::clamp(int{stripTop}, 0, height);
   // One band is the serial replay: the records need no summaries.

@@ -35,8 +35,9 @@ class ReplaySnapshots {
 struct ReplayControl {
   std::function<void(int done, int total)> progress;
   const std::atomic<bool>* cancel = nullptr;
-  // 0: up to the replay's thread count (ReplayThreadCount), no more than the cores free at the
-  // start, fewer for a small picture; else exactly this many.
+  // 0: up to the replay's thread count (ReplayThreadCount), fewer for a small picture; else
+  // exactly this many. Bands never wait for one another, so on a busy machine each still gets
+  // its share of the cores: fewer bands would only get fewer shares.
   int threads = 0;
   ReplaySnapshots* snapshots = nullptr;
 };
