@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
