@@ -88,7 +88,7 @@ void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, boo
     }
     pixels = white;
     const auto t1 = Clock::now();
-    bands += ReplayInBands(pixels, Discs(), StripTop, picture, false, {}, control).bands;
+    bands += ReplayInBands(pixels, Discs(), StripTop, picture, false, {}, control).tiles;
     benchmark::DoNotOptimize(pixels.Row(0));
     bandedTime += Seconds(t1);
     if (!serial) t = Seconds(t1);

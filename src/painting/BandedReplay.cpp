@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -19,23 +21,31 @@ namespace {
 // stretch is worked out in 16 bits): it is taken to reach every row.
 constexpr int FarthestPlainStep = 30000;
 
-// Rows lo .. hi: the only ones a step or a dab may paint.
-struct RowReach {
-  int lo, hi;
-  bool Misses(int top, int bottom) const { return hi < top || lo >= bottom; }
-  void Take(RowReach r) { lo = std::min(lo, r.lo), hi = std::max(hi, r.hi); }
+// Columns left .. right and rows top .. bottom: the only pixels a step or a dab may paint.
+struct Reach {
+  int left, top, right, bottom;
+  bool Misses(const PixelArray& tile) const {
+    return bottom < tile.WriteTop() || top >= tile.WriteBottom() || right < tile.WriteLeft() ||
+           left >= tile.WriteRight();
+  }
+  void Take(Reach r) {
+    left = std::min(left, r.left), top = std::min(top, r.top);
+    right = std::max(right, r.right), bottom = std::max(bottom, r.bottom);
+  }
 };
-constexpr RowReach EveryRow{INT_MIN / 2, INT_MAX / 2};
+constexpr Reach Nowhere{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+constexpr Reach Everywhere{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
 
 // No run of an engine step lies further than its dab's radius and two pixels from the box of
 // the step's two points (EngineContractTest checks it), and a dab or a 1-pixel stretch not even
 // that far.
 int ReachOf(const StrokePaint& paint) { return std::max<int>(ShapeOf(paint.BrushSize).Size, 1) / 2 + 2; }
 // A joined step from `from` to (X, Y), or the dab an unjoined step or a start stamps at (X, Y).
-RowReach StepRows(bool joined, HistoryPoint from, int X, int Y, int reach) {
-  if (!joined) return {Y - reach, Y + reach};
-  if (std::abs(X - from.x) > FarthestPlainStep || std::abs(Y - from.y) > FarthestPlainStep) return EveryRow;
-  return {std::min<int>(Y, from.y) - reach, std::max<int>(Y, from.y) + reach};
+Reach StepReach(bool joined, HistoryPoint from, int X, int Y, int reach) {
+  if (!joined) return {X - reach, Y - reach, X + reach, Y + reach};
+  if (std::abs(X - from.x) > FarthestPlainStep || std::abs(Y - from.y) > FarthestPlainStep) return Everywhere;
+  return {std::min<int>(X, from.x) - reach, std::min<int>(Y, from.y) - reach, std::max<int>(X, from.x) + reach,
+          std::max<int>(Y, from.y) + reach};
 }
 
 // What a joined opaque step no longer than its dab is worth to the bands, against a watery
@@ -53,41 +63,60 @@ long StepWork(const StrokePaint& paint, bool joined, HistoryPoint from, std::int
   return merged ? weight / MergedOpaqueShare : weight;
 }
 
-// The painting per row of the canvas, as the bands are cut by it: each step's work spread
-// evenly over the rows it reaches, kept as differences from row to row while it is gathered.
-class RowWork {
+// The painting per cell of the canvas (squares of CellSize pixels), as the tiles are cut by
+// it: each step's work spread evenly over the cells its reach covers, kept as differences from
+// cell to cell while it is gathered.
+constexpr int CellSize = 8;
+class CellWork {
  public:
-  explicit RowWork(int rows) : change_(std::size_t(rows) + 1) {}
-  void Add(RowReach reach, long work) {
-    const int rows = int(change_.size()) - 1;
-    const int lo = std::max(reach.lo, 0), hi = std::min(reach.hi, rows - 1);
-    if (lo > hi) return;
-    // A step partly off the canvas does only its rows' part of the work on it.
-    const long perRow = std::max(1L, long(work * 16 / (long{reach.hi} - reach.lo + 1)));
-    change_[std::size_t(lo)] += perRow;
-    change_[std::size_t(hi) + 1] -= perRow;
+  CellWork(int width, int rows)
+      : columns_((std::max(width, 1) + CellSize - 1) / CellSize),
+        rows_((std::max(rows, 1) + CellSize - 1) / CellSize),
+        change_(std::size_t(columns_ + 1) * std::size_t(rows_ + 1)) {}
+  void Add(Reach reach, long work) {
+    const auto cell = [](int v) { return v >= 0 ? v / CellSize : -((CellSize - 1 - v) / CellSize); };
+    const long x0 = cell(reach.left), y0 = cell(reach.top), x1 = cell(reach.right), y1 = cell(reach.bottom);
+    const int cx0 = int(std::max(x0, 0L)), cy0 = int(std::max(y0, 0L));
+    const int cx1 = int(std::min<long>(x1, columns_ - 1)), cy1 = int(std::min<long>(y1, rows_ - 1));
+    if (cx0 > cx1 || cy0 > cy1) return;
+    // A step partly off the canvas does only its cells' part of the work on it.
+    const long perCell = std::max(1L, long(double(work) * 256 / (double(x1 - x0 + 1) * double(y1 - y0 + 1))));
+    At(cx0, cy0) += perCell, At(cx1 + 1, cy0) -= perCell;
+    At(cx0, cy1 + 1) -= perCell, At(cx1 + 1, cy1 + 1) += perCell;
   }
-  void Merge(const RowWork& other) {
+  void Merge(const CellWork& other) {
     for (std::size_t i = 0; i < change_.size(); ++i) change_[i] += other.change_[i];
   }
-  std::vector<long> PerRow() const {
-    std::vector<long> rows(change_.size() - 1);
-    long running = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = running += change_[i];
-    return rows;
+  // The work of every cell, row after row of cells.
+  std::vector<long> PerCell() const {
+    std::vector<long> cells(std::size_t(columns_) * std::size_t(rows_));
+    std::vector<long> above(std::size_t(columns_), 0);
+    for (int y = 0; y < rows_; ++y) {
+      long running = 0;
+      for (int x = 0; x < columns_; ++x) {
+        running += change_[std::size_t(y) * std::size_t(columns_ + 1) + std::size_t(x)];
+        above[std::size_t(x)] += running;
+        cells[std::size_t(y) * std::size_t(columns_) + std::size_t(x)] = above[std::size_t(x)];
+      }
+    }
+    return cells;
   }
+  int Columns() const { return columns_; }
+  int Rows() const { return rows_; }
 
  private:
+  long& At(int x, int y) { return change_[std::size_t(y) * std::size_t(columns_ + 1) + std::size_t(x)]; }
+  int columns_, rows_;
   std::vector<long> change_;
 };
 
-// What a band needs of a record before it replays it, worked out from the record alone: the
-// rows its steps and dabs may paint and the work they are. A record that opens with a start
+// What a tile needs of a record before it replays it, worked out from the record alone: the
+// pixels its steps and dabs may paint and the work they are. A record that opens with a start
 // code depends on nothing before it but the last 1-pixel delta, so the state it leaves is known
-// too: a band none of whose rows it reaches takes that state and passes the record by. Any
-// other record may reach every row and is walked by every band.
+// too: a tile none of whose pixels it reaches takes that state and passes the record by. Any
+// other record may reach every pixel and is walked by every tile.
 struct RecordSummary {
-  RowReach rows{INT_MAX, INT_MIN};
+  Reach reach = Nowhere;
   bool opensStroke = false;
   StrokeHistory history;
   bool strokeJoined = false;
@@ -96,26 +125,26 @@ struct RecordSummary {
   long work = 0;
 };
 
-RecordSummary Summarise(const StrokeRecord& record, RowWork& rowWork) {
+RecordSummary Summarise(const StrokeRecord& record, CellWork& cellWork) {
   RecordSummary s;
   const EntryKind first = ClassifyEntry(record.Points[0]);
   s.opensStroke = first == EntryKind::DabStart || first == EntryKind::JoinedStart;
-  if (!s.opensStroke) s.rows = EveryRow;
+  if (!s.opensStroke) s.reach = Everywhere;
   const StrokePaint& paint = record.Paint;
   const bool pixel = paint.BrushSize == 1;
   const int reach = ReachOf(paint);
-  const auto reaches = [&](RowReach rows, long work) {
-    s.rows.Take(rows);
+  const auto reaches = [&](Reach r, long work) {
+    s.reach.Take(r);
     s.work += work;
-    rowWork.Add(rows, work);
+    cellWork.Add(r, work);
   };
   WalkRecord(
       record, s.history, s.strokeJoined,
-      [&](int, std::int16_t X, std::int16_t Y) { reaches(StepRows(false, {}, X, Y, reach), 8 + paint.BrushSize); },
+      [&](int, std::int16_t X, std::int16_t Y) { reaches(StepReach(false, {}, X, Y, reach), 8 + paint.BrushSize); },
       [&](int, std::int16_t X, std::int16_t Y) {
         const HistoryPoint from = s.history.Prev1;
         const bool joined = s.strokeJoined;
-        reaches(StepRows(joined, from, X, Y, reach), StepWork(paint, joined, from, X, Y));
+        reaches(StepReach(joined, from, X, Y, reach), StepWork(paint, joined, from, X, Y));
         if (pixel && joined) s.setsDelta = true, s.delta = {std::int16_t(X - from.x), std::int16_t(Y - from.y)};
       });
   return s;
@@ -127,59 +156,115 @@ constexpr int SummaryChunk = 64;
 
 struct Summaries {
   std::vector<RecordSummary> records;
-  std::vector<long> rowWork;  // per canvas row
+  std::vector<long> cells;  // the work per cell, row after row of cells
+  int cellColumns = 0, cellRows = 0;
   long work = 0;
 };
 
-Summaries Summarise(const PictureDocument& picture, int canvasRows, int threads) {
+Summaries Summarise(const PictureDocument& picture, int width, int canvasRows, int threads) {
   Summaries out;
   const int total = picture.Count();
   out.records.resize(std::size_t(total));
-  RowWork rowWork(canvasRows);
+  CellWork cellWork(width, canvasRows);
   if (threads <= 1 || total < SummariseTogetherFrom) {
-    for (int r = 0; r < total; ++r) out.records[std::size_t(r)] = Summarise(picture.Record(r), rowWork);
+    for (int r = 0; r < total; ++r) out.records[std::size_t(r)] = Summarise(picture.Record(r), cellWork);
   } else {
     std::atomic<int> next{0};
     std::mutex merging;
     ReplayWorkers::Shared().RunTogether(
         threads,
         [&](int) {
-          RowWork own(canvasRows);
+          CellWork own(width, canvasRows);
           for (int chunk; (chunk = next.fetch_add(SummaryChunk, std::memory_order_relaxed)) < total;)
             for (int r = chunk; r < std::min(total, chunk + SummaryChunk); ++r)
               out.records[std::size_t(r)] = Summarise(picture.Record(r), own);
           const std::lock_guard lock(merging);
-          rowWork.Merge(own);
+          cellWork.Merge(own);
         },
         [] {});
   }
   for (const RecordSummary& s : out.records) out.work += s.work;
-  out.rowWork = rowWork.PerRow();
+  out.cells = cellWork.PerCell();
+  out.cellColumns = cellWork.Columns(), out.cellRows = cellWork.Rows();
   return out;
 }
 
-// The banded replay's fixed cost (waking the workers, every band walking the records) is worth
-// paying from about this much work on; below it one band paints everything.
-constexpr long BandedWork = 100000;
-// Work per band beyond that.
+// The tiled replay's fixed cost (waking the workers, every tile walking the records) is worth
+// paying from about this much work on; below it one tile paints everything.
+constexpr long TiledWork = 100000;
+// Work per tile beyond that.
 constexpr long WorkPerThread = 8000;
-// A band of fewer rows would repeat the steps that reach it for too little painting.
-constexpr int FewestBandRows = 8;
+// A tile of fewer rows or columns would repeat the steps that reach it for too little painting.
+constexpr int FewestTileLines = 8;
 
-// The bands for `work` on `threads` threads; told: the caller chose the thread count.
-int BandsFor(long work, int threads, bool told, std::int16_t stripTop, int height) {
+// The tiles for `work` on `threads` threads; told: the caller chose the thread count.
+int TilesFor(long work, int threads, bool told, int width, int canvasRows) {
   const int useful = told || threads == 1 ? threads
-                     : work < BandedWork  ? 1
+                     : work < TiledWork   ? 1
                                           : int(std::min<long>(threads, work / WorkPerThread));
-  return std::clamp(std::min(useful, std::max(1, int{stripTop}) / FewestBandRows), 1, std::max(1, height));
+  const long fit = long(std::max(1, width / FewestTileLines)) * std::max(1, canvasRows / FewestTileLines);
+  return int(std::clamp<long>(useful, 1, fit));
 }
 
-struct Band {
-  int top = 0, bottom = 0;
+// Rows and columns of tiles for `tiles` of them on a canvas of width x rows: as near to square
+// as the count allows (a step of a dab reaches fewest square tiles), leaving a thread idle where
+// that makes the tiles much squarer than using them all would.
+struct Grid {
+  int rows = 1, columns = 1;
+};
+Grid GridFor(int tiles, int width, int rows) {
+  Grid best;
+  double bestScore = -1;
+  for (int r = 1; r <= tiles; ++r) {
+    const int c = tiles / r;
+    if (r * FewestTileLines > std::max(rows, FewestTileLines) || c * FewestTileLines > std::max(width, FewestTileLines))
+      continue;
+    // A tile's painting against the steps it repeats: its area over its edge, relative to a
+    // square's, times the share of the threads it uses.
+    const double w = double(width) / c, h = double(std::max(rows, 1)) / r;
+    const double squareness = 2 * std::sqrt(w * h) / (w + h);
+    const double score = squareness * squareness * r * c / tiles;
+    if (score > bestScore) bestScore = score, best = {r, c};
+  }
+  return best;
+}
+
+struct TileArea {
+  int top = 0, bottom = 0, left = 0, right = 0;
+};
+struct Tile : TileArea {
   std::atomic<int> done{0};
   ReplayEnd end;
   PixelArray::Rect dirty;
 };
+
+// The tiles of `grid` over the canvas rows above StripTop: the rows cut where the cells' work
+// is shared out evenly, then each row of tiles cut into columns by its own cells' work. The
+// last row of tiles also takes the rows below, where 1-pixel points may land.
+std::vector<TileArea> CutTiles(const Summaries& s, Grid grid, int width, int canvasRows, int height) {
+  std::vector<long> rowWork(std::size_t(s.cellRows), 0);
+  for (int y = 0; y < s.cellRows; ++y)
+    for (int x = 0; x < s.cellColumns; ++x)
+      rowWork[std::size_t(y)] += s.cells[std::size_t(y) * std::size_t(s.cellColumns) + std::size_t(x)];
+  const std::vector<int> rowTops = CutRowsByWork(rowWork, grid.rows, 1);
+  std::vector<TileArea> tiles;
+  for (std::size_t r = 0; r + 1 < rowTops.size(); ++r) {
+    std::vector<long> columnWork(std::size_t(s.cellColumns), 0);
+    for (int y = rowTops[r]; y < rowTops[r + 1]; ++y)
+      for (int x = 0; x < s.cellColumns; ++x)
+        columnWork[std::size_t(x)] += s.cells[std::size_t(y) * std::size_t(s.cellColumns) + std::size_t(x)];
+    const std::vector<int> columnLefts = CutRowsByWork(columnWork, grid.columns, 1);
+    const bool lastRow = r + 2 == rowTops.size();
+    for (std::size_t c = 0; c + 1 < columnLefts.size(); ++c) {
+      TileArea& t = tiles.emplace_back();
+      t.top = std::min(rowTops[r] * CellSize, canvasRows);
+      t.bottom = lastRow ? height : std::min(rowTops[r + 1] * CellSize, canvasRows);
+      t.left = std::min(columnLefts[c] * CellSize, width);
+      t.right = c + 2 == columnLefts.size() ? width : std::min(columnLefts[c + 1] * CellSize, width);
+    }
+  }
+  return tiles;
+}
 
 struct Job {
   PixelArray& pixels;
@@ -190,25 +275,25 @@ struct Job {
   SegmentDelta delta;
   const std::atomic<bool>* cancel;
   ReplaySnapshots* snapshots;
-  std::vector<Band>& bands;
-  const std::vector<RecordSummary>& summaries;  // empty for one band
+  std::deque<Tile>& tiles;
+  const std::vector<RecordSummary>& summaries;  // empty for one tile
 
   bool Cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 
-  void Snapshot(int records, int worker, const Band& band, const PixelArray& bandPixels, const PictureReplay& replay) {
+  void Snapshot(int records, int worker, const Tile& tile, const PixelArray& tilePixels, const PictureReplay& replay) {
     if (!snapshots || !snapshots->Wants(records)) return;
-    snapshots->TakeRows(records, bandPixels, band.top, band.bottom);
+    snapshots->TakeArea(records, tilePixels, tile.top, tile.bottom, tile.left, tile.right);
     if (worker == 0) snapshots->TakeState(records, replay.History(), replay.StrokeJoined(), replay.Delta());
   }
 
-  // Record r on the band's rows only: the engines clip their lines to the band, and the steps
+  // Record r on the tile's pixels only: the engines clip their lines to the tile, and the steps
   // whose reach misses it are passed by (a 1-pixel step is cheap enough to take, and leaves the
   // delta as the serial replay does). A record that opens a stroke and reaches none of the
-  // band's rows is passed by whole.
-  void ReplayInBand(PictureReplay& replay, int r, const Band& band) {
+  // tile's pixels is passed by whole.
+  void ReplayInTile(PictureReplay& replay, int r, const PixelArray& tile) {
     const StrokeRecord& record = picture.Record(r);
     const RecordSummary& s = summaries[std::size_t(r)];
-    if (s.opensStroke && s.rows.Misses(band.top, band.bottom)) {
+    if (s.opensStroke && s.reach.Misses(tile)) {
       replay.CarryOn(s.history, s.strokeJoined, s.setsDelta ? s.delta : replay.Delta());
       return;
     }
@@ -216,44 +301,33 @@ struct Job {
     const int reach = ReachOf(record.Paint);
     replay.ReplayRecord(record, [&](int index) {
       const PointEntry at = record.Points[std::size_t(index)];
-      return StepRows(replay.StrokeJoined(), replay.History().Prev1, at.x, at.y, reach).Misses(band.top, band.bottom);
+      return StepReach(replay.StrokeJoined(), replay.History().Prev1, at.x, at.y, reach).Misses(tile);
     });
   }
 
   void Run(int worker) {
     const int total = picture.Count();
-    Band& band = bands[std::size_t(worker)];
-    PixelArray bandPixels = PixelArray::Band(pixels, band.top, band.bottom);
-    DrawingSurface surface(bandPixels);
+    Tile& tile = tiles[std::size_t(worker)];
+    PixelArray tilePixels = PixelArray::Tile(pixels, tile.top, tile.bottom, tile.left, tile.right);
+    DrawingSurface surface(tilePixels);
     PictureReplay replay({surface, discs, stripTop}, strokeJoined, delta);
     replay.StartPicture();
     for (int r = 0; r < total && !Cancelled(); ++r) {
       if (summaries.empty()) {
         replay.ReplayRecord(picture.Record(r));
       } else {
-        ReplayInBand(replay, r, band);
+        ReplayInTile(replay, r, tilePixels);
       }
-      Snapshot(r + 1, worker, band, bandPixels, replay);
-      band.done.store(r + 1, std::memory_order_release);
+      Snapshot(r + 1, worker, tile, tilePixels, replay);
+      tile.done.store(r + 1, std::memory_order_release);
     }
-    band.end.completed = band.done.load() == total;
-    band.end.history = replay.History();
-    band.end.strokeJoined = replay.StrokeJoined();
-    band.end.delta = replay.Delta();
-    band.dirty = bandPixels.TakeDirty();
+    tile.end.completed = tile.done.load() == total;
+    tile.end.history = replay.History();
+    tile.end.strokeJoined = replay.StrokeJoined();
+    tile.end.delta = replay.Delta();
+    tile.dirty = tilePixels.TakeDirty();
   }
 };
-
-// Band i's rows: the canvas rows above StripTop as `tops` cuts them; the last band also takes
-// the rows below, where 1-pixel points may land.
-std::vector<Band> CutBands(const std::vector<int>& tops, int height) {
-  std::vector<Band> bands(tops.size() - 1);
-  for (std::size_t i = 0; i < bands.size(); ++i) {
-    bands[i].top = tops[i];
-    bands[i].bottom = i + 1 == bands.size() ? height : tops[i + 1];
-  }
-  return bands;
-}
 
 }  // namespace
 
@@ -262,15 +336,17 @@ std::atomic<int> chosenThreads{0};
 }  // namespace
 
 #if PELLUMA_SINGLE_THREAD
-// A build without threads (the web page) replays in one band on the calling thread.
+// A build without threads (the web page) replays in one tile on the calling thread.
 constexpr bool SingleThread = true;
 #else
 constexpr bool SingleThread = false;
 #endif
 
-int ReplayBandCount(const PictureDocument& picture, std::int16_t stripTop, int height, int threads) {
-  const long work = threads > 1 ? Summarise(picture, std::clamp(int{stripTop}, 0, height), 1).work : 0;
-  return BandsFor(work, threads, false, stripTop, height);
+int ReplayTileCount(const PictureDocument& picture, std::int16_t stripTop, int width, int height, int threads) {
+  const int canvasRows = std::clamp(int{stripTop}, 0, height);
+  const long work = threads > 1 ? Summarise(picture, width, canvasRows, 1).work : 0;
+  const Grid grid = GridFor(TilesFor(work, threads, false, width, canvasRows), width, canvasRows);
+  return grid.rows * grid.columns;
 }
 
 int ReplayThreadCount() {
@@ -285,41 +361,46 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
                         const PictureDocument& picture, bool strokeJoined, SegmentDelta delta,
                         const ReplayControl& control) {
   const int threads = SingleThread ? 1 : control.threads > 0 ? control.threads : ReplayThreadCount();
-  const int height = pixels.Height();
+  const int width = pixels.Width(), height = pixels.Height();
   const int canvasRows = std::clamp(int{stripTop}, 0, height);
-  // One band is the serial replay: the records need no summaries.
+  // One tile is the serial replay: the records need no summaries.
   Summaries summaries;
-  if (threads > 1) summaries = Summarise(picture, canvasRows, threads);
-  const int n = BandsFor(summaries.work, threads, control.threads > 0, stripTop, height);
-  if (n == 1) summaries = {};
-  std::vector<int> tops{0, height};
-  if (n > 1) tops = CutRowsByWork(summaries.rowWork, n, FewestBandRows);
-  std::vector<Band> bands = CutBands(tops, height);
+  if (threads > 1) summaries = Summarise(picture, width, canvasRows, threads);
+  const Grid grid =
+      GridFor(TilesFor(summaries.work, threads, control.threads > 0, width, canvasRows), width, canvasRows);
+  std::deque<Tile> tiles;
+  if (grid.rows * grid.columns == 1) {
+    summaries = {};
+    tiles.emplace_back().bottom = height, tiles.back().right = width;
+  } else {
+    for (const TileArea& area : CutTiles(summaries, grid, width, canvasRows, height))
+      static_cast<TileArea&>(tiles.emplace_back()) = area;
+  }
 
   Job job{pixels, discs,          stripTop,          picture, strokeJoined,
-          delta,  control.cancel, control.snapshots, bands,   summaries.records};
+          delta,  control.cancel, control.snapshots, tiles,   summaries.records};
   const int total = picture.Count();
   const auto slowest = [&] {
     int done = total;
-    for (const Band& b : bands) done = std::min(done, b.done.load(std::memory_order_relaxed));
+    for (const Tile& t : tiles) done = std::min(done, t.done.load(std::memory_order_relaxed));
     return done;
   };
-  // One band with no one waiting for progress runs here: handing it over would only add latency.
-  if (bands.size() == 1 && (!control.progress || SingleThread)) {
+  // One tile with no one waiting for progress runs here: handing it over would only add latency.
+  if (tiles.size() == 1 && (!control.progress || SingleThread)) {
     job.Run(0);
   } else {
     ReplayWorkers::Shared().RunTogether(
-        int(bands.size()), [&](int w) { job.Run(w); },
+        int(tiles.size()), [&](int w) { job.Run(w); },
         [&] {
           if (control.progress) control.progress(slowest(), total);
         });
   }
 
-  ReplayEnd end = bands.front().end;
-  end.bands = int(bands.size());
-  for (const Band& b : bands) {
-    end.completed = end.completed && b.end.completed;
-    pixels.MarkDirty(b.dirty);
+  ReplayEnd end = tiles.front().end;
+  end.tiles = int(tiles.size());
+  for (const Tile& t : tiles) {
+    end.completed = end.completed && t.end.completed;
+    pixels.MarkDirty(t.dirty);
   }
   if (control.progress) control.progress(slowest(), total);
   return end;

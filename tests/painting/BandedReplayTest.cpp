@@ -49,13 +49,13 @@ PictureDocument BigBrushStrokes(std::uint8_t dilution) {
 // runs one by one do not beat on any number of threads; watery paint is shared out.
 TEST(BandedReplay, ReplaysBigOpaqueDabsInShortStepsInOneBandAndSharesOutWateryOnes) {
   const PictureDocument opaque = BigBrushStrokes(0), watery = BigBrushStrokes(8);
-  EXPECT_EQ(ReplayBandCount(opaque, Strip, 728, 15), 1);
-  EXPECT_GT(ReplayBandCount(watery, Strip, 728, 15), 1);
-  EXPECT_EQ(ReplayBandCount(watery, Strip, 728, 1), 1);
+  EXPECT_EQ(ReplayTileCount(opaque, Strip, 1024, 728, 15), 1);
+  EXPECT_GT(ReplayTileCount(watery, Strip, 1024, 728, 15), 1);
+  EXPECT_EQ(ReplayTileCount(watery, Strip, 1024, 728, 1), 1);
   PictureDocument both(LargestPictureCapacity, 50);
   for (const PictureDocument* p : {&opaque, &watery})
     for (int i = 0; i < p->Count(); ++i) both.Append(std::make_unique<StrokeRecord>(p->Record(i)));
-  EXPECT_GT(ReplayBandCount(both, Strip, 728, 15), 1);
+  EXPECT_GT(ReplayTileCount(both, Strip, 1024, 728, 15), 1);
 }
 
 TEST(BandedReplay, ReportsProgressUpToEveryRecordAndMarksWhatItPainted) {
