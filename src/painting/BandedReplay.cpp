@@ -110,6 +110,10 @@ class CellWork {
   std::vector<long> change_;
 };
 
+// Where the tiles are cut, a step is worth this much for what every tile it reaches works out
+// again, and about a pixel for each one it paints: the band of its brush along its length.
+constexpr long StepSetUp = 64;
+
 // What a tile needs of a record before it replays it, worked out from the record alone: the
 // pixels its steps and dabs may paint and the work they are. A record that opens with a start
 // code depends on nothing before it but the last 1-pixel delta, so the state it leaves is known
@@ -133,22 +137,29 @@ RecordSummary Summarise(const StrokeRecord& record, CellWork& cellWork) {
   const StrokePaint& paint = record.Paint;
   const bool pixel = paint.BrushSize == 1;
   const int reach = ReachOf(paint);
-  const auto reaches = [&](Reach r, long work) {
+  const auto reaches = [&](Reach r, long work, long pixels) {
     s.reach.Take(r);
     s.work += work;
-    cellWork.Add(r, work);
+    cellWork.Add(r, StepSetUp + pixels);
   };
+  const long size = paint.BrushSize;
   WalkRecord(
       record, s.history, s.strokeJoined,
-      [&](int, std::int16_t X, std::int16_t Y) { reaches(StepReach(false, {}, X, Y, reach), 8 + paint.BrushSize); },
+      [&](int, std::int16_t X, std::int16_t Y) { reaches(StepReach(false, {}, X, Y, reach), 8 + size, size * size); },
       [&](int, std::int16_t X, std::int16_t Y) {
         const HistoryPoint from = s.history.Prev1;
         const bool joined = s.strokeJoined;
-        reaches(StepReach(joined, from, X, Y, reach), StepWork(paint, joined, from, X, Y));
+        const long length = joined ? std::max(std::abs(X - from.x), std::abs(Y - from.y)) : size;
+        reaches(StepReach(joined, from, X, Y, reach), StepWork(paint, joined, from, X, Y),
+                std::min(size * (length + 1), FarthestPlainStep * 256L));
         if (pixel && joined) s.setsDelta = true, s.delta = {std::int16_t(X - from.x), std::int16_t(Y - from.y)};
       });
   return s;
 }
+
+// Tiles per thread: a thread that finishes its tile takes another, so that tiles of more work
+// than the cells told, or a thread the system holds back, keep no one waiting long.
+constexpr int TilesPerThread = 2;
 
 // From this many records on, the records are summarised on all the replay's threads.
 constexpr int SummariseTogetherFrom = 512;
@@ -231,6 +242,7 @@ Grid GridFor(int tiles, int width, int rows) {
 
 struct TileArea {
   int top = 0, bottom = 0, left = 0, right = 0;
+  long work = 0;  // its cells' work
 };
 struct Tile : TileArea {
   std::atomic<int> done{0};
@@ -261,6 +273,9 @@ std::vector<TileArea> CutTiles(const Summaries& s, Grid grid, int width, int can
       t.bottom = lastRow ? height : std::min(rowTops[r + 1] * CellSize, canvasRows);
       t.left = std::min(columnLefts[c] * CellSize, width);
       t.right = c + 2 == columnLefts.size() ? width : std::min(columnLefts[c + 1] * CellSize, width);
+      for (int y = rowTops[r]; y < rowTops[r + 1]; ++y)
+        for (int x = columnLefts[c]; x < columnLefts[c + 1]; ++x)
+          t.work += s.cells[std::size_t(y) * std::size_t(s.cellColumns) + std::size_t(x)];
     }
   }
   return tiles;
@@ -280,10 +295,10 @@ struct Job {
 
   bool Cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 
-  void Snapshot(int records, int worker, const Tile& tile, const PixelArray& tilePixels, const PictureReplay& replay) {
+  void Snapshot(int records, int index, const Tile& tile, const PixelArray& tilePixels, const PictureReplay& replay) {
     if (!snapshots || !snapshots->Wants(records)) return;
     snapshots->TakeArea(records, tilePixels, tile.top, tile.bottom, tile.left, tile.right);
-    if (worker == 0) snapshots->TakeState(records, replay.History(), replay.StrokeJoined(), replay.Delta());
+    if (index == 0) snapshots->TakeState(records, replay.History(), replay.StrokeJoined(), replay.Delta());
   }
 
   // Record r on the tile's pixels only: the engines clip their lines to the tile, and the steps
@@ -305,9 +320,16 @@ struct Job {
     });
   }
 
-  void Run(int worker) {
+  // Every thread takes the next tile no one has taken, the most work first, until none is left:
+  // a thread the system holds back a while then leaves its share to the others.
+  std::atomic<int> nextTile{0};
+  void Run() {
+    for (int t; (t = nextTile.fetch_add(1, std::memory_order_relaxed)) < int(tiles.size());) Replay(t);
+  }
+
+  void Replay(int index) {
     const int total = picture.Count();
-    Tile& tile = tiles[std::size_t(worker)];
+    Tile& tile = tiles[std::size_t(index)];
     PixelArray tilePixels = PixelArray::Tile(pixels, tile.top, tile.bottom, tile.left, tile.right);
     DrawingSurface surface(tilePixels);
     PictureReplay replay({surface, discs, stripTop}, strokeJoined, delta);
@@ -318,7 +340,7 @@ struct Job {
       } else {
         ReplayInTile(replay, r, tilePixels);
       }
-      Snapshot(r + 1, worker, tile, tilePixels, replay);
+      Snapshot(r + 1, index, tile, tilePixels, replay);
       tile.done.store(r + 1, std::memory_order_release);
     }
     tile.end.completed = tile.done.load() == total;
@@ -345,7 +367,8 @@ constexpr bool SingleThread = false;
 int ReplayTileCount(const PictureDocument& picture, std::int16_t stripTop, int width, int height, int threads) {
   const int canvasRows = std::clamp(int{stripTop}, 0, height);
   const long work = threads > 1 ? Summarise(picture, width, canvasRows, 1).work : 0;
-  const Grid grid = GridFor(TilesFor(work, threads, false, width, canvasRows), width, canvasRows);
+  const int runners = TilesFor(work, threads, false, width, canvasRows);
+  const Grid grid = GridFor(runners == 1 ? 1 : TilesPerThread * runners, width, canvasRows);
   return grid.rows * grid.columns;
 }
 
@@ -366,33 +389,35 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   // One tile is the serial replay: the records need no summaries.
   Summaries summaries;
   if (threads > 1) summaries = Summarise(picture, width, canvasRows, threads);
-  const Grid grid =
-      GridFor(TilesFor(summaries.work, threads, control.threads > 0, width, canvasRows), width, canvasRows);
+  const int runners = TilesFor(summaries.work, threads, control.threads > 0, width, canvasRows);
+  const Grid grid = GridFor(runners == 1 ? 1 : TilesPerThread * runners, width, canvasRows);
   std::deque<Tile> tiles;
   if (grid.rows * grid.columns == 1) {
     summaries = {};
     tiles.emplace_back().bottom = height, tiles.back().right = width;
   } else {
-    for (const TileArea& area : CutTiles(summaries, grid, width, canvasRows, height))
-      static_cast<TileArea&>(tiles.emplace_back()) = area;
+    std::vector<TileArea> areas = CutTiles(summaries, grid, width, canvasRows, height);
+    std::stable_sort(areas.begin(), areas.end(), [](const TileArea& a, const TileArea& b) { return a.work > b.work; });
+    for (const TileArea& area : areas) static_cast<TileArea&>(tiles.emplace_back()) = area;
   }
 
   Job job{pixels, discs,          stripTop,          picture, strokeJoined,
           delta,  control.cancel, control.snapshots, tiles,   summaries.records};
   const int total = picture.Count();
-  const auto slowest = [&] {
-    int done = total;
-    for (const Tile& t : tiles) done = std::min(done, t.done.load(std::memory_order_relaxed));
-    return done;
+  // The records the tiles have replayed, on average: a tile not yet taken counts none.
+  const auto progress = [&] {
+    long done = 0;
+    for (const Tile& t : tiles) done += t.done.load(std::memory_order_relaxed);
+    control.progress(int(done / long(tiles.size())), total);
   };
   // One tile with no one waiting for progress runs here: handing it over would only add latency.
   if (tiles.size() == 1 && (!control.progress || SingleThread)) {
-    job.Run(0);
+    job.Run();
   } else {
     ReplayWorkers::Shared().RunTogether(
-        int(tiles.size()), [&](int w) { job.Run(w); },
+        std::min(runners, int(tiles.size())), [&](int) { job.Run(); },
         [&] {
-          if (control.progress) control.progress(slowest(), total);
+          if (control.progress) progress();
         });
   }
 
@@ -402,7 +427,7 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
     end.completed = end.completed && t.end.completed;
     pixels.MarkDirty(t.dirty);
   }
-  if (control.progress) control.progress(slowest(), total);
+  if (control.progress) progress();
   return end;
 }
 
