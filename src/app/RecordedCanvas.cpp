@@ -11,15 +11,21 @@ constexpr int FineKept = 32;  // over the last 128 records
 constexpr int SmallestCoarseSpacing = 256;
 constexpr int CoarseKept = 64;
 
-// Whether the pieces cover rows 0 .. rows - 1, each once.
-bool CoverRows(std::vector<PackedRows>& pieces, int rows) {
-  std::sort(pieces.begin(), pieces.end(), [](const PackedRows& a, const PackedRows& b) { return a.Top() < b.Top(); });
-  int next = 0;
-  for (const PackedRows& p : pieces) {
-    if (p.Top() != next) return false;
-    next = p.Bottom();
+// Whether the pieces cover rows 0 .. rows - 1 of columns 0 .. width - 1, each pixel once.
+bool CoverArea(const std::vector<PackedArea>& pieces, int rows, int width) {
+  std::size_t covered = 0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const PackedArea& p = pieces[i];
+    if (p.Top() < 0 || p.Bottom() > rows || p.Left() < 0 || p.Right() > width) return false;
+    covered += std::size_t(p.Bottom() - p.Top()) * std::size_t(p.Right() - p.Left());
+    for (std::size_t j = 0; j < i; ++j) {
+      const PackedArea& q = pieces[j];
+      const bool apart =
+          p.Bottom() <= q.Top() || q.Bottom() <= p.Top() || p.Right() <= q.Left() || q.Right() <= p.Left();
+      if (!apart) return false;
+    }
   }
-  return next == rows;
+  return covered == std::size_t(rows) * std::size_t(width);
 }
 
 }  // namespace
@@ -42,16 +48,17 @@ bool CanvasSnapshots::Wants(int records) const {
   return std::binary_search(positions_.begin(), positions_.end(), records);
 }
 
-void CanvasSnapshots::TakeRows(int records, const PixelArray& pixels, int top, int bottom) {
+void CanvasSnapshots::TakeArea(int records, const PixelArray& pixels, int top, int bottom, int left, int right) {
   Taken* t = Find(records);
   top = std::max(top, 0), bottom = std::min(bottom, rows_);
-  if (!t || top >= bottom) return;
+  left = std::max(left, 0), right = std::min(right, pixels.Width());
+  if (!t || top >= bottom || left >= right) return;
   try {
-    PackedRows piece = PackedRows::Pack(pixels, top, bottom);
+    PackedArea piece = PackedArea::Pack(pixels, top, bottom, left, right);
     const std::lock_guard lock(piecesMutex_);
     t->pieces.push_back(std::move(piece));
   } catch (const std::bad_alloc&) {
-    // Without this band's rows the checkpoint is not kept.
+    // Without this tile's pixels the checkpoint is not kept.
   }
 }
 
@@ -111,7 +118,7 @@ void RecordedCanvas::Prime(const PictureDocument& picture, const PixelArray& rep
   coarseSpacing_ = CoarseSpacingFor(replayed_);
   if (!snapshots) return;
   for (CanvasSnapshots::Taken& t : snapshots->taken) {
-    if (!t.stated || t.records > replayed_ || !CoverRows(t.pieces, CanvasRows())) continue;
+    if (!t.stated || t.records > replayed_ || !CoverArea(t.pieces, CanvasRows(), canvas_.Width())) continue;
     checkpoints_.push_back(
         {t.records, std::make_shared<CheckpointRows>(std::move(t.pieces)),
          PictureReplay(PaintTarget{surface_, discs_, stripTop_}, t.strokeJoined, t.delta, t.history)});

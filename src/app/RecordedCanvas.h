@@ -5,7 +5,7 @@
 // state after some record) and on from there. Checkpoints lie every 4 records over the last 128
 // records replayed and every 256 or more (at most 64 of them) over the whole picture, so that
 // undoing a recent stroke replays a few records and any other at most a few hundred. Their rows
-// are kept packed (PackedRows.h), a banded replay's by its bands, those taken catching up by a
+// are kept packed (PackedArea.h), a tiled replay's by its tiles, those taken catching up by a
 // thread of their own, so that the 96 of them hold some 20 MB of a full canvas where their plain
 // copies would hold 200 MB.
 #pragma once
@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/PackedRows.h"
+#include "app/PackedArea.h"
 #include "document/PictureDocument.h"
 #include "document/PointRecorder.h"
 #include "painting/BandedReplay.h"
@@ -27,17 +27,17 @@
 
 namespace pelluma {
 
-// The checkpoints a whole banded replay of a picture takes for the recorded canvas as it passes.
+// The checkpoints a whole tiled replay of a picture takes for the recorded canvas as it passes.
 class CanvasSnapshots : public ReplaySnapshots {
  public:
   CanvasSnapshots(std::vector<int> positions, int rows);
   bool Wants(int records) const override;
-  void TakeRows(int records, const PixelArray& pixels, int top, int bottom) override;
+  void TakeArea(int records, const PixelArray& pixels, int top, int bottom, int left, int right) override;
   void TakeState(int records, const StrokeHistory& history, bool strokeJoined, SegmentDelta delta) override;
 
   struct Taken {
     int records = 0;
-    std::vector<PackedRows> pieces;  // the rows above the strip, each band's packed on its thread
+    std::vector<PackedArea> pieces;  // the rows above the strip, each tile's packed on its thread
     bool stated = false;
     StrokeHistory history;
     bool strokeJoined = false;

@@ -1,5 +1,5 @@
 // The recorded canvas goes back to any record count from its checkpoints, those it kept while
-// catching up and those a banded replay left it, and shows exactly the replay of those records;
+// catching up and those a tiled replay left it, and shows exactly the replay of those records;
 // the checkpoints' rows are kept packed, and given back exactly.
 #include <gtest/gtest.h>
 
@@ -98,20 +98,24 @@ TEST(RecordedCanvas, GoesBackFromTheCheckpointsABandedReplayLeft) {
   ExpectEveryRewindShowsTheReplay(canvas, picture, 6);
 }
 
-// A checkpoint that lacks a band's rows (a band that ran out of memory packing them) is not kept.
-TEST(RecordedCanvas, KeepsOnlyCheckpointsWhoseRowsAllCame) {
+// A checkpoint whose tiles do not cover the rows above the strip once each (a tile that ran out
+// of memory packing its pixels, or one handed twice) is not kept.
+TEST(RecordedCanvas, KeepsOnlyCheckpointsWhoseTilesAllCame) {
   const PictureDocument picture = Picture(40);
   PixelArray replayed(Width, Height);
   DrawingSurface surface(replayed);
   PictureReplay replay({surface, Discs(), StripTop});
-  auto snapshots = std::make_unique<CanvasSnapshots>(std::vector<int>{8, 16}, StripTop);
+  auto snapshots = std::make_unique<CanvasSnapshots>(std::vector<int>{8, 12, 16}, StripTop);
   for (int r = 0; r < picture.Count(); ++r) {
     replay.ReplayRecord(picture.Record(r));
-    if (!snapshots->Wants(r + 1)) continue;
-    // In two bands; the second band's rows of the first checkpoint never come.
-    snapshots->TakeRows(r + 1, replayed, 0, 300);
-    if (r + 1 != 8) snapshots->TakeRows(r + 1, replayed, 300, Height);
-    snapshots->TakeState(r + 1, replay.History(), replay.StrokeJoined(), replay.Delta());
+    const int records = r + 1;
+    if (!snapshots->Wants(records)) continue;
+    // Three tiles; the third never comes after 8 records and comes twice after 12.
+    snapshots->TakeArea(records, replayed, 0, 300, 0, 500);
+    snapshots->TakeArea(records, replayed, 0, 300, 500, Width);
+    for (int times = records == 8 ? 0 : records == 12 ? 2 : 1; times > 0; --times)
+      snapshots->TakeArea(records, replayed, 300, Height, 0, Width);
+    snapshots->TakeState(records, replay.History(), replay.StrokeJoined(), replay.Delta());
   }
   RecordedCanvas canvas(Discs(), StripTop, Width, Height);
   canvas.Prime(picture, replayed, replay.StrokeJoined(), replay.Delta(), std::move(snapshots));
@@ -119,21 +123,23 @@ TEST(RecordedCanvas, KeepsOnlyCheckpointsWhoseRowsAllCame) {
   ExpectEveryRewindShowsTheReplay(canvas, picture, 7);
 }
 
-// Rows come back exactly, whether they pack well or not at all, and only into an array as wide.
-TEST(PackedRows, GivesTheRowsBackExactly) {
+// An area comes back exactly, whether it packs well or not at all, and only into an array that
+// holds it.
+TEST(PackedArea, GivesTheAreaBackExactly) {
   std::mt19937 rng(3);
   for (const bool noise : {false, true}) {
-    PixelArray pixels(300, 40), back(300, 40), narrower(299, 40);
+    PixelArray pixels(300, 40), back(300, 40), narrower(250, 40);
     for (int y = 0; y < 40; ++y)
       for (int x = 0; x < 300; ++x)
         pixels.Row(y)[x] = PixelArray::Opaque | (noise ? rng() & 0xFFFFFF : std::uint32_t(x / 50 * 0x102030));
-    const PackedRows packed = PackedRows::Pack(pixels, 5, 37);
+    const PackedArea packed = PackedArea::Pack(pixels, 5, 37, 20, 260);
     ASSERT_TRUE(packed.Unpack(back)) << "noise " << noise;
     for (int y = 0; y < 40; ++y)
-      EXPECT_TRUE(std::equal(pixels.Row(y), pixels.Row(y) + 300, back.Row(y)) == (y >= 5 && y < 37)) << y;
+      for (int x = 0; x < 300; x += 7)
+        EXPECT_EQ(back.Row(y)[x] == pixels.Row(y)[x], y >= 5 && y < 37 && x >= 20 && x < 260) << x << ", " << y;
     EXPECT_FALSE(packed.Unpack(narrower));
     if (!noise) {
-      EXPECT_LT(packed.Bytes(), std::size_t(300 * 32 * 4 / 20));
+      EXPECT_LT(packed.Bytes(), std::size_t(240 * 32 * 4 / 20));
     }
   }
 }

@@ -15,34 +15,37 @@
 
 namespace pelluma {
 
-// Rows top .. bottom - 1 of an array, packed.
-class PackedRows {
+// Rows top .. bottom - 1 of columns left .. right - 1 of an array, packed.
+class PackedArea {
  public:
-  PackedRows() = default;
-  // The rows of `pixels` from `top` to `bottom` - 1 (within its height).
-  static PackedRows Pack(const PixelArray& pixels, int top, int bottom);
-  // `rows` rows of `width` words lying one after the other in `words`, as rows `top` on.
-  static PackedRows Pack(const PixelArray::Word* words, int width, int top, int rows);
+  PackedArea() = default;
+  // That area of `pixels`, clipped to it.
+  static PackedArea Pack(const PixelArray& pixels, int top, int bottom, int left, int right);
+  // `rows` rows of `width` words lying one after the other in `words`, as rows `top` on of
+  // columns 0 .. width - 1.
+  static PackedArea Pack(const PixelArray::Word* words, int width, int top, int rows);
 
   int Top() const { return top_; }
   int Bottom() const { return top_ + rows_; }
+  int Left() const { return left_; }
+  int Right() const { return left_ + width_; }
   std::size_t Bytes() const { return bytes_.capacity(); }
-  // Writes the rows into `to`, as wide as they are; false, with `to` left partly written, when
-  // they do not unpack to their size.
+  // Writes the area into `to`; false, with `to` left partly written, when it lies outside `to`
+  // or does not unpack to its size.
   bool Unpack(PixelArray& to) const;
 
  private:
-  int width_ = 0, top_ = 0, rows_ = 0;
+  int left_ = 0, width_ = 0, top_ = 0, rows_ = 0;
   bool packed_ = false;  // else the words as they are
   std::vector<char> bytes_;
 };
 
-// The rows above the strip at one checkpoint: packed, in pieces that together cover them, or,
-// until the packer has got to them, a plain copy.
+// The rows above the strip at one checkpoint: packed, in pieces that together cover them (the
+// tiles of a replay each pack their own), or, until the packer has got to them, a plain copy.
 class CheckpointRows {
  public:
   CheckpointRows(const PixelArray& pixels, int rows);  // a plain copy of rows 0 .. rows - 1
-  explicit CheckpointRows(std::vector<PackedRows> pieces);
+  explicit CheckpointRows(std::vector<PackedArea> pieces);
   CheckpointRows(const CheckpointRows&) = delete;
   CheckpointRows& operator=(const CheckpointRows&) = delete;
 
@@ -56,7 +59,7 @@ class CheckpointRows {
   mutable std::mutex mutex_;  // around the change from the plain copy to the packed pieces
   int width_ = 0, rows_ = 0;
   std::vector<PixelArray::Word> plain_;
-  std::vector<PackedRows> packed_;
+  std::vector<PackedArea> packed_;
 };
 
 // A thread packing the checkpoints handed to it, oldest first, so that the window's thread only

@@ -1,4 +1,4 @@
-#include "app/PackedRows.h"
+#include "app/PackedArea.h"
 
 #include <algorithm>
 #include <cstring>
@@ -49,26 +49,29 @@ bool UnpackBytes(const std::vector<char>& bytes, bool packed, Word* words, std::
 
 }  // namespace
 
-PackedRows PackedRows::Pack(const PixelArray& pixels, int top, int bottom) {
+PackedArea PackedArea::Pack(const PixelArray& pixels, int top, int bottom, int left, int right) {
   top = std::max(top, 0), bottom = std::min(bottom, pixels.Height());
-  const int width = pixels.Width(), rows = std::max(bottom - top, 0);
+  left = std::max(left, 0), right = std::min(right, pixels.Width());
+  const int width = std::max(right - left, 0), rows = std::max(bottom - top, 0);
   std::vector<Word> words(std::size_t(width) * std::size_t(rows));
-  for (int y = 0; y < rows; ++y) std::copy_n(pixels.Row(top + y), width, words.data() + std::size_t(y) * width);
-  return Pack(words.data(), width, top, rows);
+  for (int y = 0; y < rows; ++y) std::copy_n(pixels.Row(top + y) + left, width, words.data() + std::size_t(y) * width);
+  PackedArea packed = Pack(words.data(), width, top, rows);
+  packed.left_ = left;
+  return packed;
 }
 
-PackedRows PackedRows::Pack(const Word* words, int width, int top, int rows) {
-  PackedRows packed;
+PackedArea PackedArea::Pack(const Word* words, int width, int top, int rows) {
+  PackedArea packed;
   packed.width_ = width, packed.top_ = top, packed.rows_ = rows;
   packed.packed_ = PackBytes(words, std::size_t(width) * std::size_t(rows), packed.bytes_);
   return packed;
 }
 
-bool PackedRows::Unpack(PixelArray& to) const {
-  if (to.Width() != width_ || top_ < 0 || Bottom() > to.Height()) return false;
+bool PackedArea::Unpack(PixelArray& to) const {
+  if (left_ < 0 || Right() > to.Width() || top_ < 0 || Bottom() > to.Height()) return false;
   std::vector<Word> words(std::size_t(width_) * std::size_t(rows_));
   if (!UnpackBytes(bytes_, packed_, words.data(), words.size())) return false;
-  for (int y = 0; y < rows_; ++y) std::copy_n(words.data() + std::size_t(y) * width_, width_, to.Row(top_ + y));
+  for (int y = 0; y < rows_; ++y) std::copy_n(words.data() + std::size_t(y) * width_, width_, to.Row(top_ + y) + left_);
   return true;
 }
 
@@ -77,12 +80,12 @@ CheckpointRows::CheckpointRows(const PixelArray& pixels, int rows)
   for (int y = 0; y < rows; ++y) std::copy_n(pixels.Row(y), width_, plain_.data() + std::size_t(y) * width_);
 }
 
-CheckpointRows::CheckpointRows(std::vector<PackedRows> pieces) : packed_(std::move(pieces)) {}
+CheckpointRows::CheckpointRows(std::vector<PackedArea> pieces) : packed_(std::move(pieces)) {}
 
 void CheckpointRows::Pack() {
   // Only this call changes the plain copy, so it is read without the lock.
   if (plain_.empty()) return;
-  std::vector<PackedRows> packed{PackedRows::Pack(plain_.data(), width_, 0, rows_)};
+  std::vector<PackedArea> packed{PackedArea::Pack(plain_.data(), width_, 0, rows_)};
   std::vector<Word> dropped;
   const std::lock_guard lock(mutex_);
   packed_ = std::move(packed);
@@ -96,13 +99,13 @@ bool CheckpointRows::Restore(PixelArray& to) const {
     for (int y = 0; y < rows_; ++y) std::copy_n(plain_.data() + std::size_t(y) * width_, width_, to.Row(y));
     return true;
   }
-  return std::all_of(packed_.begin(), packed_.end(), [&](const PackedRows& p) { return p.Unpack(to); });
+  return std::all_of(packed_.begin(), packed_.end(), [&](const PackedArea& p) { return p.Unpack(to); });
 }
 
 std::size_t CheckpointRows::Bytes() const {
   const std::lock_guard lock(mutex_);
   std::size_t bytes = plain_.capacity() * sizeof(Word);
-  for (const PackedRows& p : packed_) bytes += p.Bytes();
+  for (const PackedArea& p : packed_) bytes += p.Bytes();
   return bytes;
 }
 
