@@ -518,13 +518,17 @@ void AppendStateFrame(std::vector<std::uint8_t>& out, std::uint32_t serial, int 
   PutPoints(out, pending.Points.data(), count);
 }
 
-JournalReadResult ParseJournal(std::span<const std::uint8_t> bytes) {
+namespace {
+
+// The header's verdict on the file's first bytes (all of them, when fewer than a header's):
+// nothing when it is a journal this version reads.
+std::optional<JournalReadResult> RefusedHeader(std::span<const std::uint8_t> bytes) {
   const std::size_t size = bytes.size();
   const std::size_t magicSeen = std::min(size, sizeof JournalMagic);
   if (magicSeen != 0 && std::memcmp(bytes.data(), JournalMagic, magicSeen) != 0)
     return JournalReadResult(JournalFault::NotAJournal, "The file is not a pelluma recovery journal.");
   // Cut short while it was being made: it never held a step.
-  if (size < JournalHeaderSize) return {JournalFault::Empty, std::string(NoStepText)};
+  if (size < JournalHeaderSize) return JournalReadResult(JournalFault::Empty, std::string(NoStepText));
   if (Get32(&bytes[12]) != Crc(bytes.first(12)))
     return JournalReadResult(JournalFault::NotAJournal, "The recovery journal's header is damaged.");
   const std::uint32_t version = Get32(&bytes[8]);
@@ -533,29 +537,91 @@ JournalReadResult ParseJournal(std::span<const std::uint8_t> bytes) {
                                                             std::to_string(version) + "); this one reads format " +
                                                             std::to_string(JournalFormatVersion) + ".");
   if (version == 0) return JournalReadResult(JournalFault::NotAJournal, "The recovery journal's header is damaged.");
+  return std::nullopt;
+}
 
+}  // namespace
+
+struct JournalDecoder::State {
+  std::vector<std::uint8_t> held;  // the bytes from the next frame not applied on (or the header)
+  std::size_t heldAt = 0;          // where they lie in the file
+  bool headerRead = false;
+  std::optional<JournalReadResult> refused;  // by the header
   Replay replay;
-  bool tornTail = false;
-  Status damage = Status::Success();
-  bool countable = false;
-  std::size_t at = JournalHeaderSize;
-  for (int frame = 1; at < size; ++frame) {
-    const auto payload = WholePayload(bytes, at);
-    if (!payload) {
-      if (IsTornTail(bytes, at, replay.NextSerial())) {
-        tornTail = true;
-        break;
+  int frame = 1;                      // the number of the frame at `heldAt`
+  bool atBadFrame = false;            // the frame at `heldAt` is not whole, and will not become whole
+  Status damage = Status::Success();  // a frame that does not fit the others: the end
+
+  // Applies the whole frames at the start of `bytes`, which lie at heldAt in the file; returns
+  // where the first frame not applied begins.
+  std::size_t ApplyFrames(std::span<const std::uint8_t> bytes, std::size_t at) {
+    while (at < bytes.size()) {
+      const auto payload = WholePayload(bytes, at);
+      if (!payload) {
+        // A frame still coming has its length field, or all it claims, beyond the bytes so far.
+        const auto length = ClaimedLength(bytes, at);
+        atBadFrame = bytes.size() - at >= 4 && !(length && FrameOverhead + *length > bytes.size() - at);
+        return at;
       }
-      damage = Damage("step " + std::to_string(frame) + " at byte " + std::to_string(at) +
+      if (Status why = replay.Apply(*payload); !why.Ok()) {
+        damage = std::move(why);
+        return at;
+      }
+      at += FrameOverhead + payload->size();
+      ++frame;
+    }
+    return at;
+  }
+};
+
+JournalDecoder::JournalDecoder() : state_(std::make_unique<State>()) {}
+JournalDecoder::~JournalDecoder() = default;
+
+bool JournalDecoder::Take(std::span<const std::uint8_t> part) {
+  State& s = *state_;
+  if (s.refused || !s.damage.Ok()) return false;
+  // The part itself while nothing is held, so that bytes parsed whole are never copied.
+  std::span<const std::uint8_t> bytes = part;
+  if (!s.held.empty() || (!s.headerRead && part.size() < JournalHeaderSize)) {
+    s.held.insert(s.held.end(), part.begin(), part.end());
+    bytes = s.held;
+  }
+  std::size_t at = 0;
+  if (!s.headerRead) {
+    if (bytes.size() < JournalHeaderSize) return true;
+    if ((s.refused = RefusedHeader(bytes))) return false;
+    s.headerRead = true;
+    at = JournalHeaderSize;
+  }
+  if (!s.atBadFrame) at = s.ApplyFrames(bytes, at);
+  // Only the bytes from the first frame not applied on are kept.
+  if (bytes.data() == s.held.data()) {
+    s.held.erase(s.held.begin(), s.held.begin() + static_cast<std::ptrdiff_t>(at));
+  } else {
+    s.held.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
+  }
+  s.heldAt += at;
+  return s.damage.Ok();
+}
+
+JournalReadResult JournalDecoder::Finish() {
+  State& s = *state_;
+  if (s.refused) return std::move(*s.refused);
+  if (!s.headerRead) return *RefusedHeader(s.held);  // shorter than a header
+  const std::span<const std::uint8_t> bytes = s.held;
+  Replay& replay = s.replay;
+  Status damage = s.damage;
+  bool tornTail = false;
+  bool countable = false;
+  // A frame that did not come whole: a torn last write, or damage.
+  if (damage.Ok() && !bytes.empty()) {
+    if (IsTornTail(bytes, 0, replay.NextSerial())) {
+      tornTail = true;
+    } else {
+      damage = Damage("step " + std::to_string(s.frame) + " at byte " + std::to_string(s.heldAt) +
                       " fails its checksum, and more follows it");
       countable = true;
-      break;
     }
-    if (Status why = replay.Apply(*payload); !why.Ok()) {
-      damage = std::move(why);
-      break;
-    }
-    at += FrameOverhead + payload->size();
   }
   if (!damage.Ok() && !replay.HasCommitted()) return JournalReadResult(JournalFault::Damaged, damage.Error());
   if (!replay.HasCommitted()) return {JournalFault::Empty, std::string(NoStepText)};
@@ -564,11 +630,17 @@ JournalReadResult ParseJournal(std::span<const std::uint8_t> bytes) {
   if (!damage.Ok()) {
     picture.Damaged = true;
     if (countable) {
-      const auto last = CountPastDamage(bytes, at, replay.NextSerial(), StrokeTally(replay.RecordStarts()));
+      const auto last = CountPastDamage(bytes, 0, replay.NextSerial(), StrokeTally(replay.RecordStarts()));
       if (last) picture.UnreadStrokes = *last - picture.StrokeCount;
     }
   }
   return picture;
+}
+
+JournalReadResult ParseJournal(std::span<const std::uint8_t> bytes) {
+  JournalDecoder decoder;
+  decoder.Take(bytes);
+  return decoder.Finish();
 }
 
 }  // namespace pelluma

@@ -109,4 +109,24 @@ class [[nodiscard]] JournalReadResult : public ExpectedWithFault<RecoveredPictur
 // last step before it.
 JournalReadResult ParseJournal(std::span<const std::uint8_t> bytes);
 
+// ParseJournal for a file read part by part, so that a large journal's bytes are not all held
+// beside the picture they make: Take() is handed the bytes in order, in parts of any size, and
+// keeps only those of frames not yet applied (from a bad frame on, the rest of the file, which
+// judges it); it says false once the rest need not be read. Finish() then gives what
+// ParseJournal gives for all of them together.
+class JournalDecoder {
+ public:
+  JournalDecoder();
+  ~JournalDecoder();
+  JournalDecoder(const JournalDecoder&) = delete;
+  JournalDecoder& operator=(const JournalDecoder&) = delete;
+
+  bool Take(std::span<const std::uint8_t> part);
+  JournalReadResult Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 }  // namespace pelluma

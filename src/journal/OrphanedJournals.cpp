@@ -17,30 +17,38 @@ namespace {
 
 // Far above the largest journal the program writes (16380 records of 8 KB and their steps).
 constexpr std::uint64_t LargestJournalFile = 1ull << 30;
+// The part read at a time: the frames are applied as they come, so that the journal's bytes
+// are never all held beside the picture they make.
+constexpr std::size_t ReadStep = 1 << 20;
 
 std::string CannotRead(const std::string& why) { return "The recovery journal cannot be read: " + why + "."; }
 
-Status ReadAll(int fd, std::vector<std::uint8_t>& bytes) {
+// The whole file handed to `decoder`, part by part, until it wants no more.
+Status ReadAll(int fd, JournalDecoder& decoder) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return Status::Failure(CannotRead(Reason(errno)));
   if (static_cast<std::uint64_t>(st.st_size) > LargestJournalFile)
     return Status::Failure(CannotRead("the file is too large to be a journal"));
-  bytes.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t have = 0;
-  while (have < bytes.size()) {
-    const ssize_t n = ::pread(fd, bytes.data() + have, bytes.size() - have, static_cast<off_t>(have));
+  const auto size = static_cast<std::size_t>(st.st_size);
+  std::vector<std::uint8_t> part(std::min(size, ReadStep));
+  for (std::size_t have = 0; have < size;) {
+    const ssize_t n = ::pread(fd, part.data(), std::min(part.size(), size - have), static_cast<off_t>(have));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Status::Failure(CannotRead(Reason(errno)));
     if (n == 0) break;  // shorter than it was a moment ago: read what is there
     have += static_cast<std::size_t>(n);
+    if (!decoder.Take(std::span(part).first(static_cast<std::size_t>(n)))) break;
   }
-  bytes.resize(have);
   return Status::Success();
 }
 
-JournalReadResult ParseJournalBytes(const std::vector<std::uint8_t>& bytes) {
+// `read` (which hands the file's bytes to the decoder it is given) and the decoding.
+template <typename Read>
+JournalReadResult ReadAndDecode(Read&& read) {
   try {
-    return ParseJournal(bytes);
+    JournalDecoder decoder;
+    if (Status status = read(decoder); !status.Ok()) return {JournalFault::Unreadable, status.Error()};
+    return decoder.Finish();
   } catch (const std::bad_alloc&) {
     return {JournalFault::Unreadable, "The recovery journal is too large to read into memory."};
   }
@@ -83,20 +91,22 @@ std::optional<ClaimedJournal> ClaimedJournal::Claim(const std::filesystem::path&
 }
 
 JournalReadResult ClaimedJournal::Read() const {
-  std::vector<std::uint8_t> bytes;
-  if (Status read = ReadAll(file_.Get(), bytes); !read.Ok()) return {JournalFault::Unreadable, read.Error()};
-  return ParseJournalBytes(bytes);
+  return ReadAndDecode([&](JournalDecoder& decoder) { return ReadAll(file_.Get(), decoder); });
 }
 
 JournalReadResult ReadJournalFile(const std::filesystem::path& path) {
   ReadOnlyFile file(path);
   if (!file.OpenStatus().Ok()) return {JournalFault::Unreadable, file.OpenStatus().Error()};
-  std::vector<std::uint8_t> bytes;
-  if (Status read = file.ReadUpTo(bytes, LargestJournalFile + 1); !read.Ok())
-    return {JournalFault::Unreadable, read.Error()};
-  if (bytes.size() > LargestJournalFile)
-    return {JournalFault::Unreadable, "The file is too large to be a recovery journal."};
-  return ParseJournalBytes(bytes);
+  return ReadAndDecode([&](JournalDecoder& decoder) {
+    std::vector<std::uint8_t> part;
+    for (std::uint64_t had = 0;; had += part.size()) {
+      part.clear();
+      if (Status read = file.ReadUpTo(part, ReadStep); !read.Ok()) return read;
+      if (had + part.size() > LargestJournalFile)
+        return Status::Failure("The file is too large to be a recovery journal.");
+      if (part.empty() || !decoder.Take(part)) return Status::Success();
+    }
+  });
 }
 
 Expected<std::filesystem::path> ClaimedJournal::SetAside() {

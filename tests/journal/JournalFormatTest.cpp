@@ -372,6 +372,51 @@ TEST(JournalFormat, MangledJournalsGiveAResultAndNeverAHalfPicture) {
   }
 }
 
+// A journal handed over in parts of any size reads as it does whole, whatever the bytes: clean,
+// cut, with a tail of zeros, damaged anywhere, or mangled at random.
+TEST(JournalFormat, ReadInPartsItGivesWhatItGivesWhole) {
+  const EncodedSession s = Encode(21, 40);
+  std::vector<Bytes> journals = {s.bytes, Bytes(s.bytes.begin(), s.bytes.begin() + 5),
+                                 Bytes(s.bytes.begin(), s.bytes.begin() + std::ptrdiff_t(s.stepEnds[20] + 9))};
+  for (const std::size_t at : {std::size_t{3}, JournalHeaderSize + 6, s.stepEnds[20] + 1, s.stepEnds[20] + 20}) {
+    journals.push_back(s.bytes);
+    journals.back()[at] ^= 0x40;
+  }
+  journals.push_back(s.bytes);
+  journals.back().resize(s.stepEnds[30] + 9000, 0);
+  std::mt19937 random(7);
+  auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  for (int round = 0; round < 200; ++round) {
+    journals.push_back(s.bytes);
+    for (int change = 0; change < 3; ++change) journals.back()[pick(s.bytes.size())] ^= std::uint8_t(1u << pick(8));
+  }
+  for (std::size_t j = 0; j < journals.size(); ++j) {
+    const Bytes& bytes = journals[j];
+    const JournalReadResult whole = ParseJournal(bytes);
+    JournalDecoder decoder;
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t part = std::min(bytes.size() - at, j < 3 ? 1 + j * 4000 : 1 + pick(9000));
+      if (!decoder.Take(std::span(bytes).subspan(at, part))) break;
+      at += part;
+    }
+    const JournalReadResult parts = decoder.Finish();
+    SCOPED_TRACE(::testing::Message() << "journal " << j);
+    ASSERT_EQ(parts.Ok(), whole.Ok());
+    if (!whole.Ok()) {
+      EXPECT_EQ(parts.Fault(), whole.Fault());
+      EXPECT_EQ(parts.Error(), whole.Error());
+      continue;
+    }
+    EXPECT_EQ(SerializePicture(*parts->Picture), SerializePicture(*whole->Picture));
+    EXPECT_TRUE(parts->Pending == whole->Pending);
+    EXPECT_EQ(parts->Name, whole->Name);
+    EXPECT_EQ(parts->StrokeCount, whole->StrokeCount);
+    EXPECT_EQ(parts->LostLastStep, whole->LostLastStep);
+    EXPECT_EQ(parts->Damaged, whole->Damaged);
+    EXPECT_EQ(parts->UnreadStrokes, whole->UnreadStrokes);
+  }
+}
+
 // One flipped bit in the length of any frame but the last is damage, never a torn write that
 // would bring back an older picture unsaid: the frames after it are still whole, so the picture
 // is the step before that frame, and the strokes after it are all counted.
