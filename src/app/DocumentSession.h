@@ -53,9 +53,6 @@ class DocumentSession {
   // The canvas of the picture as recorded, made at its first use.
   std::unique_ptr<RecordedCanvas> Recorded;
   RecordedCanvas& RecordedCanvasOn(const DiscTable& discs, int stripTop);
-  // Repaints under way whose replay will prime the recorded canvas: catching up in idle time
-  // waits for them rather than replay the same records a second time.
-  int PrimingRepaints = 0;
 
   RecentPictures Recent;
 
@@ -87,6 +84,9 @@ class DocumentSession {
   // it was shown (the mixture column with the pens it had, the indicators that were on).
   std::optional<JournalPalette> RecoveredPalette;
   std::optional<JournalPalette> RecoveredStrip;
+  // Repaints under way that will leave the recorded canvas the replay they make, checkpoints
+  // and all: until they end, an idle replay of the same records would be thrown away.
+  int PrimingRepaints = 0;
 
  private:
   bool NoteOutcome(RecordOutcome outcome);

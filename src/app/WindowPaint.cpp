@@ -43,11 +43,14 @@ class PictureRepaint : public RepaintJob {
     if (MayPrime() && Picture().Count() > 0) {
       snapshots_ = RecordedCanvas::PlanSnapshots(Picture().Count(), stripTop_);
       ++session_.PrimingRepaints;
+      priming_ = true;
     }
   }
   ~PictureRepaint() override {
-    if (snapshots_) --session_.PrimingRepaints;
+    if (priming_) --session_.PrimingRepaints;
   }
+  PictureRepaint(const PictureRepaint&) = delete;
+  PictureRepaint& operator=(const PictureRepaint&) = delete;
 
   bool Instant() const override { return Picture().Count() == 0 && !withBuffer_; }
 
@@ -75,10 +78,6 @@ class PictureRepaint : public RepaintJob {
   }
 
  private:
-  std::unique_ptr<CanvasSnapshots> TakeSnapshots() {
-    if (snapshots_) --session_.PrimingRepaints;
-    return std::move(snapshots_);
-  }
   // The session's current picture; the host lets nothing replace it while the job runs.
   const PictureDocument& Picture() const { return *session_.Picture; }
 
@@ -105,7 +104,7 @@ class PictureRepaint : public RepaintJob {
     const bool nothingToKeep = Picture().Count() == 0;
     if (!MayPrime() || !(end_.history == StrokeHistory{}) || nothingToKeep) return;
     session_.RecordedCanvasOn(discs_, stripTop_)
-        .Prime(Picture(), client_, end_.strokeJoined, end_.delta, TakeSnapshots());
+        .Prime(Picture(), client_, end_.strokeJoined, end_.delta, std::move(snapshots_));
   }
 
   const DiscTable& discs_;
@@ -119,6 +118,7 @@ class PictureRepaint : public RepaintJob {
   bool startJoined_;
   SegmentDelta startSegment_;
   std::unique_ptr<CanvasSnapshots> snapshots_;
+  bool priming_ = false;  // counted in the session's PrimingRepaints
   ReplayEnd end_;
 };
 

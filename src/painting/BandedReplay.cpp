@@ -127,6 +127,7 @@ struct RecordSummary {
   bool setsDelta = false;  // a joined 1-pixel step leaves `delta`; else the delta passes through
   SegmentDelta delta;
   long work = 0;
+  long painting = 0;  // the steps' set-ups and pixels, as the cells weigh them
 };
 
 RecordSummary Summarise(const StrokeRecord& record, CellWork& cellWork) {
@@ -140,6 +141,7 @@ RecordSummary Summarise(const StrokeRecord& record, CellWork& cellWork) {
   const auto reaches = [&](Reach r, long work, long pixels) {
     s.reach.Take(r);
     s.work += work;
+    s.painting += StepSetUp + pixels;
     cellWork.Add(r, StepSetUp + pixels);
   };
   const long size = paint.BrushSize;
@@ -169,7 +171,7 @@ struct Summaries {
   std::vector<RecordSummary> records;
   std::vector<long> cells;  // the work per cell, row after row of cells
   int cellColumns = 0, cellRows = 0;
-  long work = 0;
+  long work = 0, painting = 0;
 };
 
 Summaries Summarise(const PictureDocument& picture, int width, int canvasRows, int threads) {
@@ -194,7 +196,7 @@ Summaries Summarise(const PictureDocument& picture, int width, int canvasRows, i
         },
         [] {});
   }
-  for (const RecordSummary& s : out.records) out.work += s.work;
+  for (const RecordSummary& s : out.records) out.work += s.work, out.painting += s.painting;
   out.cells = cellWork.PerCell();
   out.cellColumns = cellWork.Columns(), out.cellRows = cellWork.Rows();
   return out;
@@ -203,6 +205,10 @@ Summaries Summarise(const PictureDocument& picture, int width, int canvasRows, i
 // The tiled replay's fixed cost (waking the workers, every tile walking the records) is worth
 // paying from about this much work on; below it one tile paints everything.
 constexpr long TiledWork = 100000;
+// When most cores are busy with other threads, every thread woken for a tile waits its turn for
+// a core, some for several milliseconds; the calling thread, running already, paints this much
+// painting sooner alone (about three milliseconds of it).
+constexpr long LittlePainting = 2000000;
 // Work per tile beyond that.
 constexpr long WorkPerThread = 8000;
 // A tile of fewer rows or columns would repeat the steps that reach it for too little painting.
@@ -389,7 +395,9 @@ ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t
   // One tile is the serial replay: the records need no summaries.
   Summaries summaries;
   if (threads > 1) summaries = Summarise(picture, width, canvasRows, threads);
-  const int runners = TilesFor(summaries.work, threads, control.threads > 0, width, canvasRows);
+  int runners = TilesFor(summaries.work, threads, control.threads > 0, width, canvasRows);
+  if (runners > 1 && control.threads == 0 && summaries.painting < LittlePainting && 2 * FreeCores() < runners)
+    runners = 1;
   const Grid grid = GridFor(runners == 1 ? 1 : TilesPerThread * runners, width, canvasRows);
   std::deque<Tile> tiles;
   if (grid.rows * grid.columns == 1) {

@@ -1,9 +1,11 @@
 #include "painting/UsableCores.h"
 
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -63,6 +65,33 @@ std::optional<int> CoresOfCpuMax(std::string_view text) {
   };
   if (quotaText == "max" || !whole(quotaText, quota) || !whole(periodText, period)) return std::nullopt;
   return int(std::clamp<long long>((quota + period - 1) / period, 1, 1 << 16));
+}
+
+int FreeCoresOf(std::string_view loadavg, int online, int usable) {
+  // "0.50 0.40 0.30 3/250 12345": the fourth field is running/all, the running ones counting
+  // the thread that reads.
+  std::size_t from = 0;
+  for (int field = 0; field < 3; ++field) {
+    const std::size_t space = loadavg.find(' ', from);
+    if (space == std::string_view::npos) return usable;
+    from = space + 1;
+  }
+  const std::string_view rest = loadavg.substr(from);
+  long running = 0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), running);
+  if (error != std::errc{} || end == rest.data() + rest.size() || *end != '/' || running < 1) return usable;
+  return int(std::clamp<long>(online - (running - 1), 1, usable));
+}
+
+int FreeCores() {
+  const int usable = UsableCores();
+  char text[128] = {};
+  std::FILE* file = std::fopen("/proc/loadavg", "r");
+  if (!file) return usable;
+  const std::size_t read = std::fread(text, 1, sizeof text - 1, file);
+  std::fclose(file);
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return FreeCoresOf(std::string_view(text, read), online > 0 ? int(online) : usable, usable);
 }
 
 int UsableCores() {

@@ -10,6 +10,13 @@ namespace pelluma {
 // its cgroup and of the cgroups above it (cgroup v2 cpu.max); at least 1.
 int UsableCores();
 
+// The usable cores less those the machine's other runnable threads hold right now (the running
+// count of /proc/loadavg against the online processors), at least 1; the usable cores where
+// that cannot be read.
+int FreeCores();
+// The same from a /proc/loadavg text, the online processors and the usable cores.
+int FreeCoresOf(std::string_view loadavg, int online, int usable);
+
 // The cores' worth of a cgroup v2 cpu.max text ("max 100000", "150000 100000"): the quota
 // over the period, rounded up; nothing when there is no limit or the text is not understood.
 std::optional<int> CoresOfCpuMax(std::string_view text);

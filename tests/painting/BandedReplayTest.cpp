@@ -144,6 +144,26 @@ TEST(UsableCores, FollowTheAffinityAndTheQuota) {
   for (const Case& c : cases) EXPECT_EQ(CoresOfCpuMax(c.text), c.cores) << c.text;
 }
 
+// The free cores: the online processors less the other running threads (the reader counts
+// itself), within 1 and the usable cores; a text that cannot be read leaves the usable cores.
+TEST(FreeCores, AreTheOnlineProcessorsLessTheOtherRunningThreads) {
+  struct Case {
+    const char* text;
+    int online, usable, free;
+  };
+  const Case cases[] = {{"0.10 0.20 0.30 1/300 4242\n", 15, 15, 15},
+                        {"9.0 9.0 9.0 6/300 4242\n", 15, 15, 10},
+                        {"40.0 30.0 20.0 40/900 1\n", 15, 15, 1},
+                        {"1.0 1.0 1.0 3/300 1\n", 64, 4, 4},
+                        {"0.10 0.20 0.30 x/300 1", 15, 8, 8},
+                        {"", 15, 8, 8},
+                        {"0.10 0.20 0.30", 15, 8, 8},
+                        {"0.1 0.2 0.3 0/3 1", 15, 8, 8}};
+  for (const Case& c : cases) EXPECT_EQ(FreeCoresOf(c.text, c.online, c.usable), c.free) << c.text;
+  EXPECT_GE(FreeCores(), 1);
+  EXPECT_LE(FreeCores(), UsableCores());
+}
+
 TEST(BandedReplay, AChosenThreadCountHoldsUntilItIsCleared) {
 #if PELLUMA_SINGLE_THREAD
   // Without threads every replay has one band, whatever is chosen.
