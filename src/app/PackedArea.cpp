@@ -13,6 +13,10 @@ namespace {
 
 using Word = PixelArray::Word;
 
+// A plain copy is packed in strips of this many rows: unpacking one needs no more room than the
+// strip's (a full canvas's rows at once would be fresh pages every time), and packs as well.
+constexpr int StripRows = 32;
+
 #if PELLUMA_ZSTD
 constexpr int PackingLevel = 1;
 #endif
@@ -85,7 +89,10 @@ CheckpointRows::CheckpointRows(std::vector<PackedArea> pieces) : packed_(std::mo
 void CheckpointRows::Pack() {
   // Only this call changes the plain copy, so it is read without the lock.
   if (plain_.empty()) return;
-  std::vector<PackedArea> packed{PackedArea::Pack(plain_.data(), width_, 0, rows_)};
+  std::vector<PackedArea> packed;
+  for (int top = 0; top < rows_; top += StripRows)
+    packed.push_back(
+        PackedArea::Pack(plain_.data() + std::size_t(top) * width_, width_, top, std::min(StripRows, rows_ - top)));
   std::vector<Word> dropped;
   const std::lock_guard lock(mutex_);
   packed_ = std::move(packed);
