@@ -1,7 +1,8 @@
 // Rows of canvas pixels kept packed while they wait to be shown again: the recorded canvas's
 // checkpoints. A painted canvas is mostly even patches, so zstd at its fastest level keeps its
-// rows in about a tenth of their size (a third less than LZ4, for twice LZ4's half millisecond
-// to unpack a full canvas's rows). The web page, which has no zstd, keeps them as they are.
+// rows in about a tenth of their size, a third less than LZ4 does, and unpacks a full canvas's
+// rows in about a millisecond (twice LZ4's time). The web page, which has no zstd, keeps them as
+// they are.
 #pragma once
 #include <condition_variable>
 #include <cstddef>
