@@ -85,7 +85,13 @@ void RecordedCanvas::Forget() {
   replay_.emplace(PaintTarget{surface_, discs_, stripTop_});
   replayed_ = 0;
   checkpoints_.clear();
+  DropRestored();
   coarseSpacing_ = SmallestCoarseSpacing;
+}
+
+void RecordedCanvas::DropRestored() {
+  restored_.reset();
+  std::vector<PixelArray::Word>().swap(restoredRows_);
 }
 
 int RecordedCanvas::CoarseSpacingFor(int records) {
@@ -115,6 +121,7 @@ void RecordedCanvas::Prime(const PictureDocument& picture, const PixelArray& rep
   replay_.emplace(PaintTarget{surface_, discs_, stripTop_}, strokeJoined, delta);
   replayed_ = picture.Count();
   checkpoints_.clear();
+  DropRestored();
   coarseSpacing_ = CoarseSpacingFor(replayed_);
   if (!snapshots) return;
   for (CanvasSnapshots::Taken& t : snapshots->taken) {
@@ -130,6 +137,7 @@ int RecordedCanvas::CanvasRows() const { return std::clamp<int>(stripTop_, 0, ca
 
 void RecordedCanvas::KeepCheckpoint() {
   if (!checkpoints_.empty() && checkpoints_.back().records >= replayed_) return;
+  DropRestored();
   auto rows = std::make_shared<CheckpointRows>(canvas_, CanvasRows());
   checkpoints_.push_back({replayed_, rows, *replay_});
   packer_.Hand(rows);
@@ -154,7 +162,7 @@ void RecordedCanvas::PruneCheckpoints() {
 }
 
 std::size_t RecordedCanvas::CheckpointBytes() const {
-  std::size_t bytes = 0;
+  std::size_t bytes = restoredRows_.capacity() * sizeof(PixelArray::Word);
   for (const Checkpoint& c : checkpoints_) bytes += c.rows->Bytes();
   return bytes;
 }
@@ -167,11 +175,22 @@ void RecordedCanvas::Rewind(int keep) {
     return;
   }
   const Checkpoint& c = checkpoints_.back();
-  if (!c.rows->Restore(canvas_)) {
-    Forget();  // a checkpoint that cannot be had back: the replay starts again from white
-    return;
+  const int width = canvas_.Width();
+  if (c.rows == restored_) {
+    for (int y = 0; y < CanvasRows(); ++y)
+      std::copy_n(restoredRows_.data() + std::size_t(y) * width, width, canvas_.Row(y));
+  } else {
+    if (!c.rows->Restore(canvas_)) {
+      Forget();  // a checkpoint that cannot be had back: the replay starts again from white
+      return;
+    }
+    // Undoing stroke by stroke goes back to the same checkpoint a few times running.
+    restored_ = c.rows;
+    restoredRows_.resize(std::size_t(width) * std::size_t(CanvasRows()));
+    for (int y = 0; y < CanvasRows(); ++y)
+      std::copy_n(canvas_.Row(y), width, restoredRows_.data() + std::size_t(y) * width);
   }
-  for (int y = 0; y < CanvasRows(); ++y) std::copy_n(canvas_.Row(y), canvas_.Width(), stored_.Row(y));
+  for (int y = 0; y < CanvasRows(); ++y) std::copy_n(canvas_.Row(y), width, stored_.Row(y));
   canvas_.TakeDirty();
   replay_.emplace(c.replay);
   replayed_ = c.records;

@@ -82,7 +82,8 @@ class RecordedCanvas {
   // buffer replayed as the record a save would store; the rows below are left alone.
   void Show(const PictureDocument& picture, const PointRecorder& recorder, PixelArray& client);
 
-  // The memory the checkpoints hold, in bytes, and how many there are.
+  // The memory the checkpoints hold (with the rows of the one last gone back to), in bytes, and
+  // how many there are.
   std::size_t CheckpointBytes() const;
   int Checkpoints() const { return int(checkpoints_.size()); }
   // Until the checkpoints taken so far are packed.
@@ -98,6 +99,7 @@ class RecordedCanvas {
   static int CoarseSpacingFor(int records);
   bool Wanted(int records) const;
   void KeepCheckpoint();
+  void DropRestored();
   void PruneCheckpoints();
   // Copies rectangle r (clipped to the arrays, of one size) of `from` into `to`.
   static void CopyRect(const PixelArray& from, PixelArray& to, const PixelArray::Rect& r);
@@ -111,6 +113,9 @@ class RecordedCanvas {
   int replayed_ = 0;
   std::vector<Checkpoint> checkpoints_;  // by record count
   int coarseSpacing_;
+  // The checkpoint last gone back to, with its rows unpacked, until the next one is kept.
+  std::shared_ptr<const CheckpointRows> restored_;
+  std::vector<PixelArray::Word> restoredRows_;
   CheckpointPacker packer_;
 };
 
