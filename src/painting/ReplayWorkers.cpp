@@ -1,5 +1,7 @@
 #include "painting/ReplayWorkers.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -7,6 +9,14 @@
 
 namespace pelluma {
 namespace {
+
+#ifdef M_ARENA_MAX
+// With an allocation arena per thread, what the tiles' threads allocate and free while they
+// paint (the checkpoints they pack, above all) stays scattered over fifteen arenas: opening the
+// record-limit picture in the window took some 7 MB more than with two. Set as the program
+// loads, before any thread has taken an arena of its own.
+[[maybe_unused]] const int arenasLimited = mallopt(M_ARENA_MAX, 2);
+#endif
 
 constexpr auto Tick = std::chrono::milliseconds(10);
 constexpr int CountBits = 16;
