@@ -1,6 +1,7 @@
 #include "engines/CapSpans.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "surface/VectorLevel.h"
 
@@ -41,6 +42,137 @@ constexpr bool HaveAvx2Build = false;
   AllCapSpans<1, false>(own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
 }
 
+// What JoinPlainLines asks of a line's leading span against its row's pending span s: the span
+// joins (update) or needs the caller (the result, 1 or 0).
+[[gnu::always_inline]] inline int JoinPlainLine(PendingSpan& s, int f, int from, int to) {
+  static_assert(CapLineSpans::Visible == 1 && CapLineSpans::Trailing == 2);
+  const int visible = f & 1, trailing = f >> 1 & 1;
+  const int span = from <= to, empty = s.from > s.to;
+  const int joins = (from <= s.to + 1) & (to >= s.from - 1);
+  const int update = visible & (trailing ^ 1) & span & (empty | joins);
+  const int left = visible & (trailing | (span & (empty ^ 1) & (joins ^ 1)));
+  const int newFrom = empty ? from : std::min(s.from, from), newTo = empty ? to : std::max(s.to, to);
+  s.from = update ? newFrom : s.from;
+  s.to = update ? newTo : s.to;
+  return left;
+}
+
+// The span [spanFrom, spanTo] of a line that takes it (`take`, 1 or 0) joined into the pending
+// span [from, to]; 1 where it neither starts nor joins it, and is left.
+[[gnu::always_inline]] inline int JoinSpan(int& from, int& to, int take, int spanFrom, int spanTo) {
+  const int span = take & (spanFrom <= spanTo), empty = from > to;
+  const int joins = (spanFrom <= to + 1) & (spanTo >= from - 1);
+  const int update = span & (empty | joins);
+  const int newFrom = empty ? spanFrom : std::min(from, spanFrom), newTo = empty ? spanTo : std::max(to, spanTo);
+  from = update ? newFrom : from;
+  to = update ? newTo : to;
+  return span & (update ^ 1);
+}
+
+// The helpers on Lanes are always inlined, so no Lanes ever crosses a call: the baseline
+// build's warning about the ABI of 32-byte vectors does not apply.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+// Eight lines at once, in the machine's vector registers where it has them: the same rules as
+// SpansOfCapLine and JoinSpan, with masks (all bits set: true) for their truth values.
+using Lanes = int __attribute__((vector_size(32)));
+[[gnu::always_inline]] inline Lanes Select(Lanes mask, Lanes yes, Lanes no) { return (mask & yes) | (~mask & no); }
+[[gnu::always_inline]] inline Lanes Min(Lanes a, Lanes b) { return Select(a < b, a, b); }
+[[gnu::always_inline]] inline Lanes Max(Lanes a, Lanes b) { return Select(a > b, a, b); }
+[[gnu::always_inline]] inline Lanes Load(const int* p) {
+  Lanes v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+[[gnu::always_inline]] inline Lanes JoinLanes(Lanes& from, Lanes& to, Lanes take, Lanes spanFrom, Lanes spanTo) {
+  const Lanes span = take & (spanFrom <= spanTo), empty = from > to;
+  const Lanes joins = (spanFrom <= to + 1) & (spanTo >= from - 1);
+  const Lanes update = span & (empty | joins);
+  const Lanes newFrom = Select(empty, spanFrom, Min(from, spanFrom)), newTo = Select(empty, spanTo, Max(to, spanTo));
+  from = Select(update, newFrom, from);
+  to = Select(update, newTo, to);
+  return span & ~update;
+}
+
+template <int Far, bool Forward>
+[[gnu::always_inline]] inline Lanes JoinEightLines(const CapDabs& d, int k, const CapLine& l, PendingSpan* rows) {
+  constexpr int Never = INT_MIN / 2;
+  const Lanes e = Load(d.own + k), e1 = Load(d.dab1 + k), e2 = Load(d.dab2 + k), e3 = Load(d.dab3 + k),
+              t3 = Load(d.dab3Trailing + k);
+  const Lanes left = l.m - e, right = l.m + Far + e;
+  const Lanes visible = (right >= l.mainLo) & (left <= l.mainHi);
+  const Lanes in1 = e1 != OutsideDab, in2 = e2 != OutsideDab, in3 = e3 != OutsideDab, inT3 = t3 != OutsideDab;
+  const Lanes never = Lanes{} + Never, notNever = Lanes{} - Never;
+  const Lanes past1 = Select(in1, l.m1 + e1 + 1 + Far, never), before1 = Select(in1, l.m1 - e1 - 1, notNever);
+  const Lanes past2 = Select(in2, l.m2 + e2 + 1 + Far, never), before2 = Select(in2, l.m2 - e2 - 1, notNever);
+  Lanes leadFrom, leadTo, trailFrom, trailTo, trailing;
+  if constexpr (Forward) {
+    const Lanes past3 = Select(in3, l.m3 + e3 + 1 + Far, never);
+    const Lanes trailBefore3 = Select(inT3, l.m3 - t3 - 1, notNever);
+    leadFrom = Max(Max(left, past1), Max(past2, past3)), leadTo = right;
+    trailFrom = left, trailTo = Min(before1, Min(before2, trailBefore3));
+    trailing = in1 & (left <= before1);
+  } else {
+    const Lanes before3 = Select(in3, l.m3 - e3 - 1, notNever);
+    const Lanes trailPast3 = Select(inT3, l.m3 + t3 + 1 + Far, never);
+    leadFrom = left, leadTo = Min(Min(right, before1), Min(before2, before3));
+    trailFrom = Max(past1, Max(past2, trailPast3)), trailTo = right;
+    trailing = in1 & (right >= past1);
+  }
+  // The pending spans of the eight rows, as (from, to) pairs.
+  const Lanes low = Load(&rows[0].from), high = Load(&rows[4].from);
+  Lanes from = __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14);
+  Lanes to = __builtin_shufflevector(low, high, 1, 3, 5, 7, 9, 11, 13, 15);
+  const Lanes lead = JoinLanes(from, to, visible, leadFrom, leadTo);
+  const Lanes left8 = lead | JoinLanes(from, to, visible & trailing & ~lead, trailFrom, trailTo);
+  const Lanes newLow = __builtin_shufflevector(from, to, 0, 8, 1, 9, 2, 10, 3, 11);
+  const Lanes newHigh = __builtin_shufflevector(from, to, 4, 12, 5, 13, 6, 14, 7, 15);
+  __builtin_memcpy(&rows[0].from, &newLow, sizeof newLow);
+  __builtin_memcpy(&rows[4].from, &newHigh, sizeof newHigh);
+  return left8;
+}
+
+template <int Far, bool Forward>
+[[gnu::always_inline]] inline bool JoinAllCapLines(const CapDabs& dabs, int kFirst, int kLast, const CapLine l,
+                                                   PendingSpan* rows, int* marks) {
+  // The leading span as JoinPlainCapRows takes it, and then the trailing one where the leading
+  // one needed nothing more: a line is left only where a span neither starts its row's pending
+  // span nor joins it. Joining again what joined is no change, so the caller may take such a
+  // line from its first span on.
+  static_assert(sizeof(PendingSpan) == 2 * sizeof(int));
+  Lanes any{};
+  int k = kFirst;
+  for (; k + 7 <= kLast; k += 8) {
+    const Lanes left = JoinEightLines<Far, Forward>(dabs, k, l, rows + (k - kFirst)) & 1;
+    __builtin_memcpy(marks + k, &left, sizeof left);
+    any |= left;
+  }
+  int anyLeft = 0;
+  for (int i = 0; i < 8; ++i) anyLeft |= any[i];
+  for (; k <= kLast; ++k) {
+    const CapLineSpans s =
+        SpansOfCapLine<Far, Forward>(dabs.own[k], dabs.dab1[k], dabs.dab2[k], dabs.dab3[k], dabs.dab3Trailing[k], l);
+    PendingSpan& p = rows[k - kFirst];
+    const int visible = s.flags & CapLineSpans::Visible, trailing = s.flags >> 1 & 1;
+    const int lead = JoinSpan(p.from, p.to, visible, s.leadFrom, s.leadTo);
+    const int left = lead | JoinSpan(p.from, p.to, visible & trailing & (lead ^ 1), s.trailFrom, s.trailTo);
+    marks[k] = left;
+    anyLeft |= left;
+  }
+  return anyLeft != 0;
+}
+
+[[gnu::always_inline]] inline bool JoinCapLinesOf(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast,
+                                                  const CapLine& l, PendingSpan* rows, CapLineMarks& rest) {
+  int* const marks = rest.data();
+  if (far == 0 && forward) return JoinAllCapLines<0, true>(dabs, kFirst, kLast, l, rows, marks);
+  if (far == 0) return JoinAllCapLines<0, false>(dabs, kFirst, kLast, l, rows, marks);
+  if (forward) return JoinAllCapLines<1, true>(dabs, kFirst, kLast, l, rows, marks);
+  return JoinAllCapLines<1, false>(dabs, kFirst, kLast, l, rows, marks);
+}
+
 [[gnu::always_inline]] inline bool JoinPlainLines(PendingSpan* rows, const CapSpans& spans, int kFirst, int kLast,
                                                   CapSpans::Marks& rest) {
   // Written without branches, and through arrays the compiler can keep apart, so that it may do
@@ -51,17 +183,7 @@ constexpr bool HaveAvx2Build = false;
   int* __restrict marks = rest.data();
   int any = 0;
   for (int k = kFirst; k <= kLast; ++k) {
-    PendingSpan& s = rows[k - kFirst];
-    const int f = flags[k], from = leadFrom[k], to = leadTo[k];
-    static_assert(CapLineSpans::Visible == 1 && CapLineSpans::Trailing == 2);
-    const int visible = f & 1, trailing = f >> 1 & 1;
-    const int span = from <= to, empty = s.from > s.to;
-    const int joins = (from <= s.to + 1) & (to >= s.from - 1);
-    const int update = visible & (trailing ^ 1) & span & (empty | joins);
-    const int left = visible & (trailing | (span & (empty ^ 1) & (joins ^ 1)));
-    const int newFrom = empty ? from : std::min(s.from, from), newTo = empty ? to : std::max(s.to, to);
-    s.from = update ? newFrom : s.from;
-    s.to = update ? newTo : s.to;
+    const int left = JoinPlainLine(rows[k - kFirst], flags[k], leadFrom[k], leadTo[k]);
     marks[k] = left;
     any |= left;
   }
@@ -83,6 +205,15 @@ PELLUMA_AVX2 bool JoinAvx2(PendingSpan* rows, const CapSpans& spans, int kFirst,
   return JoinPlainLines(rows, spans, kFirst, kLast, rest);
 }
 
+bool JoinCapLinesBaseline(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
+                          PendingSpan* rows, CapLineMarks& rest) {
+  return JoinCapLinesOf(far, forward, dabs, kFirst, kLast, l, rows, rest);
+}
+PELLUMA_AVX2 bool JoinCapLinesAvx2(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
+                                   PendingSpan* rows, CapLineMarks& rest) {
+  return JoinCapLinesOf(far, forward, dabs, kFirst, kLast, l, rows, rest);
+}
+
 bool UseAvx2() { return HaveAvx2Build && ActiveVectorLevel() == VectorLevel::Avx2; }
 
 }  // namespace
@@ -91,6 +222,20 @@ void WorkOutCapSpans(int far, bool forward, const int* own, const int* dab1, con
                      const int* dab3Trailing, int kFirst, int kLast, const CapLine& l, CapSpans& spans) {
   if (UseAvx2()) return CapSpansAvx2(far, forward, own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
   CapSpansBaseline(far, forward, own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
+}
+
+bool JoinCapLines(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
+                  PendingSpan* rows, CapLineMarks& rest) {
+  if (UseAvx2()) return JoinCapLinesAvx2(far, forward, dabs, kFirst, kLast, l, rows, rest);
+  return JoinCapLinesBaseline(far, forward, dabs, kFirst, kLast, l, rows, rest);
+}
+
+CapLineSpans CapSpansOfLine(int far, bool forward, const CapDabs& d, int k, const CapLine& l) {
+  const int e = d.own[k], e1 = d.dab1[k], e2 = d.dab2[k], e3 = d.dab3[k], t3 = d.dab3Trailing[k];
+  if (far == 0 && forward) return SpansOfCapLine<0, true>(e, e1, e2, e3, t3, l);
+  if (far == 0) return SpansOfCapLine<0, false>(e, e1, e2, e3, t3, l);
+  if (forward) return SpansOfCapLine<1, true>(e, e1, e2, e3, t3, l);
+  return SpansOfCapLine<1, false>(e, e1, e2, e3, t3, l);
 }
 
 bool JoinPlainCapRows(PendingSpan* rows, const CapSpans& spans, int kFirst, int kLast, CapSpans::Marks& rest) {

@@ -167,7 +167,12 @@ class SegmentPasses {
       }
       return;
     }
-    // A big dab: first the spans of all lines, several at a time, then their runs in line order.
+    // A big dab: first the spans of all lines, several at a time, then their runs in line order
+    // (or, by runs that join rows, both at once).
+    if constexpr (requires { runs_.CapLines(0, 0, 0, 0, true, CapDabs{}, line); }) {
+      if (g.xMajor)
+        return runs_.CapLines(c - r, kFirst, kLast, Far, dm > 0, {lines, lines1, lines2, lines3, lines3Trailing}, line);
+    }
     CapSpans& spans = capSpans_;
     WorkOutCapSpans(Far, dm > 0, lines, lines1, lines2, lines3, lines3Trailing, kFirst, kLast, line, spans);
     if constexpr (requires { runs_.CapRows(0, 0, 0, spans); }) {
