@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 
 #include "surface/VectorLevel.h"
 
@@ -75,66 +76,104 @@ constexpr bool HaveAvx2Build = false;
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
-// Eight lines at once, in the machine's vector registers where it has them: the same rules as
-// SpansOfCapLine and JoinSpan, with masks (all bits set: true) for their truth values.
-using Lanes = int __attribute__((vector_size(32)));
-[[gnu::always_inline]] inline Lanes Select(Lanes mask, Lanes yes, Lanes no) { return (mask & yes) | (~mask & no); }
-[[gnu::always_inline]] inline Lanes Min(Lanes a, Lanes b) { return Select(a < b, a, b); }
-[[gnu::always_inline]] inline Lanes Max(Lanes a, Lanes b) { return Select(a > b, a, b); }
-[[gnu::always_inline]] inline Lanes Load(const int* p) {
-  Lanes v;
+// Several lines at once, in the machine's vector registers: the same rules as SpansOfCapLine
+// and JoinSpan, with masks (all bits set: true) for their truth values. Eight lines to a
+// vector with AVX2, four with SSE2.
+using FourLanes = int __attribute__((vector_size(16)));
+using EightLanes = int __attribute__((vector_size(32)));
+template <int N>
+using Lanes = std::conditional_t<N == 8, EightLanes, FourLanes>;
+template <class V>
+[[gnu::always_inline]] inline V Select(V mask, V yes, V no) {
+  return (mask & yes) | (~mask & no);
+}
+template <class V>
+[[gnu::always_inline]] inline V Min(V a, V b) {
+  return Select<V>(a < b, a, b);
+}
+template <class V>
+[[gnu::always_inline]] inline V Max(V a, V b) {
+  return Select<V>(a > b, a, b);
+}
+template <class V>
+[[gnu::always_inline]] inline V Load(const int* p) {
+  V v;
   __builtin_memcpy(&v, p, sizeof v);
   return v;
 }
-[[gnu::always_inline]] inline Lanes JoinLanes(Lanes& from, Lanes& to, Lanes take, Lanes spanFrom, Lanes spanTo) {
-  const Lanes span = take & (spanFrom <= spanTo), empty = from > to;
-  const Lanes joins = (spanFrom <= to + 1) & (spanTo >= from - 1);
-  const Lanes update = span & (empty | joins);
-  const Lanes newFrom = Select(empty, spanFrom, Min(from, spanFrom)), newTo = Select(empty, spanTo, Max(to, spanTo));
-  from = Select(update, newFrom, from);
-  to = Select(update, newTo, to);
+template <class V>
+[[gnu::always_inline]] inline V JoinLanes(V& from, V& to, V take, V spanFrom, V spanTo) {
+  const V span = take & (spanFrom <= spanTo), empty = from > to;
+  const V joins = (spanFrom <= to + 1) & (spanTo >= from - 1);
+  const V update = span & (empty | joins);
+  const V newFrom = Select<V>(empty, spanFrom, Min<V>(from, spanFrom));
+  const V newTo = Select<V>(empty, spanTo, Max<V>(to, spanTo));
+  from = Select<V>(update, newFrom, from);
+  to = Select<V>(update, newTo, to);
   return span & ~update;
 }
 
-template <int Far, bool Forward>
-[[gnu::always_inline]] inline Lanes JoinEightLines(const CapDabs& d, int k, const CapLine& l, PendingSpan* rows) {
-  constexpr int Never = INT_MIN / 2;
-  const Lanes e = Load(d.own + k), e1 = Load(d.dab1 + k), e2 = Load(d.dab2 + k), e3 = Load(d.dab3 + k),
-              t3 = Load(d.dab3Trailing + k);
-  const Lanes left = l.m - e, right = l.m + Far + e;
-  const Lanes visible = (right >= l.mainLo) & (left <= l.mainHi);
-  const Lanes in1 = e1 != OutsideDab, in2 = e2 != OutsideDab, in3 = e3 != OutsideDab, inT3 = t3 != OutsideDab;
-  const Lanes never = Lanes{} + Never, notNever = Lanes{} - Never;
-  const Lanes past1 = Select(in1, l.m1 + e1 + 1 + Far, never), before1 = Select(in1, l.m1 - e1 - 1, notNever);
-  const Lanes past2 = Select(in2, l.m2 + e2 + 1 + Far, never), before2 = Select(in2, l.m2 - e2 - 1, notNever);
-  Lanes leadFrom, leadTo, trailFrom, trailTo, trailing;
-  if constexpr (Forward) {
-    const Lanes past3 = Select(in3, l.m3 + e3 + 1 + Far, never);
-    const Lanes trailBefore3 = Select(inT3, l.m3 - t3 - 1, notNever);
-    leadFrom = Max(Max(left, past1), Max(past2, past3)), leadTo = right;
-    trailFrom = left, trailTo = Min(before1, Min(before2, trailBefore3));
-    trailing = in1 & (left <= before1);
+// The pending spans of N rows, as (from, to) pairs, taken apart and put back.
+template <int N>
+[[gnu::always_inline]] inline void LoadPending(const PendingSpan* rows, Lanes<N>& from, Lanes<N>& to) {
+  const Lanes<N> low = Load<Lanes<N>>(&rows[0].from), high = Load<Lanes<N>>(&rows[N / 2].from);
+  if constexpr (N == 8) {
+    from = __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14);
+    to = __builtin_shufflevector(low, high, 1, 3, 5, 7, 9, 11, 13, 15);
   } else {
-    const Lanes before3 = Select(in3, l.m3 - e3 - 1, notNever);
-    const Lanes trailPast3 = Select(inT3, l.m3 + t3 + 1 + Far, never);
-    leadFrom = left, leadTo = Min(Min(right, before1), Min(before2, before3));
-    trailFrom = Max(past1, Max(past2, trailPast3)), trailTo = right;
-    trailing = in1 & (right >= past1);
+    from = __builtin_shufflevector(low, high, 0, 2, 4, 6);
+    to = __builtin_shufflevector(low, high, 1, 3, 5, 7);
   }
-  // The pending spans of the eight rows, as (from, to) pairs.
-  const Lanes low = Load(&rows[0].from), high = Load(&rows[4].from);
-  Lanes from = __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14);
-  Lanes to = __builtin_shufflevector(low, high, 1, 3, 5, 7, 9, 11, 13, 15);
-  const Lanes lead = JoinLanes(from, to, visible, leadFrom, leadTo);
-  const Lanes left8 = lead | JoinLanes(from, to, visible & trailing & ~lead, trailFrom, trailTo);
-  const Lanes newLow = __builtin_shufflevector(from, to, 0, 8, 1, 9, 2, 10, 3, 11);
-  const Lanes newHigh = __builtin_shufflevector(from, to, 4, 12, 5, 13, 6, 14, 7, 15);
-  __builtin_memcpy(&rows[0].from, &newLow, sizeof newLow);
-  __builtin_memcpy(&rows[4].from, &newHigh, sizeof newHigh);
-  return left8;
+}
+template <int N>
+[[gnu::always_inline]] inline void StorePending(PendingSpan* rows, Lanes<N> from, Lanes<N> to) {
+  Lanes<N> low, high;
+  if constexpr (N == 8) {
+    low = __builtin_shufflevector(from, to, 0, 8, 1, 9, 2, 10, 3, 11);
+    high = __builtin_shufflevector(from, to, 4, 12, 5, 13, 6, 14, 7, 15);
+  } else {
+    low = __builtin_shufflevector(from, to, 0, 4, 1, 5);
+    high = __builtin_shufflevector(from, to, 2, 6, 3, 7);
+  }
+  __builtin_memcpy(&rows[0].from, &low, sizeof low);
+  __builtin_memcpy(&rows[N / 2].from, &high, sizeof high);
 }
 
-template <int Far, bool Forward>
+template <int N, int Far, bool Forward>
+[[gnu::always_inline]] inline Lanes<N> JoinLines(const CapDabs& d, int k, const CapLine& l, PendingSpan* rows) {
+  using V = Lanes<N>;
+  constexpr int Never = INT_MIN / 2;
+  const V e = Load<V>(d.own + k), e1 = Load<V>(d.dab1 + k), e2 = Load<V>(d.dab2 + k), e3 = Load<V>(d.dab3 + k),
+          t3 = Load<V>(d.dab3Trailing + k);
+  const V left = l.m - e, right = l.m + Far + e;
+  const V visible = (right >= l.mainLo) & (left <= l.mainHi);
+  const V in1 = e1 != OutsideDab, in2 = e2 != OutsideDab, in3 = e3 != OutsideDab, inT3 = t3 != OutsideDab;
+  const V never = V{} + Never, notNever = V{} - Never;
+  const V past1 = Select<V>(in1, l.m1 + e1 + 1 + Far, never), before1 = Select<V>(in1, l.m1 - e1 - 1, notNever);
+  const V past2 = Select<V>(in2, l.m2 + e2 + 1 + Far, never), before2 = Select<V>(in2, l.m2 - e2 - 1, notNever);
+  V leadFrom, leadTo, trailFrom, trailTo, trailing;
+  if constexpr (Forward) {
+    const V past3 = Select<V>(in3, l.m3 + e3 + 1 + Far, never);
+    const V trailBefore3 = Select<V>(inT3, l.m3 - t3 - 1, notNever);
+    leadFrom = Max<V>(Max<V>(left, past1), Max<V>(past2, past3)), leadTo = right;
+    trailFrom = left, trailTo = Min<V>(before1, Min<V>(before2, trailBefore3));
+    trailing = in1 & (left <= before1);
+  } else {
+    const V before3 = Select<V>(in3, l.m3 - e3 - 1, notNever);
+    const V trailPast3 = Select<V>(inT3, l.m3 + t3 + 1 + Far, never);
+    leadFrom = left, leadTo = Min<V>(Min<V>(right, before1), Min<V>(before2, before3));
+    trailFrom = Max<V>(past1, Max<V>(past2, trailPast3)), trailTo = right;
+    trailing = in1 & (right >= past1);
+  }
+  V from, to;
+  LoadPending<N>(rows, from, to);
+  const V lead = JoinLanes<V>(from, to, visible, leadFrom, leadTo);
+  const V leftLines = lead | JoinLanes<V>(from, to, visible & trailing & ~lead, trailFrom, trailTo);
+  StorePending<N>(rows, from, to);
+  return leftLines;
+}
+
+template <int N, int Far, bool Forward>
 [[gnu::always_inline]] inline bool JoinAllCapLines(const CapDabs& dabs, int kFirst, int kLast, const CapLine l,
                                                    PendingSpan* rows, int* marks) {
   // The leading span as JoinPlainCapRows takes it, and then the trailing one where the leading
@@ -142,15 +181,16 @@ template <int Far, bool Forward>
   // span nor joins it. Joining again what joined is no change, so the caller may take such a
   // line from its first span on.
   static_assert(sizeof(PendingSpan) == 2 * sizeof(int));
-  Lanes any{};
+  Lanes<N> any{};
   int k = kFirst;
-  for (; k + 7 <= kLast; k += 8) {
-    const Lanes left = JoinEightLines<Far, Forward>(dabs, k, l, rows + (k - kFirst)) & 1;
+  for (; k + N - 1 <= kLast; k += N) {
+    const Lanes<N> left = JoinLines<N, Far, Forward>(dabs, k, l, rows + (k - kFirst)) & 1;
     __builtin_memcpy(marks + k, &left, sizeof left);
     any |= left;
   }
-  int anyLeft = 0;
-  for (int i = 0; i < 8; ++i) anyLeft |= any[i];
+  int lanes[N], anyLeft = 0;
+  __builtin_memcpy(lanes, &any, sizeof any);
+  for (const int lane : lanes) anyLeft |= lane;
   for (; k <= kLast; ++k) {
     const CapLineSpans s =
         SpansOfCapLine<Far, Forward>(dabs.own[k], dabs.dab1[k], dabs.dab2[k], dabs.dab3[k], dabs.dab3Trailing[k], l);
@@ -164,13 +204,14 @@ template <int Far, bool Forward>
   return anyLeft != 0;
 }
 
+template <int N>
 [[gnu::always_inline]] inline bool JoinCapLinesOf(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast,
                                                   const CapLine& l, PendingSpan* rows, CapLineMarks& rest) {
   int* const marks = rest.data();
-  if (far == 0 && forward) return JoinAllCapLines<0, true>(dabs, kFirst, kLast, l, rows, marks);
-  if (far == 0) return JoinAllCapLines<0, false>(dabs, kFirst, kLast, l, rows, marks);
-  if (forward) return JoinAllCapLines<1, true>(dabs, kFirst, kLast, l, rows, marks);
-  return JoinAllCapLines<1, false>(dabs, kFirst, kLast, l, rows, marks);
+  if (far == 0 && forward) return JoinAllCapLines<N, 0, true>(dabs, kFirst, kLast, l, rows, marks);
+  if (far == 0) return JoinAllCapLines<N, 0, false>(dabs, kFirst, kLast, l, rows, marks);
+  if (forward) return JoinAllCapLines<N, 1, true>(dabs, kFirst, kLast, l, rows, marks);
+  return JoinAllCapLines<N, 1, false>(dabs, kFirst, kLast, l, rows, marks);
 }
 
 [[gnu::always_inline]] inline bool JoinPlainLines(PendingSpan* rows, const CapSpans& spans, int kFirst, int kLast,
@@ -207,11 +248,11 @@ PELLUMA_AVX2 bool JoinAvx2(PendingSpan* rows, const CapSpans& spans, int kFirst,
 
 bool JoinCapLinesBaseline(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
                           PendingSpan* rows, CapLineMarks& rest) {
-  return JoinCapLinesOf(far, forward, dabs, kFirst, kLast, l, rows, rest);
+  return JoinCapLinesOf<4>(far, forward, dabs, kFirst, kLast, l, rows, rest);
 }
 PELLUMA_AVX2 bool JoinCapLinesAvx2(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
                                    PendingSpan* rows, CapLineMarks& rest) {
-  return JoinCapLinesOf(far, forward, dabs, kFirst, kLast, l, rows, rest);
+  return JoinCapLinesOf<8>(far, forward, dabs, kFirst, kLast, l, rows, rest);
 }
 
 bool UseAvx2() { return HaveAvx2Build && ActiveVectorLevel() == VectorLevel::Avx2; }
