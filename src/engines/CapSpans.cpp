@@ -113,6 +113,15 @@ template <class V>
   return span & ~update;
 }
 
+template <class V>
+[[gnu::always_inline]] inline bool AnyLane(V v) {
+  unsigned long long halves[sizeof v / 8];
+  __builtin_memcpy(halves, &v, sizeof v);
+  unsigned long long any = 0;
+  for (const unsigned long long h : halves) any |= h;
+  return any != 0;
+}
+
 // The pending spans of N rows, as (from, to) pairs, taken apart and put back.
 template <int N>
 [[gnu::always_inline]] inline void LoadPending(const PendingSpan* rows, Lanes<N>& from, Lanes<N>& to) {
@@ -167,8 +176,10 @@ template <int N, int Far, bool Forward>
   }
   V from, to;
   LoadPending<N>(rows, from, to);
-  const V lead = JoinLanes<V>(from, to, visible, leadFrom, leadTo);
-  const V leftLines = lead | JoinLanes<V>(from, to, visible & trailing & ~lead, trailFrom, trailTo);
+  V leftLines = JoinLanes<V>(from, to, visible, leadFrom, leadTo);
+  // Most groups have no trailing span at all.
+  const V trail = visible & trailing & ~leftLines;
+  if (AnyLane(trail)) leftLines |= JoinLanes<V>(from, to, trail, trailFrom, trailTo);
   StorePending<N>(rows, from, to);
   return leftLines;
 }
@@ -180,14 +191,19 @@ template <int N, int Far, bool Forward>
   // one needed nothing more: a line is left only where a span neither starts its row's pending
   // span nor joins it. Joining again what joined is no change, so the caller may take such a
   // line from its first span on.
+  // A line joined twice is as it was after the first time (what joined lies within its
+  // pending span, and what was left meets the same span again), so the last lines are done as
+  // one more group that ends at kLast.
   static_assert(sizeof(PendingSpan) == 2 * sizeof(int));
   Lanes<N> any{};
-  int k = kFirst;
-  for (; k + N - 1 <= kLast; k += N) {
+  const auto group = [&](int k) __attribute__((always_inline)) {
     const Lanes<N> left = JoinLines<N, Far, Forward>(dabs, k, l, rows + (k - kFirst)) & 1;
     __builtin_memcpy(marks + k, &left, sizeof left);
     any |= left;
-  }
+  };
+  int k = kFirst;
+  for (; k + N - 1 <= kLast; k += N) group(k);
+  if (k <= kLast && kLast - kFirst + 1 >= N) group(kLast - N + 1), k = kLast + 1;
   int lanes[N], anyLeft = 0;
   __builtin_memcpy(lanes, &any, sizeof any);
   for (const int lane : lanes) anyLeft |= lane;
