@@ -42,6 +42,8 @@ DabOutline::DabOutline(const DiscRow& row, int r) : r_(r), row_{} {
     std::copy(lines.begin(), lines.begin() + std::ptrdiff_t(count), first);
     std::fill(first + std::ptrdiff_t(count), padded.end(), lines[count - 1]);
   };
+  for (const auto* lines : {&odd_, &even_})
+    for (const std::int16_t e : *lines) leastExtent_ = std::min<int>(leastExtent_, e);
   pad(paddedOdd_, odd_, std::size_t(2 * r + 3));
   pad(paddedEven_, even_, std::size_t(2 * r + 4));
   outline_ = CornersOf(row, r);
