@@ -18,7 +18,8 @@ PixelArray Canvas(std::mt19937& random) {
   std::uniform_int_distribution<int> channel(0, 255);
   for (int y = 0; y < Height; ++y)
     for (int x = 0; x < Width; ++x)
-      pixels.Set(x, y, Rgb(std::uint8_t(channel(random)), std::uint8_t(channel(random)), std::uint8_t(channel(random))));
+      pixels.Set(x, y,
+                 Rgb(std::uint8_t(channel(random)), std::uint8_t(channel(random)), std::uint8_t(channel(random))));
   return pixels;
 }
 
@@ -83,9 +84,8 @@ TEST(EngineBands, EachBandPaintsExactlyItsRowsOfTheWholeCanvasResult) {
         for (int y = 0; y < Height; ++y) {
           const PixelArray& expected = y >= top && y < bottom ? whole : canvas;
           for (int x = 0; x < Width; ++x)
-            ASSERT_EQ(banded.Get(x, y), expected.Get(x, y))
-                << Describe(s) << " family " << int(family) << " band " << top << ".." << bottom << " at " << x << ","
-                << y;
+            ASSERT_EQ(banded.Get(x, y), expected.Get(x, y)) << Describe(s) << " family " << int(family) << " band "
+                                                            << top << ".." << bottom << " at " << x << "," << y;
         }
       }
     }
