@@ -72,9 +72,16 @@ constexpr bool HaveAvx2Build = false;
 
 // The helpers on Lanes are always inlined, so no Lanes ever crosses a call: the baseline
 // build's warning about the ABI of 32-byte vectors does not apply.
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
+
+// Line k's spans by SpansOfCapLine, which takes a missing line as OutsideDab.
+template <int Far, bool Forward>
+[[gnu::always_inline]] inline CapLineSpans SpansOfLine(const CapDabs& d, int k, const CapLine& l) {
+  const auto e = [k](const int* lines) { return lines[k] == FarOutside ? OutsideDab : lines[k]; };
+  return SpansOfCapLine<Far, Forward>(e(d.own), e(d.dab1), e(d.dab2), e(d.dab3), e(d.dab3Trailing), l);
+}
 
 // Several lines at once, in the machine's vector registers: the same rules as SpansOfCapLine
 // and JoinSpan, with masks (all bits set: true) for their truth values. Eight lines to a
@@ -151,25 +158,25 @@ template <int N>
 template <int N, int Far, bool Forward>
 [[gnu::always_inline]] inline Lanes<N> JoinLines(const CapDabs& d, int k, const CapLine& l, PendingSpan* rows) {
   using V = Lanes<N>;
-  constexpr int Never = INT_MIN / 2;
   const V e = Load<V>(d.own + k), e1 = Load<V>(d.dab1 + k), e2 = Load<V>(d.dab2 + k), e3 = Load<V>(d.dab3 + k),
           t3 = Load<V>(d.dab3Trailing + k);
   const V left = l.m - e, right = l.m + Far + e;
   const V visible = (right >= l.mainLo) & (left <= l.mainHi);
-  const V in1 = e1 != OutsideDab, in2 = e2 != OutsideDab, in3 = e3 != OutsideDab, inT3 = t3 != OutsideDab;
-  const V never = V{} + Never, notNever = V{} - Never;
-  const V past1 = Select<V>(in1, l.m1 + e1 + 1 + Far, never), before1 = Select<V>(in1, l.m1 - e1 - 1, notNever);
-  const V past2 = Select<V>(in2, l.m2 + e2 + 1 + Far, never), before2 = Select<V>(in2, l.m2 - e2 - 1, notNever);
+  // A line a dab misses holds FarOutside: its ends lie beyond every end of a line inside a
+  // dab, as SpansOfCapLine's bounds for a missing line do.
+  const V in1 = e1 != FarOutside;
+  const V past1 = l.m1 + e1 + 1 + Far, before1 = l.m1 - e1 - 1;
+  const V past2 = l.m2 + e2 + 1 + Far, before2 = l.m2 - e2 - 1;
   V leadFrom, leadTo, trailFrom, trailTo, trailing;
   if constexpr (Forward) {
-    const V past3 = Select<V>(in3, l.m3 + e3 + 1 + Far, never);
-    const V trailBefore3 = Select<V>(inT3, l.m3 - t3 - 1, notNever);
+    const V past3 = l.m3 + e3 + 1 + Far;
+    const V trailBefore3 = l.m3 - t3 - 1;
     leadFrom = Max<V>(Max<V>(left, past1), Max<V>(past2, past3)), leadTo = right;
     trailFrom = left, trailTo = Min<V>(before1, Min<V>(before2, trailBefore3));
     trailing = in1 & (left <= before1);
   } else {
-    const V before3 = Select<V>(in3, l.m3 - e3 - 1, notNever);
-    const V trailPast3 = Select<V>(inT3, l.m3 + t3 + 1 + Far, never);
+    const V before3 = l.m3 - e3 - 1;
+    const V trailPast3 = l.m3 + t3 + 1 + Far;
     leadFrom = left, leadTo = Min<V>(Min<V>(right, before1), Min<V>(before2, before3));
     trailFrom = Max<V>(past1, Max<V>(past2, trailPast3)), trailTo = right;
     trailing = in1 & (right >= past1);
@@ -208,8 +215,7 @@ template <int N, int Far, bool Forward>
   __builtin_memcpy(lanes, &any, sizeof any);
   for (const int lane : lanes) anyLeft |= lane;
   for (; k <= kLast; ++k) {
-    const CapLineSpans s =
-        SpansOfCapLine<Far, Forward>(dabs.own[k], dabs.dab1[k], dabs.dab2[k], dabs.dab3[k], dabs.dab3Trailing[k], l);
+    const CapLineSpans s = SpansOfLine<Far, Forward>(dabs, k, l);
     PendingSpan& p = rows[k - kFirst];
     const int visible = s.flags & CapLineSpans::Visible, trailing = s.flags >> 1 & 1;
     const int lead = JoinSpan(p.from, p.to, visible, s.leadFrom, s.leadTo);
@@ -288,11 +294,10 @@ bool JoinCapLines(int far, bool forward, const CapDabs& dabs, int kFirst, int kL
 }
 
 CapLineSpans CapSpansOfLine(int far, bool forward, const CapDabs& d, int k, const CapLine& l) {
-  const int e = d.own[k], e1 = d.dab1[k], e2 = d.dab2[k], e3 = d.dab3[k], t3 = d.dab3Trailing[k];
-  if (far == 0 && forward) return SpansOfCapLine<0, true>(e, e1, e2, e3, t3, l);
-  if (far == 0) return SpansOfCapLine<0, false>(e, e1, e2, e3, t3, l);
-  if (forward) return SpansOfCapLine<1, true>(e, e1, e2, e3, t3, l);
-  return SpansOfCapLine<1, false>(e, e1, e2, e3, t3, l);
+  if (far == 0 && forward) return SpansOfLine<0, true>(d, k, l);
+  if (far == 0) return SpansOfLine<0, false>(d, k, l);
+  if (forward) return SpansOfLine<1, true>(d, k, l);
+  return SpansOfLine<1, false>(d, k, l);
 }
 
 bool JoinPlainCapRows(PendingSpan* rows, const CapSpans& spans, int kFirst, int kLast, CapSpans::Marks& rest) {

@@ -69,8 +69,8 @@ struct CapSpans {
 };
 
 // The extents a cap pass reads on its lines: the current dab's (`own`, the odd dab for far 0,
-// the even one for far 1) and the earlier dabs' (outside on the lines they miss), each indexed
-// by the current dab's line.
+// the even one for far 1) and the earlier dabs' (FarOutside on the lines they miss), each
+// indexed by the current dab's line.
 struct CapDabs {
   const int *own, *dab1, *dab2, *dab3, *dab3Trailing;
 };

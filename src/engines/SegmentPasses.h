@@ -178,8 +178,13 @@ class SegmentPasses {
     // A big dab: first the spans of all lines, several at a time, then their runs in line order
     // (or, by runs that join rows, both at once).
     if constexpr (requires { runs_.CapLines(0, 0, 0, 0, true, CapDabs{}, line); }) {
-      if (g.xMajor)
-        return runs_.CapLines(c - r, kFirst, kLast, Far, dm > 0, {lines, lines1, lines2, lines3, lines3Trailing}, line);
+      if (g.xMajor) {
+        // The same lines with FarOutside for the lines a dab misses.
+        const int* const far = Far == 1 ? outline_.PaddedEvenLinesFarOutside() : outline_.PaddedOddLinesFarOutside();
+        const auto same = [&](const int* at) { return far + (at - lines); };
+        return runs_.CapLines(c - r, kFirst, kLast, Far, dm > 0,
+                              {far, same(lines1), same(lines2), same(lines3), same(lines3Trailing)}, line);
+      }
     }
     CapSpans& spans = capSpans_;
     WorkOutCapSpans(Far, dm > 0, lines, lines1, lines2, lines3, lines3Trailing, kFirst, kLast, line, spans);

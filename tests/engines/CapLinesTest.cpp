@@ -44,14 +44,14 @@ TEST(CapLines, JoinedAllAtOnceAsLineByLineAtEveryVectorLevel) {
     if (int(level) > int(MachineVectorLevel())) continue;
     const VectorLevel was = UseVectorLevel(level);
     for (int i = 0; i < 4000; ++i) {
-      // Extents: mostly a smooth dab, some lines outside; the earlier dabs as often missing.
+      // Extents: the current dab's on every line, the earlier dabs' missing some lines or all.
       std::vector<int> dabs[5];
-      for (auto& d : dabs) {
-        d.resize(Lines + 8);
-        const bool missing = pick(random) == 0;
-        for (int& e : d) {
+      for (std::size_t i = 0; i < 5; ++i) {
+        dabs[i].resize(Lines + 8);
+        const bool missing = i > 0 && pick(random) == 0;
+        for (int& e : dabs[i]) {
           const int v = extent(random);
-          e = missing || v < 0 ? OutsideDab : v;
+          e = i == 0 ? std::max(v, 0) : (missing || v < 0 ? FarOutside : v);
         }
       }
       const CapDabs d{dabs[0].data(), dabs[1].data(), dabs[2].data(), dabs[3].data(), dabs[4].data()};
