@@ -220,27 +220,44 @@ class SegmentPasses {
   void SidePass(Pass pass, Side side, LineRange lines, bool leftwardException = false) {
     Begin(pass);
     const StepGeometry& g = g_;
-    lines.Clip(mainLo_, mainHi_).ForEach([&](int t) {
-      const int p = Prev(Lookup::Own, t), q = Current(Lookup::Own, t);
-      // The end at the dabs first, as in LongPass: a run that cannot meet the visible cross
-      // lines costs no edge.
-      if (side == Side::E1) {
-        const int a = g.c1 - p - 1, b = g.c - q - 1;
-        if (a < b) {
-          if (PrevReaches(a) && a >= crossLo_) MainRun(t, g.E1(t), a);
-        } else if (CurrentReaches(b) && b >= crossLo_) {
-          MainRun(t, g.E1(t), b);
+    // What the lines read is copied first (the runs' pixel stores could alias it); the dabs'
+    // extents come from the padded copies where every line the pass reads lies within them.
+    const int c = g.c, c1 = g.c1, crossLo = crossLo_, crossHi = crossHi_;
+    const int prevLine = g.r - g.m1, currentLine = g.r - g.m;  // the dabs' line of main line t, less t
+    const LineRange visited = lines.Clip(mainLo_, mainHi_);
+    const auto each = [&](auto extent) {
+      visited.ForEach([&](int t) {
+        const int p = extent(t + prevLine), q = extent(t + currentLine);
+        // The end at the dabs first, as in LongPass: a run that cannot meet the visible cross
+        // lines costs no edge.
+        if (side == Side::E1) {
+          const int a = c1 - p - 1, b = c - q - 1;
+          if (a < b) {
+            if (std::abs(a - c1) <= Reach && a >= crossLo) MainRun(t, g.E1(t), a);
+          } else if (std::abs(b - c) <= Reach && b >= crossLo) {
+            MainRun(t, g.E1(t), b);
+          }
+        } else {
+          const int a = c1 + p + 1 + Far;
+          const int b = leftwardException ? LeftwardCurrentEnd(t) : c + q + 1 + Far;
+          if (a > b) {
+            if (std::abs(a - c1) <= Reach && a <= crossHi) MainRun(t, a, g.E2(t));
+          } else if (std::abs(b - c) <= Reach && b <= crossHi) {
+            MainRun(t, b, g.E2(t));
+          }
         }
-      } else {
-        const int a = g.c1 + p + 1 + Far;
-        const int b = leftwardException ? LeftwardCurrentEnd(t) : g.c + q + 1 + Far;
-        if (a > b) {
-          if (PrevReaches(a) && a <= crossHi_) MainRun(t, a, g.E2(t));
-        } else if (CurrentReaches(b) && b <= crossHi_) {
-          MainRun(t, b, g.E2(t));
-        }
-      }
-    });
+      });
+    };
+    const int low = visited.down ? std::max(visited.last, visited.lo) : std::max(visited.first, visited.lo);
+    const int high = visited.down ? std::min(visited.first, visited.hi) : std::min(visited.last, visited.hi);
+    const int* const padded = Far == 1 ? outline_.PaddedEvenLines() : outline_.PaddedOddLines();
+    if (low > high) return;
+    if (std::int64_t(low) + std::min(prevLine, currentLine) >= -DabOutline::PaddedReach &&
+        std::int64_t(high) + std::max(prevLine, currentLine) <= 2 * g.r + 2 + DabOutline::PaddedReach) {
+      each([padded](int j) { return padded[j]; });
+    } else {
+      each([this](int j) { return Own(j); });
+    }
   }
 
   void LongPass(Pass pass, LongRun kind, LineRange lines, Lookup pe = Lookup::Own) {
@@ -374,7 +391,7 @@ class SegmentPasses {
   // A span on a main-axis line: a column in the x-major cases; in the y-major cases a row,
   // which gets no run at all at or below StripTop.
   // A run wholly before or after the visible cross lines paints nothing and is left out.
-  void MainRun(int t, int from, int to) {
+  [[gnu::always_inline]] void MainRun(int t, int from, int to) {
     if (to < crossLo_ || from > crossHi_) return;
     if (g_.xMajor) {
       runs_.Column(t, from, to);
