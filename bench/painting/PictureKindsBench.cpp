@@ -8,9 +8,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "painting/BandedReplay.h"
@@ -44,7 +46,7 @@ double Seconds(Clock::time_point since) { return std::chrono::duration<double>(C
 // Serial replay (the iteration time), banded replay and QPainter on the same strokes.
 // threads: the threads the banded replay may use, as `pelluma-cli render --threads N` gives
 // it, 0 for the usable cores; it chooses its bands itself (the "bands" counter: their mean),
-// fewer on a busy machine. exactBands: exactly this many bands instead, whatever the machine.
+// fewer for little painting. exactBands: exactly this many bands instead, whatever the machine.
 void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, bool serial = true, bool qpainter = true,
                 int threads = 0, int exactBands = 0) {
   ChooseReplayThreads(threads);
@@ -68,7 +70,7 @@ void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, boo
     }
     pixels = white;
     const auto t1 = Clock::now();
-    bands += ReplayInBands(pixels, Discs(), StripTop, picture, false, {}, control).bands;
+    bands += ReplayInBands(pixels, Discs(), StripTop, picture, false, {}, control).tiles;
     benchmark::DoNotOptimize(pixels.Row(0));
     bandedTime += Seconds(t1);
     if (!serial) t = Seconds(t1);
@@ -137,7 +139,7 @@ BENCHMARK(BM_KindThreads)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The same kinds in exactly that many bands, on cores free or not: what the bands themselves
+// The same kinds in exactly that many bands, however little they paint: what the bands themselves
 // give.
 void BM_KindBands(benchmark::State& state) {
   const int bands = int(state.range(1));
@@ -146,6 +148,48 @@ void BM_KindBands(benchmark::State& state) {
 BENCHMARK(BM_KindBands)
     ->ArgNames({"kind", "bands"})
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {2, 4, 8, 15}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The banded replay on the usable cores with `busy` threads beside it that spin all the while,
+// as other programs keeping every core busy would, against the same replay on a quiet machine
+// in the same iteration: busy_over_quiet is how much longer it takes.
+void BM_KindBesideBusyThreads(benchmark::State& state) {
+  const PictureDocument picture = RecordStrokes(ScalingKind(int(state.range(0))));
+  const int busy = int(state.range(1));
+  const PixelArray white(Width, Height);
+  PixelArray pixels = white;
+  double quietTime = 0, busyTime = 0;
+  const auto replay = [&] {
+    pixels = white;
+    const auto t0 = Clock::now();
+    ReplayInBands(pixels, Discs(), StripTop, picture);
+    benchmark::DoNotOptimize(pixels.Row(0));
+    return Seconds(t0);
+  };
+  for (auto _ : state) {
+    quietTime += replay();
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> spinners;
+    for (int i = 0; i < busy; ++i)
+      spinners.emplace_back([&] {
+        while (!stop.load(std::memory_order_relaxed)) benchmark::ClobberMemory();
+      });
+    const double t = replay();
+    stop = true;
+    for (std::thread& t : spinners) t.join();
+    busyTime += t;
+    state.SetIterationTime(t);
+  }
+  const double n = double(state.iterations());
+  state.counters["quiet_ms"] = 1e3 * quietTime / n;
+  state.counters["busy_ms"] = 1e3 * busyTime / n;
+  state.counters["busy_over_quiet"] = busyTime / quietTime;
+}
+// kind as for BM_KindThreads; 15 spinning threads.
+BENCHMARK(BM_KindBesideBusyThreads)
+    ->ArgNames({"kind", "busy"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {15}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

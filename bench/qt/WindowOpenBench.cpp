@@ -76,7 +76,8 @@ struct OpeningWindow {
   // The picture opened as from the command line: the file is read, then replayed.
   void Open() { window->OpenAtStart(RandomWalkFile().string()); }
   void SpinUntil(const std::function<bool()>& done) {
-    while (!done()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // The overload with a time does not wait for events: it would keep a core busy.
+    while (!done()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   // Until the opened picture's replay has begun and ended.
   void SpinUntilShown() {

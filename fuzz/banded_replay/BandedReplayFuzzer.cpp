@@ -4,7 +4,6 @@
 // the serial replay and leave its history, StrokeJoined and delta.
 #include <cstdint>
 
-#include "painting/BandRuns.h"
 #include "painting/BandedReplay.h"
 #include "painting/PictureReplay.h"
 #include "support/FreshReplay.h"
@@ -15,9 +14,8 @@
 namespace {
 
 constexpr int BandThreads = 2;
-// The bands take a record's steps in pieces worked out apart: two pieces and the start of a
-// third put steps on both sides of a piece's edge.
-constexpr int BandedEntries = 2 * pelluma::RecordRuns::PieceEntries + 8;
+// Enough entries for strokes that cross the band edge many times.
+constexpr int BandedEntries = 136;
 
 }  // namespace
 

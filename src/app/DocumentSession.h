@@ -84,6 +84,9 @@ class DocumentSession {
   // it was shown (the mixture column with the pens it had, the indicators that were on).
   std::optional<JournalPalette> RecoveredPalette;
   std::optional<JournalPalette> RecoveredStrip;
+  // Repaints under way that will leave the recorded canvas the replay they make, checkpoints
+  // and all: until they end, an idle replay of the same records would be thrown away.
+  int PrimingRepaints = 0;
 
  private:
   bool NoteOutcome(RecordOutcome outcome);

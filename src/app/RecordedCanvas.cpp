@@ -17,7 +17,7 @@ CanvasSnapshots::CanvasSnapshots(std::vector<int> positions, int width, int rows
   for (int p : positions_) {
     Taken t;
     t.records = p;
-    // Left unfilled: the bands' copies touch the pages, each its own rows, on their threads.
+    // Left unfilled: the tiles' copies touch the pages, each its own pixels, on their threads.
     t.rows.reset(new PixelArray::Word[std::size_t(width) * std::size_t(rows)]);
     taken.push_back(std::move(t));
   }
@@ -33,11 +33,14 @@ bool CanvasSnapshots::Wants(int records) const {
   return std::binary_search(positions_.begin(), positions_.end(), records);
 }
 
-void CanvasSnapshots::TakeRows(int records, const PixelArray& pixels, int top, int bottom) {
+void CanvasSnapshots::TakeArea(int records, const PixelArray& pixels, int top, int bottom, int left, int right) {
   Taken* t = Find(records);
   if (!t) return;
+  left = std::max(left, 0), right = std::min(right, width_);
+  if (left >= right) return;
   for (int y = std::max(top, 0); y < std::min(bottom, rows_); ++y)
-    std::copy_n(pixels.Row(y), width_, t->rows.get() + std::size_t(y) * std::size_t(width_));
+    std::copy(pixels.Row(y) + left, pixels.Row(y) + right,
+              t->rows.get() + std::size_t(y) * std::size_t(width_) + std::size_t(left));
 }
 
 void CanvasSnapshots::TakeState(int records, const StrokeHistory& history, bool strokeJoined, SegmentDelta delta) {

@@ -28,7 +28,7 @@ class CanvasSnapshots : public ReplaySnapshots {
  public:
   CanvasSnapshots(std::vector<int> positions, int width, int rows);
   bool Wants(int records) const override;
-  void TakeRows(int records, const PixelArray& pixels, int top, int bottom) override;
+  void TakeArea(int records, const PixelArray& pixels, int top, int bottom, int left, int right) override;
   void TakeState(int records, const StrokeHistory& history, bool strokeJoined, SegmentDelta delta) override;
 
   struct Taken {

@@ -18,7 +18,7 @@ void ScribbleWindow::EvTimer(const Message&) {
   ReportJournalFailure();
   // Idle time keeps the recorded canvas up with the records painting stored, a few at a tick,
   // so that an undo replays little.
-  if (stroke_.ButtonHeld() || session_.Picture->Count() == 0) return;
+  if (stroke_.ButtonHeld() || session_.Picture->Count() == 0 || session_.PrimingRepaints > 0) return;
   session_.RecordedCanvasOn(discs_, strip_.Layout.StripTop)
       .CatchUp(*session_.Picture, std::chrono::steady_clock::now() + IdleReplayTime);
 }

@@ -40,9 +40,17 @@ class PictureRepaint : public RepaintJob {
         startJoined_(stroke.StrokeJoined),
         startSegment_(stroke.Segment) {
     // A replay that can prime the recorded canvas leaves it checkpoints on the way.
-    if (MayPrime() && Picture().Count() > 0)
+    if (MayPrime() && Picture().Count() > 0) {
       snapshots_ = RecordedCanvas::PlanSnapshots(Picture().Count(), stripTop_, ClientWidth);
+      ++session_.PrimingRepaints;
+      priming_ = true;
+    }
   }
+  ~PictureRepaint() override {
+    if (priming_) --session_.PrimingRepaints;
+  }
+  PictureRepaint(const PictureRepaint&) = delete;
+  PictureRepaint& operator=(const PictureRepaint&) = delete;
 
   bool Instant() const override { return Picture().Count() == 0 && !withBuffer_; }
 
@@ -110,6 +118,7 @@ class PictureRepaint : public RepaintJob {
   bool startJoined_;
   SegmentDelta startSegment_;
   std::unique_ptr<CanvasSnapshots> snapshots_;
+  bool priming_ = false;  // counted in the session's PrimingRepaints
   ReplayEnd end_;
 };
 

@@ -14,6 +14,8 @@ MergingOpaqueRuns::MergingOpaqueRuns(DrawingSurface& surface, Colour paint, int 
       word_(PixelArray::ToWord(paint)),
       columns_(surface.Pixels().WriteBottom()),
       width_(surface.Pixels().Width()),
+      firstColumn_(surface.Pixels().WriteLeft()),
+      lastColumn_(surface.Pixels().WriteRight() - 1),
       rowTop_(surface.Pixels().WriteTop()),
       rowBottom_(surface.Pixels().WriteBottom() - 1) {
   // The lines are kept from one record to the next, so that a record does not pay for a fresh

@@ -33,7 +33,8 @@ class PixelRuns {
       : pixels_(surface.Pixels()),
         base_(pixels_.Row(0)),
         stride_(std::size_t(pixels_.Stride())),
-        width_(pixels_.Width()),
+        firstColumn_(pixels_.WriteLeft()),
+        lastColumn_(pixels_.WriteRight() - 1),
         writeTop_(pixels_.WriteTop()),
         columnBottom_(std::min(pixels_.WriteBottom(), stripTop) - 1),
         rowBottom_(pixels_.WriteBottom() - 1) {}
@@ -42,7 +43,7 @@ class PixelRuns {
   PixelRuns& operator=(const PixelRuns&) = delete;
 
  public:
-  VisibleLines Visible() const { return {0, int(width_ - 1), int(writeTop_), int(columnBottom_)}; }
+  VisibleLines Visible() const { return {int(firstColumn_), int(lastColumn_), int(writeTop_), int(columnBottom_)}; }
   void Flush() {
     if (left_ <= right_) pixels_.MarkDirty(int(left_), int(top_), int(right_), int(bottom_));
     left_ = top_ = INT_MAX, right_ = bottom_ = INT_MIN;
@@ -52,7 +53,7 @@ class PixelRuns {
   template <class Op>
   void ColumnRun(int x, int yFrom, int yTo, Op op) {
     const Bound first = std::max<Bound>(yFrom, writeTop_), last = std::min<Bound>(yTo, columnBottom_);
-    if (x < 0 || x >= width_ || first > last) return;
+    if (x < firstColumn_ || x > lastColumn_ || first > last) return;
     PixelArray::Word* p = base_ + std::size_t(first) * stride_ + std::size_t(x);
     const std::size_t stride = stride_;
     for (Bound n = last - first + 1; n > 0; --n, p += stride) op(*p);
@@ -64,7 +65,7 @@ class PixelRuns {
   template <class Op>
   void ColumnAlongRows(ColumnsAsRows& columns, int x, int yFrom, int yTo, Op op) {
     const Bound first = std::max<Bound>(yFrom, writeTop_), last = std::min<Bound>(yTo, columnBottom_);
-    if (x < 0 || x >= width_ || first > last) return;
+    if (x < firstColumn_ || x > lastColumn_ || first > last) return;
     columns.Column(x, int(first), int(last), RowPainter(op));
     Note(x, first, x, last);
   }
@@ -80,10 +81,10 @@ class PixelRuns {
   void CapRowRuns(int top, int kFirst, int kLast, const CapSpans& spans, Op op) {
     const Bound first = std::max<Bound>(Bound{top} + kFirst, writeTop_),
                 last = std::min<Bound>(Bound{top} + kLast, rowBottom_);
-    const Bound rightmost = width_ - 1;
+    const Bound leftmost = firstColumn_, rightmost = lastColumn_;
     Bound left = INT_MAX, right = INT_MIN, highest = INT_MAX, lowest = INT_MIN;
     const auto span = [&](PixelArray::Word * row, Bound y, Bound from, Bound to) __attribute__((always_inline)) {
-      from = std::max<Bound>(from, 0), to = std::min(to, rightmost);
+      from = std::max(from, leftmost), to = std::min(to, rightmost);
       if (from > to) return;
       op(row + from, row + to + 1);
       left = std::min(left, from), right = std::max(right, to), highest = std::min(highest, y), lowest = y;
@@ -101,7 +102,7 @@ class PixelRuns {
 
   template <class Op>
   void RowRun(int xFrom, int xTo, int y, Op op) {
-    const Bound first = std::max<Bound>(xFrom, 0), last = std::min<Bound>(xTo, width_ - 1);
+    const Bound first = std::max<Bound>(xFrom, firstColumn_), last = std::min<Bound>(xTo, lastColumn_);
     if (y < writeTop_ || y > rowBottom_ || first > last) return;
     PixelArray::Word* row = base_ + std::size_t(y) * stride_;
     op(row + first, row + last + 1);
@@ -124,8 +125,8 @@ class PixelRuns {
   PixelArray& pixels_;
   PixelArray::Word* base_;
   std::size_t stride_;
-  Bound width_, writeTop_;
-  Bound columnBottom_;  // the last row a column run may write: above StripTop and in the array
+  Bound firstColumn_, lastColumn_, writeTop_;  // the columns and the first row it may write
+  Bound columnBottom_;                         // the last row a column run may write: above StripTop and in the array
   Bound rowBottom_;
   Bound left_ = INT_MAX, top_ = INT_MAX, right_ = INT_MIN, bottom_ = INT_MIN;
 };
@@ -206,7 +207,7 @@ class MergingOpaqueRuns : PixelRuns {
 
   // Inlined into the passes: a run is a few instructions here, the call cost as much again.
   [[gnu::always_inline]] void Column(int x, int yFrom, int yTo) {
-    if (x < 0 || x >= width_ || yFrom > yTo) return;
+    if (x < firstColumn_ || x > lastColumn_ || yFrom > yTo) return;
     Pending& s = spans_->columns[std::size_t(x)];
     if (s.from > s.to) return Start(s, yFrom, yTo, columnLo_, columnHi_, x);
     if (Joins(s, yFrom, yTo)) return;
@@ -297,7 +298,7 @@ class MergingOpaqueRuns : PixelRuns {
   ColumnsAsRows columns_;   // Flush() paints the pending columns, side by side, along rows
   CapSpans::Marks rest_;    // the lines CapRows leaves to itself
   CapLineMarks lineMarks_;  // the lines CapLines leaves to itself
-  int width_, rowTop_, rowBottom_;
+  int width_, firstColumn_, lastColumn_, rowTop_, rowBottom_;
   int rowLo_ = INT_MAX, rowHi_ = INT_MIN, columnLo_ = INT_MAX, columnHi_ = INT_MIN;  // lines that may be pending
 };
 

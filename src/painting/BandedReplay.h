@@ -1,10 +1,11 @@
-// The replay of a whole picture on all cores: the canvas is cut into horizontal bands, one
-// thread each, and every band replays every record, painting only its own rows. The engine
-// steps' geometry is worked out once, a few records ahead, by whichever threads are free (see
-// BandRuns.h); each band applies its share of the runs in the engine's order in place of the
-// engine call. A pixel sees exactly the operations of the serial replay in the same order (each
-// one depends only on the pixel and on the record's paint), so the result is the serial
-// replay's, pixel for pixel, and so is the state the replay leaves.
+// The replay of a whole picture on all cores: the canvas is cut into tiles, one thread each, at
+// rows and columns that share out the painting about evenly, and every tile replays every
+// record on its own pixels only, running the engines itself (their lines are clipped to the
+// tile in both directions) and passing by the steps and the records whose brush cannot reach
+// it. The tiles share nothing while they paint, so no tile ever waits for another. A pixel sees
+// exactly the operations of the serial replay in the same order (each one depends only on the
+// pixel and on the record's paint), so the result is the serial replay's, pixel for pixel, and
+// so is the state the replay leaves.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -17,25 +18,27 @@
 
 namespace pelluma {
 
-// Copies of the replay's state after chosen records, taken by the bands as they pass: each band
-// hands over its own rows, so the calls of different bands may come at once; band 0 also hands
-// over the replay's history, StrokeJoined and delta, which every band has alike.
+// Copies of the replay's state after chosen records, taken by the tiles as they pass: each tile
+// hands over its own pixels, so the calls of different tiles may come at once; tile 0 also
+// hands over the replay's history, StrokeJoined and delta, which every tile has alike.
 class ReplaySnapshots {
  public:
   virtual ~ReplaySnapshots() = default;
   virtual bool Wants(int records) const = 0;
-  virtual void TakeRows(int records, const PixelArray& pixels, int top, int bottom) = 0;
+  // Rows top .. bottom - 1 of columns left .. right - 1 of `pixels`.
+  virtual void TakeArea(int records, const PixelArray& pixels, int top, int bottom, int left, int right) = 0;
   virtual void TakeState(int records, const StrokeHistory& history, bool strokeJoined, SegmentDelta delta) = 0;
 };
 
-// What a caller off the GUI thread hands the replay: a report of the records every band has
+// What a caller off the GUI thread hands the replay: a report of the records every tile has
 // replayed (called on the calling thread, about every 10 ms and once at the end) and a flag
 // that stops the replay between two records.
 struct ReplayControl {
   std::function<void(int done, int total)> progress;
   const std::atomic<bool>* cancel = nullptr;
-  // 0: up to the replay's thread count (ReplayThreadCount), no more than the cores free at the
-  // start, fewer for a small picture; else exactly this many.
+  // 0: up to the replay's thread count (ReplayThreadCount), fewer for a small picture; else
+  // exactly this many tiles. Tiles never wait for one another, so on a busy machine each still
+  // gets its share of the cores: fewer tiles would only get fewer shares.
   int threads = 0;
   ReplaySnapshots* snapshots = nullptr;
 };
@@ -47,20 +50,20 @@ struct ReplayEnd {
   StrokeHistory history;
   bool strokeJoined = false;
   SegmentDelta delta;
-  int bands = 1;  // the bands the replay cut the canvas into
+  int tiles = 1;  // the tiles the replay cut the canvas into
 };
 
 // Replays `picture` into `pixels` (which the caller has erased) as PictureReplay::ReplayPicture
 // does; strokeJoined and delta are the window's values before the repaint. The changed
-// rectangle of `pixels` grows by what the bands painted.
+// rectangle of `pixels` grows by what the tiles painted.
 ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t stripTop,
                         const PictureDocument& picture, bool strokeJoined = false, SegmentDelta delta = {},
                         const ReplayControl& control = {});
 
-// The bands ReplayInBands cuts `picture` into when it may use up to `threads` threads and is not
-// told a count: one while the painting is too little to share, or mostly of a kind the bands
-// cannot paint faster than the serial replay.
-int ReplayBandCount(const PictureDocument& picture, std::int16_t stripTop, int height, int threads);
+// The tiles ReplayInBands cuts `picture` into on a canvas of width x height when it may use up
+// to `threads` threads and is not told a count: one while the painting is too little to share,
+// or mostly of a kind the tiles cannot paint faster than the serial replay.
+int ReplayTileCount(const PictureDocument& picture, std::int16_t stripTop, int width, int height, int threads);
 
 // The number of threads a replay uses when not told: the one chosen last, else the cores the
 // process may use (UsableCores), at least one.

@@ -19,15 +19,15 @@ inline std::int16_t StepX(std::int16_t a, SegmentDelta d) { return std::int16_t(
 namespace detail {
 
 // Calls f(a) for the offsets a = step x i, 0 < i < count, whose column from + a, wrapped to a
-// 16-bit coordinate, lies in 0 .. width - 1. An x-major stretch has no length limit, and a
+// 16-bit coordinate, lies in left .. right - 1. An x-major stretch has no length limit, and a
 // picture file may hold points far apart, so only the columns that can take paint are visited.
 template <class F>
-void ForEachVisibleOffset(int from, int step, int count, int width, F f) {
+void ForEachVisibleOffset(int from, int step, int count, int left, int right, F f) {
   constexpr int Wrap = 65536;
   const int bases[3] = {step > 0 ? -Wrap : Wrap, 0, step > 0 ? Wrap : -Wrap};
   for (const int k : bases) {
-    int lo = step > 0 ? k - from : from - (k + width - 1);
-    int hi = step > 0 ? k + width - 1 - from : from - k;
+    int lo = step > 0 ? k + left - from : from - (k + right - 1);
+    int hi = step > 0 ? k + right - 1 - from : from - (k + left);
     if (lo < 1) lo = 1;
     if (hi > count - 1) hi = count - 1;
     for (int i = lo; i <= hi; ++i) f(step * i);
@@ -50,7 +50,7 @@ void FillStretch(PixelArray& pixels, HistoryPoint from, std::int16_t X, std::int
   const bool noWrap = lowRow >= INT16_MIN && highRow <= INT16_MAX && adx <= INT16_MAX;
   if (noWrap && (highRow < pixels.WriteTop() || lowRow >= pixels.WriteBottom())) return;
   if (adx > ady) {  // x-major; a tie goes to the y-major case
-    detail::ForEachVisibleOffset(from.x, d.Dx > 0 ? 1 : -1, adx, pixels.Width(), [&](int a) {
+    detail::ForEachVisibleOffset(from.x, d.Dx > 0 ? 1 : -1, adx, pixels.WriteLeft(), pixels.WriteRight(), [&](int a) {
       ApplyPixel(pixels, std::int16_t(from.x + a), std::int16_t(from.y + StepY(std::int16_t(a), d)), op);
     });
   } else if (ady < LongestYMajorStretch) {

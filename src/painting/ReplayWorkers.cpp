@@ -1,7 +1,5 @@
 #include "painting/ReplayWorkers.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 
@@ -55,12 +53,6 @@ ReplayWorkers& ReplayWorkers::Shared() {
 }
 
 ReplayWorkers::ReplayWorkers(int threads) {
-#ifdef M_ARENA_MAX
-  // The banded replay's run lists are grown on one thread and given back on another; with an
-  // allocation arena per thread the freed room lies scattered over fifteen of them and a long
-  // picture's replay took some 40 MB more than its runs. Two arenas keep it together.
-  mallopt(M_ARENA_MAX, 2);
-#endif
   threads_.reserve(std::size_t(threads));
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i] { Work(i); });
 }

@@ -20,9 +20,9 @@ namespace pelluma {
 // words (4 KB) every pixel of a column would fall into the same cache set, and the engines'
 // column runs would miss the cache on nearly every pixel. Only Row(y) knows where a row is.
 //
-// A band (Band()) is a view of some rows of another array: it reads every pixel of that array
-// but writes only its own rows, and keeps its own changed rectangle, so that one thread per
-// band can paint the same picture into one array at once.
+// A tile (Tile(), or Band() for whole rows) is a view of a rectangle of another array: it reads
+// every pixel of that array but writes only its own, and keeps its own changed rectangle, so
+// that one thread per tile can paint the same picture into one array at once.
 class PixelArray {
  public:
   using Word = std::uint32_t;
@@ -34,6 +34,7 @@ class PixelArray {
         stride_(StrideFor(width)),
         writeTop_(0),
         writeBottom_(height),
+        writeRight_(width),
         storage_(std::size_t(stride_) * std::size_t(height), White | Opaque),
         base_(storage_.data()) {}
 
@@ -45,16 +46,22 @@ class PixelArray {
     if (this == &other) return *this;
     width_ = other.width_, height_ = other.height_, stride_ = other.stride_;
     writeTop_ = other.writeTop_, writeBottom_ = other.writeBottom_;
+    writeLeft_ = other.writeLeft_, writeRight_ = other.writeRight_;
     storage_ = other.storage_;
     base_ = storage_.empty() ? other.base_ : storage_.data();
     dirty_ = other.dirty_;
     return *this;
   }
 
-  // Rows top .. bottom - 1 of `whole` (clamped to it) as a band that shares its pixels.
+  // Rows top .. bottom - 1 of `whole` (clamped to what it may write) as a band that shares its
+  // pixels.
   static PixelArray Band(PixelArray& whole, int top, int bottom) {
-    PixelArray band(whole, std::max(top, whole.writeTop_), std::min(bottom, whole.writeBottom_));
-    return band;
+    return Tile(whole, top, bottom, whole.writeLeft_, whole.writeRight_);
+  }
+  // Columns left .. right - 1 of those rows.
+  static PixelArray Tile(PixelArray& whole, int top, int bottom, int left, int right) {
+    return PixelArray(whole, std::max(top, whole.writeTop_), std::min(bottom, whole.writeBottom_),
+                      std::max(left, whole.writeLeft_), std::min(right, whole.writeRight_));
   }
 
   int Width() const { return width_; }
@@ -63,20 +70,22 @@ class PixelArray {
   Word* Row(int y) { return base_ + std::size_t(y) * std::size_t(stride_); }
   const Word* Row(int y) const { return base_ + std::size_t(y) * std::size_t(stride_); }
 
-  // The rows this array may write: all of them, or a band's.
+  // The rows and columns this array may write: all of them, or a tile's.
   int WriteTop() const { return writeTop_; }
   int WriteBottom() const { return writeBottom_; }  // one past the last
+  int WriteLeft() const { return writeLeft_; }
+  int WriteRight() const { return writeRight_; }  // one past the last
 
   bool Contains(int x, int y) const { return unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_); }
-  bool Writable(int x, int y) const { return unsigned(x) < unsigned(width_) && y >= writeTop_ && y < writeBottom_; }
+  bool Writable(int x, int y) const { return x >= writeLeft_ && x < writeRight_ && y >= writeTop_ && y < writeBottom_; }
 
   // Clips the span x0 .. x1 of row y to the writable pixels; false when nothing is left. The
-  // painters' row runs clip through it (the engines' runs clip to WriteTop and WriteBottom
+  // painters' row runs clip through it (the engines' runs clip to the writable rectangle
   // themselves).
   bool ClipRowSpan(int y, int& x0, int& x1) const {
     if (y < writeTop_ || y >= writeBottom_) return false;
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, width_ - 1);
+    x0 = std::max(x0, writeLeft_);
+    x1 = std::min(x1, writeRight_ - 1);
     return x0 <= x1;
   }
 
@@ -114,8 +123,9 @@ class PixelArray {
   Colour Get(int x, int y) const { return Contains(x, y) ? FromWord(Row(y)[x]) : InvalidColour; }
 
   void Fill(Colour c) {
-    for (int y = writeTop_; y < writeBottom_; ++y) FillRun(Row(y), Row(y) + width_, ToWord(c));
-    MarkDirty(0, writeTop_, width_ - 1, writeBottom_ - 1);
+    if (writeLeft_ >= writeRight_) return;
+    for (int y = writeTop_; y < writeBottom_; ++y) FillRun(Row(y) + writeLeft_, Row(y) + writeRight_, ToWord(c));
+    MarkDirty(writeLeft_, writeTop_, writeRight_ - 1, writeBottom_ - 1);
   }
 
   // The changed rectangle, inclusive; empty when left > right.
@@ -143,12 +153,14 @@ class PixelArray {
   }
 
  private:
-  PixelArray(PixelArray& whole, int top, int bottom)
+  PixelArray(PixelArray& whole, int top, int bottom, int left, int right)
       : width_(whole.width_),
         height_(whole.height_),
         stride_(whole.stride_),
         writeTop_(top),
         writeBottom_(std::max(top, bottom)),
+        writeLeft_(left),
+        writeRight_(std::max(left, right)),
         base_(whole.base_) {}
 
   // The width rounded up to whole cache lines (16 words), plus one line more when that would
@@ -163,6 +175,8 @@ class PixelArray {
   int stride_ = 0;
   int writeTop_ = 0;
   int writeBottom_ = 0;
+  int writeLeft_ = 0;
+  int writeRight_ = 0;
   std::vector<Word> storage_;  // empty in a band
   Word* base_ = nullptr;
   Rect dirty_;

@@ -9,10 +9,7 @@
 #include <vector>
 
 #include "document/PointRecorder.h"
-#include "engines/EngineRuns.h"
-#include "engines/EvenSegmentEngine.h"
-#include "engines/OddSegmentEngine.h"
-#include "painting/BandRuns.h"
+#include "painting/BandCuts.h"
 #include "painting/BandedReplay.h"
 #include "painting/PaintingTestSupport.h"
 #include "painting/PictureReplay.h"
@@ -52,13 +49,13 @@ PictureDocument BigBrushStrokes(std::uint8_t dilution) {
 // runs one by one do not beat on any number of threads; watery paint is shared out.
 TEST(BandedReplay, ReplaysBigOpaqueDabsInShortStepsInOneBandAndSharesOutWateryOnes) {
   const PictureDocument opaque = BigBrushStrokes(0), watery = BigBrushStrokes(8);
-  EXPECT_EQ(ReplayBandCount(opaque, Strip, 728, 15), 1);
-  EXPECT_GT(ReplayBandCount(watery, Strip, 728, 15), 1);
-  EXPECT_EQ(ReplayBandCount(watery, Strip, 728, 1), 1);
+  EXPECT_EQ(ReplayTileCount(opaque, Strip, 1024, 728, 15), 1);
+  EXPECT_GT(ReplayTileCount(watery, Strip, 1024, 728, 15), 1);
+  EXPECT_EQ(ReplayTileCount(watery, Strip, 1024, 728, 1), 1);
   PictureDocument both(LargestPictureCapacity, 50);
   for (const PictureDocument* p : {&opaque, &watery})
     for (int i = 0; i < p->Count(); ++i) both.Append(std::make_unique<StrokeRecord>(p->Record(i)));
-  EXPECT_GT(ReplayBandCount(both, Strip, 728, 15), 1);
+  EXPECT_GT(ReplayTileCount(both, Strip, 1024, 728, 15), 1);
 }
 
 TEST(BandedReplay, ReportsProgressUpToEveryRecordAndMarksWhatItPainted) {
@@ -184,69 +181,28 @@ TEST(BandedReplay, AChosenThreadCountHoldsUntilItIsCleared) {
 #endif
 }
 
-// The runs of an engine step worked out once and cut into bands: every run lies in its band,
-// and the bands applying their runs (mixing paint, so that order counts) paint exactly what the
-// engine paints directly, with the same result.
-TEST(BandRuns, BandsApplyingTheirRunsPaintWhatTheEngineDoes) {
-  PictureRandom r(99);
-  Client direct, banded;
-  BandRows rows;
-  const int height = direct.pixels.Height();
-  for (const int top : {0, 37, 38, 200, 401, 507, 600}) rows.top.push_back(top);
-  rows.top.push_back(height);
-  rows.bandOf.resize(std::size_t(height));
-  for (std::size_t b = 0; b + 1 < rows.top.size(); ++b)
-    for (int y = rows.top[b]; y < rows.top[b + 1]; ++y) rows.bandOf[std::size_t(y)] = int(b);
-  RecordRuns runs;
-  int painted = 0;
-  for (int n = 0; n < 3000; ++n) {
-    const MixPaint paint{std::uint8_t(r.In(1, 60)), std::uint8_t(r.In(0, 255)), 20, std::uint8_t(r.In(0, 255))};
-    const int brush = r.In(0, 255);
-    const auto coordinate = [&](int lo, int hi) { return r.In(0, 9) == 0 ? r.In(-3000, 4000) : r.In(lo, hi); };
-    const int X = coordinate(-100, 1100), Y = coordinate(-100, 600);
-    const int reach = r.In(0, 3) == 0 ? 400 : brush + 2;
-    StrokeHistory h;
-    h.Restart({std::int16_t(X + r.In(-reach, reach)), std::int16_t(Y + r.In(-reach, reach))});
-    if (r.In(0, 1))
-      h.MoveOn({std::int16_t(h.Prev1.x + r.In(-reach, reach)), std::int16_t(h.Prev1.y + r.In(-reach, reach))});
-    if (r.In(0, 1))
-      h.MoveOn({std::int16_t(h.Prev1.x + r.In(-reach, reach)), std::int16_t(h.Prev1.y + r.In(-reach, reach))});
-    const StepPoints step = StepOf(h, std::int16_t(X), std::int16_t(Y));
-    const std::int16_t size = ShapeOf(std::uint8_t(brush)).Size;
-    const DiscRow& row = Discs()[(size - 1) / 2];
-    const auto engine = [&](auto& runs) {
-      std::int16_t s = size;
-      return size % 2 == 1 ? OddSegmentEngine(runs, step, s, Strip, row) : EvenSegmentEngine(runs, step, s, Strip, row);
-    };
-    EngineResult expected;
-    {
-      MixingRuns plain(direct.surface, paint, Strip);
-      expected = engine(plain);
-    }
-    const int index = n % PointBufferSize;
-    const int piece = index / RecordRuns::PieceEntries;
-    BandRunRecorder recorder(banded.pixels.Width(), height, Strip, rows, runs.pieces[std::size_t(piece)]);
-    recorder.BeginStep(index);
-    EXPECT_EQ(engine(recorder), expected) << n;
-    for (std::size_t b = 0; b + 1 < rows.top.size(); ++b) {
-      for (const BandRun& run : runs.pieces[std::size_t(piece)][b].runs) {
-        if (run.kind == BandRun::Step || run.kind == BandRun::Along) continue;
-        const int top = run.kind == BandRun::Column ? run.from : run.line;
-        const int bottom = run.kind == BandRun::Column ? run.to
-                           : run.kind == BandRun::Row  ? run.line
-                                                       : run.line + run.to - 1;
-        ASSERT_GE(top, rows.top[b]) << n;
-        ASSERT_LT(bottom, rows.top[b + 1]) << n;
-      }
-      PixelArray band = PixelArray::Band(banded.pixels, rows.top[b], rows.top[b + 1]);
-      DrawingSurface surface(band);
-      MixingRuns pixelRuns(surface, paint, Strip);
-      BandRunReader(runs, RecordRuns::Pieces, int(b)).Apply(index, pixelRuns);
-    }
-    painted += direct.pixels.TakeDirty().Empty() ? 0 : 1;
-  }
-  EXPECT_GT(painted, 1000);
-  EXPECT_TRUE(SamePixels(direct.pixels, banded.pixels));
+// The bands are cut where the work is: narrow bands over busy rows, wide ones over empty rows,
+// never narrower than the fewest rows asked for, and fewer bands where the rows are too few.
+TEST(BandCuts, ShareTheWorkOutEvenlyWithinTheNarrowestBand) {
+  struct Case {
+    std::vector<long> work;
+    int bands, minRows;
+    std::vector<int> tops;
+  };
+  const auto rows = [](int n, long busy, int busyRows) {
+    std::vector<long> w(std::size_t(n), 0);
+    for (int y = 0; y < busyRows; ++y) w[std::size_t(y)] = busy;
+    return w;
+  };
+  const Case cases[] = {
+      {rows(100, 5, 100), 4, 8, {0, 25, 50, 75, 100}},
+      {rows(100, 0, 0), 4, 8, {0, 25, 50, 75, 100}},
+      {rows(100, 1000, 20), 4, 8, {0, 8, 16, 24, 100}},
+      {rows(100, 1000, 40), 2, 1, {0, 21, 100}},  // the empty rows count a little too
+      {rows(20, 5, 20), 5, 8, {0, 10, 20}},
+      {rows(5, 5, 5), 3, 8, {0, 5}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CutRowsByWork(c.work, c.bands, c.minRows), c.tops) << c.tops.size();
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+// Where the banded replay cuts the canvas: at rows that give every band about the same share of
+// the painting, as a rough measure of it per row tells.
+#pragma once
+#include <vector>
+
+namespace pelluma {
+
+// The first row of each of `bands` bands over rows 0 .. rowWork.size() - 1, and one entry more,
+// rowWork.size(): each band's rows hold about the same share of rowWork, and no band is
+// narrower than minRows rows (fewer bands where the rows do not allow so many). Rows of no work
+// are shared out evenly.
+std::vector<int> CutRowsByWork(const std::vector<long>& rowWork, int bands, int minRows);
+
+}  // namespace pelluma
