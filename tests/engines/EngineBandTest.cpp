@@ -1,6 +1,6 @@
-// The engines on a band of rows (a DrawingSurface over PixelArray::Band): each band paints
-// exactly its own rows of what the same call paints on the whole canvas, and nothing else,
-// with every family's runs, whatever the rows the engine leaves out for the band.
+// The engines on a band of rows or a tile (a DrawingSurface over PixelArray::Band or Tile): each
+// paints exactly its own pixels of what the same call paints on the whole canvas, and nothing
+// else, with every family's runs, whatever the lines the engine leaves out for it.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -25,10 +25,15 @@ PixelArray Canvas(std::mt19937& random) {
 
 enum class Family { Opaque, Merging, Mixing };
 
-// The step painted by one family's runs into rows top .. bottom - 1 of `pixels` (all of them
-// when top is 0 and bottom the height).
-void Paint(PixelArray& pixels, int top, int bottom, Family family, const Step& s) {
-  PixelArray band = PixelArray::Band(pixels, top, bottom);
+// Where a view may write: rows top .. bottom - 1, columns left .. right - 1.
+struct Area {
+  int top, bottom, left = 0, right = Width;
+  bool Holds(int x, int y) const { return y >= top && y < bottom && x >= left && x < right; }
+};
+
+// The step painted by one family's runs into `area` of `pixels`.
+void Paint(PixelArray& pixels, const Area& area, Family family, const Step& s) {
+  PixelArray band = PixelArray::Tile(pixels, area.top, area.bottom, area.left, area.right);
   DrawingSurface surface(band);
   const Colour paint = PaletteRgb(30, 160, 90);
   switch (family) {
@@ -68,25 +73,27 @@ Step RandomStep(std::mt19937& random) {
   return s;
 }
 
-TEST(EngineBands, EachBandPaintsExactlyItsRowsOfTheWholeCanvasResult) {
+TEST(EngineBands, EachBandAndTilePaintsExactlyItsPixelsOfTheWholeCanvasResult) {
   std::mt19937 random(34);
   const PixelArray canvas = Canvas(random);
-  std::uniform_int_distribution<int> offset(-40, Height), rows(1, 40);
+  std::uniform_int_distribution<int> offset(-40, Height), column(-40, Width), lines(1, 60);
   for (int i = 0; i < 300; ++i) {
     const Step s = RandomStep(random);
     for (const Family family : {Family::Opaque, Family::Merging, Family::Mixing}) {
       PixelArray whole = canvas;
-      Paint(whole, 0, Height, family, s);
-      for (int b = 0; b < 4; ++b) {
-        const int top = b == 0 ? 0 : offset(random), bottom = top + (b == 1 ? 34 : rows(random));
+      Paint(whole, {0, Height}, family, s);
+      for (int b = 0; b < 5; ++b) {
+        // The whole canvas as a band, a band of 34 rows, bands and tiles anywhere.
+        const int top = b == 0 ? 0 : offset(random), bottom = b == 0 ? Height : top + (b == 1 ? 34 : lines(random));
+        const int left = b < 3 ? 0 : column(random), right = b < 3 ? Width : left + lines(random);
+        const Area area{top, bottom, left, right};
         PixelArray banded = canvas;
-        Paint(banded, top, bottom, family, s);
-        for (int y = 0; y < Height; ++y) {
-          const PixelArray& expected = y >= top && y < bottom ? whole : canvas;
+        Paint(banded, area, family, s);
+        for (int y = 0; y < Height; ++y)
           for (int x = 0; x < Width; ++x)
-            ASSERT_EQ(banded.Get(x, y), expected.Get(x, y)) << Describe(s) << " family " << int(family) << " band "
-                                                            << top << ".." << bottom << " at " << x << "," << y;
-        }
+            ASSERT_EQ(banded.Get(x, y), (area.Holds(x, y) ? whole : canvas).Get(x, y))
+                << Describe(s) << " family " << int(family) << " rows " << top << ".." << bottom << " columns " << left
+                << ".." << right << " at " << x << "," << y;
       }
     }
   }
