@@ -155,8 +155,14 @@ template <int N>
   __builtin_memcpy(&rows[N / 2].from, &high, sizeof high);
 }
 
+template <class V>
+[[gnu::always_inline]] inline void Store(int* p, V v) {
+  __builtin_memcpy(p, &v, sizeof v);
+}
+
 template <int N, int Far, bool Forward>
-[[gnu::always_inline]] inline Lanes<N> JoinLines(const CapDabs& d, int k, const CapLine& l, PendingSpan* rows) {
+[[gnu::always_inline]] inline Lanes<N> JoinLines(const CapDabs& d, int k, const CapLine& l, PendingSpan* rows,
+                                                 CapSpans& spans) {
   using V = Lanes<N>;
   const V e = Load<V>(d.own + k), e1 = Load<V>(d.dab1 + k), e2 = Load<V>(d.dab2 + k), e3 = Load<V>(d.dab3 + k),
           t3 = Load<V>(d.dab3Trailing + k);
@@ -181,6 +187,11 @@ template <int N, int Far, bool Forward>
     trailFrom = Max<V>(past1, Max<V>(past2, trailPast3)), trailTo = right;
     trailing = in1 & (right >= past1);
   }
+  // The spans are kept for the lines the caller joins again.
+  const std::size_t i = std::size_t(k);
+  Store(&spans.leadFrom[i], leadFrom), Store(&spans.leadTo[i], leadTo);
+  Store(&spans.trailFrom[i], trailFrom), Store(&spans.trailTo[i], trailTo);
+  Store(&spans.flags[i], (visible & CapLineSpans::Visible) | (trailing & CapLineSpans::Trailing));
   V from, to;
   LoadPending<N>(rows, from, to);
   V leftLines = JoinLanes<V>(from, to, visible, leadFrom, leadTo);
@@ -193,7 +204,7 @@ template <int N, int Far, bool Forward>
 
 template <int N, int Far, bool Forward>
 [[gnu::always_inline]] inline bool JoinAllCapLines(const CapDabs& dabs, int kFirst, int kLast, const CapLine l,
-                                                   PendingSpan* rows, int* marks) {
+                                                   PendingSpan* rows, int* marks, CapSpans& spans) {
   // The leading span as JoinPlainCapRows takes it, and then the trailing one where the leading
   // one needed nothing more: a line is left only where a span neither starts its row's pending
   // span nor joins it. Joining again what joined is no change, so the caller may take such a
@@ -204,7 +215,7 @@ template <int N, int Far, bool Forward>
   static_assert(sizeof(PendingSpan) == 2 * sizeof(int));
   Lanes<N> any{};
   const auto group = [&](int k) __attribute__((always_inline)) {
-    const Lanes<N> left = JoinLines<N, Far, Forward>(dabs, k, l, rows + (k - kFirst)) & 1;
+    const Lanes<N> left = JoinLines<N, Far, Forward>(dabs, k, l, rows + (k - kFirst), spans) & 1;
     __builtin_memcpy(marks + k, &left, sizeof left);
     any |= left;
   };
@@ -216,6 +227,9 @@ template <int N, int Far, bool Forward>
   for (const int lane : lanes) anyLeft |= lane;
   for (; k <= kLast; ++k) {
     const CapLineSpans s = SpansOfLine<Far, Forward>(dabs, k, l);
+    const std::size_t i = std::size_t(k);
+    spans.leadFrom[i] = s.leadFrom, spans.leadTo[i] = s.leadTo;
+    spans.trailFrom[i] = s.trailFrom, spans.trailTo[i] = s.trailTo, spans.flags[i] = s.flags;
     PendingSpan& p = rows[k - kFirst];
     const int visible = s.flags & CapLineSpans::Visible, trailing = s.flags >> 1 & 1;
     const int lead = JoinSpan(p.from, p.to, visible, s.leadFrom, s.leadTo);
@@ -228,12 +242,13 @@ template <int N, int Far, bool Forward>
 
 template <int N>
 [[gnu::always_inline]] inline bool JoinCapLinesOf(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast,
-                                                  const CapLine& l, PendingSpan* rows, CapLineMarks& rest) {
+                                                  const CapLine& l, PendingSpan* rows, CapLineMarks& rest,
+                                                  CapSpans& spans) {
   int* const marks = rest.data();
-  if (far == 0 && forward) return JoinAllCapLines<N, 0, true>(dabs, kFirst, kLast, l, rows, marks);
-  if (far == 0) return JoinAllCapLines<N, 0, false>(dabs, kFirst, kLast, l, rows, marks);
-  if (forward) return JoinAllCapLines<N, 1, true>(dabs, kFirst, kLast, l, rows, marks);
-  return JoinAllCapLines<N, 1, false>(dabs, kFirst, kLast, l, rows, marks);
+  if (far == 0 && forward) return JoinAllCapLines<N, 0, true>(dabs, kFirst, kLast, l, rows, marks, spans);
+  if (far == 0) return JoinAllCapLines<N, 0, false>(dabs, kFirst, kLast, l, rows, marks, spans);
+  if (forward) return JoinAllCapLines<N, 1, true>(dabs, kFirst, kLast, l, rows, marks, spans);
+  return JoinAllCapLines<N, 1, false>(dabs, kFirst, kLast, l, rows, marks, spans);
 }
 
 [[gnu::always_inline]] inline bool JoinPlainLines(PendingSpan* rows, const CapSpans& spans, int kFirst, int kLast,
@@ -269,12 +284,12 @@ PELLUMA_AVX2 bool JoinAvx2(PendingSpan* rows, const CapSpans& spans, int kFirst,
 }
 
 bool JoinCapLinesBaseline(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
-                          PendingSpan* rows, CapLineMarks& rest) {
-  return JoinCapLinesOf<4>(far, forward, dabs, kFirst, kLast, l, rows, rest);
+                          PendingSpan* rows, CapLineMarks& rest, CapSpans& spans) {
+  return JoinCapLinesOf<4>(far, forward, dabs, kFirst, kLast, l, rows, rest, spans);
 }
 PELLUMA_AVX2 bool JoinCapLinesAvx2(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
-                                   PendingSpan* rows, CapLineMarks& rest) {
-  return JoinCapLinesOf<8>(far, forward, dabs, kFirst, kLast, l, rows, rest);
+                                   PendingSpan* rows, CapLineMarks& rest, CapSpans& spans) {
+  return JoinCapLinesOf<8>(far, forward, dabs, kFirst, kLast, l, rows, rest, spans);
 }
 
 bool UseAvx2() { return HaveAvx2Build && ActiveVectorLevel() == VectorLevel::Avx2; }
@@ -288,9 +303,9 @@ void WorkOutCapSpans(int far, bool forward, const int* own, const int* dab1, con
 }
 
 bool JoinCapLines(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
-                  PendingSpan* rows, CapLineMarks& rest) {
-  if (UseAvx2()) return JoinCapLinesAvx2(far, forward, dabs, kFirst, kLast, l, rows, rest);
-  return JoinCapLinesBaseline(far, forward, dabs, kFirst, kLast, l, rows, rest);
+                  PendingSpan* rows, CapLineMarks& rest, CapSpans& spans) {
+  if (UseAvx2()) return JoinCapLinesAvx2(far, forward, dabs, kFirst, kLast, l, rows, rest, spans);
+  return JoinCapLinesBaseline(far, forward, dabs, kFirst, kLast, l, rows, rest, spans);
 }
 
 CapLineSpans CapSpansOfLine(int far, bool forward, const CapDabs& d, int k, const CapLine& l) {

@@ -75,7 +75,7 @@ struct CapDabs {
   const int *own, *dab1, *dab2, *dab3, *dab3Trailing;
 };
 
-// Line k's spans, as the loops over all lines work them out.
+// Line k's spans, as the loops over all lines work them out (the plain rule, for the tests).
 CapLineSpans CapSpansOfLine(int far, bool forward, const CapDabs& dabs, int k, const CapLine& l);
 
 // Lines a joining pass leaves to its caller, one int per line (nonzero: left), with room to
@@ -108,13 +108,12 @@ struct PendingSpan {
 bool JoinPlainCapRows(PendingSpan* rows, const CapSpans& spans, int kFirst, int kLast, CapSpans::Marks& rest);
 
 // The cap spans of lines kFirst .. kLast worked out and joined into the pending spans of their
-// rows at once, the leading span and then the trailing one, without keeping the spans. A line
+// rows at once, the leading span and then the trailing one, the spans kept in `spans`. A line
 // with a span that neither starts nor joins its row's pending span is marked in `rest`, its
 // pending span holding the spans before that one: the caller joins its spans again from the
-// first (CapSpansOfLine gives them), which leaves what joined as it is. The result says whether
-// any line is marked.
+// first, which leaves what joined as it is. The result says whether any line is marked.
 bool JoinCapLines(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
-                  PendingSpan* rows, CapLineMarks& rest);
+                  PendingSpan* rows, CapLineMarks& rest, CapSpans& spans);
 
 // Lines kFirst .. kLast of the current dab, whose extents are in `own` (the odd dab for far 0,
 // the even one for far 1), after the earlier dabs' extents dab1 .. dab3 and dab3Trailing

@@ -245,17 +245,19 @@ class MergingOpaqueRuns : PixelRuns {
   }
   // The same for the cap pass of a big dab, from the dabs' extents: each line's spans are
   // worked out and joined at once (JoinCapLines), and only the few lines that need more are
-  // worked out again here.
+  // joined again here.
   void CapLines(int top, int kFirst, int kLast, int far, bool forward, const CapDabs& dabs, const CapLine& l) {
     kFirst = std::max(kFirst, rowTop_ - top), kLast = std::min(kLast, rowBottom_ - top);
     if (kFirst > kLast) return;
     Pending* const rows = spans_->rows.data();
     rowLo_ = std::min(rowLo_, top + kFirst), rowHi_ = std::max(rowHi_, top + kLast);
-    if (!JoinCapLines(far, forward, dabs, kFirst, kLast, l, rows + (top + kFirst), lineMarks_)) return;
+    CapSpans& spans = lineSpans_;
+    if (!JoinCapLines(far, forward, dabs, kFirst, kLast, l, rows + (top + kFirst), lineMarks_, spans)) return;
     ForEachMarkedLine(lineMarks_, kFirst, kLast, [&](int k) {
-      const CapLineSpans s = CapSpansOfLine(far, forward, dabs, k, l);
-      JoinRow(rows[std::size_t(top + k)], top + k, s.leadFrom, s.leadTo);
-      if (s.flags & CapLineSpans::Trailing) JoinRow(rows[std::size_t(top + k)], top + k, s.trailFrom, s.trailTo);
+      const std::size_t i = std::size_t(k);
+      Pending& s = rows[std::size_t(top + k)];
+      JoinRow(s, top + k, spans.leadFrom[i], spans.leadTo[i]);
+      if (spans.flags[i] & CapLineSpans::Trailing) JoinRow(s, top + k, spans.trailFrom[i], spans.trailTo[i]);
     });
   }
   // Sets every pending span's pixels and marks them dirty.
@@ -298,6 +300,7 @@ class MergingOpaqueRuns : PixelRuns {
   ColumnsAsRows columns_;   // Flush() paints the pending columns, side by side, along rows
   CapSpans::Marks rest_;    // the lines CapRows leaves to itself
   CapLineMarks lineMarks_;  // the lines CapLines leaves to itself
+  CapSpans lineSpans_;      // and their spans
   int width_, firstColumn_, lastColumn_, rowTop_, rowBottom_;
   int rowLo_ = INT_MAX, rowHi_ = INT_MIN, columnLo_ = INT_MAX, columnHi_ = INT_MIN;  // lines that may be pending
 };

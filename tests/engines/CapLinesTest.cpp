@@ -78,10 +78,24 @@ TEST(CapLines, JoinedAllAtOnceAsLineByLineAtEveryVectorLevel) {
       for (int k = kFirst; k <= kLast; ++k)
         JoinLine(CapSpansOfLine(far, forward, d, k, line), plain[std::size_t(k)], k, plainFills);
       CapLineMarks marks;
-      if (JoinCapLines(far, forward, d, kFirst, kLast, line, fast.data() + kFirst, marks)) {
-        ForEachMarkedLine(marks, kFirst, kLast, [&](int k) {
-          JoinLine(CapSpansOfLine(far, forward, d, k, line), fast[std::size_t(k)], k, fastFills);
-        });
+      CapSpans spans;
+      const auto kept = [&](int k) {
+        const std::size_t j = std::size_t(k);
+        return CapLineSpans{spans.leadFrom[j], spans.leadTo[j], spans.trailFrom[j], spans.trailTo[j], spans.flags[j]};
+      };
+      if (JoinCapLines(far, forward, d, kFirst, kLast, line, fast.data() + kFirst, marks, spans))
+        ForEachMarkedLine(marks, kFirst, kLast, [&](int k) { JoinLine(kept(k), fast[std::size_t(k)], k, fastFills); });
+      // The kept spans are the rule's wherever they count: on every visible line, and the
+      // trailing span where there is one.
+      for (int k = kFirst; k <= kLast; ++k) {
+        const CapLineSpans want = CapSpansOfLine(far, forward, d, k, line), got = kept(k);
+        ASSERT_EQ(got.flags, want.flags) << "case " << i << " line " << k;
+        if (!(want.flags & CapLineSpans::Visible)) continue;
+        ASSERT_EQ(got.leadFrom, want.leadFrom) << "case " << i << " line " << k;
+        ASSERT_EQ(got.leadTo, want.leadTo) << "case " << i << " line " << k;
+        if (!(want.flags & CapLineSpans::Trailing)) continue;
+        ASSERT_EQ(got.trailFrom, want.trailFrom) << "case " << i << " line " << k;
+        ASSERT_EQ(got.trailTo, want.trailTo) << "case " << i << " line " << k;
       }
       ASSERT_EQ(fastFills, plainFills) << "level " << int(level) << " case " << i;
       for (int k = 0; k < Lines; ++k) {
