@@ -223,9 +223,12 @@ int TilesFor(long work, int threads, bool told, int width, int canvasRows) {
   return int(std::clamp<long>(useful, 1, fit));
 }
 
-// Rows and columns of tiles for `tiles` of them on a canvas of width x rows: as near to square
-// as the count allows (a step of a dab reaches fewest square tiles), leaving a thread idle where
-// that makes the tiles much squarer than using them all would.
+// Rows and columns of tiles for `tiles` of them on a canvas of width x rows: tiles about
+// WiderThanTall times as wide as tall, as near to that as the count allows, leaving a thread
+// idle where that makes the tiles much nearer to it than using them all would. A step reaches
+// fewest tiles when they are square, but every line a tile cuts costs a little of its own, and a
+// row is cheaper to paint than a column: somewhat wide tiles replayed fastest.
+constexpr double WiderThanTall = 2.5;
 struct Grid {
   int rows = 1, columns = 1;
 };
@@ -236,9 +239,9 @@ Grid GridFor(int tiles, int width, int rows) {
     const int c = tiles / r;
     if (r * FewestTileLines > std::max(rows, FewestTileLines) || c * FewestTileLines > std::max(width, FewestTileLines))
       continue;
-    // A tile's painting against the steps it repeats: its area over its edge, relative to a
-    // square's, times the share of the threads it uses.
-    const double w = double(width) / c, h = double(std::max(rows, 1)) / r;
+    // A tile's painting against the steps it repeats: its area over its edge, relative to the
+    // best shape's, times the share of the threads it uses.
+    const double w = double(width) / c / WiderThanTall, h = double(std::max(rows, 1)) / r;
     const double squareness = 2 * std::sqrt(w * h) / (w + h);
     const double score = squareness * squareness * r * c / tiles;
     if (score > bestScore) bestScore = score, best = {r, c};
