@@ -29,24 +29,6 @@ constexpr int Width = BenchWidth, Height = BenchHeight;
 constexpr std::int16_t StripTop = BenchStripTop;
 using Stroke = BenchStroke;
 
-// Eight straight strokes across the canvas at different slopes, points `step` pixels apart.
-std::vector<Stroke> StraightStrokes(bool watery, int size, int step) {
-  BenchRandom r(std::uint64_t(size * 131 + step * 7 + watery));
-  std::vector<Stroke> strokes;
-  for (int s = 0; s < 8; ++s) {
-    Stroke k;
-    k.paint = BenchPaint(r, watery, size);
-    const double angle = -0.6 + 0.17 * s;
-    const double dx = std::cos(angle), dy = std::sin(angle);
-    const double x0 = 60 + 20 * s, y0 = 250 - 200 * dy;
-    for (int i = 0; i * step <= 800; ++i)
-      k.points.push_back(
-          {std::int16_t(std::lround(x0 + dx * i * step)), std::int16_t(std::lround(y0 + dy * i * step))});
-    strokes.push_back(std::move(k));
-  }
-  return strokes;
-}
-
 const DiscTable& Discs() {
   static const DiscTable discs;
   return discs;

@@ -1,6 +1,6 @@
-// Picture kinds the benchmarks replay, as strokes: a mixed picture with most points off the
-// window and strokes like a person's drags (painting_bench replays them against QPainter,
-// web_replay_bench in the web page; the record-limit walks are in BenchStrokes.h).
+// Picture kinds the benchmarks replay, as strokes: straight strokes of one brush, a mixed
+// picture with most points off the window and strokes like a person's drags (painting_bench replays them against
+// QPainter, web_replay_bench in the web page; the record-limit walks are in BenchStrokes.h).
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,24 @@
 #include "support/BenchStrokes.h"
 
 namespace pelluma {
+
+// Eight straight strokes across the canvas at different slopes, points `step` pixels apart.
+inline std::vector<BenchStroke> StraightStrokes(bool watery, int size, int step) {
+  BenchRandom r(std::uint64_t(size * 131 + step * 7 + watery));
+  std::vector<BenchStroke> strokes;
+  for (int s = 0; s < 8; ++s) {
+    BenchStroke k;
+    k.paint = BenchPaint(r, watery, size);
+    const double angle = -0.6 + 0.17 * s;
+    const double dx = std::cos(angle), dy = std::sin(angle);
+    const double x0 = 60 + 20 * s, y0 = 250 - 200 * dy;
+    for (int i = 0; i * step <= 800; ++i)
+      k.points.push_back(
+          {std::int16_t(std::lround(x0 + dx * i * step)), std::int16_t(std::lround(y0 + dy * i * step))});
+    strokes.push_back(std::move(k));
+  }
+  return strokes;
+}
 
 // Strokes of every kind: zero, unit, short and long steps, sizes 0 to 255, 28 % watery, and
 // about three points in four off the window.

@@ -1,6 +1,8 @@
 #include "engines/CapSpans.h"
 
 #include <algorithm>
+#include <climits>
+#include <type_traits>
 
 #include "surface/VectorLevel.h"
 
@@ -41,6 +43,214 @@ constexpr bool HaveAvx2Build = false;
   AllCapSpans<1, false>(own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
 }
 
+// What JoinPlainLines asks of a line's leading span against its row's pending span s: the span
+// joins (update) or needs the caller (the result, 1 or 0).
+[[gnu::always_inline]] inline int JoinPlainLine(PendingSpan& s, int f, int from, int to) {
+  static_assert(CapLineSpans::Visible == 1 && CapLineSpans::Trailing == 2);
+  const int visible = f & 1, trailing = f >> 1 & 1;
+  const int span = from <= to, empty = s.from > s.to;
+  const int joins = (from <= s.to + 1) & (to >= s.from - 1);
+  const int update = visible & (trailing ^ 1) & span & (empty | joins);
+  const int left = visible & (trailing | (span & (empty ^ 1) & (joins ^ 1)));
+  const int newFrom = empty ? from : std::min(s.from, from), newTo = empty ? to : std::max(s.to, to);
+  s.from = update ? newFrom : s.from;
+  s.to = update ? newTo : s.to;
+  return left;
+}
+
+// The span [spanFrom, spanTo] of a line that takes it (`take`, 1 or 0) joined into the pending
+// span [from, to]; 1 where it neither starts nor joins it, and is left.
+[[gnu::always_inline]] inline int JoinSpan(int& from, int& to, int take, int spanFrom, int spanTo) {
+  const int span = take & (spanFrom <= spanTo), empty = from > to;
+  const int joins = (spanFrom <= to + 1) & (spanTo >= from - 1);
+  const int update = span & (empty | joins);
+  const int newFrom = empty ? spanFrom : std::min(from, spanFrom), newTo = empty ? spanTo : std::max(to, spanTo);
+  from = update ? newFrom : from;
+  to = update ? newTo : to;
+  return span & (update ^ 1);
+}
+
+// The helpers on Lanes are always inlined, so no Lanes ever crosses a call: the baseline
+// build's warning about the ABI of 32-byte vectors does not apply.
+#if defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+// Line k's spans by SpansOfCapLine, which takes a missing line as OutsideDab.
+template <int Far, bool Forward>
+[[gnu::always_inline]] inline CapLineSpans SpansOfLine(const CapDabs& d, int k, const CapLine& l) {
+  const auto e = [k](const int* lines) { return lines[k] == FarOutside ? OutsideDab : lines[k]; };
+  return SpansOfCapLine<Far, Forward>(e(d.own), e(d.dab1), e(d.dab2), e(d.dab3), e(d.dab3Trailing), l);
+}
+
+// Several lines at once, in the machine's vector registers: the same rules as SpansOfCapLine
+// and JoinSpan, with masks (all bits set: true) for their truth values. Eight lines to a
+// vector with AVX2, four with SSE2.
+using FourLanes = int __attribute__((vector_size(16)));
+using EightLanes = int __attribute__((vector_size(32)));
+template <int N>
+using Lanes = std::conditional_t<N == 8, EightLanes, FourLanes>;
+template <class V>
+[[gnu::always_inline]] inline V Select(V mask, V yes, V no) {
+  return (mask & yes) | (~mask & no);
+}
+template <class V>
+[[gnu::always_inline]] inline V Min(V a, V b) {
+  return Select<V>(a < b, a, b);
+}
+template <class V>
+[[gnu::always_inline]] inline V Max(V a, V b) {
+  return Select<V>(a > b, a, b);
+}
+template <class V>
+[[gnu::always_inline]] inline V Load(const int* p) {
+  V v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class V>
+[[gnu::always_inline]] inline V JoinLanes(V& from, V& to, V take, V spanFrom, V spanTo) {
+  const V span = take & (spanFrom <= spanTo), empty = from > to;
+  const V joins = (spanFrom <= to + 1) & (spanTo >= from - 1);
+  const V update = span & (empty | joins);
+  const V newFrom = Select<V>(empty, spanFrom, Min<V>(from, spanFrom));
+  const V newTo = Select<V>(empty, spanTo, Max<V>(to, spanTo));
+  from = Select<V>(update, newFrom, from);
+  to = Select<V>(update, newTo, to);
+  return span & ~update;
+}
+
+template <class V>
+[[gnu::always_inline]] inline bool AnyLane(V v) {
+  unsigned long long halves[sizeof v / 8];
+  __builtin_memcpy(halves, &v, sizeof v);
+  unsigned long long any = 0;
+  for (const unsigned long long h : halves) any |= h;
+  return any != 0;
+}
+
+// The pending spans of N rows, as (from, to) pairs, taken apart and put back.
+template <int N>
+[[gnu::always_inline]] inline void LoadPending(const PendingSpan* rows, Lanes<N>& from, Lanes<N>& to) {
+  const Lanes<N> low = Load<Lanes<N>>(&rows[0].from), high = Load<Lanes<N>>(&rows[N / 2].from);
+  if constexpr (N == 8) {
+    from = __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14);
+    to = __builtin_shufflevector(low, high, 1, 3, 5, 7, 9, 11, 13, 15);
+  } else {
+    from = __builtin_shufflevector(low, high, 0, 2, 4, 6);
+    to = __builtin_shufflevector(low, high, 1, 3, 5, 7);
+  }
+}
+template <int N>
+[[gnu::always_inline]] inline void StorePending(PendingSpan* rows, Lanes<N> from, Lanes<N> to) {
+  Lanes<N> low, high;
+  if constexpr (N == 8) {
+    low = __builtin_shufflevector(from, to, 0, 8, 1, 9, 2, 10, 3, 11);
+    high = __builtin_shufflevector(from, to, 4, 12, 5, 13, 6, 14, 7, 15);
+  } else {
+    low = __builtin_shufflevector(from, to, 0, 4, 1, 5);
+    high = __builtin_shufflevector(from, to, 2, 6, 3, 7);
+  }
+  __builtin_memcpy(&rows[0].from, &low, sizeof low);
+  __builtin_memcpy(&rows[N / 2].from, &high, sizeof high);
+}
+
+template <class V>
+[[gnu::always_inline]] inline void Store(int* p, V v) {
+  __builtin_memcpy(p, &v, sizeof v);
+}
+
+template <int N, int Far, bool Forward>
+[[gnu::always_inline]] inline Lanes<N> JoinLines(const CapDabs& d, int k, const CapLine& l, PendingSpan* rows,
+                                                 CapSpans& spans) {
+  using V = Lanes<N>;
+  const V e = Load<V>(d.own + k), e1 = Load<V>(d.dab1 + k), e2 = Load<V>(d.dab2 + k), e3 = Load<V>(d.dab3 + k),
+          t3 = Load<V>(d.dab3Trailing + k);
+  const V left = l.m - e, right = l.m + Far + e;
+  const V visible = (right >= l.mainLo) & (left <= l.mainHi);
+  // A line a dab misses holds FarOutside: its ends lie beyond every end of a line inside a
+  // dab, as SpansOfCapLine's bounds for a missing line do.
+  const V in1 = e1 != FarOutside;
+  const V past1 = l.m1 + e1 + 1 + Far, before1 = l.m1 - e1 - 1;
+  const V past2 = l.m2 + e2 + 1 + Far, before2 = l.m2 - e2 - 1;
+  V leadFrom, leadTo, trailFrom, trailTo, trailing;
+  if constexpr (Forward) {
+    const V past3 = l.m3 + e3 + 1 + Far;
+    const V trailBefore3 = l.m3 - t3 - 1;
+    leadFrom = Max<V>(Max<V>(left, past1), Max<V>(past2, past3)), leadTo = right;
+    trailFrom = left, trailTo = Min<V>(before1, Min<V>(before2, trailBefore3));
+    trailing = in1 & (left <= before1);
+  } else {
+    const V before3 = l.m3 - e3 - 1;
+    const V trailPast3 = l.m3 + t3 + 1 + Far;
+    leadFrom = left, leadTo = Min<V>(Min<V>(right, before1), Min<V>(before2, before3));
+    trailFrom = Max<V>(past1, Max<V>(past2, trailPast3)), trailTo = right;
+    trailing = in1 & (right >= past1);
+  }
+  // The spans are kept for the lines the caller joins again.
+  const std::size_t i = std::size_t(k);
+  Store(&spans.leadFrom[i], leadFrom), Store(&spans.leadTo[i], leadTo);
+  Store(&spans.trailFrom[i], trailFrom), Store(&spans.trailTo[i], trailTo);
+  Store(&spans.flags[i], (visible & CapLineSpans::Visible) | (trailing & CapLineSpans::Trailing));
+  V from, to;
+  LoadPending<N>(rows, from, to);
+  V leftLines = JoinLanes<V>(from, to, visible, leadFrom, leadTo);
+  // Most groups have no trailing span at all.
+  const V trail = visible & trailing & ~leftLines;
+  if (AnyLane(trail)) leftLines |= JoinLanes<V>(from, to, trail, trailFrom, trailTo);
+  StorePending<N>(rows, from, to);
+  return leftLines;
+}
+
+template <int N, int Far, bool Forward>
+[[gnu::always_inline]] inline bool JoinAllCapLines(const CapDabs& dabs, int kFirst, int kLast, const CapLine l,
+                                                   PendingSpan* rows, int* marks, CapSpans& spans) {
+  // The leading span as JoinPlainCapRows takes it, and then the trailing one where the leading
+  // one needed nothing more: a line is left only where a span neither starts its row's pending
+  // span nor joins it. Joining again what joined is no change, so the caller may take such a
+  // line from its first span on.
+  // A line joined twice is as it was after the first time (what joined lies within its
+  // pending span, and what was left meets the same span again), so the last lines are done as
+  // one more group that ends at kLast.
+  static_assert(sizeof(PendingSpan) == 2 * sizeof(int));
+  Lanes<N> any{};
+  const auto group = [&](int k) __attribute__((always_inline)) {
+    const Lanes<N> left = JoinLines<N, Far, Forward>(dabs, k, l, rows + (k - kFirst), spans) & 1;
+    __builtin_memcpy(marks + k, &left, sizeof left);
+    any |= left;
+  };
+  int k = kFirst;
+  for (; k + N - 1 <= kLast; k += N) group(k);
+  if (k <= kLast && kLast - kFirst + 1 >= N) group(kLast - N + 1), k = kLast + 1;
+  int lanes[N], anyLeft = 0;
+  __builtin_memcpy(lanes, &any, sizeof any);
+  for (const int lane : lanes) anyLeft |= lane;
+  for (; k <= kLast; ++k) {
+    const CapLineSpans s = SpansOfLine<Far, Forward>(dabs, k, l);
+    const std::size_t i = std::size_t(k);
+    spans.leadFrom[i] = s.leadFrom, spans.leadTo[i] = s.leadTo;
+    spans.trailFrom[i] = s.trailFrom, spans.trailTo[i] = s.trailTo, spans.flags[i] = s.flags;
+    PendingSpan& p = rows[k - kFirst];
+    const int visible = s.flags & CapLineSpans::Visible, trailing = s.flags >> 1 & 1;
+    const int lead = JoinSpan(p.from, p.to, visible, s.leadFrom, s.leadTo);
+    const int left = lead | JoinSpan(p.from, p.to, visible & trailing & (lead ^ 1), s.trailFrom, s.trailTo);
+    marks[k] = left;
+    anyLeft |= left;
+  }
+  return anyLeft != 0;
+}
+
+template <int N>
+[[gnu::always_inline]] inline bool JoinCapLinesOf(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast,
+                                                  const CapLine& l, PendingSpan* rows, CapLineMarks& rest,
+                                                  CapSpans& spans) {
+  int* const marks = rest.data();
+  if (far == 0 && forward) return JoinAllCapLines<N, 0, true>(dabs, kFirst, kLast, l, rows, marks, spans);
+  if (far == 0) return JoinAllCapLines<N, 0, false>(dabs, kFirst, kLast, l, rows, marks, spans);
+  if (forward) return JoinAllCapLines<N, 1, true>(dabs, kFirst, kLast, l, rows, marks, spans);
+  return JoinAllCapLines<N, 1, false>(dabs, kFirst, kLast, l, rows, marks, spans);
+}
+
 [[gnu::always_inline]] inline bool JoinPlainLines(PendingSpan* rows, const CapSpans& spans, int kFirst, int kLast,
                                                   CapSpans::Marks& rest) {
   // Written without branches, and through arrays the compiler can keep apart, so that it may do
@@ -51,17 +261,7 @@ constexpr bool HaveAvx2Build = false;
   int* __restrict marks = rest.data();
   int any = 0;
   for (int k = kFirst; k <= kLast; ++k) {
-    PendingSpan& s = rows[k - kFirst];
-    const int f = flags[k], from = leadFrom[k], to = leadTo[k];
-    static_assert(CapLineSpans::Visible == 1 && CapLineSpans::Trailing == 2);
-    const int visible = f & 1, trailing = f >> 1 & 1;
-    const int span = from <= to, empty = s.from > s.to;
-    const int joins = (from <= s.to + 1) & (to >= s.from - 1);
-    const int update = visible & (trailing ^ 1) & span & (empty | joins);
-    const int left = visible & (trailing | (span & (empty ^ 1) & (joins ^ 1)));
-    const int newFrom = empty ? from : std::min(s.from, from), newTo = empty ? to : std::max(s.to, to);
-    s.from = update ? newFrom : s.from;
-    s.to = update ? newTo : s.to;
+    const int left = JoinPlainLine(rows[k - kFirst], flags[k], leadFrom[k], leadTo[k]);
     marks[k] = left;
     any |= left;
   }
@@ -83,6 +283,15 @@ PELLUMA_AVX2 bool JoinAvx2(PendingSpan* rows, const CapSpans& spans, int kFirst,
   return JoinPlainLines(rows, spans, kFirst, kLast, rest);
 }
 
+bool JoinCapLinesBaseline(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
+                          PendingSpan* rows, CapLineMarks& rest, CapSpans& spans) {
+  return JoinCapLinesOf<4>(far, forward, dabs, kFirst, kLast, l, rows, rest, spans);
+}
+PELLUMA_AVX2 bool JoinCapLinesAvx2(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
+                                   PendingSpan* rows, CapLineMarks& rest, CapSpans& spans) {
+  return JoinCapLinesOf<8>(far, forward, dabs, kFirst, kLast, l, rows, rest, spans);
+}
+
 bool UseAvx2() { return HaveAvx2Build && ActiveVectorLevel() == VectorLevel::Avx2; }
 
 }  // namespace
@@ -91,6 +300,19 @@ void WorkOutCapSpans(int far, bool forward, const int* own, const int* dab1, con
                      const int* dab3Trailing, int kFirst, int kLast, const CapLine& l, CapSpans& spans) {
   if (UseAvx2()) return CapSpansAvx2(far, forward, own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
   CapSpansBaseline(far, forward, own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
+}
+
+bool JoinCapLines(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
+                  PendingSpan* rows, CapLineMarks& rest, CapSpans& spans) {
+  if (UseAvx2()) return JoinCapLinesAvx2(far, forward, dabs, kFirst, kLast, l, rows, rest, spans);
+  return JoinCapLinesBaseline(far, forward, dabs, kFirst, kLast, l, rows, rest, spans);
+}
+
+CapLineSpans CapSpansOfLine(int far, bool forward, const CapDabs& d, int k, const CapLine& l) {
+  if (far == 0 && forward) return SpansOfLine<0, true>(d, k, l);
+  if (far == 0) return SpansOfLine<0, false>(d, k, l);
+  if (forward) return SpansOfLine<1, true>(d, k, l);
+  return SpansOfLine<1, false>(d, k, l);
 }
 
 bool JoinPlainCapRows(PendingSpan* rows, const CapSpans& spans, int kFirst, int kLast, CapSpans::Marks& rest) {

@@ -68,6 +68,33 @@ struct CapSpans {
   using Marks = std::array<int, Lines>;
 };
 
+// The extents a cap pass reads on its lines: the current dab's (`own`, the odd dab for far 0,
+// the even one for far 1) and the earlier dabs' (FarOutside on the lines they miss), each
+// indexed by the current dab's line.
+struct CapDabs {
+  const int *own, *dab1, *dab2, *dab3, *dab3Trailing;
+};
+
+// Line k's spans, as the loops over all lines work them out (the plain rule, for the tests).
+CapLineSpans CapSpansOfLine(int far, bool forward, const CapDabs& dabs, int k, const CapLine& l);
+
+// Lines a joining pass leaves to its caller, one int per line (nonzero: left), with room to
+// read them eight at a time.
+using CapLineMarks = std::array<int, CapSpans::Lines + 8>;
+
+// Calls f(k) for every marked line k in kFirst .. kLast, in order, passing eight unmarked lines
+// at a time.
+template <class F>
+void ForEachMarkedLine(const CapLineMarks& marks, int kFirst, int kLast, F&& f) {
+  for (int k = kFirst; k <= kLast; k += 8) {
+    unsigned long long eight[4];
+    __builtin_memcpy(eight, marks.data() + k, sizeof eight);
+    if ((eight[0] | eight[1] | eight[2] | eight[3]) == 0) continue;
+    for (int i = k; i <= std::min(k + 7, kLast); ++i)
+      if (marks[std::size_t(i)]) f(i);
+  }
+}
+
 // A line's pending span in the merged opaque runs.
 struct PendingSpan {
   int from = 1, to = 0;  // empty while from > to
@@ -79,6 +106,14 @@ struct PendingSpan {
 // touches it. The other lines are marked in `rest` (indexed by line) and left to the caller;
 // the result says whether there are any. Built for the widest vector instructions there are.
 bool JoinPlainCapRows(PendingSpan* rows, const CapSpans& spans, int kFirst, int kLast, CapSpans::Marks& rest);
+
+// The cap spans of lines kFirst .. kLast worked out and joined into the pending spans of their
+// rows at once, the leading span and then the trailing one, the spans kept in `spans`. A line
+// with a span that neither starts nor joins its row's pending span is marked in `rest`, its
+// pending span holding the spans before that one: the caller joins its spans again from the
+// first, which leaves what joined as it is. The result says whether any line is marked.
+bool JoinCapLines(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
+                  PendingSpan* rows, CapLineMarks& rest, CapSpans& spans);
 
 // Lines kFirst .. kLast of the current dab, whose extents are in `own` (the odd dab for far 0,
 // the even one for far 1), after the earlier dabs' extents dab1 .. dab3 and dab3Trailing

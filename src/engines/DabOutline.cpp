@@ -42,8 +42,13 @@ DabOutline::DabOutline(const DiscRow& row, int r) : r_(r), row_{} {
     std::copy(lines.begin(), lines.begin() + std::ptrdiff_t(count), first);
     std::fill(first + std::ptrdiff_t(count), padded.end(), lines[count - 1]);
   };
+  for (const auto* lines : {&odd_, &even_})
+    for (const std::int16_t e : *lines) leastExtent_ = std::min<int>(leastExtent_, e);
   pad(paddedOdd_, odd_, std::size_t(2 * r + 3));
   pad(paddedEven_, even_, std::size_t(2 * r + 4));
+  const auto farOutside = [](int e) { return e == OutsideDab ? FarOutside : e; };
+  std::transform(paddedOdd_.begin(), paddedOdd_.end(), paddedOddFar_.begin(), farOutside);
+  std::transform(paddedEven_.begin(), paddedEven_.end(), paddedEvenFar_.begin(), farOutside);
   outline_ = CornersOf(row, r);
   double most = 0;
   for (int i = 0; i < outline_.terminator; ++i) {

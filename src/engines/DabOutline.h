@@ -43,6 +43,14 @@ class DabOutline {
   // They hold ints, as the loops that read several lines at once take them.
   const int* PaddedOddLines() const { return paddedOdd_.data() + PaddedReach; }
   const int* PaddedEvenLines() const { return paddedEven_.data() + PaddedReach; }
+  // The same copies with every outside line as FarOutside.
+  const int* PaddedOddLinesFarOutside() const { return paddedOddFar_.data() + PaddedReach; }
+  const int* PaddedEvenLinesFarOutside() const { return paddedEvenFar_.data() + PaddedReach; }
+
+  // The least extent any line reads, outside lines (OutsideDab) included: it bounds how far a
+  // run that ends at a dab can reach past the dab's centre, for the passes that leave out lines
+  // no run of theirs can reach.
+  int LeastExtent() const { return leastExtent_; }
 
   // The tangent corner (TA, TB) for the slope: the first corner whose quotient to the next one
   // exceeds the slope, found by a binary search over the running maximum of the quotients (the
@@ -57,7 +65,8 @@ class DabOutline {
   DiscRow row_;
   // Extents of lines -1 .. 2r + 1 (odd) and -1 .. 2r + 2 (even); a row holds at most 128.
   std::array<std::int16_t, 2 * 127 + 4> odd_{}, even_{};
-  std::array<int, 2 * PaddedReach + 2 * 127 + 4> paddedOdd_{}, paddedEven_{};
+  std::array<int, 2 * PaddedReach + 2 * 127 + 4> paddedOdd_{}, paddedEven_{}, paddedOddFar_{}, paddedEvenFar_{};
+  int leastExtent_ = OutsideDab;
   OutlineCorners outline_;
   std::array<double, 131> runningMax_{};
 };

@@ -11,6 +11,9 @@ using DiscRow = std::array<std::int16_t, 128>;
 
 inline constexpr int NoPoint = 9999;     // a history coordinate with no point behind it
 inline constexpr int OutsideDab = -255;  // the extent of a line that misses the dab
+// The same as the cap pass's joining kernels read it: a span end worked out from it loses every
+// max and min against the end of a line inside a dab, with no test of its own.
+inline constexpr int FarOutside = -(1 << 28);
 
 // Line j (0 .. 2r) of the odd dab of radius r, counted from its top row or left column.
 inline int DiscExtent(const DiscRow& row, int r, int j) {

@@ -234,14 +234,7 @@ class MergingOpaqueRuns : PixelRuns {
     CapSpans::Marks& rest = rest_;
     if (!JoinPlainCapRows(rows + (top + kFirst), spans, kFirst, kLast, rest)) return;
     const auto join = [&](int y, int from, int to) __attribute__((always_inline)) {
-      if (from > to) return;
-      Pending& s = rows[std::size_t(y)];
-      if (s.from > s.to) {
-        s = {from, to};
-      } else if (!Joins(s, from, to)) {
-        FillRow(y, s);
-        s = {from, to};
-      }
+      JoinRow(rows[std::size_t(y)], y, from, to);
     };
     for (int k = kFirst; k <= kLast; ++k) {
       if (!rest[std::size_t(k)]) continue;
@@ -249,6 +242,23 @@ class MergingOpaqueRuns : PixelRuns {
       if (spans.flags[std::size_t(k)] & CapLineSpans::Trailing)
         join(top + k, spans.trailFrom[std::size_t(k)], spans.trailTo[std::size_t(k)]);
     }
+  }
+  // The same for the cap pass of a big dab, from the dabs' extents: each line's spans are
+  // worked out and joined at once (JoinCapLines), and only the few lines that need more are
+  // joined again here.
+  void CapLines(int top, int kFirst, int kLast, int far, bool forward, const CapDabs& dabs, const CapLine& l) {
+    kFirst = std::max(kFirst, rowTop_ - top), kLast = std::min(kLast, rowBottom_ - top);
+    if (kFirst > kLast) return;
+    Pending* const rows = spans_->rows.data();
+    rowLo_ = std::min(rowLo_, top + kFirst), rowHi_ = std::max(rowHi_, top + kLast);
+    CapSpans& spans = lineSpans_;
+    if (!JoinCapLines(far, forward, dabs, kFirst, kLast, l, rows + (top + kFirst), lineMarks_, spans)) return;
+    ForEachMarkedLine(lineMarks_, kFirst, kLast, [&](int k) {
+      const std::size_t i = std::size_t(k);
+      Pending& s = rows[std::size_t(top + k)];
+      JoinRow(s, top + k, spans.leadFrom[i], spans.leadTo[i]);
+      if (spans.flags[i] & CapLineSpans::Trailing) JoinRow(s, top + k, spans.trailFrom[i], spans.trailTo[i]);
+    });
   }
   // Sets every pending span's pixels and marks them dirty.
   void Flush();
@@ -266,6 +276,16 @@ class MergingOpaqueRuns : PixelRuns {
     s.from = std::min(s.from, from), s.to = std::max(s.to, to);
     return true;
   }
+  // Row y's span [from, to] into its pending span s, whose rows are already counted as pending.
+  [[gnu::always_inline]] void JoinRow(Pending& s, int y, int from, int to) {
+    if (from > to) return;
+    if (s.from > s.to) {
+      s = {from, to};
+    } else if (!Joins(s, from, to)) {
+      FillRow(y, s);
+      s = {from, to};
+    }
+  }
   // The first span of a line since the last Flush().
   static void Start(Pending& s, int from, int to, int& lo, int& hi, int line) {
     s = {from, to};
@@ -277,8 +297,10 @@ class MergingOpaqueRuns : PixelRuns {
   Lines* spans_;
   Lines own_;  // used only when this thread's shared lines are taken by another object
   PixelArray::Word word_;
-  ColumnsAsRows columns_;  // Flush() paints the pending columns, side by side, along rows
-  CapSpans::Marks rest_;   // the lines CapRows leaves to itself
+  ColumnsAsRows columns_;   // Flush() paints the pending columns, side by side, along rows
+  CapSpans::Marks rest_;    // the lines CapRows leaves to itself
+  CapLineMarks lineMarks_;  // the lines CapLines leaves to itself
+  CapSpans lineSpans_;      // and their spans
   int width_, firstColumn_, lastColumn_, rowTop_, rowBottom_;
   int rowLo_ = INT_MAX, rowHi_ = INT_MIN, columnLo_ = INT_MAX, columnHi_ = INT_MIN;  // lines that may be pending
 };

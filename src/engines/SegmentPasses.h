@@ -133,8 +133,16 @@ class SegmentPasses {
     // The trailing spans leave Prev3's dab out only while the cross step keeps its sign.
     const int* const lines3Trailing = crossAgrees ? lines3 : lines + unused;
     const std::int64_t top = c - r;
-    const int kFirst = int(std::max<std::int64_t>(0, crossLo_ - top));
-    const int kLast = int(std::min<std::int64_t>(2 * r + Far, crossHi_ - top));
+    int kFirst = int(std::max<std::int64_t>(0, crossLo_ - top));
+    int kLast = int(std::min<std::int64_t>(2 * r + Far, crossHi_ - top));
+    if (kFirst > kLast) return;
+    // Every span of a line lies within the current dab's extent on it, so the lines whose extent
+    // misses the visible main-axis lines take no run: where the runs paint a band of rows and
+    // the cross lines are columns, most of a big dab's lines are left out here, before any
+    // span is worked out.
+    const auto reaches = [&](int k) { return m + Far + lines[k] >= mainLo && m - lines[k] <= mainHi; };
+    while (kFirst <= kLast && !reaches(kFirst)) ++kFirst;
+    while (kLast >= kFirst && !reaches(kLast)) --kLast;
     if (kFirst > kLast) return;
     const CapLine line{m, m1, m2, m3, mainLo, mainHi};
     const auto cross = [this](auto xMajor, int u, int from, int to) __attribute__((always_inline)) {
@@ -167,7 +175,17 @@ class SegmentPasses {
       }
       return;
     }
-    // A big dab: first the spans of all lines, several at a time, then their runs in line order.
+    // A big dab: first the spans of all lines, several at a time, then their runs in line order
+    // (or, by runs that join rows, both at once).
+    if constexpr (requires { runs_.CapLines(0, 0, 0, 0, true, CapDabs{}, line); }) {
+      if (g.xMajor) {
+        // The same lines with FarOutside for the lines a dab misses.
+        const int* const far = Far == 1 ? outline_.PaddedEvenLinesFarOutside() : outline_.PaddedOddLinesFarOutside();
+        const auto same = [&](const int* at) { return far + (at - lines); };
+        return runs_.CapLines(c - r, kFirst, kLast, Far, dm > 0,
+                              {far, same(lines1), same(lines2), same(lines3), same(lines3Trailing)}, line);
+      }
+    }
     CapSpans& spans = capSpans_;
     WorkOutCapSpans(Far, dm > 0, lines, lines1, lines2, lines3, lines3Trailing, kFirst, kLast, line, spans);
     if constexpr (requires { runs_.CapRows(0, 0, 0, spans); }) {
@@ -202,41 +220,71 @@ class SegmentPasses {
   void SidePass(Pass pass, Side side, LineRange lines, bool leftwardException = false) {
     Begin(pass);
     const StepGeometry& g = g_;
-    lines.Clip(mainLo_, mainHi_).ForEach([&](int t) {
-      const int p = Prev(Lookup::Own, t), q = Current(Lookup::Own, t);
-      if (side == Side::E1) {
-        const int a = g.c1 - p - 1, b = g.c - q - 1;
-        if (a < b) {
-          if (PrevReaches(a)) MainRun(t, g.E1(t), a);
-        } else if (CurrentReaches(b)) {
-          MainRun(t, g.E1(t), b);
+    // What the lines read is copied first (the runs' pixel stores could alias it); the dabs'
+    // extents come from the padded copies where every line the pass reads lies within them.
+    const int c = g.c, c1 = g.c1, crossLo = crossLo_, crossHi = crossHi_;
+    const int prevLine = g.r - g.m1, currentLine = g.r - g.m;  // the dabs' line of main line t, less t
+    const LineRange visited = lines.Clip(mainLo_, mainHi_);
+    const auto each = [&](auto extent) {
+      visited.ForEach([&](int t) {
+        const int p = extent(t + prevLine), q = extent(t + currentLine);
+        // The end at the dabs first, as in LongPass: a run that cannot meet the visible cross
+        // lines costs no edge.
+        if (side == Side::E1) {
+          const int a = c1 - p - 1, b = c - q - 1;
+          if (a < b) {
+            if (std::abs(a - c1) <= Reach && a >= crossLo) MainRun(t, g.E1(t), a);
+          } else if (std::abs(b - c) <= Reach && b >= crossLo) {
+            MainRun(t, g.E1(t), b);
+          }
+        } else {
+          const int a = c1 + p + 1 + Far;
+          const int b = leftwardException ? LeftwardCurrentEnd(t) : c + q + 1 + Far;
+          if (a > b) {
+            if (std::abs(a - c1) <= Reach && a <= crossHi) MainRun(t, a, g.E2(t));
+          } else if (std::abs(b - c) <= Reach && b <= crossHi) {
+            MainRun(t, b, g.E2(t));
+          }
         }
-      } else {
-        const int a = g.c1 + p + 1 + Far;
-        const int b = leftwardException ? LeftwardCurrentEnd(t) : g.c + q + 1 + Far;
-        if (a > b) {
-          if (PrevReaches(a)) MainRun(t, a, g.E2(t));
-        } else if (CurrentReaches(b)) {
-          MainRun(t, b, g.E2(t));
-        }
-      }
-    });
+      });
+    };
+    const int low = visited.down ? std::max(visited.last, visited.lo) : std::max(visited.first, visited.lo);
+    const int high = visited.down ? std::min(visited.first, visited.hi) : std::min(visited.last, visited.hi);
+    const int* const padded = Far == 1 ? outline_.PaddedEvenLines() : outline_.PaddedOddLines();
+    if (low > high) return;
+    if (std::int64_t(low) + std::min(prevLine, currentLine) >= -DabOutline::PaddedReach &&
+        std::int64_t(high) + std::max(prevLine, currentLine) <= 2 * g.r + 2 + DabOutline::PaddedReach) {
+      each([padded](int j) { return padded[j]; });
+    } else {
+      each([this](int j) { return Own(j); });
+    }
   }
 
   void LongPass(Pass pass, LongRun kind, LineRange lines, Lookup pe = Lookup::Own) {
     Begin(pass);
     const StepGeometry& g = g_;
+    const LineRange reaching = Reaching(lines.Clip(mainLo_, mainHi_), kind);
     // The kind of run is chosen once per pass, so that each loop is plain.
-    const auto each = [&](auto run) { lines.Clip(mainLo_, mainHi_).ForEach(run); };
+    const auto each = [&](auto run) { reaching.ForEach(run); };
     switch (kind) {
+      // The end at the dab is read first: a run that ends before the visible cross lines, or
+      // starts after them, costs no edge.
       case LongRun::E1FromPrev:
-        return each([&](int t) { MainRun(t, g.E1(t), g.c1 - Prev(pe, t) - 1); });
+        return each([&](int t) {
+          if (const int to = g.c1 - Prev(pe, t) - 1; to >= crossLo_) MainRun(t, g.E1(t), to);
+        });
       case LongRun::E2FromPrev:
-        return each([&](int t) { MainRun(t, g.c1 + Prev(pe, t) + 1 + Far, g.E2(t)); });
+        return each([&](int t) {
+          if (const int from = g.c1 + Prev(pe, t) + 1 + Far; from <= crossHi_) MainRun(t, from, g.E2(t));
+        });
       case LongRun::E1FromCurrent:
-        return each([&](int t) { MainRun(t, g.E1(t), g.c - Current(Lookup::Own, t) - 1); });
+        return each([&](int t) {
+          if (const int to = g.c - Current(Lookup::Own, t) - 1; to >= crossLo_) MainRun(t, g.E1(t), to);
+        });
       case LongRun::E2FromCurrent:
-        return each([&](int t) { MainRun(t, g.c + Current(Lookup::Own, t) + 1 + Far, g.E2(t)); });
+        return each([&](int t) {
+          if (const int from = g.c + Current(Lookup::Own, t) + 1 + Far; from <= crossHi_) MainRun(t, from, g.E2(t));
+        });
       case LongRun::Band:
         return each([&](int t) { MainRun(t, g.E1(t), g.E2(t)); });
     }
@@ -265,6 +313,72 @@ class SegmentPasses {
   bool PrevReaches(int end) const { return std::abs(end - g_.c1) <= Reach; }
   bool CurrentReaches(int end) const { return std::abs(end - g_.c) <= Reach; }
 
+  // The lines of a long pass whose runs can meet the visible cross lines. A run's end on an
+  // edge line moves monotonically with the line (the edge is a line through Prev1's dab, its
+  // cross offset truncated towards zero), so the lines where that end lies on the visible side
+  // are one interval, found by halving; a run's end at a dab lies no further from the dab's centre than its least
+  // extent allows (outside lines included), which either reaches the visible lines for every line or for
+  // none. What is left out are lines whose runs lie wholly before or after the visible lines.
+  LineRange Reaching(LineRange lines, LongRun kind) const {
+    const StepGeometry& g = g_;
+    int a = lines.down ? std::max(lines.last, lines.lo) : std::max(lines.first, lines.lo);
+    int b = lines.down ? std::min(lines.first, lines.hi) : std::min(lines.last, lines.hi);
+    const int lo = crossLo_, hi = crossHi_;
+    const int least = outline_.LeastExtent();
+    const auto fromEdge = [&](auto edge) { KeepWhere(a, b, [&](int t) { return edge(t) <= hi; }); };
+    const auto toEdge = [&](auto edge) { KeepWhere(a, b, [&](int t) { return edge(t) >= lo; }); };
+    const auto e1 = [&](int t) { return g.E1(t); };
+    const auto e2 = [&](int t) { return g.E2(t); };
+    // The dab ends: centre - extent - 1 (a run's far end) or centre + extent + 1 + Far (its
+    // near end).
+    const auto toDab = [&](int centre) {
+      if (std::int64_t(centre) - least - 1 < lo) a = 1, b = 0;
+    };
+    const auto fromDab = [&](int centre) {
+      if (std::int64_t(centre) + least + 1 + Far > hi) a = 1, b = 0;
+    };
+    switch (kind) {
+      case LongRun::E1FromPrev:
+        toDab(g.c1), fromEdge(e1);
+        break;
+      case LongRun::E2FromPrev:
+        fromDab(g.c1), toEdge(e2);
+        break;
+      case LongRun::E1FromCurrent:
+        toDab(g.c), fromEdge(e1);
+        break;
+      case LongRun::E2FromCurrent:
+        fromDab(g.c), toEdge(e2);
+        break;
+      case LongRun::Band:
+        fromEdge(e1), toEdge(e2);
+        break;
+    }
+    return lines.Clip(a, b);
+  }
+  // Narrows [a, b] to the lines where `holds`, which changes at most once along them.
+  template <class Holds>
+  static void KeepWhere(int& a, int& b, Holds holds) {
+    if (a > b) return;
+    const bool atA = holds(a), atB = holds(b);
+    if (atA && atB) return;
+    if (!atA && !atB) {
+      a = 1, b = 0;
+      return;
+    }
+    // holds(low) == atA and holds(high) == atB, until they are neighbours.
+    int low = a, high = b;
+    while (high - low > 1) {
+      const int middle = low + (high - low) / 2;
+      (holds(middle) == atA ? low : high) = middle;
+    }
+    if (atA) {
+      b = low;
+    } else {
+      a = high;
+    }
+  }
+
   // The exception reads the current dab's far end one line further on in part of the dab and
   // as outside it beyond that part (including its leading edge line).
   int LeftwardCurrentEnd(int t) const {
@@ -276,7 +390,9 @@ class SegmentPasses {
 
   // A span on a main-axis line: a column in the x-major cases; in the y-major cases a row,
   // which gets no run at all at or below StripTop.
-  void MainRun(int t, int from, int to) {
+  // A run wholly before or after the visible cross lines paints nothing and is left out.
+  [[gnu::always_inline]] void MainRun(int t, int from, int to) {
+    if (to < crossLo_ || from > crossHi_) return;
     if (g_.xMajor) {
       runs_.Column(t, from, to);
     } else if (t < stripTop_) {

@@ -1,6 +1,7 @@
 #include "engines/StepGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -17,10 +18,27 @@ double RoundTo40Bits(double value) {
   return std::copysign(std::ldexp(rounded, exponent - 40), value);
 }
 
-int CornerInset(int D, double slope) {
-  const double angle = RoundTo40Bits(std::atan(slope));
-  return int(std::trunc((D + 1) * 0.5 * (1.0 - std::fabs(std::sin(angle))) + 0.5));
+namespace {
+
+// 1 - |sin(arctan(slope))| with the arctangent at 40 bits. A stroke's steps take turns with a
+// few slopes, so a thread keeps the latest ones: the arctangent and the sine cost more than
+// the rest of a big dab's step set-up.
+double InsetFactor(double slope) {
+  struct Kept {
+    double slope = 0, factor = 1;  // slope 0: 1 - |sin(0)|
+  };
+  thread_local std::array<Kept, 4> kept{};
+  thread_local std::size_t newest = 0;
+  for (const Kept& k : kept)
+    if (k.slope == slope) return k.factor;
+  newest = (newest + 1) % kept.size();
+  kept[newest] = {slope, 1.0 - std::fabs(std::sin(RoundTo40Bits(std::atan(slope))))};
+  return kept[newest].factor;
 }
+
+}  // namespace
+
+int CornerInset(int D, double slope) { return int(std::trunc((D + 1) * 0.5 * InsetFactor(slope) + 0.5)); }
 
 namespace {
 

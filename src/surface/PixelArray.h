@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "surface/Colour.h"
+#include "surface/VectorLevel.h"
 
 namespace pelluma {
 
@@ -94,6 +95,7 @@ class PixelArray {
   // overlap the ones before): the painters' fills are short runs of one row, which std::fill
   // leaves to a word-by-word loop.
   static void FillRun(Word* first, Word* last, Word w) {
+    if (last - first >= LongRun && ActiveVectorLevel() == VectorLevel::Avx2) return FillLongRunAvx2(first, last, w);
     using Four = Word __attribute__((vector_size(16)));
     const Four four = {w, w, w, w};
     if (last - first < 4) {
@@ -107,6 +109,10 @@ class PixelArray {
     if (last - first > 4) std::memcpy(first, &four, sizeof four);
     std::memcpy(last - 4, &four, sizeof four);
   }
+  // From this many words on FillRun takes the AVX2 form where the machine has it; the two
+  // set the same words (the tests compare them).
+  static constexpr int LongRun = 64;
+  static void FillLongRunAvx2(Word* first, Word* last, Word w);
   static constexpr Colour FromWord(Word w) { return w & 0x00FFFFFFu; }
 
   void Set(int x, int y, Colour c) {

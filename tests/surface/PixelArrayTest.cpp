@@ -1,4 +1,4 @@
-// The pixel array's padded rows, its bands and its row-wise comparison.
+// The pixel array's padded rows, its bands, its row-wise comparison and its run fill.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 
 #include "support/SamePixels.h"
 #include "surface/PixelArray.h"
+#include "surface/VectorLevel.h"
 
 namespace pelluma::test {
 namespace {
@@ -75,6 +76,27 @@ TEST(PixelArrayFillRun, SetsExactlyTheRunLikeStdFill) {
       std::fill(plain.begin() + start, plain.begin() + start + length, 0xFF123456u);
       ASSERT_EQ(fast, plain) << start << " " << length;
     }
+}
+
+// FillRun sets exactly first .. last - 1, at every length and start, at both vector levels
+// (from PixelArray::LongRun words on the AVX2 form, where the machine has it).
+TEST(PixelArray, FillRunSetsExactlyTheRunAtEveryLengthStartAndVectorLevel) {
+  for (const VectorLevel level : {VectorLevel::Sse2, VectorLevel::Avx2}) {
+    if (int(level) > int(MachineVectorLevel())) continue;
+    const VectorLevel was = UseVectorLevel(level);
+    constexpr PixelArray::Word Before = 0x01020304u, Paint = 0xFF332211u;
+    std::vector<PixelArray::Word> words(8 + 600 + 8);
+    for (int start = 0; start < 8; ++start) {
+      for (int length = 0; length <= 600; ++length) {
+        std::fill(words.begin(), words.end(), Before);
+        PixelArray::FillRun(words.data() + start, words.data() + start + length, Paint);
+        for (int i = 0; i < int(words.size()); ++i)
+          ASSERT_EQ(words[std::size_t(i)], i >= start && i < start + length ? Paint : Before)
+              << "level " << int(level) << " start " << start << " length " << length << " word " << i;
+      }
+    }
+    UseVectorLevel(was);
+  }
 }
 
 }  // namespace
