@@ -47,7 +47,7 @@ struct Opened {
     ReplayControl control;
     control.snapshots = snapshots.get();
     const auto t0 = Clock::now();
-    const ReplayEnd end = ReplayInBands(client, Discs(), StripTop, picture, false, {}, control);
+    const ReplayEnd end = ReplayInTiles(client, Discs(), StripTop, picture, false, {}, control);
     replayMs = Ms(t0);
     canvas.Prime(picture, client, end.strokeJoined, end.delta, std::move(snapshots));
   }
@@ -93,7 +93,7 @@ void BM_WholeReplay(benchmark::State& state) {
       control.snapshots = snapshots.get();
     }
     const auto t0 = Clock::now();
-    ReplayInBands(pixels, Discs(), StripTop, picture, false, {}, control);
+    ReplayInTiles(pixels, Discs(), StripTop, picture, false, {}, control);
     state.SetIterationTime(Ms(t0) / 1e3);
   }
   state.counters["records"] = picture.Count();

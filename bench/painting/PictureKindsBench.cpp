@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "painting/BandedReplay.h"
 #include "painting/PaintStep.h"
 #include "painting/PictureReplay.h"
+#include "painting/TiledReplay.h"
 #include "support/BenchRandom.h"
 #include "support/BenchStrokes.h"
 #include "support/PictureKinds.h"
@@ -43,7 +43,7 @@ void SerialReplay(const PictureDocument& picture, PixelArray& pixels) {
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-// Serial replay (the iteration time), banded replay and QPainter on the same strokes.
+// Serial replay (the iteration time), tiled replay and QPainter on the same strokes.
 // threads: the threads the banded replay may use, as `pelluma-cli render --threads N` gives
 // it, 0 for the usable cores; it chooses its bands itself (the "bands" counter: their mean),
 // fewer for little painting. exactBands: exactly this many bands instead, whatever the machine.
@@ -70,7 +70,7 @@ void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, boo
     }
     pixels = white;
     const auto t1 = Clock::now();
-    bands += ReplayInBands(pixels, Discs(), StripTop, picture, false, {}, control).tiles;
+    bands += ReplayInTiles(pixels, Discs(), StripTop, picture, false, {}, control).tiles;
     benchmark::DoNotOptimize(pixels.Row(0));
     bandedTime += Seconds(t1);
     if (!serial) t = Seconds(t1);
@@ -163,7 +163,7 @@ void BM_KindBesideBusyThreads(benchmark::State& state) {
   const auto replay = [&] {
     pixels = white;
     const auto t0 = Clock::now();
-    ReplayInBands(pixels, Discs(), StripTop, picture);
+    ReplayInTiles(pixels, Discs(), StripTop, picture);
     benchmark::DoNotOptimize(pixels.Row(0));
     return Seconds(t0);
   };

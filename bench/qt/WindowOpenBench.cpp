@@ -23,7 +23,7 @@
 #include "app/ScribbleWindow.h"
 #include "document/PictureFile.h"
 #include "document/PointRecorder.h"
-#include "painting/BandedReplay.h"
+#include "painting/TiledReplay.h"
 #include "palette/StripLayout.h"
 #include "qt/QtHost.h"
 #include "support/BenchRandom.h"

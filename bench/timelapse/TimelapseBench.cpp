@@ -16,7 +16,7 @@
 
 #include "document/PictureFile.h"
 #include "document/PointRecorder.h"
-#include "painting/BandedReplay.h"
+#include "painting/TiledReplay.h"
 #include "palette/StripLayout.h"
 #include "timelapse/Film.h"
 #include "timelapse/FramePlan.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "document/PictureFile.h"
-#include "painting/BandedReplay.h"
+#include "painting/TiledReplay.h"
 #include "support/BenchStrokes.h"
 #include "support/PictureKinds.h"
 
@@ -56,7 +56,7 @@ void PageAgainstNative(benchmark::State& state, const std::vector<BenchStroke>& 
   for (auto _ : state) {
     pixels = white;
     const auto start = std::chrono::steady_clock::now();
-    ReplayInBands(pixels, discs, BenchStripTop, picture, false, {}, ReplayControl{{}, nullptr, 1});
+    ReplayInTiles(pixels, discs, BenchStripTop, picture, false, {}, ReplayControl{{}, nullptr, 1});
     benchmark::DoNotOptimize(pixels.Row(0));
     const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     best = std::min(best, t * 1e3);

@@ -4,8 +4,8 @@
 // the serial replay and leave its history, StrokeJoined and delta.
 #include <cstdint>
 
-#include "painting/BandedReplay.h"
 #include "painting/PictureReplay.h"
+#include "painting/TiledReplay.h"
 #include "support/FreshReplay.h"
 #include "support/Invariant.h"
 #include "support/ReplayInput.h"
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   banded.Fill(White);
   ReplayControl control;
   control.threads = BandThreads;
-  const ReplayEnd end = ReplayInBands(banded, fuzz::SmallDiscs(), fuzz::SmallStripTop, *picture, false, {}, control);
+  const ReplayEnd end = ReplayInTiles(banded, fuzz::SmallDiscs(), fuzz::SmallStripTop, *picture, false, {}, control);
   fuzz::Require(end.completed, "a banded replay that nobody cancels completes");
   fuzz::Require(fuzz::SameRows(serial, banded, fuzz::SmallHeight), "the banded replay paints as the serial one");
   fuzz::Require(

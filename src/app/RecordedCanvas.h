@@ -19,9 +19,9 @@
 #include "app/PackedArea.h"
 #include "document/PictureDocument.h"
 #include "document/PointRecorder.h"
-#include "painting/BandedReplay.h"
 #include "painting/DiscTable.h"
 #include "painting/PictureReplay.h"
+#include "painting/TiledReplay.h"
 #include "surface/DrawingSurface.h"
 #include "surface/PixelArray.h"
 

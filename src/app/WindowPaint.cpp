@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/ScribbleWindow.h"
-#include "painting/BandedReplay.h"
+#include "painting/TiledReplay.h"
 
 namespace pelluma {
 namespace {
@@ -58,7 +58,7 @@ class PictureRepaint : public RepaintJob {
     if (withBuffer_) return RunWithBuffer(pixels);
     // The replay keeps its own history; the window's Prev1 to Prev3 and the point buffer are
     // left to a stroke that may be in progress.
-    end_ = ReplayInBands(pixels, discs_, stripTop_, Picture(), startJoined_, startSegment_,
+    end_ = ReplayInTiles(pixels, discs_, stripTop_, Picture(), startJoined_, startSegment_,
                          ReplayControl{control.progress, control.cancel, 0, snapshots_.get()});
     return end_.completed;
   }

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "painting/BandedReplay.h"
+#include "painting/TiledReplay.h"
 #include "timelapse/NumberText.h"
 
 namespace pelluma {

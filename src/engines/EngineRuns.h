@@ -164,8 +164,6 @@ class FamilyRuns : PixelRuns {
   FamilyRuns& operator=(const FamilyRuns&) = delete;
 
   void BeginPass(Pass pass, int r) { alongRows_ = AlongRows(pass, r); }
-  // The same choice made elsewhere (the banded replay's runs carry it).
-  void PaintColumnsAlongRows(bool along) { alongRows_ = along; }
   void Column(int x, int yFrom, int yTo) {
     if (alongRows_) return ColumnAlongRows(columns_, x, yFrom, yTo, paint_);
     ColumnRun(x, yFrom, yTo, paint_);

@@ -1,5 +1,6 @@
-// Where the banded replay cuts the canvas: at rows that give every band about the same share of
-// the painting, as a rough measure of it per row tells.
+// Where the tiled replay cuts the canvas: at lines (rows, then columns within a row of tiles)
+// that give every band of lines about the same share of the painting, as a rough measure of it
+// per line tells.
 #pragma once
 #include <vector>
 

@@ -58,7 +58,7 @@ inline StepPoints StepOf(const StrokeHistory& h, std::int16_t X, std::int16_t Y)
 
 // One step of a stroke from history.Prev1 to (X, Y). The history is read, never moved on here:
 // the engines must see the earlier points as they were before this step. `engine`, when given,
-// stands in for the family's engine call (the banded replay hands over runs worked out once).
+// stands in for the family's engine call.
 template <class MixOp, class Engine>
 void PaintStep(const PaintTarget& t, const StrokePaint& paint, const MixOp& mix, bool joined, const StrokeHistory& h,
                std::int16_t X, std::int16_t Y, SegmentDelta& delta, Engine&& engine) {

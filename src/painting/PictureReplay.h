@@ -72,8 +72,8 @@ class PictureReplay {
   // it the state before entry `first`); the record's end leaves the history as it is.
   template <class Skip, class Engine>
   void ReplayEntries(const StrokeRecord& record, int first, int end, Skip&& skip, Engine&& engine);
-  // Takes up the state a record left without painting it (the banded replay passes by the
-  // records that paint none of its rows).
+  // Takes up the state a record left without painting it (the tiled replay passes by the
+  // records that paint none of its pixels).
   void CarryOn(const StrokeHistory& history, bool strokeJoined, SegmentDelta delta) {
     history_ = history, strokeJoined_ = strokeJoined, delta_ = delta;
   }

@@ -45,7 +45,7 @@ void FillStretch(PixelArray& pixels, HistoryPoint from, std::int16_t X, std::int
   const SegmentDelta d = delta;
   const int adx = std::abs(int{d.Dx}), ady = std::abs(int{d.Dy});
   // Where no row number can wrap, every pixel of the stretch lies between the rows of its ends:
-  // a stretch that misses the rows that can be written (a band's, in the banded replay) is done.
+  // a stretch that misses the rows that can be written (a tile's, in the tiled replay) is done.
   const int lowRow = from.y + std::min(0, int{d.Dy}), highRow = from.y + std::max(0, int{d.Dy});
   const bool noWrap = lowRow >= INT16_MIN && highRow <= INT16_MAX && adx <= INT16_MAX;
   if (noWrap && (highRow < pixels.WriteTop() || lowRow >= pixels.WriteBottom())) return;

@@ -1,4 +1,4 @@
-// The threads the banded replay runs on, started once and kept: starting and ending a thread per
+// The threads the tiled replay runs on, started once and kept: starting and ending a thread per
 // band on every replay cost about half a millisecond, as much as painting a small picture.
 #pragma once
 #include <atomic>

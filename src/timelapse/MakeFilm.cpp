@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "image/ImageWriter.h"
-#include "painting/BandedReplay.h"
+#include "painting/TiledReplay.h"
 #include "timelapse/FrameFolderWriter.h"
 #include "timelapse/FramePlan.h"
 #include "timelapse/WebPFilmWriter.h"

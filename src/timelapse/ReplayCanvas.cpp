@@ -1,13 +1,13 @@
 #include "timelapse/ReplayCanvas.h"
 
-#include "painting/BandedReplay.h"
+#include "painting/TiledReplay.h"
 
 namespace pelluma {
 
 PixelArray ReplayWholePicture(const PictureDocument& picture, CanvasShape shape) {
   PixelArray pixels(shape.width, shape.height);  // white, the window colour
   const DiscTable discs;
-  ReplayInBands(pixels, discs, shape.stripTop, picture);
+  ReplayInTiles(pixels, discs, shape.stripTop, picture);
   return pixels;
 }
 

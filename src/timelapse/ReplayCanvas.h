@@ -18,7 +18,7 @@ struct CanvasShape {
   std::int16_t stripTop = 0;
 };
 
-// The client area after the whole picture's replay, in bands on every core (BandedReplay.h):
+// The client area after the whole picture's replay, in tiles on every core (TiledReplay.h):
 // pixel for pixel what a ReplayCanvas replaying every record paints.
 PixelArray ReplayWholePicture(const PictureDocument& picture, CanvasShape shape);
 

@@ -10,8 +10,8 @@
 
 #include "app/PaintApplication.h"
 #include "document/PictureFile.h"
-#include "painting/BandedReplay.h"
 #include "painting/DiscTable.h"
+#include "painting/TiledReplay.h"
 #include "palette/StripLayout.h"
 #include "resources/Resources.h"
 #include "web/WebHost.h"
@@ -82,7 +82,7 @@ EMSCRIPTEN_KEEPALIVE double pelluma_bench_replay(const char* path, int times) {
   for (int i = 0; i < times; ++i) {
     pixels.Fill(White);
     const auto start = std::chrono::steady_clock::now();
-    ReplayInBands(pixels, discs, std::int16_t(WindowStripTop), **read);
+    ReplayInTiles(pixels, discs, std::int16_t(WindowStripTop), **read);
     best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   return best;

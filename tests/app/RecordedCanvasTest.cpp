@@ -84,14 +84,14 @@ TEST(RecordedCanvas, GoesBackFromTheCheckpointsItKeptCatchingUp) {
   ExpectEveryRewindShowsTheReplay(canvas, picture, 5);
 }
 
-TEST(RecordedCanvas, GoesBackFromTheCheckpointsABandedReplayLeft) {
+TEST(RecordedCanvas, GoesBackFromTheCheckpointsATiledReplayLeft) {
   const PictureDocument picture = Picture(700);
   PixelArray replayed(Width, Height);
   auto snapshots = RecordedCanvas::PlanSnapshots(picture.Count(), StripTop);
   ReplayControl control;
   control.threads = 4;
   control.snapshots = snapshots.get();
-  const ReplayEnd end = ReplayInBands(replayed, Discs(), StripTop, picture, 0, {}, control);
+  const ReplayEnd end = ReplayInTiles(replayed, Discs(), StripTop, picture, 0, {}, control);
   RecordedCanvas canvas(Discs(), StripTop, Width, Height);
   canvas.Prime(picture, replayed, end.strokeJoined, end.delta, std::move(snapshots));
   EXPECT_GT(canvas.Checkpoints(), 16);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/ThreadsOption.h"
-#include "painting/BandedReplay.h"
+#include "painting/TiledReplay.h"
 
 namespace pelluma::test {
 namespace {

@@ -71,8 +71,8 @@ TEST(EngineContract, ShortUpToSizeLongBeyond) {
 
 // The engines leave out steps that lie far off the window before any line is worked out: that
 // is exact only if no step's runs reach further from its two points than StepReach, and if the
-// kind is told as the step itself tells it. The banded replay passes a band by every step
-// whose points lie further than the brush's size and two lines from its rows: no run reaches
+// kind is told as the step itself tells it. The tiled replay passes a tile by every step whose
+// points lie further than the brush's radius and two pixels from its pixels: no run reaches
 // further than the dab's radius and two pixels either, whatever the earlier points (near, far,
 // or none yet).
 TEST(EngineContract, NoRunReachesBeyondTheStepsReachAndTheKindIsKnownWithoutTheRuns) {

@@ -14,10 +14,10 @@
 #include <tuple>
 #include <vector>
 
-#include "painting/BandedReplay.h"
 #include "painting/PaintingTestSupport.h"
 #include "painting/PictureReplay.h"
 #include "painting/RandomPictures.h"
+#include "painting/TiledReplay.h"
 #include "surface/VectorLevel.h"
 
 namespace pelluma::test {
@@ -65,14 +65,14 @@ std::uint64_t SerialReplayHash(int seed) {
   return CanvasHash(c.pixels) ^ (StateHash(replay.History(), replay.StrokeJoined(), replay.Delta()) * 3);
 }
 
-// The same picture in `threads` bands.
-std::uint64_t BandedReplayHash(int seed, int threads) {
+// The same picture on `threads` threads, in tiles.
+std::uint64_t TiledReplayHash(int seed, int threads) {
   const RandomPicture p = MakeRandomPicture(std::uint64_t(seed));
   Client c;
   ReplayControl control;
   control.threads = threads;
   const ReplayEnd end =
-      ReplayInBands(c.pixels, Discs(), Strip, p.picture, p.strokeJoined, {p.segmentDx, p.segmentDy}, control);
+      ReplayInTiles(c.pixels, Discs(), Strip, p.picture, p.strokeJoined, {p.segmentDx, p.segmentDy}, control);
   EXPECT_TRUE(end.completed);
   return CanvasHash(c.pixels) ^ (StateHash(end.history, end.strokeJoined, end.delta) * 3);
 }
@@ -104,20 +104,20 @@ TEST(ReplayGolden, SerialReplayPaintsEveryRandomPictureAsRecorded) {
 }
 
 // Every thread count (0: as many as the replay chooses), each with both vector levels the
-// machine has; the band count puts the band edges on many rows.
-class BandedGolden : public ::testing::TestWithParam<std::tuple<int, VectorLevel>> {};
+// machine has; the thread counts put the tile edges on many rows and columns.
+class TiledGolden : public ::testing::TestWithParam<std::tuple<int, VectorLevel>> {};
 
-TEST_P(BandedGolden, BandedReplayPaintsEveryRandomPictureAsTheSerialReplay) {
+TEST_P(TiledGolden, TiledReplayPaintsEveryRandomPictureAsTheSerialReplay) {
   const int threads = std::get<0>(GetParam());
   const VectorLevel level = std::get<1>(GetParam());
   if (int(level) > int(MachineVectorLevel())) GTEST_SKIP() << "the machine has no AVX2";
   const VectorLevelFor held(level);
   if (threads < 0) return ExpectTheGoldenTable(SerialReplayHash);
-  ExpectTheGoldenTable([threads](int seed) { return BandedReplayHash(seed, threads); });
+  ExpectTheGoldenTable([threads](int seed) { return TiledReplayHash(seed, threads); });
 }
 
 // -1: the serial replay.
-INSTANTIATE_TEST_SUITE_P(ThreadsAndVectors, BandedGolden,
+INSTANTIATE_TEST_SUITE_P(ThreadsAndVectors, TiledGolden,
                          ::testing::Combine(::testing::Values(-1, 1, 2, 3, 7, 15, 0),
                                             ::testing::Values(VectorLevel::Sse2, VectorLevel::Avx2)),
                          [](const auto& info) {

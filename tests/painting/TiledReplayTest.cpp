@@ -1,5 +1,5 @@
-// The banded replay's controls: progress, cancelling, the changed rectangle, few threads and
-// the bands it chooses.
+// The tiled replay's controls: progress, cancelling, the changed rectangle, few threads and
+// the tiles it chooses.
 #include <gtest/gtest.h>
 #include <sched.h>
 
@@ -10,10 +10,10 @@
 
 #include "document/PointRecorder.h"
 #include "painting/BandCuts.h"
-#include "painting/BandedReplay.h"
 #include "painting/PaintingTestSupport.h"
 #include "painting/PictureReplay.h"
 #include "painting/RandomPictures.h"
+#include "painting/TiledReplay.h"
 #include "painting/UsableCores.h"
 #include "support/SamePixels.h"
 
@@ -45,9 +45,9 @@ PictureDocument BigBrushStrokes(std::uint8_t dilution) {
   return picture;
 }
 
-// The serial replay joins a big opaque dab's short steps line by line, which bands handed the
-// runs one by one do not beat on any number of threads; watery paint is shared out.
-TEST(BandedReplay, ReplaysBigOpaqueDabsInShortStepsInOneBandAndSharesOutWateryOnes) {
+// The serial replay joins a big opaque dab's short steps line by line, which tiles working out
+// the same steps again do not beat; watery paint is shared out.
+TEST(TiledReplay, ReplaysBigOpaqueDabsInShortStepsInOneTileAndSharesOutWateryOnes) {
   const PictureDocument opaque = BigBrushStrokes(0), watery = BigBrushStrokes(8);
   EXPECT_EQ(ReplayTileCount(opaque, Strip, 1024, 728, 15), 1);
   EXPECT_GT(ReplayTileCount(watery, Strip, 1024, 728, 15), 1);
@@ -58,7 +58,7 @@ TEST(BandedReplay, ReplaysBigOpaqueDabsInShortStepsInOneBandAndSharesOutWateryOn
   EXPECT_GT(ReplayTileCount(both, Strip, 1024, 728, 15), 1);
 }
 
-TEST(BandedReplay, ReportsProgressUpToEveryRecordAndMarksWhatItPainted) {
+TEST(TiledReplay, ReportsProgressUpToEveryRecordAndMarksWhatItPainted) {
   const PictureDocument picture = BigPicture();
   Client serial, banded;
   PictureReplay(serial.Target()).ReplayPicture(picture);
@@ -66,7 +66,7 @@ TEST(BandedReplay, ReportsProgressUpToEveryRecordAndMarksWhatItPainted) {
   std::vector<std::pair<int, int>> reports;
   ReplayControl control;
   control.progress = [&](int done, int total) { reports.emplace_back(done, total); };
-  const ReplayEnd end = ReplayInBands(banded.pixels, Discs(), Strip, picture, 0, {}, control);
+  const ReplayEnd end = ReplayInTiles(banded.pixels, Discs(), Strip, picture, 0, {}, control);
   EXPECT_TRUE(end.completed);
   EXPECT_TRUE(SamePixels(serial.pixels, banded.pixels));
   ASSERT_FALSE(reports.empty());
@@ -75,7 +75,7 @@ TEST(BandedReplay, ReportsProgressUpToEveryRecordAndMarksWhatItPainted) {
   EXPECT_TRUE(DirtyCovers(Client().pixels, banded.pixels));
 }
 
-TEST(BandedReplay, ACancelledReplayStopsAndSaysSo) {
+TEST(TiledReplay, ACancelledReplayStopsAndSaysSo) {
   const PictureDocument picture = BigPicture();
   Client c;
   std::atomic<bool> cancel{true};
@@ -83,15 +83,15 @@ TEST(BandedReplay, ACancelledReplayStopsAndSaysSo) {
   control.cancel = &cancel;
   int lastDone = -1;
   control.progress = [&](int done, int) { lastDone = done; };
-  const ReplayEnd end = ReplayInBands(c.pixels, Discs(), Strip, picture, 0, {}, control);
+  const ReplayEnd end = ReplayInTiles(c.pixels, Discs(), Strip, picture, 0, {}, control);
   EXPECT_FALSE(end.completed);
   EXPECT_EQ(lastDone, 0);
   EXPECT_TRUE(c.Painted().empty());
 }
 
-// Records of many pieces and of one take turns in the banded replay's slots, so that a short
-// record's slot last held a long record's runs: none of them may be applied again.
-TEST(BandedReplay, ShortRecordsAfterLongOnesPaintOnlyTheirOwnSteps) {
+// Long records and short ones take turns: a tile that passes a long record by, or paints only
+// part of it, must leave the short one after it its own state and paint only its steps.
+TEST(TiledReplay, ShortRecordsAfterLongOnesPaintOnlyTheirOwnSteps) {
   PictureRandom r(7);
   PictureDocument picture;
   for (int k = 0; k < 90; ++k) {
@@ -112,15 +112,15 @@ TEST(BandedReplay, ShortRecordsAfterLongOnesPaintOnlyTheirOwnSteps) {
   PictureReplay(serial.Target()).ReplayPicture(picture);
   ReplayControl four;
   four.threads = 4;
-  ReplayInBands(banded.pixels, Discs(), Strip, picture, 0, {}, four);
+  ReplayInTiles(banded.pixels, Discs(), Strip, picture, 0, {}, four);
   EXPECT_TRUE(SamePixels(serial.pixels, banded.pixels));
 }
 
-TEST(BandedReplay, OneThreadOrAnEmptyPictureWorkToo) {
+TEST(TiledReplay, OneThreadOrAnEmptyPictureWorkToo) {
   Client c;
   ReplayControl one;
   one.threads = 1;
-  const ReplayEnd end = ReplayInBands(c.pixels, Discs(), Strip, PictureDocument(), 1, {3, 4}, one);
+  const ReplayEnd end = ReplayInTiles(c.pixels, Discs(), Strip, PictureDocument(), 1, {3, 4}, one);
   EXPECT_TRUE(end.completed);
   EXPECT_TRUE(end.strokeJoined);
   EXPECT_EQ(end.delta, (SegmentDelta{3, 4}));
@@ -164,7 +164,7 @@ TEST(FreeCores, AreTheOnlineProcessorsLessTheOtherRunningThreads) {
   EXPECT_LE(FreeCores(), UsableCores());
 }
 
-TEST(BandedReplay, AChosenThreadCountHoldsUntilItIsCleared) {
+TEST(TiledReplay, AChosenThreadCountHoldsUntilItIsCleared) {
 #if PELLUMA_SINGLE_THREAD
   // Without threads every replay has one band, whatever is chosen.
   ChooseReplayThreads(3);

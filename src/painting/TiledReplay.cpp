@@ -1,4 +1,4 @@
-#include "painting/BandedReplay.h"
+#include "painting/TiledReplay.h"
 
 #include <algorithm>
 #include <atomic>
@@ -48,13 +48,13 @@ Reach StepReach(bool joined, HistoryPoint from, int X, int Y, int reach) {
           std::max<int>(Y, from.y) + reach};
 }
 
-// What a joined opaque step no longer than its dab is worth to the bands, against a watery
+// What a joined opaque step no longer than its dab is worth to the tiles, against a watery
 // step of its brush: the serial replay joins such steps' runs line by line and fills each line
-// once per record, while every band it reaches works out the step's lines again. Only many such
+// once per record, while every tile it reaches works out the step's lines again. Only many such
 // steps in many records, as a big brush's 1-pixel steps make, are worth sharing out.
 constexpr long MergedOpaqueShare = 8;
 
-// A rough measure of the painting a step gives the bands to share: its brush size, a merged
+// A rough measure of the painting a step gives the tiles to share: its brush size, a merged
 // opaque step far less.
 long StepWork(const StrokePaint& paint, bool joined, HistoryPoint from, std::int16_t X, std::int16_t Y) {
   const long weight = 8 + paint.BrushSize;
@@ -389,7 +389,7 @@ int ReplayThreadCount() {
 
 void ChooseReplayThreads(int threads) { chosenThreads.store(std::max(0, threads), std::memory_order_relaxed); }
 
-ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t stripTop,
+ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t stripTop,
                         const PictureDocument& picture, bool strokeJoined, SegmentDelta delta,
                         const ReplayControl& control) {
   const int threads = SingleThread ? 1 : control.threads > 0 ? control.threads : ReplayThreadCount();

@@ -56,11 +56,11 @@ struct ReplayEnd {
 // Replays `picture` into `pixels` (which the caller has erased) as PictureReplay::ReplayPicture
 // does; strokeJoined and delta are the window's values before the repaint. The changed
 // rectangle of `pixels` grows by what the tiles painted.
-ReplayEnd ReplayInBands(PixelArray& pixels, const DiscTable& discs, std::int16_t stripTop,
+ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t stripTop,
                         const PictureDocument& picture, bool strokeJoined = false, SegmentDelta delta = {},
                         const ReplayControl& control = {});
 
-// The tiles ReplayInBands cuts `picture` into on a canvas of width x height when it may use up
+// The tiles ReplayInTiles cuts `picture` into on a canvas of width x height when it may use up
 // to `threads` threads and is not told a count: one while the painting is too little to share,
 // or mostly of a kind the tiles cannot paint faster than the serial replay.
 int ReplayTileCount(const PictureDocument& picture, std::int16_t stripTop, int width, int height, int threads);
