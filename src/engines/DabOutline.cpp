@@ -1,7 +1,10 @@
 #include "engines/DabOutline.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 
 #include "engines/RecentValues.h"
 
@@ -69,6 +72,20 @@ TangentCorner DabOutline::Tangent(double slope) const {
 }
 
 const DabOutline& DabOutline::For(const DiscRow& row, int r) {
+  // The first shape made for each radius is kept for every thread: a picture's records take
+  // many brushes in turn, and every tile's thread would make each one again (a tenth of a tile's
+  // time on a picture of mixed brushes). Kept shapes are never changed nor freed.
+  static std::array<std::atomic<const DabOutline*>, 128> shared{};
+  if (r >= 0 && r < int(shared.size())) {
+    std::atomic<const DabOutline*>& slot = shared[std::size_t(r)];
+    const DabOutline* kept = slot.load(std::memory_order_acquire);
+    if (!kept) {
+      auto made = std::make_unique<const DabOutline>(row, r);
+      if (slot.compare_exchange_strong(kept, made.get(), std::memory_order_acq_rel)) kept = made.release();
+    }
+    if (kept->Holds(row, r)) return *kept;
+  }
+  // Another disc table's rows: the thread's own few latest.
   thread_local RecentValues<DabOutline> kept;
   return kept.Find([&](const DabOutline& outline) { return outline.Holds(row, r); }, row, r);
 }

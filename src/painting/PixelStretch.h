@@ -49,13 +49,25 @@ void FillStretch(PixelArray& pixels, HistoryPoint from, std::int16_t X, std::int
   const int lowRow = from.y + std::min(0, int{d.Dy}), highRow = from.y + std::max(0, int{d.Dy});
   const bool noWrap = lowRow >= INT16_MIN && highRow <= INT16_MAX && adx <= INT16_MAX;
   if (noWrap && (highRow < pixels.WriteTop() || lowRow >= pixels.WriteBottom())) return;
+  // So too for the columns.
+  const int lowColumn = from.x + std::min(0, int{d.Dx}), highColumn = from.x + std::max(0, int{d.Dx});
+  if (lowColumn >= INT16_MIN && highColumn <= INT16_MAX &&
+      (highColumn < pixels.WriteLeft() || lowColumn >= pixels.WriteRight()))
+    return;
   if (adx > ady) {  // x-major; a tie goes to the y-major case
     detail::ForEachVisibleOffset(from.x, d.Dx > 0 ? 1 : -1, adx, pixels.WriteLeft(), pixels.WriteRight(), [&](int a) {
       ApplyPixel(pixels, std::int16_t(from.x + a), std::int16_t(from.y + StepY(std::int16_t(a), d)), op);
     });
   } else if (ady < LongestYMajorStretch) {
     const int step = d.Dy > 0 ? 1 : -1;
-    for (int i = 1; i < ady; ++i) {
+    // One pixel a row: where no row wraps, only the rows that can be written are visited.
+    int first = 1, last = ady - 1;
+    if (noWrap && step > 0) {
+      first = std::max(first, pixels.WriteTop() - from.y), last = std::min(last, pixels.WriteBottom() - 1 - from.y);
+    } else if (noWrap) {
+      first = std::max(first, from.y - (pixels.WriteBottom() - 1)), last = std::min(last, from.y - pixels.WriteTop());
+    }
+    for (int i = first; i <= last; ++i) {
       const std::int16_t a = std::int16_t(step * i);
       ApplyPixel(pixels, std::int16_t(from.x + StepX(a, d)), std::int16_t(from.y + a), op);
     }
