@@ -26,13 +26,7 @@ template <int Far, bool Forward>
 
 // The loops are built twice, for the baseline and for AVX2, and the level the program chose
 // at start (VectorLevel.h) picks one on every call.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define PELLUMA_AVX2 __attribute__((target("avx2")))
-constexpr bool HaveAvx2Build = true;
-#else
-#define PELLUMA_AVX2
-constexpr bool HaveAvx2Build = false;
-#endif
+constexpr bool HaveAvx2Build = PELLUMA_HAVE_AVX2_BUILD;
 
 [[gnu::always_inline]] inline void CapSpansOfLines(int far, bool forward, const int* own, const int* dab1,
                                                    const int* dab2, const int* dab3, const int* dab3Trailing,

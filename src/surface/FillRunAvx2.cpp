@@ -4,14 +4,9 @@
 #include <cstring>
 
 #include "surface/PixelArray.h"
+#include "surface/VectorLevel.h"
 
 namespace pelluma {
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define PELLUMA_AVX2 __attribute__((target("avx2")))
-#else
-#define PELLUMA_AVX2
-#endif
 
 PELLUMA_AVX2 void PixelArray::FillLongRunAvx2(Word* first, Word* last, Word w) {
   using Eight = Word __attribute__((vector_size(32)));

@@ -11,14 +11,9 @@
 #endif
 
 #include "surface/MixRule.h"
+#include "surface/VectorLevel.h"
 
 namespace pelluma {
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define PELLUMA_AVX2 __attribute__((target("avx2")))
-#else
-#define PELLUMA_AVX2
-#endif
 
 namespace {
 

@@ -5,6 +5,16 @@
 #pragma once
 #include <atomic>
 
+// Marks a function built for AVX2 alone, beside the baseline build of the rest; only called
+// when the active level is AVX2.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define PELLUMA_AVX2 __attribute__((target("avx2")))
+#define PELLUMA_HAVE_AVX2_BUILD 1
+#else
+#define PELLUMA_AVX2
+#define PELLUMA_HAVE_AVX2_BUILD 0
+#endif
+
 namespace pelluma {
 
 enum class VectorLevel : int { Sse2, Avx2 };
