@@ -110,6 +110,44 @@ class CellWork {
   std::vector<long> change_;
 };
 
+// What the tiles work out again of the steps depends on their shape. Every tile a step's reach
+// meets repeats the step's fixed part (its geometry, the passes' set-up), and its lines are
+// clipped to a tile across the step's main axis only: a step along rows works out each of its
+// rows again in every column of tiles it meets, a step along columns each of its columns in
+// every row of tiles. A reach of d lines meets 1 + d / s of the tiles s lines apart on average,
+// so sums of the reaches' sides and areas give the work of any tile shape at once. In units of
+// a pixel's painting:
+constexpr double StepFixedWork = 256, StepLineWork = 16;
+class RepeatedWork {
+ public:
+  RepeatedWork(int width, int rows) : width_(std::max(width, 1)), rows_(std::max(rows, 1)) {}
+  void Add(Reach reach, bool alongRows, long pixels) {
+    const double dx = std::clamp(double(reach.right) - reach.left + 1, 1.0, double(width_));
+    const double dy = std::clamp(double(reach.bottom) - reach.top + 1, 1.0, double(rows_));
+    sums_[Steps] += 1, sums_[Across] += dx, sums_[Down] += dy, sums_[Area] += dx * dy;
+    if (alongRows) {
+      sums_[RowLines] += dy, sums_[RowLinesAcross] += dy * dx;
+    } else {
+      sums_[ColumnLines] += dx, sums_[ColumnLinesDown] += dx * dy;
+    }
+    sums_[Pixels] += double(pixels);
+  }
+  void Merge(const RepeatedWork& other) {
+    for (int i = 0; i < Count; ++i) sums_[i] += other.sums_[i];
+  }
+  // All the tiles' work, tiles of w x h pixels.
+  double InTiles(double w, double h) const {
+    const double* s = sums_;
+    return sums_[Pixels] + StepFixedWork * (s[Steps] + s[Across] / w + s[Down] / h + s[Area] / (w * h)) +
+           StepLineWork * (s[RowLines] + s[RowLinesAcross] / w + s[ColumnLines] + s[ColumnLinesDown] / h);
+  }
+
+ private:
+  enum { Steps, Across, Down, Area, RowLines, RowLinesAcross, ColumnLines, ColumnLinesDown, Pixels, Count };
+  int width_, rows_;
+  double sums_[Count] = {};
+};
+
 // Where the tiles are cut, a step is worth this much for what every tile it reaches works out
 // again, and about a pixel for each one it paints: the band of its brush along its length.
 constexpr long StepSetUp = 64;
@@ -130,7 +168,7 @@ struct RecordSummary {
   long painting = 0;  // the steps' set-ups and pixels, as the cells weigh them
 };
 
-RecordSummary Summarise(const StrokeRecord& record, CellWork& cellWork) {
+RecordSummary Summarise(const StrokeRecord& record, CellWork& cellWork, RepeatedWork& repeated) {
   RecordSummary s;
   const EntryKind first = ClassifyEntry(record.Points[0]);
   s.opensStroke = first == EntryKind::DabStart || first == EntryKind::JoinedStart;
@@ -138,22 +176,26 @@ RecordSummary Summarise(const StrokeRecord& record, CellWork& cellWork) {
   const StrokePaint& paint = record.Paint;
   const bool pixel = paint.BrushSize == 1;
   const int reach = ReachOf(paint);
-  const auto reaches = [&](Reach r, long work, long pixels) {
+  const auto reaches = [&](Reach r, long work, long pixels, bool alongRows) {
     s.reach.Take(r);
     s.work += work;
     s.painting += StepSetUp + pixels;
     cellWork.Add(r, StepSetUp + pixels);
+    repeated.Add(r, alongRows, pixels);
   };
   const long size = paint.BrushSize;
   WalkRecord(
       record, s.history, s.strokeJoined,
-      [&](int, std::int16_t X, std::int16_t Y) { reaches(StepReach(false, {}, X, Y, reach), 8 + size, size * size); },
+      [&](int, std::int16_t X, std::int16_t Y) {
+        reaches(StepReach(false, {}, X, Y, reach), 8 + size, size * size, true);
+      },
       [&](int, std::int16_t X, std::int16_t Y) {
         const HistoryPoint from = s.history.Prev1;
         const bool joined = s.strokeJoined;
         const long length = joined ? std::max(std::abs(X - from.x), std::abs(Y - from.y)) : size;
         reaches(StepReach(joined, from, X, Y, reach), StepWork(paint, joined, from, X, Y),
-                std::min(size * (length + 1), FarthestPlainStep * 256L));
+                std::min(size * (length + 1), FarthestPlainStep * 256L),
+                !joined || std::abs(X - from.x) > std::abs(Y - from.y));
         if (pixel && joined) s.setsDelta = true, s.delta = {std::int16_t(X - from.x), std::int16_t(Y - from.y)};
       });
   return s;
@@ -169,6 +211,7 @@ constexpr int SummaryChunk = 64;
 
 struct Summaries {
   std::vector<RecordSummary> records;
+  RepeatedWork repeated{1, 1};
   std::vector<long> cells;  // the work per cell, row after row of cells
   int cellColumns = 0, cellRows = 0;
   long work = 0, painting = 0;
@@ -179,8 +222,9 @@ Summaries Summarise(const PictureDocument& picture, int width, int canvasRows, i
   const int total = picture.Count();
   out.records.resize(std::size_t(total));
   CellWork cellWork(width, canvasRows);
+  out.repeated = RepeatedWork(width, canvasRows);
   if (threads <= 1 || total < SummariseTogetherFrom) {
-    for (int r = 0; r < total; ++r) out.records[std::size_t(r)] = Summarise(picture.Record(r), cellWork);
+    for (int r = 0; r < total; ++r) out.records[std::size_t(r)] = Summarise(picture.Record(r), cellWork, out.repeated);
   } else {
     std::atomic<int> next{0};
     std::mutex merging;
@@ -188,11 +232,13 @@ Summaries Summarise(const PictureDocument& picture, int width, int canvasRows, i
         threads,
         [&](int) {
           CellWork own(width, canvasRows);
+          RepeatedWork ownRepeated(width, canvasRows);
           for (int chunk; (chunk = next.fetch_add(SummaryChunk, std::memory_order_relaxed)) < total;)
             for (int r = chunk; r < std::min(total, chunk + SummaryChunk); ++r)
-              out.records[std::size_t(r)] = Summarise(picture.Record(r), own);
+              out.records[std::size_t(r)] = Summarise(picture.Record(r), own, ownRepeated);
           const std::lock_guard lock(merging);
           cellWork.Merge(own);
+          out.repeated.Merge(ownRepeated);
         },
         [] {});
   }
@@ -214,6 +260,22 @@ constexpr long WorkPerThread = 8000;
 // A tile of fewer rows or columns would repeat the steps that reach it for too little painting.
 constexpr int FewestTileLines = 8;
 
+// At least the work the summaries would find, read from the records' lengths alone: a step is
+// worth at most 8 + its brush size.
+long WorkAtMost(const PictureDocument& picture) {
+  long work = 0;
+  for (int r = 0; r < picture.Count(); ++r) {
+    const StrokeRecord& record = picture.Record(r);
+    int entries = 0;
+    while (entries < PointBufferSize && record.Points[std::size_t(entries)].x != EmptyCode) ++entries;
+    work += long(entries) * (8 + record.Paint.BrushSize);
+  }
+  return work;
+}
+
+// Whether the painting is too little for the tiles whatever the summaries would find.
+bool TooLittleToShare(const PictureDocument& picture) { return WorkAtMost(picture) < TiledWork; }
+
 // The tiles for `work` on `threads` threads; told: the caller chose the thread count.
 int TilesFor(long work, int threads, bool told, int width, int canvasRows) {
   const int useful = told || threads == 1 ? threads
@@ -223,29 +285,31 @@ int TilesFor(long work, int threads, bool told, int width, int canvasRows) {
   return int(std::clamp<long>(useful, 1, fit));
 }
 
-// Rows and columns of tiles for `tiles` of them on a canvas of width x rows: tiles about
-// WiderThanTall times as wide as tall, as near to that as the count allows, leaving a thread
-// idle where that makes the tiles much nearer to it than using them all would. A step reaches
-// fewest tiles when they are square, but every line a tile cuts costs a little of its own, and a
-// row is cheaper to paint than a column: somewhat wide tiles replayed fastest.
-constexpr double WiderThanTall = 2.5;
+// How far the tiles' times may stray from the work the cells tell, against a thread's share:
+// the threads that finish first share out what is left by taking more tiles, so the more tiles
+// a thread has, the less they stray in all.
+constexpr double TileTimeStray = 0.5;
+
 struct Grid {
   int rows = 1, columns = 1;
 };
-Grid GridFor(int tiles, int width, int rows) {
+// Rows and columns of tiles on a canvas of width x rows for `threads` threads, up to
+// TilesPerThread tiles each: the grid that should finish soonest, as the steps' repeated work
+// in its tiles' shape, the threads it keeps busy and how evenly they end together tell.
+Grid GridFor(const RepeatedWork& repeated, int threads, int width, int rows) {
   Grid best;
-  double bestScore = -1;
-  for (int r = 1; r <= tiles; ++r) {
-    const int c = tiles / r;
-    if (r * FewestTileLines > std::max(rows, FewestTileLines) || c * FewestTileLines > std::max(width, FewestTileLines))
-      continue;
-    // A tile's painting against the steps it repeats: its area over its edge, relative to the
-    // best shape's, times the share of the threads it uses.
-    const double w = double(width) / c / WiderThanTall, h = double(std::max(rows, 1)) / r;
-    const double squareness = 2 * std::sqrt(w * h) / (w + h);
-    const double score = squareness * squareness * r * c / tiles;
-    if (score > bestScore) bestScore = score, best = {r, c};
-  }
+  if (threads <= 1) return best;
+  double soonest = INFINITY;
+  const int most = TilesPerThread * threads;
+  for (int r = 1; r <= most && r * FewestTileLines <= std::max(rows, FewestTileLines); ++r)
+    for (int c = 1; r * c <= most && c * FewestTileLines <= std::max(width, FewestTileLines); ++c) {
+      const int tiles = r * c, busy = std::min(tiles, threads);
+      // A thread that takes one tile more than another waits for nothing, but ends later.
+      const int rounds = (tiles + threads - 1) / threads;
+      const double spread = double(rounds) * busy / tiles + TileTimeStray * busy / tiles;
+      const double time = repeated.InTiles(double(width) / c, double(std::max(rows, 1)) / r) / busy * spread;
+      if (time < soonest) soonest = time, best = {r, c};
+    }
   return best;
 }
 
@@ -375,9 +439,10 @@ constexpr bool SingleThread = false;
 
 int ReplayTileCount(const PictureDocument& picture, std::int16_t stripTop, int width, int height, int threads) {
   const int canvasRows = std::clamp(int{stripTop}, 0, height);
-  const long work = threads > 1 ? Summarise(picture, width, canvasRows, 1).work : 0;
-  const int runners = TilesFor(work, threads, false, width, canvasRows);
-  const Grid grid = GridFor(runners == 1 ? 1 : TilesPerThread * runners, width, canvasRows);
+  if (threads <= 1 || TooLittleToShare(picture)) return 1;
+  const Summaries summaries = Summarise(picture, width, canvasRows, 1);
+  const int runners = TilesFor(summaries.work, threads, false, width, canvasRows);
+  const Grid grid = GridFor(summaries.repeated, runners, width, canvasRows);
   return grid.rows * grid.columns;
 }
 
@@ -397,11 +462,12 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
   const int canvasRows = std::clamp(int{stripTop}, 0, height);
   // One tile is the serial replay: the records need no summaries.
   Summaries summaries;
-  if (threads > 1) summaries = Summarise(picture, width, canvasRows, threads);
-  int runners = TilesFor(summaries.work, threads, control.threads > 0, width, canvasRows);
+  const bool shared = threads > 1 && (control.threads > 0 || !TooLittleToShare(picture));
+  if (shared) summaries = Summarise(picture, width, canvasRows, threads);
+  int runners = shared ? TilesFor(summaries.work, threads, control.threads > 0, width, canvasRows) : 1;
   if (runners > 1 && control.threads == 0 && summaries.painting < LittlePainting && 2 * FreeCores() < runners)
     runners = 1;
-  const Grid grid = GridFor(runners == 1 ? 1 : TilesPerThread * runners, width, canvasRows);
+  const Grid grid = GridFor(summaries.repeated, runners, width, canvasRows);
   std::deque<Tile> tiles;
   if (grid.rows * grid.columns == 1) {
     summaries = {};
@@ -434,6 +500,7 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
 
   ReplayEnd end = tiles.front().end;
   end.tiles = int(tiles.size());
+  end.tileRows = grid.rows, end.tileColumns = grid.columns;
   for (const Tile& t : tiles) {
     end.completed = end.completed && t.end.completed;
     pixels.MarkDirty(t.dirty);

@@ -50,7 +50,8 @@ struct ReplayEnd {
   StrokeHistory history;
   bool strokeJoined = false;
   SegmentDelta delta;
-  int tiles = 1;  // the tiles the replay cut the canvas into
+  int tiles = 1;                      // the tiles the replay cut the canvas into
+  int tileRows = 1, tileColumns = 1;  // and how: rows of tiles, each cut into columns
 };
 
 // Replays `picture` into `pixels` (which the caller has erased) as PictureReplay::ReplayPicture

@@ -58,6 +58,59 @@ TEST(TiledReplay, ReplaysBigOpaqueDabsInShortStepsInOneTileAndSharesOutWateryOne
   EXPECT_GT(ReplayTileCount(both, Strip, 1024, 728, 15), 1);
 }
 
+// The same brush in strokes down the canvas, 12-pixel steps.
+PictureDocument BigBrushStrokesDown(std::uint8_t dilution) {
+  PictureDocument picture(LargestPictureCapacity, 50);
+  PointRecorder recorder;
+  for (int s = 0; s < 8; ++s) {
+    recorder.BeginStroke(picture, {dilution, 30, 60, 200, 253}, true, 60 + 120 * s, 10, true);
+    for (int y = 22; y < Strip - 10; y += 12) recorder.AppendPoint(picture, 60 + 120 * s + y / 8, y);
+    recorder.CloseStroke(picture);
+  }
+  (void)recorder.StoreBuffer(picture);
+  return picture;
+}
+
+// A big brush's step works out every line across its way again in each tile along it: strokes
+// along rows are cut into bands of whole rows, strokes down the canvas into columns, and both
+// give the serial replay's pixels.
+TEST(TiledReplay, CutsBigBrushStrokesAcrossTheirWay) {
+  struct Case {
+    PictureDocument picture;
+    bool alongRows;
+  };
+  Case cases[] = {{BigBrushStrokes(8), true}, {BigBrushStrokesDown(8), false}};
+  for (const Case& c : cases) {
+    Client serial, tiled;
+    PictureReplay(serial.Target()).ReplayPicture(c.picture);
+    ReplayControl fifteen;
+    fifteen.threads = 15;
+    const ReplayEnd end = ReplayInTiles(tiled.pixels, Discs(), Strip, c.picture, 0, {}, fifteen);
+    EXPECT_TRUE(SamePixels(serial.pixels, tiled.pixels));
+    EXPECT_GE(end.tiles, 8);
+    EXPECT_EQ(end.tiles, end.tileRows * end.tileColumns);
+    EXPECT_LE(c.alongRows ? end.tileColumns : end.tileRows, 2) << end.tileRows << " x " << end.tileColumns;
+  }
+}
+
+// A few small strokes are painted by one tile without working out the summaries, whatever the
+// threads.
+TEST(TiledReplay, LittlePaintingTakesOneTile) {
+  PictureDocument picture(LargestPictureCapacity, 50);
+  PointRecorder recorder;
+  recorder.BeginStroke(picture, {4, 30, 60, 200, 3}, true, 10, 10, true);
+  for (int x = 11; x < 900; ++x) recorder.AppendPoint(picture, x, 10 + x / 4);
+  recorder.CloseStroke(picture);
+  (void)recorder.StoreBuffer(picture);
+  EXPECT_EQ(ReplayTileCount(picture, Strip, 1024, 728, 15), 1);
+  Client serial, tiled;
+  PictureReplay(serial.Target()).ReplayPicture(picture);
+  ChooseReplayThreads(15);
+  EXPECT_EQ(ReplayInTiles(tiled.pixels, Discs(), Strip, picture).tiles, 1);
+  ChooseReplayThreads(0);
+  EXPECT_TRUE(SamePixels(serial.pixels, tiled.pixels));
+}
+
 TEST(TiledReplay, ReportsProgressUpToEveryRecordAndMarksWhatItPainted) {
   const PictureDocument picture = BigPicture();
   Client serial, banded;
