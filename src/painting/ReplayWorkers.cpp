@@ -92,16 +92,39 @@ void ReplayWorkers::JobReturned() {
   finished_.notify_all();
 }
 
-void ReplayWorkers::RunTogether(int n, const std::function<void(int)>& job, const std::function<void()>& whileRunning) {
-  std::unique_lock busy(busy_, std::try_to_lock);
-  if (!busy || n > int(threads_.size())) return RunOnOwnThreads(n, job, whileRunning);
+void ReplayWorkers::Publish(int n, const std::function<void(int)>& job) {
   job_ = &job;
   running_.store(n, std::memory_order_relaxed);
   const std::uint64_t number = (call_.load(std::memory_order_relaxed) >> CountBits) + 1;
   call_.store(CallWord(number, n), std::memory_order_release);
   call_.notify_all();
+}
+
+void ReplayWorkers::WaitForJobs(const std::function<void()>& whileRunning) {
   WaitCallingBack(
       finishedMutex_, finished_, [&] { return running_.load(std::memory_order_acquire) == 0; }, whileRunning);
+}
+
+void ReplayWorkers::RunTogether(int n, const std::function<void(int)>& job, const std::function<void()>& whileRunning) {
+  std::unique_lock busy(busy_, std::try_to_lock);
+  if (!busy || n > int(threads_.size())) return RunOnOwnThreads(n, job, whileRunning);
+  Publish(n, job);
+  WaitForJobs(whileRunning);
+}
+
+void ReplayWorkers::RunWithCaller(int n, const std::function<void(int)>& job) {
+  if (n <= 1) return job(0);
+  const std::function<void(int)> others = [&job](int i) { job(i + 1); };
+  std::unique_lock busy(busy_, std::try_to_lock);
+  if (!busy || n - 1 > int(threads_.size())) {
+    std::thread own([&] { RunOnOwnThreads(n - 1, others, [] {}); });
+    job(0);
+    own.join();
+    return;
+  }
+  Publish(n - 1, others);
+  job(0);
+  WaitForJobs([] {});
 }
 
 }  // namespace pelluma

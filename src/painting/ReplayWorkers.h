@@ -26,9 +26,15 @@ class ReplayWorkers {
   // they have all returned. When the workers are busy with another caller's jobs, or n is more
   // than there are, the jobs get threads of their own for this call.
   void RunTogether(int n, const std::function<void(int)>& job, const std::function<void()>& whileRunning);
+  // The same with job(0) on the calling thread, which is running already: the others start
+  // while it works.
+  void RunWithCaller(int n, const std::function<void(int)>& job);
 
  private:
   void Work(int index);
+  // Hands job(0) .. job(n - 1) to the workers, whose lock the caller holds.
+  void Publish(int n, const std::function<void(int)>& job);
+  void WaitForJobs(const std::function<void()>& whileRunning);
   void JobReturned();
 
   std::mutex busy_;  // held by the caller whose jobs the workers run

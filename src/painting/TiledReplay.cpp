@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "painting/BandCuts.h"
@@ -205,7 +206,8 @@ RecordSummary Summarise(const StrokeRecord& record, CellWork& cellWork, Repeated
 // than the cells told, or a thread the system holds back, keep no one waiting long.
 constexpr int TilesPerThread = 2;
 
-// From this many records on, the records are summarised on all the replay's threads.
+// From this many records on, the records are summarised on all the replay's threads when the
+// tiles' threads are not started before them.
 constexpr int SummariseTogetherFrom = 512;
 constexpr int SummaryChunk = 64;
 
@@ -217,34 +219,68 @@ struct Summaries {
   long work = 0, painting = 0;
 };
 
+// The summaries gathered chunk by chunk of records by as many threads as come: each sums its
+// chunks' work on its own, and merges it when no chunk is left to take.
+class SummaryGathering {
+ public:
+  SummaryGathering(const PictureDocument& picture, int width, int canvasRows, int chunk, Summaries& out)
+      : picture_(picture),
+        width_(width),
+        rows_(canvasRows),
+        chunk_(std::max(chunk, 1)),
+        chunks_((picture.Count() + chunk_ - 1) / chunk_),
+        out_(out),
+        cellWork_(width, canvasRows) {
+    out.records.resize(std::size_t(picture.Count()));
+    out.repeated = RepeatedWork(width, canvasRows);
+    if (chunks_ == 0) Finish();
+  }
+  // Summarises chunks until none is left to take; true for the one call that merges the last
+  // of them, when the summaries are whole.
+  bool TakePart() {
+    std::optional<CellWork> own;
+    std::optional<RepeatedWork> ownRepeated;
+    int mine = 0;
+    for (int c; (c = next_.fetch_add(1, std::memory_order_relaxed)) < chunks_; ++mine) {
+      if (!own) own.emplace(width_, rows_), ownRepeated.emplace(width_, rows_);
+      for (int r = c * chunk_; r < std::min(picture_.Count(), (c + 1) * chunk_); ++r)
+        out_.records[std::size_t(r)] = Summarise(picture_.Record(r), *own, *ownRepeated);
+    }
+    if (mine == 0) return false;
+    const std::lock_guard lock(merging_);
+    cellWork_.Merge(*own);
+    out_.repeated.Merge(*ownRepeated);
+    if ((merged_ += mine) < chunks_) return false;
+    Finish();
+    return true;
+  }
+
+ private:
+  void Finish() {
+    for (const RecordSummary& s : out_.records) out_.work += s.work, out_.painting += s.painting;
+    out_.cells = cellWork_.PerCell();
+    out_.cellColumns = cellWork_.Columns(), out_.cellRows = cellWork_.Rows();
+  }
+
+  const PictureDocument& picture_;
+  int width_, rows_, chunk_, chunks_;
+  Summaries& out_;
+  CellWork cellWork_;
+  std::atomic<int> next_{0};
+  std::mutex merging_;
+  int merged_ = 0;
+};
+
 Summaries Summarise(const PictureDocument& picture, int width, int canvasRows, int threads) {
   Summaries out;
   const int total = picture.Count();
-  out.records.resize(std::size_t(total));
-  CellWork cellWork(width, canvasRows);
-  out.repeated = RepeatedWork(width, canvasRows);
   if (threads <= 1 || total < SummariseTogetherFrom) {
-    for (int r = 0; r < total; ++r) out.records[std::size_t(r)] = Summarise(picture.Record(r), cellWork, out.repeated);
+    SummaryGathering(picture, width, canvasRows, total, out).TakePart();
   } else {
-    std::atomic<int> next{0};
-    std::mutex merging;
+    SummaryGathering gathering(picture, width, canvasRows, SummaryChunk, out);
     ReplayWorkers::Shared().RunTogether(
-        threads,
-        [&](int) {
-          CellWork own(width, canvasRows);
-          RepeatedWork ownRepeated(width, canvasRows);
-          for (int chunk; (chunk = next.fetch_add(SummaryChunk, std::memory_order_relaxed)) < total;)
-            for (int r = chunk; r < std::min(total, chunk + SummaryChunk); ++r)
-              out.records[std::size_t(r)] = Summarise(picture.Record(r), own, ownRepeated);
-          const std::lock_guard lock(merging);
-          cellWork.Merge(own);
-          out.repeated.Merge(ownRepeated);
-        },
-        [] {});
+        threads, [&](int) { gathering.TakePart(); }, [] {});
   }
-  for (const RecordSummary& s : out.records) out.work += s.work, out.painting += s.painting;
-  out.cells = cellWork.PerCell();
-  out.cellColumns = cellWork.Columns(), out.cellRows = cellWork.Rows();
   return out;
 }
 
@@ -460,42 +496,72 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
   const int threads = SingleThread ? 1 : control.threads > 0 ? control.threads : ReplayThreadCount();
   const int width = pixels.Width(), height = pixels.Height();
   const int canvasRows = std::clamp(int{stripTop}, 0, height);
+  const int total = picture.Count();
   // One tile is the serial replay: the records need no summaries.
-  Summaries summaries;
   const bool shared = threads > 1 && (control.threads > 0 || !TooLittleToShare(picture));
-  if (shared) summaries = Summarise(picture, width, canvasRows, threads);
-  int runners = shared ? TilesFor(summaries.work, threads, control.threads > 0, width, canvasRows) : 1;
-  if (runners > 1 && control.threads == 0 && summaries.painting < LittlePainting && 2 * FreeCores() < runners)
-    runners = 1;
-  const Grid grid = GridFor(summaries.repeated, runners, width, canvasRows);
+  Summaries summaries;
+  int runners = 1;
+  Grid grid;
   std::deque<Tile> tiles;
-  if (grid.rows * grid.columns == 1) {
-    summaries = {};
-    tiles.emplace_back().bottom = height, tiles.back().right = width;
-  } else {
+  // The tiles the summaries call for.
+  const auto cut = [&] {
+    if (shared) runners = TilesFor(summaries.work, threads, control.threads > 0, width, canvasRows);
+    if (runners > 1 && control.threads == 0 && summaries.painting < LittlePainting && 2 * FreeCores() < runners)
+      runners = 1;
+    grid = GridFor(summaries.repeated, runners, width, canvasRows);
+    if (grid.rows * grid.columns == 1) {
+      summaries.records.clear();
+      tiles.emplace_back().bottom = height, tiles.back().right = width;
+      return;
+    }
     std::vector<TileArea> areas = CutTiles(summaries, grid, width, canvasRows, height);
     std::stable_sort(areas.begin(), areas.end(), [](const TileArea& a, const TileArea& b) { return a.work > b.work; });
     for (const TileArea& area : areas) static_cast<TileArea&>(tiles.emplace_back()) = area;
-  }
-
+  };
   Job job{pixels, discs,          stripTop,          picture, strokeJoined,
           delta,  control.cancel, control.snapshots, tiles,   summaries.records};
-  const int total = picture.Count();
   // The records the tiles have replayed, on average: a tile not yet taken counts none.
+  std::atomic<bool> cutDone{false};
   const auto progress = [&] {
+    if (!control.progress || !cutDone.load(std::memory_order_acquire)) return;
     long done = 0;
     for (const Tile& t : tiles) done += t.done.load(std::memory_order_relaxed);
     control.progress(int(done / long(tiles.size())), total);
   };
-  // One tile with no one waiting for progress runs here: handing it over would only add latency.
-  if (tiles.size() == 1 && (!control.progress || SingleThread)) {
-    job.Run();
+
+  if (shared && total > 0 && (control.threads > 0 || 2 * FreeCores() >= threads)) {
+    // The tiles' threads start at once and summarise the records together: waking them takes
+    // about as long as the summaries on one thread. The one that merges the last chunk cuts the
+    // tiles; the others wait for it, which is short.
+    SummaryGathering gathering(picture, width, canvasRows, std::clamp(total / (4 * threads), 1, SummaryChunk),
+                               summaries);
+    const std::function<void(int)> together = [&](int) {
+      if (gathering.TakePart()) {
+        cut();
+        cutDone.store(true, std::memory_order_release);
+        cutDone.notify_all();
+      } else {
+        cutDone.wait(false, std::memory_order_acquire);
+      }
+      job.Run();
+    };
+    // The calling thread takes tiles too, unless it reports progress.
+    if (control.progress) {
+      ReplayWorkers::Shared().RunTogether(threads, together, progress);
+    } else {
+      ReplayWorkers::Shared().RunWithCaller(threads, together);
+    }
   } else {
-    ReplayWorkers::Shared().RunTogether(
-        std::min(runners, int(tiles.size())), [&](int) { job.Run(); },
-        [&] {
-          if (control.progress) progress();
-        });
+    if (shared) summaries = Summarise(picture, width, canvasRows, threads);
+    cut();
+    cutDone.store(true, std::memory_order_release);
+    // One tile with no one waiting for progress runs here: handing it over would only add latency.
+    if (tiles.size() == 1 && (!control.progress || SingleThread)) {
+      job.Run();
+    } else {
+      ReplayWorkers::Shared().RunTogether(
+          std::min(runners, int(tiles.size())), [&](int) { job.Run(); }, progress);
+    }
   }
 
   ReplayEnd end = tiles.front().end;
@@ -505,7 +571,7 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
     end.completed = end.completed && t.end.completed;
     pixels.MarkDirty(t.dirty);
   }
-  if (control.progress) progress();
+  progress();
   return end;
 }
 
