@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -390,6 +391,20 @@ std::vector<TileArea> CutTiles(const Summaries& s, Grid grid, int width, int can
   return tiles;
 }
 
+// Waits until `flag` is set: by spinning for as long as the summaries of a small picture take,
+// and by blocking after that. A thread that blocked would be woken late, and the one that
+// sets the flag would pay for waking it.
+void AwaitShortly(const std::atomic<bool>& flag) {
+  constexpr auto Spinning = std::chrono::microseconds(300);
+  const auto until = std::chrono::steady_clock::now() + Spinning;
+  for (int spin = 1; !flag.load(std::memory_order_acquire); ++spin) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+    if (spin % 64 == 0 && std::chrono::steady_clock::now() > until) return flag.wait(false, std::memory_order_acquire);
+  }
+}
+
 struct Job {
   PixelArray& pixels;
   const DiscTable& discs;
@@ -503,10 +518,12 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
   int runners = 1;
   Grid grid;
   std::deque<Tile> tiles;
-  // The tiles the summaries call for.
-  const auto cut = [&] {
+  // The tiles the summaries call for; coresFree: enough cores were free to start the threads
+  // (which count as running themselves once started).
+  const auto cut = [&](bool coresFree) {
     if (shared) runners = TilesFor(summaries.work, threads, control.threads > 0, width, canvasRows);
-    if (runners > 1 && control.threads == 0 && summaries.painting < LittlePainting && 2 * FreeCores() < runners)
+    if (runners > 1 && control.threads == 0 && summaries.painting < LittlePainting && !coresFree &&
+        2 * FreeCores() < runners)
       runners = 1;
     grid = GridFor(summaries.repeated, runners, width, canvasRows);
     if (grid.rows * grid.columns == 1) {
@@ -537,11 +554,11 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
                                summaries);
     const std::function<void(int)> together = [&](int) {
       if (gathering.TakePart()) {
-        cut();
+        cut(true);
         cutDone.store(true, std::memory_order_release);
         cutDone.notify_all();
       } else {
-        cutDone.wait(false, std::memory_order_acquire);
+        AwaitShortly(cutDone);
       }
       job.Run();
     };
@@ -553,7 +570,7 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
     }
   } else {
     if (shared) summaries = Summarise(picture, width, canvasRows, threads);
-    cut();
+    cut(false);
     cutDone.store(true, std::memory_order_release);
     // One tile with no one waiting for progress runs here: handing it over would only add latency.
     if (tiles.size() == 1 && (!control.progress || SingleThread)) {

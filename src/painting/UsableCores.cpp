@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -84,14 +87,25 @@ int FreeCoresOf(std::string_view loadavg, int online, int usable) {
 }
 
 int FreeCores() {
+  // Read again only after a while: reading the file takes some tens of microseconds, a good
+  // part of what the tiles save on a small picture, and the machine's load changes slowly.
+  constexpr std::int64_t ReadEvery = std::chrono::nanoseconds(std::chrono::milliseconds(10)).count();
+  static std::atomic<std::int64_t> readAt{0};
+  static std::atomic<int> lastRead{0};
+  const std::int64_t now = std::chrono::steady_clock::now().time_since_epoch() / std::chrono::nanoseconds(1);
+  const int last = lastRead.load(std::memory_order_relaxed);
+  if (last > 0 && now - readAt.load(std::memory_order_relaxed) < ReadEvery) return last;
   const int usable = UsableCores();
+  static const long online = sysconf(_SC_NPROCESSORS_ONLN);
   char text[128] = {};
   std::FILE* file = std::fopen("/proc/loadavg", "r");
   if (!file) return usable;
   const std::size_t read = std::fread(text, 1, sizeof text - 1, file);
   std::fclose(file);
-  const long online = sysconf(_SC_NPROCESSORS_ONLN);
-  return FreeCoresOf(std::string_view(text, read), online > 0 ? int(online) : usable, usable);
+  const int free = FreeCoresOf(std::string_view(text, read), online > 0 ? int(online) : usable, usable);
+  lastRead.store(free, std::memory_order_relaxed);
+  readAt.store(now, std::memory_order_relaxed);
+  return free;
 }
 
 int UsableCores() {
