@@ -297,21 +297,28 @@ constexpr long WorkPerThread = 8000;
 // A tile of fewer rows or columns would repeat the steps that reach it for too little painting.
 constexpr int FewestTileLines = 8;
 
-// At least the work the summaries would find, read from the records' lengths alone: a step is
-// worth at most 8 + its brush size.
-long WorkAtMost(const PictureDocument& picture) {
-  long work = 0;
+// The records' entries and at least the work the summaries would find, read from the records'
+// lengths alone: a step is worth at most 8 + its brush size.
+struct RecordsLength {
+  long entries = 0, work = 0;
+};
+RecordsLength LengthOf(const PictureDocument& picture) {
+  RecordsLength length;
   for (int r = 0; r < picture.Count(); ++r) {
     const StrokeRecord& record = picture.Record(r);
     int entries = 0;
     while (entries < PointBufferSize && record.Points[std::size_t(entries)].x != EmptyCode) ++entries;
-    work += long(entries) * (8 + record.Paint.BrushSize);
+    length.entries += entries, length.work += long(entries) * (8 + record.Paint.BrushSize);
   }
-  return work;
+  return length;
 }
 
 // Whether the painting is too little for the tiles whatever the summaries would find.
-bool TooLittleToShare(const PictureDocument& picture) { return WorkAtMost(picture) < TiledWork; }
+bool TooLittleToShare(const RecordsLength& length) { return length.work < TiledWork; }
+
+// From this many entries on, the summaries take longer on one thread than waking the tiles'
+// threads does, and the threads summarise the records together as they come.
+constexpr long SummariseAsTheyComeFrom = 65536;
 
 // The tiles for `work` on `threads` threads; told: the caller chose the thread count.
 int TilesFor(long work, int threads, bool told, int width, int canvasRows) {
@@ -490,7 +497,7 @@ constexpr bool SingleThread = false;
 
 int ReplayTileCount(const PictureDocument& picture, std::int16_t stripTop, int width, int height, int threads) {
   const int canvasRows = std::clamp(int{stripTop}, 0, height);
-  if (threads <= 1 || TooLittleToShare(picture)) return 1;
+  if (threads <= 1 || TooLittleToShare(LengthOf(picture))) return 1;
   const Summaries summaries = Summarise(picture, width, canvasRows, 1);
   const int runners = TilesFor(summaries.work, threads, false, width, canvasRows);
   const Grid grid = GridFor(summaries.repeated, runners, width, canvasRows);
@@ -513,7 +520,8 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
   const int canvasRows = std::clamp(int{stripTop}, 0, height);
   const int total = picture.Count();
   // One tile is the serial replay: the records need no summaries.
-  const bool shared = threads > 1 && (control.threads > 0 || !TooLittleToShare(picture));
+  const RecordsLength length = threads > 1 ? LengthOf(picture) : RecordsLength{};
+  const bool shared = threads > 1 && (control.threads > 0 || !TooLittleToShare(length));
   Summaries summaries;
   int runners = 1;
   Grid grid;
@@ -546,10 +554,10 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
     control.progress(int(done / long(tiles.size())), total);
   };
 
-  if (shared && total > 0 && (control.threads > 0 || 2 * FreeCores() >= threads)) {
-    // The tiles' threads start at once and summarise the records together: waking them takes
-    // about as long as the summaries on one thread. The one that merges the last chunk cuts the
-    // tiles; the others wait for it, which is short.
+  if (shared && length.entries >= SummariseAsTheyComeFrom && (control.threads > 0 || 2 * FreeCores() >= threads)) {
+    // The tiles' threads start at once and summarise the records together while the others
+    // wake. The one that merges the last chunk cuts the tiles; the others wait for it, which is
+    // short.
     SummaryGathering gathering(picture, width, canvasRows, std::clamp(total / (4 * threads), 1, SummaryChunk),
                                summaries);
     const std::function<void(int)> together = [&](int) {

@@ -169,6 +169,41 @@ TEST(TiledReplay, ShortRecordsAfterLongOnesPaintOnlyTheirOwnSteps) {
   EXPECT_TRUE(SamePixels(serial.pixels, banded.pixels));
 }
 
+// Records full of points: the threads summarise them together as they come, and the one that
+// cuts the tiles hands them to the others, with the calling thread painting too or reporting
+// progress.
+TEST(TiledReplay, LongRecordsSummarisedTogetherGiveTheSerialPixels) {
+  PictureRandom r(11);
+  PictureDocument picture;
+  for (int k = 0; k < 40; ++k) {
+    PointBlock points;
+    points.fill(CodeEntry(EmptyCode));
+    int x = r.In(0, 1023), y = r.In(0, 407);
+    points[0] = {std::int16_t(x + JoinedStartOffset), std::int16_t(y + JoinedStartOffset)};
+    for (int i = 1; i < LastPointIndex; ++i) {
+      x = std::clamp(x + r.In(-6, 6), -50, 1074), y = std::clamp(y + r.In(-6, 6), -50, 460);
+      points[std::size_t(i)] = {std::int16_t(x), std::int16_t(y)};
+    }
+    const StrokePaint paint{std::uint8_t(k % 2 * r.In(1, 30)), std::uint8_t(r.In(0, 255)), std::uint8_t(r.In(0, 255)),
+                            std::uint8_t(r.In(0, 255)), std::uint8_t(r.In(2, 60))};
+    picture.Append(std::make_unique<StrokeRecord>(paint, paint.BrushSize, points));
+  }
+  Client serial;
+  PictureReplay(serial.Target()).ReplayPicture(picture);
+  for (const bool reporting : {false, true}) {
+    Client tiled;
+    ReplayControl control;
+    control.threads = 15;
+    int reports = 0;
+    if (reporting) control.progress = [&](int, int) { ++reports; };
+    const ReplayEnd end = ReplayInTiles(tiled.pixels, Discs(), Strip, picture, 0, {}, control);
+    EXPECT_TRUE(end.completed);
+    EXPECT_GT(end.tiles, 1);
+    EXPECT_TRUE(SamePixels(serial.pixels, tiled.pixels)) << reporting;
+    EXPECT_EQ(reports > 0, reporting);
+  }
+}
+
 TEST(TiledReplay, OneThreadOrAnEmptyPictureWorkToo) {
   Client c;
   ReplayControl one;
