@@ -329,10 +329,12 @@ int TilesFor(long work, int threads, bool told, int width, int canvasRows) {
   return int(std::clamp<long>(useful, 1, fit));
 }
 
-// How far the tiles' times may stray from the work the cells tell, against a thread's share:
-// the threads that finish first share out what is left by taking more tiles, so the more tiles
-// a thread has, the less they stray in all.
-constexpr double TileTimeStray = 0.5;
+// How far the tiles' times may stray from the work the cells tell, against a thread's share,
+// and how long the system may hold a thread back (about a millisecond, in the units of
+// RepeatedWork): the threads that finish first share out what is left by taking more tiles, so
+// the more tiles a thread has, the less they stray in all. A long replay's tiles are cut finely
+// enough to need few; a short one's are easily held up.
+constexpr double TileTimeStray = 0.2, ThreadHeldBack = 2e6;
 
 struct Grid {
   int rows = 1, columns = 1;
@@ -350,8 +352,9 @@ Grid GridFor(const RepeatedWork& repeated, int threads, int width, int rows) {
       const int tiles = r * c, busy = std::min(tiles, threads);
       // A thread that takes one tile more than another waits for nothing, but ends later.
       const int rounds = (tiles + threads - 1) / threads;
-      const double spread = double(rounds) * busy / tiles + TileTimeStray * busy / tiles;
-      const double time = repeated.InTiles(double(width) / c, double(std::max(rows, 1)) / r) / busy * spread;
+      const double share = repeated.InTiles(double(width) / c, double(std::max(rows, 1)) / r) / busy;
+      const double time =
+          share * (double(rounds) * busy / tiles) + (share * TileTimeStray + ThreadHeldBack) * busy / tiles;
       if (time < soonest) soonest = time, best = {r, c};
     }
   return best;
