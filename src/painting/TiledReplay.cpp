@@ -558,9 +558,9 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
   };
 
   if (shared && length.entries >= SummariseAsTheyComeFrom && (control.threads > 0 || 2 * FreeCores() >= threads)) {
-    // The tiles' threads start at once and summarise the records together while the others
-    // wake. The one that merges the last chunk cuts the tiles; the others wait for it, which is
-    // short.
+    // The tiles' threads are woken first and summarise the records as they come: a long
+    // picture's summaries on one thread take longer than waking them. The one that merges the
+    // last chunk cuts the tiles; the others wait for it, which is short.
     SummaryGathering gathering(picture, width, canvasRows, std::clamp(total / (4 * threads), 1, SummaryChunk),
                                summaries);
     const std::function<void(int)> together = [&](int) {
@@ -583,12 +583,14 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
     if (shared) summaries = Summarise(picture, width, canvasRows, threads);
     cut(false);
     cutDone.store(true, std::memory_order_release);
-    // One tile with no one waiting for progress runs here: handing it over would only add latency.
-    if (tiles.size() == 1 && (!control.progress || SingleThread)) {
-      job.Run();
+    // With no one waiting for progress the calling thread paints tiles too, one tile alone:
+    // handing it over would only add latency.
+    const int taking = std::min(runners, int(tiles.size()));
+    if (!control.progress || SingleThread) {
+      ReplayWorkers::Shared().RunWithCaller(taking, [&](int) { job.Run(); });
     } else {
       ReplayWorkers::Shared().RunTogether(
-          std::min(runners, int(tiles.size())), [&](int) { job.Run(); }, progress);
+          taking, [&](int) { job.Run(); }, progress);
     }
   }
 

@@ -37,8 +37,9 @@ struct ReplayControl {
   std::function<void(int done, int total)> progress;
   const std::atomic<bool>* cancel = nullptr;
   // 0: up to the replay's thread count (ReplayThreadCount), fewer for a small picture; else
-  // exactly this many tiles. Tiles never wait for one another, so on a busy machine each still
-  // gets its share of the cores: fewer tiles would only get fewer shares.
+  // this many threads, however little the painting (up to two tiles each). Tiles never
+  // wait for one another, so on a busy machine each still gets its share of the cores: fewer
+  // tiles would only get fewer shares.
   int threads = 0;
   ReplaySnapshots* snapshots = nullptr;
 };
