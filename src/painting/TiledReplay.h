@@ -41,6 +41,9 @@ struct ReplayControl {
   // gets its share of the cores: fewer tiles would only get fewer shares.
   int threads = 0;
   ReplaySnapshots* snapshots = nullptr;
+  // Only the canvas rows above StripTop are wanted: the rows below are left as they are (the
+  // palette strip is drawn over them, and a picture's image ends at StripTop).
+  bool canvasRowsOnly = false;
 };
 
 // The state the replay leaves for the window to carry on from: its history (Prev1 .. Prev3),
@@ -51,6 +54,9 @@ struct ReplayEnd {
   bool strokeJoined = false;
   SegmentDelta delta;
   int tiles = 1;  // the tiles the replay cut the canvas into
+  // The records the tiles replayed on part of their pixels only, all tiles' together: those
+  // whose pixels opaque records after them paint again.
+  long partlyReplayed = 0;
 };
 
 // Replays `picture` into `pixels` (which the caller has erased) as PictureReplay::ReplayPicture
