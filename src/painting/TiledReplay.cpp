@@ -380,7 +380,9 @@ struct Job {
     const long area = long(tile.right - tile.left) * std::max(1, std::min(tile.bottom, canvasRows) - tile.top);
     if (end - first < FewestCoveredRecords || share < DeepLayers * area) return first;
     const Cover cover = CoverBackwards(tile, first, end, share / CoverShare);
-    if (cover.from == first) return first;
+    // Nothing covered (the run's last record is then still to be replayed whole, and the
+    // snapshot after it taken), or nothing to pass by.
+    if (cover.from == end || cover.from == first) return first;
     const PixelArray::Rect& open = cover.open;
     PixelArray openPixels = open.Empty()
                                 ? PixelArray::Tile(pixels, tile.top, tile.top, tile.left, tile.left)
