@@ -130,14 +130,17 @@ struct RecordSummary {
   SegmentDelta delta;
   long work = 0;
   long painting = 0;           // the steps' set-ups and pixels, as the cells weigh them
-  Reach stepsReach = Nowhere;  // the pixels its starts and steps may paint
+  Reach stepsReach = Nowhere;  // the pixels its starts and steps may paint, as reach does
+                               // whether or not it opens a stroke
 };
 
 RecordSummary Summarise(const StrokeRecord& record, CellWork& cellWork) {
   RecordSummary s;
   const EntryKind first = ClassifyEntry(record.Points[0]);
   s.opensStroke = first == EntryKind::DabStart || first == EntryKind::JoinedStart;
-  if (!s.opensStroke) s.reach = Everywhere;
+  // A record that runs on from the one before steps first from where that one left off,
+  // which the walk here does not know.
+  if (!s.opensStroke) s.reach = s.stepsReach = Everywhere;
   const StrokePaint& paint = record.Paint;
   const bool pixel = paint.BrushSize == 1;
   const int reach = ReachOf(paint);
@@ -177,10 +180,6 @@ struct Summaries {
   int cellColumns = 0, cellRows = 0;
   long work = 0, painting = 0;
   Reach reached = Nowhere;  // the pixels any start or step of the picture may paint
-
-  long CellAt(int x, int y) const {
-    return cells[std::size_t(y / CellSize) * std::size_t(cellColumns) + std::size_t(x / CellSize)];
-  }
 };
 
 Summaries Summarise(const PictureDocument& picture, int width, int canvasRows, int threads) {
@@ -447,15 +446,14 @@ struct Job {
     return c;
   }
 
-  // Marks as reached the pixels of `area` off the box of the picture's reaches and, above
-  // StripTop, in the cells no step reaches.
+  // Marks as reached the pixels of `area` off the box of the picture's reaches.
   void MarkUnreachable(PixelArray& mask, const PixelArray::Rect& area) const {
     const Reach& r = whole.reached;
     for (int y = area.top; y <= area.bottom; ++y) {
       PixelArray::Word* row = mask.Row(y);
-      const bool offRow = y < r.top || y > r.bottom, inCells = y < whole.cellRows * CellSize;
+      const bool offRow = y < r.top || y > r.bottom;
       for (int x = area.left; x <= area.right; ++x)
-        if (offRow || x < r.left || x > r.right || (inCells && whole.CellAt(x, y) == 0)) row[x] = PixelArray::Opaque;
+        if (offRow || x < r.left || x > r.right) row[x] = PixelArray::Opaque;
     }
   }
 
