@@ -326,11 +326,14 @@ struct Job {
   std::deque<Tile>& tiles;
   const Summaries& whole;
   const std::vector<RecordSummary>& summaries = whole.records;  // empty for one tile
+  // The picture is painted over so often that the snapshots the caller may do without are left
+  // out (ReplaySnapshots::Optional).
+  bool passesOptional = false;
 
   bool Cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 
   void Snapshot(int records, int index, const Tile& tile, const PixelArray& tilePixels, const PictureReplay& replay) {
-    if (!snapshots || !snapshots->Wants(records)) return;
+    if (!WantsSnapshot(records)) return;
     snapshots->TakeArea(records, tilePixels, tile.top, tile.bottom, tile.left, tile.right);
     if (index == 0) snapshots->TakeState(records, replay.History(), replay.StrokeJoined(), replay.Delta());
   }
@@ -364,10 +367,12 @@ struct Job {
   // The first record count after `records` at which the caller wants the pixels, or the total.
   int NextSnapshot(int records) const {
     const int total = picture.Count();
-    if (snapshots)
-      for (int r = records + 1; r < total; ++r)
-        if (snapshots->Wants(r)) return r;
+    for (int r = records + 1; r < total; ++r)
+      if (WantsSnapshot(r)) return r;
     return total;
+  }
+  bool WantsSnapshot(int records) const {
+    return snapshots && snapshots->Wants(records) && !(passesOptional && snapshots->Optional(records));
   }
 
   // Records first .. end - 1 of the tile, which has the pixels as they are before `first`:
@@ -542,6 +547,10 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
 
   Job job{pixels, discs,          stripTop,          canvasRows, picture,  strokeJoined,
           delta,  control.cancel, control.snapshots, tiles,      summaries};
+  long cellWork = 0;
+  for (const long w : summaries.cells) cellWork += w;
+  job.passesOptional = !summaries.records.empty() &&
+                       double(cellWork) / 256 >= double(DeepLayers) * double(width) * std::max(canvasRows, 1);
   const int total = picture.Count();
   // The records the tiles have replayed, on average: a tile not yet taken counts none.
   const auto progress = [&] {

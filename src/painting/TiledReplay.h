@@ -25,6 +25,13 @@ class ReplaySnapshots {
  public:
   virtual ~ReplaySnapshots() = default;
   virtual bool Wants(int records) const = 0;
+  // A wanted copy the replay may leave out: in a picture painted over so many times that the
+  // replay passes most records by, a copy after every few hundred records would cost several
+  // times the replay itself.
+  virtual bool Optional(int records) const {
+    (void)records;
+    return false;
+  }
   // Rows top .. bottom - 1 of columns left .. right - 1 of `pixels`.
   virtual void TakeArea(int records, const PixelArray& pixels, int top, int bottom, int left, int right) = 0;
   virtual void TakeState(int records, const StrokeHistory& history, bool strokeJoined, SegmentDelta delta) = 0;

@@ -8,10 +8,9 @@
 #include <map>
 #include <vector>
 
-#include "document/PointRecorder.h"
+#include "painting/DeepPictures.h"
 #include "painting/PaintingTestSupport.h"
 #include "painting/PictureReplay.h"
-#include "painting/RandomPictures.h"
 #include "painting/TiledReplay.h"
 #include "support/SamePixels.h"
 
@@ -21,33 +20,8 @@ namespace {
 constexpr int Width = 320, Height = 240;
 constexpr std::int16_t StripTop = 190;
 
-// 1,100 short random walks over the small canvas and below its strip, two in three opaque,
-// one in ten of a 1-pixel brush, some of dabs only; and near the end two strokes long enough to
-// run on over a second record, which opens with no start code.
-PictureDocument DeepPicture() {
-  PictureRandom r(4242);
-  PictureDocument picture(LargestPictureCapacity, 50);
-  PointRecorder recorder;
-  for (int s = 0; s < 1100; ++s) {
-    const bool pixel = r.In(0, 9) == 0, opaque = r.In(0, 2) != 0;
-    const auto size = std::uint8_t(pixel ? 1 : r.In(2, 70));
-    const StrokePaint paint{std::uint8_t(opaque ? 0 : r.In(1, 40)), std::uint8_t(r.In(0, 255)),
-                            std::uint8_t(r.In(0, 255)), std::uint8_t(r.In(0, 255)), size};
-    int x = r.In(-20, Width + 20), y = r.In(-20, Height);
-    const int points = s == 1040 || s == 1070 ? PointBufferSize + 400 : r.In(20, 100);
-    recorder.BeginStroke(picture, paint, true, x, y, r.In(0, 7) != 0);
-    for (int i = 1; i < points; ++i) {
-      x = std::clamp(x + r.In(-5, 5), -30, Width + 30), y = std::clamp(y + r.In(-5, 5), -30, Height - 10);
-      recorder.AppendPoint(picture, x, y);
-    }
-    recorder.CloseStroke(picture);
-  }
-  (void)recorder.StoreBuffer(picture);
-  return picture;
-}
-
 const PictureDocument& Deep() {
-  static const PictureDocument picture = DeepPicture();
+  static const PictureDocument picture = DeepPicture(Width, Height);
   return picture;
 }
 
