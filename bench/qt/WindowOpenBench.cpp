@@ -27,6 +27,7 @@
 #include "palette/StripLayout.h"
 #include "qt/QtHost.h"
 #include "support/BenchRandom.h"
+#include "support/PictureKinds.h"
 
 namespace pelluma {
 namespace {
@@ -168,6 +169,17 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--write-picture") {
     pelluma::WriteRandomWalkPicture(std::filesystem::absolute(argv[2]));
     return 0;
+  }
+  // window_open_bench --write-picture PATH mixed|drags: the painting benchmark's mixed picture
+  // or drags, as many strokes as fill the picture, to open with --picture.
+  if (argc == 4 && std::string_view(argv[1]) == "--write-picture") {
+    const std::string_view kind = argv[3];
+    const pelluma::PictureDocument picture = pelluma::RecordStrokes(
+        kind == "mixed" ? pelluma::MixedStrokes(pelluma::Records) : pelluma::DragStrokes(pelluma::Records));
+    return pelluma::WritePicture(picture, std::filesystem::absolute(argv[2])).Ok() &&
+                   (kind == "mixed" || kind == "drags")
+               ? 0
+               : 1;
   }
   // window_open_bench --picture PATH [benchmark options]: that picture, written before by
   // --write-picture, so that the process never holds it twice while writing it.
