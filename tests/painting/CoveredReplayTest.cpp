@@ -28,9 +28,9 @@ const PictureDocument& Deep() {
 struct Serial {
   PixelArray pixels{Width, Height};
   PictureReplay replay;
-  explicit Serial(int records) : replay(Target()) {
+  Serial(const PictureDocument& picture, int records) : replay(Target()) {
     replay.StartPicture();
-    for (int r = 0; r < records; ++r) replay.ReplayRecord(Deep().Record(r));
+    for (int r = 0; r < records; ++r) replay.ReplayRecord(picture.Record(r));
   }
 
  private:
@@ -39,20 +39,23 @@ struct Serial {
 };
 
 TEST(CoveredReplay, GivesTheSerialPixelsAndStateInAnyNumberOfTiles) {
-  const Serial serial(Deep().Count());
-  ASSERT_GT(Deep().Count(), 1100);  // the long strokes ran on
-  for (const int tiles : {1, 2, 3, 7, 15}) {
-    SCOPED_TRACE(tiles);
-    PixelArray pixels(Width, Height);
-    ReplayControl control;
-    control.threads = tiles;
-    const ReplayEnd end = ReplayInTiles(pixels, Discs(), StripTop, Deep(), false, {}, control);
-    EXPECT_GT(end.partlyReplayed, 0);
-    EXPECT_TRUE(end.completed);
-    EXPECT_TRUE(SamePixels(pixels, serial.pixels));
-    EXPECT_EQ(end.history, serial.replay.History());
-    EXPECT_EQ(end.strokeJoined, serial.replay.StrokeJoined());
-    EXPECT_EQ(end.delta, serial.replay.Delta());
+  for (const std::uint64_t seed : {4242, 7, 99}) {
+    const PictureDocument picture = DeepPicture(Width, Height, seed);
+    const Serial serial(picture, picture.Count());
+    ASSERT_GT(picture.Count(), 1100);  // the long strokes ran on
+    for (const int tiles : {1, 2, 3, 7, 15}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", tiles " << tiles);
+      PixelArray pixels(Width, Height);
+      ReplayControl control;
+      control.threads = tiles;
+      const ReplayEnd end = ReplayInTiles(pixels, Discs(), StripTop, picture, false, {}, control);
+      EXPECT_GT(end.partlyReplayed, 0);
+      EXPECT_TRUE(end.completed);
+      EXPECT_TRUE(SamePixels(pixels, serial.pixels));
+      EXPECT_EQ(end.history, serial.replay.History());
+      EXPECT_EQ(end.strokeJoined, serial.replay.StrokeJoined());
+      EXPECT_EQ(end.delta, serial.replay.Delta());
+    }
   }
 }
 
@@ -89,18 +92,18 @@ TEST(CoveredReplay, KeepsEveryCheckpointOnTheWayWhole) {
   EXPECT_GT(end.partlyReplayed, 0);
   for (const auto& [records, copy] : canvases.kept) {
     SCOPED_TRACE(records);
-    const Serial serial(records);
+    const Serial serial(Deep(), records);
     EXPECT_TRUE(SamePixels(copy, serial.pixels));
     const KeptCanvases::State& state = canvases.states.at(records);
     EXPECT_EQ(state.history, serial.replay.History());
     EXPECT_EQ(state.strokeJoined, serial.replay.StrokeJoined());
     EXPECT_EQ(state.delta, serial.replay.Delta());
   }
-  EXPECT_TRUE(SamePixels(pixels, Serial(Deep().Count()).pixels));
+  EXPECT_TRUE(SamePixels(pixels, Serial(Deep(), Deep().Count()).pixels));
 }
 
 TEST(CoveredReplay, OnTheCanvasRowsAloneLeavesTheRowsBelowTheStrip) {
-  const Serial serial(Deep().Count());
+  const Serial serial(Deep(), Deep().Count());
   const PixelArray white(Width, Height);
   const auto whiteBelowStrip = [&](const PixelArray& p) {
     for (int y = StripTop; y < Height; ++y)

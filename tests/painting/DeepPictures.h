@@ -10,8 +10,8 @@
 
 namespace pelluma::test {
 
-inline PictureDocument DeepPicture(int width, int height) {
-  PictureRandom r(4242);
+inline PictureDocument DeepPicture(int width, int height, std::uint64_t seed = 4242) {
+  PictureRandom r(seed);
   PictureDocument picture(LargestPictureCapacity, 50);
   PointRecorder recorder;
   for (int s = 0; s < 1100; ++s) {
