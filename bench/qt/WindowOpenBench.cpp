@@ -142,7 +142,8 @@ void BM_WindowOpenRandomWalk16380(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowOpenRandomWalk16380)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A close one second into the replay: the time from the close to the window gone.
+// A close a tenth of a second into the replay (which takes about half a second): the time from
+// the close to the window gone.
 void BM_WindowCloseDuringOpen(benchmark::State& state) {
   RandomWalkFile();
   for (auto _ : state) {
@@ -151,7 +152,8 @@ void BM_WindowCloseDuringOpen(benchmark::State& state) {
     opening.SpinUntil([&] { return opening.host.Repainting(); });
     QElapsedTimer wait;
     wait.start();
-    while (wait.elapsed() < 1000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (wait.elapsed() < 100) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    if (!opening.host.Repainting()) state.SkipWithError("the replay ended before the close");
     QElapsedTimer clock;
     clock.start();
     opening.host.Frame()->close();
