@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -123,32 +124,37 @@ class CellWork {
 constexpr double StepFixedWork = 256, StepLineWork = 16;
 class RepeatedWork {
  public:
-  RepeatedWork(int width, int rows) : width_(std::max(width, 1)), rows_(std::max(rows, 1)) {}
+  // Not wanted: for one tile, where Add costs the summaries for nothing.
+  RepeatedWork(int width, int rows, bool wanted = true)
+      : width_(std::max(width, 1)), rows_(std::max(rows, 1)), wanted_(wanted) {}
   void Add(Reach reach, bool alongRows, long pixels) {
-    const double dx = std::clamp(double(reach.right) - reach.left + 1, 1.0, double(width_));
-    const double dy = std::clamp(double(reach.bottom) - reach.top + 1, 1.0, double(rows_));
+    if (!wanted_) return;
+    const std::int64_t dx = std::clamp<std::int64_t>(std::int64_t{reach.right} - reach.left + 1, 1, width_);
+    const std::int64_t dy = std::clamp<std::int64_t>(std::int64_t{reach.bottom} - reach.top + 1, 1, rows_);
     sums_[Steps] += 1, sums_[Across] += dx, sums_[Down] += dy, sums_[Area] += dx * dy;
     if (alongRows) {
       sums_[RowLines] += dy, sums_[RowLinesAcross] += dy * dx;
     } else {
       sums_[ColumnLines] += dx, sums_[ColumnLinesDown] += dx * dy;
     }
-    sums_[Pixels] += double(pixels);
+    sums_[Pixels] += pixels;
   }
   void Merge(const RepeatedWork& other) {
     for (int i = 0; i < Count; ++i) sums_[i] += other.sums_[i];
   }
   // All the tiles' work, tiles of w x h pixels.
   double InTiles(double w, double h) const {
-    const double* s = sums_;
-    return sums_[Pixels] + StepFixedWork * (s[Steps] + s[Across] / w + s[Down] / h + s[Area] / (w * h)) +
-           StepLineWork * (s[RowLines] + s[RowLinesAcross] / w + s[ColumnLines] + s[ColumnLinesDown] / h);
+    const auto s = [this](int i) { return double(sums_[i]); };
+    return s(Pixels) + StepFixedWork * (s(Steps) + s(Across) / w + s(Down) / h + s(Area) / (w * h)) +
+           StepLineWork * (s(RowLines) + s(RowLinesAcross) / w + s(ColumnLines) + s(ColumnLinesDown) / h);
   }
+  bool Wanted() const { return wanted_; }
 
  private:
   enum { Steps, Across, Down, Area, RowLines, RowLinesAcross, ColumnLines, ColumnLinesDown, Pixels, Count };
   int width_, rows_;
-  double sums_[Count] = {};
+  bool wanted_;
+  std::int64_t sums_[Count] = {};
 };
 
 // Where the tiles are cut, a step is worth this much for what every tile it reaches works out
@@ -231,7 +237,8 @@ struct Summaries {
 // chunks' work on its own, and merges it when no chunk is left to take.
 class SummaryGathering {
  public:
-  SummaryGathering(const PictureDocument& picture, int width, int canvasRows, int chunk, Summaries& out)
+  // shaping: the repeated work is wanted, to shape tiles.
+  SummaryGathering(const PictureDocument& picture, int width, int canvasRows, int chunk, bool shaping, Summaries& out)
       : picture_(picture),
         width_(width),
         rows_(canvasRows),
@@ -240,7 +247,7 @@ class SummaryGathering {
         out_(out),
         cellWork_(width, canvasRows) {
     out.records.resize(std::size_t(picture.Count()));
-    out.repeated = RepeatedWork(width, canvasRows);
+    out.repeated = RepeatedWork(width, canvasRows, shaping);
     if (chunks_ == 0) Finish();
   }
   // Summarises chunks until none is left to take; true for the one call that merges the last
@@ -250,7 +257,7 @@ class SummaryGathering {
     std::optional<RepeatedWork> ownRepeated;
     int mine = 0;
     for (int c; (c = next_.fetch_add(1, std::memory_order_relaxed)) < chunks_; ++mine) {
-      if (!own) own.emplace(width_, rows_), ownRepeated.emplace(width_, rows_);
+      if (!own) own.emplace(width_, rows_), ownRepeated.emplace(width_, rows_, out_.repeated.Wanted());
       for (int r = c * chunk_; r < std::min(picture_.Count(), (c + 1) * chunk_); ++r)
         out_.records[std::size_t(r)] = Summarise(picture_.Record(r), *own, *ownRepeated);
     }
@@ -282,13 +289,14 @@ class SummaryGathering {
   int merged_ = 0;
 };
 
-Summaries Summarise(const PictureDocument& picture, int width, int canvasRows, int threads) {
+// The summaries on `threads` threads; shaping: as SummaryGathering.
+Summaries Summarise(const PictureDocument& picture, int width, int canvasRows, int threads, bool shaping) {
   Summaries out;
   const int total = picture.Count();
   if (threads <= 1 || total < SummariseTogetherFrom) {
-    SummaryGathering(picture, width, canvasRows, total, out).TakePart();
+    SummaryGathering(picture, width, canvasRows, total, shaping, out).TakePart();
   } else {
-    SummaryGathering gathering(picture, width, canvasRows, SummaryChunk, out);
+    SummaryGathering gathering(picture, width, canvasRows, SummaryChunk, shaping, out);
     ReplayWorkers::Shared().RunTogether(
         threads, [&](int) { gathering.TakePart(); }, [] {});
   }
@@ -307,14 +315,19 @@ constexpr long WorkPerThread = 8000;
 // A tile of fewer rows or columns would repeat the steps that reach it for too little painting.
 constexpr int FewestTileLines = 8;
 
+// From this many entries on, the summaries take longer on one thread than waking the tiles'
+// threads does, and the threads summarise the records together as they come.
+constexpr long SummariseAsTheyComeFrom = 65536;
+
 // The records' entries and at least the work the summaries would find, read from the records'
-// lengths alone: a step is worth at most 8 + its brush size.
+// lengths alone (a step is worth at most 8 + its brush size), counted only until both are
+// past what the replay asks of them (TiledWork, SummariseAsTheyComeFrom).
 struct RecordsLength {
   long entries = 0, work = 0;
 };
 RecordsLength LengthOf(const PictureDocument& picture) {
   RecordsLength length;
-  for (int r = 0; r < picture.Count(); ++r) {
+  for (int r = 0; r < picture.Count() && (length.work < TiledWork || length.entries < SummariseAsTheyComeFrom); ++r) {
     const StrokeRecord& record = picture.Record(r);
     int entries = 0;
     while (entries < PointBufferSize && record.Points[std::size_t(entries)].x != EmptyCode) ++entries;
@@ -325,10 +338,6 @@ RecordsLength LengthOf(const PictureDocument& picture) {
 
 // Whether the painting is too little for the tiles whatever the summaries would find.
 bool TooLittleToShare(const RecordsLength& length) { return length.work < TiledWork; }
-
-// From this many entries on, the summaries take longer on one thread than waking the tiles'
-// threads does, and the threads summarise the records together as they come.
-constexpr long SummariseAsTheyComeFrom = 65536;
 
 // The tiles for `work` on `threads` threads; told: the caller chose the thread count.
 int TilesFor(long work, int threads, bool told, int width, int canvasRows) {
@@ -630,7 +639,7 @@ constexpr bool SingleThread = false;
 int ReplayTileCount(const PictureDocument& picture, std::int16_t stripTop, int width, int height, int threads) {
   const int canvasRows = std::clamp(int{stripTop}, 0, height);
   if (threads <= 1 || TooLittleToShare(LengthOf(picture))) return 1;
-  const Summaries summaries = Summarise(picture, width, canvasRows, 1);
+  const Summaries summaries = Summarise(picture, width, canvasRows, 1, true);
   const int runners = TilesFor(summaries.work, threads, false, width, canvasRows);
   const Grid grid = GridFor(summaries.repeated, runners, width, canvasRows);
   return grid.rows * grid.columns;
@@ -697,7 +706,7 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
     // The tiles' threads are woken first and summarise the records as they come: a long
     // picture's summaries on one thread take longer than waking them. The one that merges the
     // last chunk cuts the tiles; the others wait for it, which is short.
-    SummaryGathering gathering(picture, width, canvasRows, std::clamp(total / (4 * threads), 1, SummaryChunk),
+    SummaryGathering gathering(picture, width, canvasRows, std::clamp(total / (4 * threads), 1, SummaryChunk), true,
                                summaries);
     const std::function<void(int)> together = [&](int) {
       if (gathering.TakePart()) {
@@ -716,7 +725,7 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
       ReplayWorkers::Shared().RunWithCaller(threads, together);
     }
   } else {
-    if (shared || mayPassBy) summaries = Summarise(picture, width, canvasRows, threads);
+    if (shared || mayPassBy) summaries = Summarise(picture, width, canvasRows, threads, shared);
     cut(false);
     cutDone.store(true, std::memory_order_release);
     // With no one waiting for progress the calling thread paints tiles too, one tile alone:
