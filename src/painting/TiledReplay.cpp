@@ -348,12 +348,11 @@ int TilesFor(long work, int threads, bool told, int width, int canvasRows) {
   return int(std::clamp<long>(useful, 1, fit));
 }
 
-// How far the tiles' times may stray from the work the cells tell, against a thread's share,
-// and how long the system may hold a thread back (about a millisecond, in the units of
-// RepeatedWork): the threads that finish first share out what is left by taking more tiles, so
-// the more tiles a thread has, the less they stray in all. A long replay's tiles are cut finely
-// enough to need few; a short one's are easily held up.
-constexpr double TileTimeStray = 0.2, ThreadHeldBack = 2e6;
+// How far the tiles' times may stray from the work the cells tell, against a thread's share:
+// the threads that finish first share out what is left by taking more tiles, so the more tiles
+// a thread has, the less they stray in all. (Opaque records that later ones paint over are
+// passed by, which the cells do not see: fewer tiles than two per thread replayed no faster.)
+constexpr double TileTimeStray = 0.5;
 
 struct Grid {
   int rows = 1, columns = 1;
@@ -372,8 +371,7 @@ Grid GridFor(const RepeatedWork& repeated, int threads, int width, int rows) {
       // A thread that takes one tile more than another waits for nothing, but ends later.
       const int rounds = (tiles + threads - 1) / threads;
       const double share = repeated.InTiles(double(width) / c, double(std::max(rows, 1)) / r) / busy;
-      const double time =
-          share * (double(rounds) * busy / tiles) + (share * TileTimeStray + ThreadHeldBack) * busy / tiles;
+      const double time = share * (double(rounds) + TileTimeStray) * busy / tiles;
       if (time < soonest) soonest = time, best = {r, c};
     }
   return best;
