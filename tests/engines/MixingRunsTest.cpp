@@ -87,13 +87,14 @@ TEST(MixTable, EqualsTheMixRuleForEveryDilutionPaintAndCanvasValue) {
     }
 }
 
-// Every form along rows (the SSE2 one, and the AVX2 one where the machine has it) must give
+// Every form along rows (the SSE2 one, and the AVX2 and AVX-512 ones where the machine has them) must give
 // the table's words for every dilution, paint and canvas value: each row holds every value of
 // every channel, and its length leaves a tail.
 TEST(MixTable, RunsMixEveryCanvasValueOfEveryPaintAsThePixelRuleDoes) {
   using Form = void (MixTable::*)(PixelArray::Word*, PixelArray::Word*) const;
   std::vector<std::pair<const char*, Form>> forms{{"SSE2", &MixTable::MixRunSse2}, {"chosen", &MixTable::MixRun}};
-  if (MachineVectorLevel() == VectorLevel::Avx2) forms.emplace_back("AVX2", &MixTable::MixRunAvx2);
+  if (MachineVectorLevel() >= VectorLevel::Avx2) forms.emplace_back("AVX2", &MixTable::MixRunAvx2);
+  if (MachineVectorLevel() >= VectorLevel::Avx512) forms.emplace_back("AVX-512", &MixTable::MixRunAvx512);
   std::vector<PixelArray::Word> row(263), expected(263);
   for (const auto& [name, form] : forms)
     for (int dilution = 0; dilution <= 255; ++dilution)
@@ -113,16 +114,17 @@ TEST(MixTable, RunsMixEveryCanvasValueOfEveryPaintAsThePixelRuleDoes) {
 }
 
 // A span of any length, at any place against the vector width, mixes its own pixels once and
-// leaves its neighbours alone: the AVX2 form's masked tail reads and writes only the span.
+// leaves its neighbours alone: the wide forms' masked tails read and write only the span.
 TEST(MixTable, EverySpanLengthMixesExactlyItsOwnPixels) {
   using Form = void (MixTable::*)(PixelArray::Word*, PixelArray::Word*) const;
   std::vector<std::pair<const char*, Form>> forms{{"SSE2", &MixTable::MixRunSse2}, {"chosen", &MixTable::MixRun}};
-  if (MachineVectorLevel() == VectorLevel::Avx2) forms.emplace_back("AVX2", &MixTable::MixRunAvx2);
+  if (MachineVectorLevel() >= VectorLevel::Avx2) forms.emplace_back("AVX2", &MixTable::MixRunAvx2);
+  if (MachineVectorLevel() >= VectorLevel::Avx512) forms.emplace_back("AVX-512", &MixTable::MixRunAvx512);
   const MixTable table({5, 200, 30, 90});
   for (const auto& [name, form] : forms)
     for (std::size_t from = 0; from < 8; ++from)
-      for (std::size_t length = 0; length <= 25; ++length) {
-        std::vector<PixelArray::Word> row(40), expected(40);
+      for (std::size_t length = 0; length <= 40; ++length) {
+        std::vector<PixelArray::Word> row(56), expected(56);
         for (std::size_t c = 0; c < row.size(); ++c)
           row[c] = expected[c] = PixelArray::ToWord(Rgb(std::uint8_t(c * 9), std::uint8_t(c), std::uint8_t(255 - c)));
         for (std::size_t c = from; c < from + length; ++c) expected[c] = table.Mix(expected[c]);
