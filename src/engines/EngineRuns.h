@@ -213,6 +213,8 @@ class MergingRuns : PixelRuns {
 
   // Inlined into the passes: a run is a few instructions here, the call cost as much again.
   [[gnu::always_inline]] void Column(int x, int yFrom, int yTo) {
+    if constexpr (!Paint::RepeatFree)
+      if (!joining_) return ColumnRun(x, yFrom, yTo, paint_);
     if (x < firstColumn_ || x > lastColumn_ || yFrom > yTo) return;
     Pending& s = spans_->columns[std::size_t(x)];
     if (s.from > s.to) return Start(s, yFrom, yTo, columnLo_, columnHi_, x);
@@ -221,6 +223,8 @@ class MergingRuns : PixelRuns {
     s = {yFrom, yTo};
   }
   [[gnu::always_inline]] void Row(int xFrom, int xTo, int y) {
+    if constexpr (!Paint::RepeatFree)
+      if (!joining_) return RowRun(xFrom, xTo, y, paint_);
     if (y < rowTop_ || y > rowBottom_ || xFrom > xTo) return;
     Pending& s = spans_->rows[std::size_t(y)];
     if (s.from > s.to) return Start(s, xFrom, xTo, rowLo_, rowHi_, y);
@@ -232,6 +236,8 @@ class MergingRuns : PixelRuns {
   // one. Where any overlap joins, most lines at once, the few that need more (a trailing span,
   // or a span apart from the pending one) after them, each line in its own order.
   void CapRows(int top, int kFirst, int kLast, const CapSpans& spans) {
+    if constexpr (!Paint::RepeatFree)
+      if (!joining_) return CapRowRuns(top, kFirst, kLast, spans, paint_);
     kFirst = std::max(kFirst, rowTop_ - top), kLast = std::min(kLast, rowBottom_ - top);
     if (kFirst > kLast) return;
     Pending* const rows = spans_->rows.data();
@@ -279,6 +285,8 @@ class MergingRuns : PixelRuns {
   }
   // Paints every pending span and marks them dirty.
   void Flush();
+  // Whether runs are still joined (see Joins); for the tests.
+  bool Joining() const { return joining_; }
 
   using Pending = PendingSpan;
   struct Lines {
@@ -288,18 +296,29 @@ class MergingRuns : PixelRuns {
 
  private:
   // Widens the pending span s by [from, to] where the visits allow it (see the class).
-  static bool Joins(Pending& s, int from, int to) {
+  bool Joins(Pending& s, int from, int to) {
     if constexpr (Paint::RepeatFree) {
       if (from > s.to + 1 || to < s.from - 1) return false;
       s.from = std::min(s.from, from), s.to = std::max(s.to, to);
-    } else if (from == s.to + 1) {
-      s.to = to;
-    } else if (to == s.from - 1) {
-      s.from = from;
     } else {
-      return false;
+      const bool joins = from == s.to + 1 || to == s.from - 1;
+      if (joins) s.from = std::min(s.from, from), s.to = std::max(s.to, to);
+      Weigh(joins ? to - from + 1 : 0);
+      return joins;
     }
     return true;
+  }
+  // Runs that only touch join where a stroke's long steps go on side by side, not where it
+  // wanders in short steps. There, keeping the runs pending costs more than it saves (the
+  // runs that cannot join their line's pending span set its pixels a step late, and the few
+  // that join add only a few pixels), so after the first runs that met a pending span the runs
+  // of the rest of the record go straight to the pixels unless those runs joined at least
+  // JoinedPixels pixels each on the average. The pending spans stay until Flush(): the order
+  // of the visits is free.
+  static constexpr int WeighedRuns = 1024, JoinedPixels = 4;
+  void Weigh(int joinedPixels) {
+    joined_ += joinedPixels;
+    if (++met_ == WeighedRuns) joining_ = joined_ >= JoinedPixels * met_;
   }
   // Row y's span [from, to] into its pending span s, whose rows are already counted as pending.
   [[gnu::always_inline]] void JoinRow(Pending& s, int y, int from, int to) {
@@ -328,6 +347,9 @@ class MergingRuns : PixelRuns {
   CapSpans lineSpans_;      // and their spans
   int width_, firstColumn_, lastColumn_, rowTop_, rowBottom_;
   int rowLo_ = INT_MAX, rowHi_ = INT_MIN, columnLo_ = INT_MAX, columnHi_ = INT_MIN;  // lines that may be pending
+  bool joining_ = true;
+  int met_ = 0;              // runs that met a pending span
+  std::int64_t joined_ = 0;  // and the pixels of those that joined it
 };
 
 // The opaque family's runs for all the steps of one record.

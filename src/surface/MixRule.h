@@ -78,13 +78,13 @@ class MixTable {
   }
   // Mixes first .. last - 1 in place, eight pixels at a time where the machine can.
   void MixRun(PixelArray::Word* first, PixelArray::Word* last) const {
-    if (last - first >= 4) {
-      const VectorLevel level = ActiveVectorLevel();
-      if (level == VectorLevel::Avx512) return MixRunAvx512(first, last);
-      if (level == VectorLevel::Avx2) return MixRunAvx2(first, last);
-    }
+    // The sixteen-pixel form only pays on long runs (a record's joined rows); a step's short
+    // pieces mix faster eight at a time.
+    if (last - first >= LongMixRun && ActiveVectorLevel() == VectorLevel::Avx512) return MixRunAvx512(first, last);
+    if (last - first >= 4 && VectorsReach(VectorLevel::Avx2)) return MixRunAvx2(first, last);
     MixRunSse2(first, last);
   }
+  static constexpr std::ptrdiff_t LongMixRun = 64;
   // The forms of MixRun, for the tests; MixRunAvx2 and MixRunAvx512 only where the machine has
   // those instructions.
   void MixRunAvx2(PixelArray::Word* first, PixelArray::Word* last) const;

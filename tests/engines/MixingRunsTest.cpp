@@ -278,8 +278,9 @@ TEST_F(RunsAgainstReference, MergingMixingRunsJoinOnlyWhatTheRunsCover) {
       Height, StripTop);
 }
 
-// Whole strokes of short and long steps, straight and turning, of every size, painted with one
-// set of merged runs for the stroke and with each step's own runs: the same pixels.
+// Whole strokes of short and long steps, straight, turning and wandering, of every size,
+// painted with one set of merged runs for the stroke and with each step's own runs: the same
+// pixels, whether the merged runs keep joining or give it up part way.
 TEST(MergingMixingRuns, AStrokeMixesEveryPixelAsOftenAsItsStepsDo) {
   constexpr int Width = 160, Height = 120, Strip = 110;
   std::mt19937 random(5);
@@ -287,8 +288,10 @@ TEST(MergingMixingRuns, AStrokeMixesEveryPixelAsOftenAsItsStepsDo) {
   for (int y = 0; y < Height; ++y)
     for (int x = 0; x < Width; ++x) canvas.Set(x, y, random() & 0xFFFFFFu);
   std::uniform_int_distribution<int> size(2, 120), turn(0, 3), place(-30, Width + 30);
+  bool joinedToTheEnd = false, gaveUp = false;
   for (int n = 0; n < 150; ++n) {
     const int brush = n % 10 == 0 ? size(random) % 8 + 2 : size(random);
+    const bool wandering = n % 3 == 0;
     const int reach = turn(random) == 0 ? brush + 20 : std::max(2, brush / (1 + turn(random) * 3));
     std::uniform_int_distribution<int> step(-reach, reach);
     const MixPaint paint{std::uint8_t(1 + n % 200), std::uint8_t(n * 7), 40, std::uint8_t(255 - n)};
@@ -298,8 +301,8 @@ TEST(MergingMixingRuns, AStrokeMixesEveryPixelAsOftenAsItsStepsDo) {
       MergingMixingRuns runs(mergedSurface, paint, Strip);
       std::array<int, 8> p{place(random), place(random), NoPoint, NoPoint, NoPoint, NoPoint, NoPoint, NoPoint};
       int dx = step(random), dy = step(random);
-      for (int i = 0; i < 25; ++i) {
-        if (turn(random) == 0) dx = step(random), dy = step(random);
+      for (int i = 0; i < (wandering ? 60 : 25); ++i) {
+        if (wandering || turn(random) == 0) dx = step(random), dy = step(random);
         const Step s{.X = p[0] + dx,
                      .Y = p[1] + dy,
                      .X1 = p[0],
@@ -315,11 +318,14 @@ TEST(MergingMixingRuns, AStrokeMixesEveryPixelAsOftenAsItsStepsDo) {
         RunEngine(stepRuns, s);
         p = {s.X, s.Y, p[0], p[1], p[2], p[3], p[4], p[5]};
       }
+      (runs.Joining() ? joinedToTheEnd : gaveUp) = true;
     }
     for (int y = 0; y < Height; ++y)
       for (int x = 0; x < Width; ++x) ASSERT_EQ(merged.Get(x, y), own.Get(x, y)) << n << " at " << x << "," << y;
     ASSERT_EQ(merged.TakeDirty().Empty(), own.TakeDirty().Empty()) << n;
   }
+  EXPECT_TRUE(joinedToTheEnd);
+  EXPECT_TRUE(gaveUp);
 }
 
 TEST_F(RunsAgainstReference, MixingRuns) {
