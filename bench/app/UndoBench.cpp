@@ -46,6 +46,7 @@ struct Opened {
     auto snapshots = RecordedCanvas::PlanSnapshots(picture.Count(), StripTop);
     ReplayControl control;
     control.snapshots = snapshots.get();
+    control.canvasRowsOnly = true;
     const auto t0 = Clock::now();
     const ReplayEnd end = ReplayInTiles(client, Discs(), StripTop, picture, false, {}, control);
     replayMs = Ms(t0);
@@ -88,6 +89,7 @@ void BM_WholeReplay(benchmark::State& state) {
     pixels.Fill(White);
     std::unique_ptr<CanvasSnapshots> snapshots;
     ReplayControl control;
+    control.canvasRowsOnly = true;  // as the window's open replays
     if (state.range(0) != 0) {
       snapshots = RecordedCanvas::PlanSnapshots(picture.Count(), StripTop);
       control.snapshots = snapshots.get();

@@ -34,8 +34,11 @@ const DiscTable& Discs() {
   return discs;
 }
 
+// Both replays paint the canvas rows only, as the window, render and thumbnail do (the strip is
+// drawn over the rows below), and as QPainter is clipped.
 void SerialReplay(const PictureDocument& picture, PixelArray& pixels) {
-  DrawingSurface surface(pixels);
+  PixelArray canvas = PixelArray::Band(pixels, 0, StripTop);
+  DrawingSurface surface(canvas);
   PictureReplay replay({surface, Discs(), StripTop});
   replay.ReplayPicture(picture);
 }
@@ -52,10 +55,11 @@ void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, boo
   ChooseReplayThreads(threads);
   ReplayControl control;
   control.threads = exactBands;
+  control.canvasRowsOnly = true;
   const PictureDocument picture = RecordStrokes(strokes);
   const PixelArray white(Width, Height);
   PixelArray pixels = white;
-  double serialTime = 0, bandedTime = 0, qtTime = 0, bands = 0;
+  double serialTime = 0, bandedTime = 0, qtTime = 0, bands = 0, partly = 0;
 #ifdef PELLUMA_BENCH_WITH_QT
   QImage image(Width, Height, QImage::Format_RGB32);
 #endif
@@ -70,7 +74,8 @@ void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, boo
     }
     pixels = white;
     const auto t1 = Clock::now();
-    bands += ReplayInTiles(pixels, Discs(), StripTop, picture, false, {}, control).tiles;
+    const ReplayEnd end = ReplayInTiles(pixels, Discs(), StripTop, picture, false, {}, control);
+    bands += end.tiles, partly += double(end.partlyReplayed) / end.tiles;
     benchmark::DoNotOptimize(pixels.Row(0));
     bandedTime += Seconds(t1);
     if (!serial) t = Seconds(t1);
@@ -88,6 +93,7 @@ void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, boo
   const double n = double(state.iterations());
   state.counters["records"] = picture.Count();
   state.counters["bands"] = bands / n;
+  state.counters["partly"] = partly / n;  // records a tile replayed on part of its pixels, on average
   ChooseReplayThreads(0);
   if (serial) state.counters["serial_ms"] = 1e3 * serialTime / n;
   if (bandedTime > 0) state.counters["banded_ms"] = 1e3 * bandedTime / n;
@@ -163,7 +169,9 @@ void BM_KindBesideBusyThreads(benchmark::State& state) {
   const auto replay = [&] {
     pixels = white;
     const auto t0 = Clock::now();
-    ReplayInTiles(pixels, Discs(), StripTop, picture);
+    ReplayControl canvasRows;
+    canvasRows.canvasRowsOnly = true;
+    ReplayInTiles(pixels, Discs(), StripTop, picture, false, {}, canvasRows);
     benchmark::DoNotOptimize(pixels.Row(0));
     return Seconds(t0);
   };

@@ -27,6 +27,7 @@
 #include "palette/StripLayout.h"
 #include "qt/QtHost.h"
 #include "support/BenchRandom.h"
+#include "support/PictureKinds.h"
 
 namespace pelluma {
 namespace {
@@ -141,7 +142,8 @@ void BM_WindowOpenRandomWalk16380(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowOpenRandomWalk16380)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A close one second into the replay: the time from the close to the window gone.
+// A close a tenth of a second into the replay (which takes about half a second): the time from
+// the close to the window gone.
 void BM_WindowCloseDuringOpen(benchmark::State& state) {
   RandomWalkFile();
   for (auto _ : state) {
@@ -150,7 +152,8 @@ void BM_WindowCloseDuringOpen(benchmark::State& state) {
     opening.SpinUntil([&] { return opening.host.Repainting(); });
     QElapsedTimer wait;
     wait.start();
-    while (wait.elapsed() < 1000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (wait.elapsed() < 100) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    if (!opening.host.Repainting()) state.SkipWithError("the replay ended before the close");
     QElapsedTimer clock;
     clock.start();
     opening.host.Frame()->close();
@@ -168,6 +171,17 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--write-picture") {
     pelluma::WriteRandomWalkPicture(std::filesystem::absolute(argv[2]));
     return 0;
+  }
+  // window_open_bench --write-picture PATH mixed|drags: the painting benchmark's mixed picture
+  // or drags, as many strokes as fill the picture, to open with --picture.
+  if (argc == 4 && std::string_view(argv[1]) == "--write-picture") {
+    const std::string_view kind = argv[3];
+    const pelluma::PictureDocument picture = pelluma::RecordStrokes(
+        kind == "mixed" ? pelluma::MixedStrokes(pelluma::Records) : pelluma::DragStrokes(pelluma::Records));
+    return pelluma::WritePicture(picture, std::filesystem::absolute(argv[2])).Ok() &&
+                   (kind == "mixed" || kind == "drags")
+               ? 0
+               : 1;
   }
   // window_open_bench --picture PATH [benchmark options]: that picture, written before by
   // --write-picture, so that the process never holds it twice while writing it.

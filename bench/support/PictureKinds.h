@@ -33,10 +33,10 @@ inline std::vector<BenchStroke> StraightStrokes(bool watery, int size, int step)
 
 // Strokes of every kind: zero, unit, short and long steps, sizes 0 to 255, 28 % watery, and
 // about three points in four off the window.
-inline std::vector<BenchStroke> MixedStrokes() {
-  BenchRandom r(2024);
+inline std::vector<BenchStroke> MixedStrokes(int count = 200, std::uint64_t seed = 2024) {
+  BenchRandom r(seed);
   std::vector<BenchStroke> strokes;
-  for (int s = 0; s < 200; ++s) {
+  for (int s = 0; s < count; ++s) {
     BenchStroke k;
     const int size = r.In(0, 99) < 60 ? r.In(0, 20) : r.In(0, 255);
     k.paint = BenchPaint(r, r.In(0, 99) < 28, size);
@@ -67,11 +67,11 @@ inline std::vector<BenchStroke> MixedStrokes() {
 
 // Drags as a person makes them: smooth curves in steps of 1 to 20 pixels, the palette's brush
 // sizes, opaque tubes and mixtures of dilution 3 to 98.
-inline std::vector<BenchStroke> DragStrokes() {
+inline std::vector<BenchStroke> DragStrokes(int count = 120, std::uint64_t seed = 77) {
   static constexpr int sizes[] = {3, 5, 7, 10, 11, 13, 17, 25, 41, 73, 98, 253};
-  BenchRandom r(77);
+  BenchRandom r(seed);
   std::vector<BenchStroke> strokes;
-  for (int s = 0; s < 120; ++s) {
+  for (int s = 0; s < count; ++s) {
     BenchStroke k;
     const int size = sizes[r.In(0, int(std::size(sizes)) - 1)];
     k.paint = BenchPaint(r, r.In(0, 1) == 1, size, 3, 98);

@@ -10,6 +10,8 @@ constexpr int FineSpacing = 4;
 constexpr int FineKept = 32;  // over the last 128 records
 constexpr int SmallestCoarseSpacing = 256;
 constexpr int CoarseKept = 64;
+// From white, from this many records on, CatchUp replays them in tiles.
+constexpr int TiledFromWhite = 64;
 
 // Whether the pieces cover rows 0 .. rows - 1 of columns 0 .. width - 1, each pixel once.
 bool CoverArea(const std::vector<PackedArea>& pieces, int rows, int width) {
@@ -30,7 +32,8 @@ bool CoverArea(const std::vector<PackedArea>& pieces, int rows, int width) {
 
 }  // namespace
 
-CanvasSnapshots::CanvasSnapshots(std::vector<int> positions, int rows) : positions_(std::move(positions)), rows_(rows) {
+CanvasSnapshots::CanvasSnapshots(std::vector<int> positions, int rows, int optionalBelow)
+    : positions_(std::move(positions)), rows_(rows), optionalBelow_(optionalBelow) {
   for (int p : positions_) {
     Taken t;
     t.records = p;
@@ -107,9 +110,12 @@ bool RecordedCanvas::Wanted(int records) const {
 std::unique_ptr<CanvasSnapshots> RecordedCanvas::PlanSnapshots(int records, std::int16_t stripTop) {
   const int spacing = CoarseSpacingFor(records);
   std::vector<int> positions;
+  const int fineFrom = records - FineSpacing * FineKept;
   for (int p = FineSpacing; p < records; p += FineSpacing)
-    if (p % spacing == 0 || p >= records - FineSpacing * FineKept) positions.push_back(p);
-  return std::make_unique<CanvasSnapshots>(std::move(positions), std::max<int>(stripTop, 0));
+    if (p % spacing == 0 || p >= fineFrom) positions.push_back(p);
+  // The coarse ones may be left out: a picture painted over so often that the tiled replay
+  // passes most records by replays faster from white than from one of them (see CatchUp).
+  return std::make_unique<CanvasSnapshots>(std::move(positions), std::max<int>(stripTop, 0), fineFrom);
 }
 
 void RecordedCanvas::Prime(const PictureDocument& picture, const PixelArray& replayed, bool strokeJoined,
@@ -118,8 +124,13 @@ void RecordedCanvas::Prime(const PictureDocument& picture, const PixelArray& rep
   CopyRect(replayed, canvas_, whole);
   CopyRect(replayed, stored_, whole);
   canvas_.TakeDirty();
-  replay_.emplace(PaintTarget{surface_, discs_, stripTop_}, strokeJoined, delta);
-  replayed_ = picture.Count();
+  TakeOver(picture.Count(), strokeJoined, delta, {}, std::move(snapshots));
+}
+
+void RecordedCanvas::TakeOver(int records, bool strokeJoined, SegmentDelta delta, const StrokeHistory& history,
+                              std::unique_ptr<CanvasSnapshots> snapshots) {
+  replay_.emplace(PaintTarget{surface_, discs_, stripTop_}, strokeJoined, delta, history);
+  replayed_ = records;
   checkpoints_.clear();
   DropRestored();
   coarseSpacing_ = CoarseSpacingFor(replayed_);
@@ -203,9 +214,21 @@ void RecordedCanvas::CopyRect(const PixelArray& from, PixelArray& to, const Pixe
   for (int y = top; y <= bottom; ++y) std::copy(from.Row(y) + left, from.Row(y) + right + 1, to.Row(y) + left);
 }
 
+void RecordedCanvas::ReplayInTilesFromWhite(const PictureDocument& picture) {
+  std::unique_ptr<CanvasSnapshots> snapshots = PlanSnapshots(picture.Count(), stripTop_);
+  ReplayControl control;
+  control.snapshots = snapshots.get();
+  control.canvasRowsOnly = true;  // Show takes only the canvas rows
+  const ReplayEnd end = ReplayInTiles(canvas_, discs_, stripTop_, picture, false, {}, control);
+  CopyRect(canvas_, stored_, canvas_.TakeDirty());
+  TakeOver(picture.Count(), end.strokeJoined, end.delta, end.history, std::move(snapshots));
+}
+
 bool RecordedCanvas::CatchUp(const PictureDocument& picture,
                              std::optional<std::chrono::steady_clock::time_point> deadline) {
   if (picture.Count() < replayed_) Forget();  // not the picture replayed so far
+  // Forget's state is the one a tiled replay from white begins with.
+  if (replayed_ == 0 && !deadline && picture.Count() >= TiledFromWhite) ReplayInTilesFromWhite(picture);
   // At least one record a call, so that idle ticks always get on.
   for (bool first = true; replayed_ < picture.Count(); first = false) {
     if (!first && deadline && std::chrono::steady_clock::now() >= *deadline) break;

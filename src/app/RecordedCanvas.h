@@ -30,8 +30,10 @@ namespace pelluma {
 // The checkpoints a whole tiled replay of a picture takes for the recorded canvas as it passes.
 class CanvasSnapshots : public ReplaySnapshots {
  public:
-  CanvasSnapshots(std::vector<int> positions, int rows);
+  // The positions below `optionalBelow` may be left out (see ReplaySnapshots::Optional).
+  CanvasSnapshots(std::vector<int> positions, int rows, int optionalBelow = 0);
   bool Wants(int records) const override;
+  bool Optional(int records) const override { return records < optionalBelow_; }
   void TakeArea(int records, const PixelArray& pixels, int top, int bottom, int left, int right) override;
   void TakeState(int records, const StrokeHistory& history, bool strokeJoined, SegmentDelta delta) override;
 
@@ -49,6 +51,7 @@ class CanvasSnapshots : public ReplaySnapshots {
   Taken* Find(int records);
   std::vector<int> positions_;  // ascending
   int rows_;
+  int optionalBelow_;
   std::mutex piecesMutex_;
 };
 
@@ -74,7 +77,8 @@ class RecordedCanvas {
              std::unique_ptr<CanvasSnapshots> snapshots = nullptr);
 
   // Replays the records stored since the last call (until `deadline`, when given: idle time);
-  // whether it has replayed them all.
+  // whether it has replayed them all. From white, with no deadline, a long picture is replayed
+  // in tiles on every core as the open's repaint replays it, checkpoints and all.
   bool CatchUp(const PictureDocument& picture,
                std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
 
@@ -99,6 +103,11 @@ class RecordedCanvas {
   static int CoarseSpacingFor(int records);
   bool Wanted(int records) const;
   void KeepCheckpoint();
+  // Takes over the replay of `records` records on canvas_ and stored_, which ended in the state
+  // given, and the checkpoints it took.
+  void TakeOver(int records, bool strokeJoined, SegmentDelta delta, const StrokeHistory& history,
+                std::unique_ptr<CanvasSnapshots> snapshots);
+  void ReplayInTilesFromWhite(const PictureDocument& picture);
   void DropRestored();
   void PruneCheckpoints();
   // Copies rectangle r (clipped to the arrays, of one size) of `from` into `to`.

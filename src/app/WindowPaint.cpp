@@ -58,8 +58,9 @@ class PictureRepaint : public RepaintJob {
     if (withBuffer_) return RunWithBuffer(pixels);
     // The replay keeps its own history; the window's Prev1 to Prev3 and the point buffer are
     // left to a stroke that may be in progress.
+    // The rows below StripTop are left to the strip's redraw at the next tick (Finish).
     end_ = ReplayInTiles(pixels, discs_, stripTop_, Picture(), startJoined_, startSegment_,
-                         ReplayControl{control.progress, control.cancel, 0, snapshots_.get()});
+                         ReplayControl{control.progress, control.cancel, 0, snapshots_.get(), true});
     return end_.completed;
   }
 

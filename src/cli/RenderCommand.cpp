@@ -53,7 +53,8 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream&, std::o
     err << "pelluma-cli render: " << AboutFile(files[0], read.Error()) << "\n";
     return 1;
   }
-  const PixelArray pixels = strokes ? ReplayFirstStrokes(**read, *strokes) : ReplayWholePicture(**read, WindowCanvas);
+  const PixelArray pixels =
+      strokes ? ReplayFirstStrokes(**read, *strokes) : ReplayWholePicture(**read, WindowCanvas, !full);
   if (const Status written = WriteImage(files[1], pixels, full ? pixels.Height() : WindowCanvas.stripTop);
       !written.Ok()) {
     err << "pelluma-cli render: " << AboutFile(files[1], written.Error()) << "\n";

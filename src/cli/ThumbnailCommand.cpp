@@ -56,7 +56,7 @@ int RunThumbnailCommand(const std::vector<std::string>& args, std::ostream&, std
     err << "pelluma-cli thumbnail: " << AboutFile(args[0], read.Error()) << "\n";
     return 1;
   }
-  QImage canvas = CanvasImage(ReplayWholePicture(**read, WindowCanvas));
+  QImage canvas = CanvasImage(ReplayWholePicture(**read, WindowCanvas, true));
   if (canvas.width() > *size || canvas.height() > *size)
     canvas = canvas.scaled(int(*size), int(*size), Qt::KeepAspectRatio, Qt::SmoothTransformation)
                  .convertToFormat(QImage::Format_RGB32);

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "painting/BandCuts.h"
+#include "painting/CoverMask.h"
 #include "painting/PictureReplay.h"
 #include "painting/ReplayWorkers.h"
 #include "painting/UsableCores.h"
@@ -25,8 +27,8 @@ constexpr int FarthestPlainStep = 30000;
 struct Reach {
   int left, top, right, bottom;
   bool Misses(const PixelArray& tile) const {
-    return bottom < tile.WriteTop() || top >= tile.WriteBottom() || right < tile.WriteLeft() ||
-           left >= tile.WriteRight();
+    return tile.WriteTop() >= tile.WriteBottom() || tile.WriteLeft() >= tile.WriteRight() || bottom < tile.WriteTop() ||
+           top >= tile.WriteBottom() || right < tile.WriteLeft() || left >= tile.WriteRight();
   }
   void Take(Reach r) {
     left = std::min(left, r.left), top = std::min(top, r.top);
@@ -127,19 +129,24 @@ struct RecordSummary {
   bool setsDelta = false;  // a joined 1-pixel step leaves `delta`; else the delta passes through
   SegmentDelta delta;
   long work = 0;
-  long painting = 0;  // the steps' set-ups and pixels, as the cells weigh them
+  long painting = 0;           // the steps' set-ups and pixels, as the cells weigh them
+  Reach stepsReach = Nowhere;  // the pixels its starts and steps may paint, as reach does
+                               // whether or not it opens a stroke
 };
 
 RecordSummary Summarise(const StrokeRecord& record, CellWork& cellWork) {
   RecordSummary s;
   const EntryKind first = ClassifyEntry(record.Points[0]);
   s.opensStroke = first == EntryKind::DabStart || first == EntryKind::JoinedStart;
-  if (!s.opensStroke) s.reach = Everywhere;
+  // A record that runs on from the one before steps first from where that one left off,
+  // which the walk here does not know.
+  if (!s.opensStroke) s.reach = s.stepsReach = Everywhere;
   const StrokePaint& paint = record.Paint;
   const bool pixel = paint.BrushSize == 1;
   const int reach = ReachOf(paint);
   const auto reaches = [&](Reach r, long work, long pixels) {
     s.reach.Take(r);
+    s.stepsReach.Take(r);
     s.work += work;
     s.painting += StepSetUp + pixels;
     cellWork.Add(r, StepSetUp + pixels);
@@ -172,6 +179,7 @@ struct Summaries {
   std::vector<long> cells;  // the work per cell, row after row of cells
   int cellColumns = 0, cellRows = 0;
   long work = 0, painting = 0;
+  Reach reached = Nowhere;  // the pixels any start or step of the picture may paint
 };
 
 Summaries Summarise(const PictureDocument& picture, int width, int canvasRows, int threads) {
@@ -196,7 +204,10 @@ Summaries Summarise(const PictureDocument& picture, int width, int canvasRows, i
         },
         [] {});
   }
-  for (const RecordSummary& s : out.records) out.work += s.work, out.painting += s.painting;
+  for (const RecordSummary& s : out.records) {
+    out.work += s.work, out.painting += s.painting;
+    out.reached.Take(s.stepsReach);
+  }
   out.cells = cellWork.PerCell();
   out.cellColumns = cellWork.Columns(), out.cellRows = cellWork.Rows();
   return out;
@@ -290,22 +301,39 @@ std::vector<TileArea> CutTiles(const Summaries& s, Grid grid, int width, int can
   return tiles;
 }
 
+// A tile with this much of the cells' work per pixel in a run of records (the record-limit
+// pictures have over ten thousand, a busy picture of a few hundred records ten) may owe most
+// of its pixels to the last few records of the run: the records before are then worth passing by
+// (Job::ReplayUncovered). The search back for them may spend up to a CoverShare of the run's work, and is not worth
+// starting for fewer than FewestCoveredRecords.
+constexpr long DeepLayers = 100;
+constexpr long CoverShare = 2;
+constexpr int FewestCoveredRecords = 16;
+// From this many records on, a picture may be painted over so often that passing records by
+// pays even in one tile: its records are summarised then too.
+constexpr int SummariseAloneFrom = 1024;
+
 struct Job {
   PixelArray& pixels;
   const DiscTable& discs;
   std::int16_t stripTop;
+  int canvasRows;
   const PictureDocument& picture;
   bool strokeJoined;
   SegmentDelta delta;
   const std::atomic<bool>* cancel;
   ReplaySnapshots* snapshots;
   std::deque<Tile>& tiles;
-  const std::vector<RecordSummary>& summaries;  // empty for one tile
+  const Summaries& whole;
+  const std::vector<RecordSummary>& summaries = whole.records;  // empty for one tile
+  // The picture is painted over so often that the snapshots the caller may do without are left
+  // out (ReplaySnapshots::Optional).
+  bool passesOptional = false;
 
   bool Cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 
   void Snapshot(int records, int index, const Tile& tile, const PixelArray& tilePixels, const PictureReplay& replay) {
-    if (!snapshots || !snapshots->Wants(records)) return;
+    if (!WantsSnapshot(records)) return;
     snapshots->TakeArea(records, tilePixels, tile.top, tile.bottom, tile.left, tile.right);
     if (index == 0) snapshots->TakeState(records, replay.History(), replay.StrokeJoined(), replay.Delta());
   }
@@ -336,6 +364,104 @@ struct Job {
     for (int t; (t = nextTile.fetch_add(1, std::memory_order_relaxed)) < int(tiles.size());) Replay(t);
   }
 
+  // The first record count after `records` at which the caller wants the pixels, or the total.
+  int NextSnapshot(int records) const {
+    const int total = picture.Count();
+    for (int r = records + 1; r < total; ++r)
+      if (WantsSnapshot(r)) return r;
+    return total;
+  }
+  bool WantsSnapshot(int records) const {
+    return snapshots && snapshots->Wants(records) && !(passesOptional && snapshots->Optional(records));
+  }
+
+  // Records first .. end - 1 of the tile, which has the pixels as they are before `first`:
+  // the tile's pixels that an opaque record among the last of them paints again need none of
+  // the records before it (see CoverBackwards), which are replayed only on the pixels that
+  // remain. Returns the first record still to be replayed on the whole tile.
+  int ReplayUncovered(PictureReplay& replay, Tile& tile, PixelArray& tilePixels, int first, int end) {
+    const long share = long(double(tile.work) / 256 * (end - first) / std::max(1, picture.Count()));
+    const long area = long(tile.right - tile.left) * std::max(1, std::min(tile.bottom, canvasRows) - tile.top);
+    if (end - first < FewestCoveredRecords || share < DeepLayers * area) return first;
+    const Cover cover = CoverBackwards(tile, first, end, share / CoverShare);
+    // Nothing covered (the run's last record is then still to be replayed whole, and the
+    // snapshot after it taken), or nothing to pass by.
+    if (cover.from == end || cover.from == first) return first;
+    const PixelArray::Rect& open = cover.open;
+    PixelArray openPixels = open.Empty()
+                                ? PixelArray::Tile(pixels, tile.top, tile.top, tile.left, tile.left)
+                                : PixelArray::Tile(pixels, open.top, open.bottom + 1, open.left, open.right + 1);
+    DrawingSurface surface(openPixels);
+    PictureReplay early({surface, discs, stripTop});
+    early.CarryOn(replay.History(), replay.StrokeJoined(), replay.Delta());
+    for (int r = first; r < cover.from && !Cancelled(); ++r) {
+      ReplayInTile(early, r, openPixels);
+      tile.done.store(r + 1, std::memory_order_release);
+    }
+    tile.end.partlyReplayed += cover.from - first;
+    replay.CarryOn(early.History(), early.StrokeJoined(), early.Delta());
+    tilePixels.MarkDirty(openPixels.TakeDirty());
+    return cover.from;
+  }
+
+  // Going back from record end - 1 to `first`, the tile's opaque records that open a stroke
+  // are painted into a mask, each only on the rectangle the mask still has open, until none is
+  // open or the budget (in the cells' work) is spent. Opaque paint reads no pixel and leaves
+  // its own colour, so a pixel such a record paints owes nothing to the records before it;
+  // and one no step of the picture reaches stays as it is. The records before `from` are then
+  // needed only on the rectangle `open`.
+  struct Cover {
+    int from;
+    PixelArray::Rect open;
+  };
+  std::once_flag maskMade{};
+  std::optional<PixelArray> sharedMask{};
+  Cover CoverBackwards(const Tile& tile, int first, int end, long budget) {
+    Cover c{end, {tile.left, tile.top, tile.right - 1, tile.bottom - 1}};
+    // One mask for all the tiles: each writes and reads only its own pixels of it.
+    std::call_once(maskMade, [&] { sharedMask.emplace(pixels.Width(), pixels.Height()); });
+    PixelArray& mask = *sharedMask;
+    ClearMaskArea(mask, c.open);
+    MarkUnreachable(mask, c.open);
+    c.open = UnreachedWithin(mask, c.open);
+    for (int r = end - 1; r >= first && budget > 0 && !c.open.Empty(); --r) {
+      const StrokeRecord& record = picture.Record(r);
+      const RecordSummary& s = summaries[std::size_t(r)];
+      // A 1-pixel record's stretches depend on the delta before it.
+      if (record.Paint.Dilution != 0 || record.Paint.BrushSize == 1 || !s.opensStroke) continue;
+      PixelArray view = PixelArray::Tile(mask, c.open.top, c.open.bottom + 1, c.open.left, c.open.right + 1);
+      if (s.reach.Misses(view)) continue;
+      DrawingSurface surface(view);
+      PictureReplay replay({surface, discs, stripTop});
+      const int reach = ReachOf(record.Paint);
+      const long size = record.Paint.BrushSize;
+      replay.ReplayRecord(record, [&](int index) {
+        const PointEntry at = record.Points[std::size_t(index)];
+        const HistoryPoint from = replay.History().Prev1;
+        if (StepReach(replay.StrokeJoined(), from, at.x, at.y, reach).Misses(view)) return true;
+        const long length = replay.StrokeJoined() ? std::max(std::abs(at.x - from.x), std::abs(at.y - from.y)) : size;
+        budget -= StepSetUp + size * (std::min<long>(length, FarthestPlainStep) + 1);
+        return false;
+      });
+      const PixelArray::Rect open = UnreachedWithin(mask, c.open);
+      if (open.left != c.open.left || open.top != c.open.top || open.right != c.open.right ||
+          open.bottom != c.open.bottom)
+        c.from = r, c.open = open;
+    }
+    return c;
+  }
+
+  // Marks as reached the pixels of `area` off the box of the picture's reaches.
+  void MarkUnreachable(PixelArray& mask, const PixelArray::Rect& area) const {
+    const Reach& r = whole.reached;
+    for (int y = area.top; y <= area.bottom; ++y) {
+      PixelArray::Word* row = mask.Row(y);
+      const bool offRow = y < r.top || y > r.bottom;
+      for (int x = area.left; x <= area.right; ++x)
+        if (offRow || x < r.left || x > r.right) row[x] = PixelArray::Opaque;
+    }
+  }
+
   void Replay(int index) {
     const int total = picture.Count();
     Tile& tile = tiles[std::size_t(index)];
@@ -343,14 +469,18 @@ struct Job {
     DrawingSurface surface(tilePixels);
     PictureReplay replay({surface, discs, stripTop}, strokeJoined, delta);
     replay.StartPicture();
-    for (int r = 0; r < total && !Cancelled(); ++r) {
-      if (summaries.empty()) {
-        replay.ReplayRecord(picture.Record(r));
-      } else {
-        ReplayInTile(replay, r, tilePixels);
+    for (int r = 0; r < total && !Cancelled();) {
+      const int end = NextSnapshot(r);
+      if (!summaries.empty()) r = ReplayUncovered(replay, tile, tilePixels, r, end);
+      for (; r < end && !Cancelled(); ++r) {
+        if (summaries.empty()) {
+          replay.ReplayRecord(picture.Record(r));
+        } else {
+          ReplayInTile(replay, r, tilePixels);
+        }
+        Snapshot(r + 1, index, tile, tilePixels, replay);
+        tile.done.store(r + 1, std::memory_order_release);
       }
-      Snapshot(r + 1, index, tile, tilePixels, replay);
-      tile.done.store(r + 1, std::memory_order_release);
     }
     tile.end.completed = tile.done.load() == total;
     tile.end.history = replay.History();
@@ -395,25 +525,32 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
   const int threads = SingleThread ? 1 : control.threads > 0 ? control.threads : ReplayThreadCount();
   const int width = pixels.Width(), height = pixels.Height();
   const int canvasRows = std::clamp(int{stripTop}, 0, height);
-  // One tile is the serial replay: the records need no summaries.
+  const int rows = control.canvasRowsOnly ? canvasRows : height;  // the rows the tiles paint
+  // One tile is the serial replay: the records need no summaries, unless there are so many that
+  // the tile may pass many of them by.
+  const bool mayPassBy = picture.Count() >= SummariseAloneFrom;
   Summaries summaries;
-  if (threads > 1) summaries = Summarise(picture, width, canvasRows, threads);
+  if (threads > 1 || mayPassBy) summaries = Summarise(picture, width, canvasRows, threads);
   int runners = TilesFor(summaries.work, threads, control.threads > 0, width, canvasRows);
   if (runners > 1 && control.threads == 0 && summaries.painting < LittlePainting && 2 * FreeCores() < runners)
     runners = 1;
   const Grid grid = GridFor(runners == 1 ? 1 : TilesPerThread * runners, width, canvasRows);
   std::deque<Tile> tiles;
-  if (grid.rows * grid.columns == 1) {
+  if (grid.rows * grid.columns == 1 && !mayPassBy) {
     summaries = {};
-    tiles.emplace_back().bottom = height, tiles.back().right = width;
+    tiles.emplace_back().bottom = rows, tiles.back().right = width;
   } else {
-    std::vector<TileArea> areas = CutTiles(summaries, grid, width, canvasRows, height);
+    std::vector<TileArea> areas = CutTiles(summaries, grid, width, canvasRows, rows);
     std::stable_sort(areas.begin(), areas.end(), [](const TileArea& a, const TileArea& b) { return a.work > b.work; });
     for (const TileArea& area : areas) static_cast<TileArea&>(tiles.emplace_back()) = area;
   }
 
-  Job job{pixels, discs,          stripTop,          picture, strokeJoined,
-          delta,  control.cancel, control.snapshots, tiles,   summaries.records};
+  Job job{pixels, discs,          stripTop,          canvasRows, picture,  strokeJoined,
+          delta,  control.cancel, control.snapshots, tiles,      summaries};
+  long cellWork = 0;
+  for (const long w : summaries.cells) cellWork += w;
+  job.passesOptional = !summaries.records.empty() &&
+                       double(cellWork) / 256 >= double(DeepLayers) * double(width) * std::max(canvasRows, 1);
   const int total = picture.Count();
   // The records the tiles have replayed, on average: a tile not yet taken counts none.
   const auto progress = [&] {
@@ -434,8 +571,10 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
 
   ReplayEnd end = tiles.front().end;
   end.tiles = int(tiles.size());
+  end.partlyReplayed = 0;
   for (const Tile& t : tiles) {
     end.completed = end.completed && t.end.completed;
+    end.partlyReplayed += t.end.partlyReplayed;
     pixels.MarkDirty(t.dirty);
   }
   if (control.progress) progress();

@@ -25,6 +25,13 @@ class ReplaySnapshots {
  public:
   virtual ~ReplaySnapshots() = default;
   virtual bool Wants(int records) const = 0;
+  // A wanted copy the replay may leave out: in a picture painted over so many times that the
+  // replay passes most records by, a copy after every few hundred records would cost several
+  // times the replay itself.
+  virtual bool Optional(int records) const {
+    (void)records;
+    return false;
+  }
   // Rows top .. bottom - 1 of columns left .. right - 1 of `pixels`.
   virtual void TakeArea(int records, const PixelArray& pixels, int top, int bottom, int left, int right) = 0;
   virtual void TakeState(int records, const StrokeHistory& history, bool strokeJoined, SegmentDelta delta) = 0;
@@ -41,6 +48,9 @@ struct ReplayControl {
   // gets its share of the cores: fewer tiles would only get fewer shares.
   int threads = 0;
   ReplaySnapshots* snapshots = nullptr;
+  // Only the canvas rows above StripTop are wanted: the rows below are left as they are (the
+  // palette strip is drawn over them, and a picture's image ends at StripTop).
+  bool canvasRowsOnly = false;
 };
 
 // The state the replay leaves for the window to carry on from: its history (Prev1 .. Prev3),
@@ -51,6 +61,9 @@ struct ReplayEnd {
   bool strokeJoined = false;
   SegmentDelta delta;
   int tiles = 1;  // the tiles the replay cut the canvas into
+  // The records the tiles replayed on part of their pixels only, all tiles' together: those
+  // whose pixels opaque records after them paint again.
+  long partlyReplayed = 0;
 };
 
 // Replays `picture` into `pixels` (which the caller has erased) as PictureReplay::ReplayPicture

@@ -4,10 +4,12 @@
 
 namespace pelluma {
 
-PixelArray ReplayWholePicture(const PictureDocument& picture, CanvasShape shape) {
+PixelArray ReplayWholePicture(const PictureDocument& picture, CanvasShape shape, bool canvasRowsOnly) {
   PixelArray pixels(shape.width, shape.height);  // white, the window colour
   const DiscTable discs;
-  ReplayInTiles(pixels, discs, shape.stripTop, picture);
+  ReplayControl control;
+  control.canvasRowsOnly = canvasRowsOnly;
+  ReplayInTiles(pixels, discs, shape.stripTop, picture, false, {}, control);
   return pixels;
 }
 

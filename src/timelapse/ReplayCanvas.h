@@ -11,7 +11,7 @@
 namespace pelluma {
 
 // The client area a replay paints: its size, and its first row below the canvas (StripTop); the
-// strip from there down is never painted by a replay.
+// palette strip is drawn over the rows from there down, though a stroke's rows may reach them.
 struct CanvasShape {
   int width = 0;
   int height = 0;
@@ -19,8 +19,9 @@ struct CanvasShape {
 };
 
 // The client area after the whole picture's replay, in tiles on every core (TiledReplay.h):
-// pixel for pixel what a ReplayCanvas replaying every record paints.
-PixelArray ReplayWholePicture(const PictureDocument& picture, CanvasShape shape);
+// pixel for pixel what a ReplayCanvas replaying every record paints, or with canvasRowsOnly
+// the same above StripTop and white below it (an image of the picture needs no more).
+PixelArray ReplayWholePicture(const PictureDocument& picture, CanvasShape shape, bool canvasRowsOnly = false);
 
 // The stroke-by-stroke replay's canvas: a PictureReplay over a fresh client area, to be fed
 // record by record or piece by piece (see StrokeCursor.h).

@@ -6,7 +6,9 @@
 #include <random>
 
 #include "app/RecordedCanvas.h"
+#include "painting/DeepPictures.h"
 #include "palette/StripLayout.h"
+#include "support/SamePixels.h"
 
 namespace pelluma::test {
 namespace {
@@ -96,6 +98,38 @@ TEST(RecordedCanvas, GoesBackFromTheCheckpointsATiledReplayLeft) {
   canvas.Prime(picture, replayed, end.strokeJoined, end.delta, std::move(snapshots));
   EXPECT_GT(canvas.Checkpoints(), 16);
   ExpectEveryRewindShowsTheReplay(canvas, picture, 6);
+}
+
+// A picture painted over so often that the tiled replay passes most records by keeps only the
+// fine checkpoints near its end from its open; going back further replays from white in tiles,
+// exactly as before.
+TEST(RecordedCanvas, GoesBackBeforeItsCheckpointsInTilesFromWhite) {
+  constexpr int W = 320, H = 240;
+  constexpr std::int16_t S = 190;
+  const PictureDocument picture = DeepPicture(W, H);
+  PixelArray replayed(W, H);
+  auto snapshots = RecordedCanvas::PlanSnapshots(picture.Count(), S);
+  ReplayControl control;
+  control.threads = 4;
+  control.snapshots = snapshots.get();
+  control.canvasRowsOnly = true;
+  const ReplayEnd end = ReplayInTiles(replayed, Discs(), S, picture, false, {}, control);
+  ASSERT_EQ(end.history, StrokeHistory{});
+  RecordedCanvas canvas(Discs(), S, W, H);
+  canvas.Prime(picture, replayed, end.strokeJoined, end.delta, std::move(snapshots));
+  EXPECT_GT(canvas.Checkpoints(), 0);
+  EXPECT_LE(canvas.Checkpoints(), 32);
+  const PointRecorder empty;
+  PixelArray client(W, H);
+  for (const int n : {picture.Count() - 5, 700, 64, 63, 1, picture.Count()}) {
+    const PictureDocument part = FirstRecords(picture, n);
+    canvas.Rewind(n);
+    canvas.Show(part, empty, client);
+    PixelArray serial(W, H);
+    DrawingSurface surface(serial);
+    PictureReplay({surface, Discs(), S}).ReplayPicture(part);
+    EXPECT_TRUE(SamePixels(client, serial, S)) << "back to " << n << " records";
+  }
 }
 
 // A checkpoint whose tiles do not cover the rows above the strip once each (a tile that ran out

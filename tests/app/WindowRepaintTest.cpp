@@ -63,7 +63,11 @@ TEST(WindowRepaint, EqualsTheSerialReplayAndLeavesItsState) {
     replay.ReplayPicture(*w.Session().Picture);
 
     h.Repaint();
-    EXPECT_TRUE(SameRows(h.Pixels(), serial.pixels, serial.pixels.Height())) << "picture " << k;
+    // The rows below the strip stay erased for the strip's redraw at the next tick.
+    EXPECT_TRUE(SameRows(h.Pixels(), serial.pixels, Strip)) << "picture " << k;
+    const PixelArray erased(serial.pixels.Width(), serial.pixels.Height());
+    for (int y = Strip; y < erased.Height(); ++y)
+      EXPECT_TRUE(std::equal(erased.Row(y), erased.Row(y) + erased.Width(), h.Pixels().Row(y))) << k << " row " << y;
     EXPECT_EQ(w.Stroke().StrokeJoined, replay.StrokeJoined()) << k;
     EXPECT_EQ(w.Stroke().Segment, replay.Delta()) << k;
     EXPECT_EQ(w.Stroke().History, liveHistory) << k;
