@@ -286,7 +286,7 @@ PELLUMA_AVX2 bool JoinCapLinesAvx2(int far, bool forward, const CapDabs& dabs, i
   return JoinCapLinesOf<8>(far, forward, dabs, kFirst, kLast, l, rows, rest, spans);
 }
 
-bool UseAvx2() { return HaveAvx2Build && ActiveVectorLevel() == VectorLevel::Avx2; }
+bool UseAvx2() { return HaveAvx2Build && VectorsReach(VectorLevel::Avx2); }
 
 }  // namespace
 

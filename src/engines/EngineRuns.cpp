@@ -9,9 +9,10 @@ const MixTable& MixTableFor(const MixPaint& paint) {
   return tables.Find([&](const MixTable& table) { return table.Paint() == paint; }, paint);
 }
 
-MergingOpaqueRuns::MergingOpaqueRuns(DrawingSurface& surface, Colour paint, int stripTop)
+template <class Paint>
+MergingRuns<Paint>::MergingRuns(DrawingSurface& surface, Paint paint, int stripTop)
     : PixelRuns(surface, stripTop),
-      word_(PixelArray::ToWord(paint)),
+      paint_(paint),
       columns_(surface.Pixels().WriteBottom()),
       width_(surface.Pixels().Width()),
       firstColumn_(surface.Pixels().WriteLeft()),
@@ -27,12 +28,14 @@ MergingOpaqueRuns::MergingOpaqueRuns(DrawingSurface& surface, Colour paint, int 
   if (spans_->columns.size() < std::size_t(width_)) spans_->columns.resize(std::size_t(width_));
 }
 
-MergingOpaqueRuns::~MergingOpaqueRuns() {
+template <class Paint>
+MergingRuns<Paint>::~MergingRuns() {
   Flush();
   spans_->inUse = false;
 }
 
-void MergingOpaqueRuns::Flush() {
+template <class Paint>
+void MergingRuns<Paint>::Flush() {
   for (int y = rowLo_; y <= rowHi_; ++y) {
     Pending& s = spans_->rows[std::size_t(y)];
     FillRow(y, s);
@@ -40,12 +43,15 @@ void MergingOpaqueRuns::Flush() {
   }
   for (int x = columnLo_; x <= columnHi_; ++x) {
     Pending& s = spans_->columns[std::size_t(x)];
-    ColumnAlongRows(columns_, x, s.from, s.to, SetWord{word_});
+    ColumnAlongRows(columns_, x, s.from, s.to, paint_);
     s = {};
   }
-  CloseColumns(columns_, SetWord{word_});
+  CloseColumns(columns_, paint_);
   rowLo_ = columnLo_ = INT_MAX, rowHi_ = columnHi_ = INT_MIN;
   PixelRuns::Flush();
 }
+
+template class MergingRuns<SetWord>;
+template class MergingRuns<MixWord>;
 
 }  // namespace pelluma

@@ -140,11 +140,13 @@ inline bool AlongRows(Pass pass, int r) { return pass >= Pass::L1 && r >= AlongR
 // The two families' pixel operations, on one pixel and on a row of them: the paint colour set,
 // or the paint mixed in.
 struct SetWord {
+  static constexpr bool RepeatFree = true;  // a pixel set twice is as a pixel set once
   PixelArray::Word w;
   void operator()(PixelArray::Word& p) const { p = w; }
   void operator()(PixelArray::Word* p, PixelArray::Word* end) const { PixelArray::FillRun(p, end, w); }
 };
 struct MixWord {
+  static constexpr bool RepeatFree = false;
   const MixTable* mix;
   void operator()(PixelArray::Word& p) const { p = mix->Mix(p); }
   void operator()(PixelArray::Word* p, PixelArray::Word* end) const { mix->MixRun(p, end); }
@@ -188,23 +190,31 @@ class OpaqueRuns : public FamilyRuns<SetWord> {
       : FamilyRuns(surface, {PixelArray::ToWord(paint)}, stripTop) {}
 };
 
-// Opaque runs for all the steps of one record. Every write of a record is the same colour and
-// reads no pixel, so the order of the writes within a record is free: each row and each column
-// keeps one pending span, a run that touches or overlaps it joins it, and the pixels are set
-// when a run that does not arrives, or at Flush(). A big brush in short steps lays its runs
-// side by side on every line, so a line is filled once per stretch instead of once per step.
+// The runs of all the steps of one record, in one family: Paint as for FamilyRuns. Every
+// write of a record is the same pixel operation, which depends on the pixel alone, so the
+// order of the visits within a record is free; only how often each pixel is visited counts.
+// Each row and each column keeps one pending span, a run that joins it widens it, and the
+// pixels are set when a run that does not join arrives, or at Flush(). A run joins where the
+// visits stay as they were: for a paint that gives the same pixel however often it is applied
+// (Paint::RepeatFree, setting a colour) a run that touches or overlaps the pending span; for
+// any other (mixing) only a run that touches it without overlapping. A big brush in short steps
+// lays its runs side by side on every line, so a line is painted once per stretch instead of
+// once per step, along the row at the memory's pace instead of a short piece per step.
 // Flush() (or the end of the object's life) must come before anything reads the pixels or
-// writes another colour: at the end of the record at the latest.
-class MergingOpaqueRuns : PixelRuns {
+// applies another operation: at the end of the record at the latest.
+template <class Paint>
+class MergingRuns : PixelRuns {
  public:
   using PixelRuns::Visible;
-  MergingOpaqueRuns(DrawingSurface& surface, Colour paint, int stripTop);
-  ~MergingOpaqueRuns();
-  MergingOpaqueRuns(const MergingOpaqueRuns&) = delete;
-  MergingOpaqueRuns& operator=(const MergingOpaqueRuns&) = delete;
+  MergingRuns(DrawingSurface& surface, Paint paint, int stripTop);
+  ~MergingRuns();
+  MergingRuns(const MergingRuns&) = delete;
+  MergingRuns& operator=(const MergingRuns&) = delete;
 
   // Inlined into the passes: a run is a few instructions here, the call cost as much again.
   [[gnu::always_inline]] void Column(int x, int yFrom, int yTo) {
+    if constexpr (!Paint::RepeatFree)
+      if (!joining_) return ColumnRun(x, yFrom, yTo, paint_);
     if (x < firstColumn_ || x > lastColumn_ || yFrom > yTo) return;
     Pending& s = spans_->columns[std::size_t(x)];
     if (s.from > s.to) return Start(s, yFrom, yTo, columnLo_, columnHi_, x);
@@ -213,6 +223,8 @@ class MergingOpaqueRuns : PixelRuns {
     s = {yFrom, yTo};
   }
   [[gnu::always_inline]] void Row(int xFrom, int xTo, int y) {
+    if constexpr (!Paint::RepeatFree)
+      if (!joining_) return RowRun(xFrom, xTo, y, paint_);
     if (y < rowTop_ || y > rowBottom_ || xFrom > xTo) return;
     Pending& s = spans_->rows[std::size_t(y)];
     if (s.from > s.to) return Start(s, xFrom, xTo, rowLo_, rowHi_, y);
@@ -221,30 +233,43 @@ class MergingOpaqueRuns : PixelRuns {
     s = {xFrom, xTo};
   }
   // The cap pass's spans on rows top + kFirst .. top + kLast, joined as Row() joins them one by
-  // one: most lines at once, the few that need more (a trailing span, or a span apart from the
-  // pending one) after them, each line in its own order.
+  // one. Where any overlap joins, most lines at once, the few that need more (a trailing span,
+  // or a span apart from the pending one) after them, each line in its own order.
   void CapRows(int top, int kFirst, int kLast, const CapSpans& spans) {
+    if constexpr (!Paint::RepeatFree)
+      if (!joining_) return CapRowRuns(top, kFirst, kLast, spans, paint_);
     kFirst = std::max(kFirst, rowTop_ - top), kLast = std::min(kLast, rowBottom_ - top);
     if (kFirst > kLast) return;
     Pending* const rows = spans_->rows.data();
     // Every row of the pass may now be pending; Flush() passes over those that are not.
     rowLo_ = std::min(rowLo_, top + kFirst), rowHi_ = std::max(rowHi_, top + kLast);
-    CapSpans::Marks& rest = rest_;
-    if (!JoinPlainCapRows(rows + (top + kFirst), spans, kFirst, kLast, rest)) return;
     const auto join = [&](int y, int from, int to) __attribute__((always_inline)) {
       JoinRow(rows[std::size_t(y)], y, from, to);
     };
-    for (int k = kFirst; k <= kLast; ++k) {
-      if (!rest[std::size_t(k)]) continue;
-      join(top + k, spans.leadFrom[std::size_t(k)], spans.leadTo[std::size_t(k)]);
-      if (spans.flags[std::size_t(k)] & CapLineSpans::Trailing)
-        join(top + k, spans.trailFrom[std::size_t(k)], spans.trailTo[std::size_t(k)]);
+    if constexpr (Paint::RepeatFree) {
+      CapSpans::Marks& rest = rest_;
+      if (!JoinPlainCapRows(rows + (top + kFirst), spans, kFirst, kLast, rest)) return;
+      for (int k = kFirst; k <= kLast; ++k) {
+        if (!rest[std::size_t(k)]) continue;
+        join(top + k, spans.leadFrom[std::size_t(k)], spans.leadTo[std::size_t(k)]);
+        if (spans.flags[std::size_t(k)] & CapLineSpans::Trailing)
+          join(top + k, spans.trailFrom[std::size_t(k)], spans.trailTo[std::size_t(k)]);
+      }
+    } else {
+      for (int k = kFirst; k <= kLast; ++k) {
+        const int flags = spans.flags[std::size_t(k)];
+        if (!(flags & CapLineSpans::Visible)) continue;
+        join(top + k, spans.leadFrom[std::size_t(k)], spans.leadTo[std::size_t(k)]);
+        if (flags & CapLineSpans::Trailing)
+          join(top + k, spans.trailFrom[std::size_t(k)], spans.trailTo[std::size_t(k)]);
+      }
     }
   }
   // The same for the cap pass of a big dab, from the dabs' extents: each line's spans are
   // worked out and joined at once (JoinCapLines), and only the few lines that need more are
   // joined again here.
-  void CapLines(int top, int kFirst, int kLast, int far, bool forward, const CapDabs& dabs, const CapLine& l) {
+  void CapLines(int top, int kFirst, int kLast, int far, bool forward, const CapDabs& dabs,
+                const CapLine& l) requires(Paint::RepeatFree) {
     kFirst = std::max(kFirst, rowTop_ - top), kLast = std::min(kLast, rowBottom_ - top);
     if (kFirst > kLast) return;
     Pending* const rows = spans_->rows.data();
@@ -258,8 +283,10 @@ class MergingOpaqueRuns : PixelRuns {
       if (spans.flags[i] & CapLineSpans::Trailing) JoinRow(s, top + k, spans.trailFrom[i], spans.trailTo[i]);
     });
   }
-  // Sets every pending span's pixels and marks them dirty.
+  // Paints every pending span and marks them dirty.
   void Flush();
+  // Whether runs are still joined (see Joins); for the tests.
+  bool Joining() const { return joining_; }
 
   using Pending = PendingSpan;
   struct Lines {
@@ -268,11 +295,30 @@ class MergingOpaqueRuns : PixelRuns {
   };
 
  private:
-  // Widens the pending span s by [from, to] if they overlap or touch.
-  static bool Joins(Pending& s, int from, int to) {
-    if (from > s.to + 1 || to < s.from - 1) return false;
-    s.from = std::min(s.from, from), s.to = std::max(s.to, to);
+  // Widens the pending span s by [from, to] where the visits allow it (see the class).
+  bool Joins(Pending& s, int from, int to) {
+    if constexpr (Paint::RepeatFree) {
+      if (from > s.to + 1 || to < s.from - 1) return false;
+      s.from = std::min(s.from, from), s.to = std::max(s.to, to);
+    } else {
+      const bool joins = from == s.to + 1 || to == s.from - 1;
+      if (joins) s.from = std::min(s.from, from), s.to = std::max(s.to, to);
+      Weigh(joins ? to - from + 1 : 0);
+      return joins;
+    }
     return true;
+  }
+  // Runs that only touch join where a stroke's long steps go on side by side, not where it
+  // wanders in short steps. There, keeping the runs pending costs more than it saves (the
+  // runs that cannot join their line's pending span set its pixels a step late, and the few
+  // that join add only a few pixels), so after the first runs that met a pending span the runs
+  // of the rest of the record go straight to the pixels unless those runs joined at least
+  // JoinedPixels pixels each on the average. The pending spans stay until Flush(): the order
+  // of the visits is free.
+  static constexpr int WeighedRuns = 1024, JoinedPixels = 4;
+  void Weigh(int joinedPixels) {
+    joined_ += joinedPixels;
+    if (++met_ == WeighedRuns) joining_ = joined_ >= JoinedPixels * met_;
   }
   // Row y's span [from, to] into its pending span s, whose rows are already counted as pending.
   [[gnu::always_inline]] void JoinRow(Pending& s, int y, int from, int to) {
@@ -289,18 +335,28 @@ class MergingOpaqueRuns : PixelRuns {
     s = {from, to};
     lo = std::min(lo, line), hi = std::max(hi, line);
   }
-  void FillColumn(int x, const Pending& s) { ColumnRun(x, s.from, s.to, SetWord{word_}); }
-  void FillRow(int y, const Pending& s) { RowRun(s.from, s.to, y, SetWord{word_}); }
+  void FillColumn(int x, const Pending& s) { ColumnRun(x, s.from, s.to, paint_); }
+  void FillRow(int y, const Pending& s) { RowRun(s.from, s.to, y, paint_); }
 
   Lines* spans_;
   Lines own_;  // used only when this thread's shared lines are taken by another object
-  PixelArray::Word word_;
+  Paint paint_;
   ColumnsAsRows columns_;   // Flush() paints the pending columns, side by side, along rows
   CapSpans::Marks rest_;    // the lines CapRows leaves to itself
   CapLineMarks lineMarks_;  // the lines CapLines leaves to itself
   CapSpans lineSpans_;      // and their spans
   int width_, firstColumn_, lastColumn_, rowTop_, rowBottom_;
   int rowLo_ = INT_MAX, rowHi_ = INT_MIN, columnLo_ = INT_MAX, columnHi_ = INT_MIN;  // lines that may be pending
+  bool joining_ = true;
+  int met_ = 0;              // runs that met a pending span
+  std::int64_t joined_ = 0;  // and the pixels of those that joined it
+};
+
+// The opaque family's runs for all the steps of one record.
+class MergingOpaqueRuns : public MergingRuns<SetWord> {
+ public:
+  MergingOpaqueRuns(DrawingSurface& surface, Colour paint, int stripTop)
+      : MergingRuns(surface, {PixelArray::ToWord(paint)}, stripTop) {}
 };
 
 // The mixing family's column and row runs: every visited pixel is mixed with the paint by the
@@ -309,6 +365,13 @@ class MixingRuns : public FamilyRuns<MixWord> {
  public:
   MixingRuns(DrawingSurface& surface, const MixPaint& paint, int stripTop)
       : FamilyRuns(surface, {&MixTableFor(paint)}, stripTop) {}
+};
+
+// The mixing family's runs for all the steps of one record.
+class MergingMixingRuns : public MergingRuns<MixWord> {
+ public:
+  MergingMixingRuns(DrawingSurface& surface, const MixPaint& paint, int stripTop)
+      : MergingRuns(surface, {&MixTableFor(paint)}, stripTop) {}
 };
 
 }  // namespace pelluma

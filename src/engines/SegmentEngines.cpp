@@ -47,4 +47,14 @@ EngineResult OpaqueSegmentEven(MergingOpaqueRuns& runs, const StepPoints& step, 
   return EvenSegmentEngine(runs, step, Size, StripTop, discRow);
 }
 
+EngineResult MixingSegmentOdd(MergingMixingRuns& runs, const StepPoints& step, std::int16_t& Size,
+                              std::int16_t StripTop, const DiscRow& discRow) {
+  return OddSegmentEngine(runs, step, Size, StripTop, discRow);
+}
+
+EngineResult MixingSegmentEven(MergingMixingRuns& runs, const StepPoints& step, std::int16_t& Size,
+                               std::int16_t StripTop, const DiscRow& discRow) {
+  return EvenSegmentEngine(runs, step, Size, StripTop, discRow);
+}
+
 }  // namespace pelluma

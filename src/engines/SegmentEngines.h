@@ -28,6 +28,7 @@
 namespace pelluma {
 
 class MergingOpaqueRuns;
+class MergingMixingRuns;
 
 EngineResult OpaqueSegmentOdd(DrawingSurface& surface, const StepPoints& step, std::int16_t& Size, Colour paint,
                               std::int16_t StripTop, const DiscRow& discRow);
@@ -38,10 +39,14 @@ EngineResult OpaqueSegmentEven(DrawingSurface& surface, const StepPoints& step, 
 EngineResult MixingSegmentEven(DrawingSurface& surface, const StepPoints& step, std::int16_t& Size,
                                const MixPaint& paint, std::int16_t StripTop, const DiscRow& discRow);
 
-// The opaque engines with runs that outlive the step: the replay of one opaque record.
+// The engines with runs that outlive the step: the replay of one record.
 EngineResult OpaqueSegmentOdd(MergingOpaqueRuns& runs, const StepPoints& step, std::int16_t& Size,
                               std::int16_t StripTop, const DiscRow& discRow);
 EngineResult OpaqueSegmentEven(MergingOpaqueRuns& runs, const StepPoints& step, std::int16_t& Size,
+                               std::int16_t StripTop, const DiscRow& discRow);
+EngineResult MixingSegmentOdd(MergingMixingRuns& runs, const StepPoints& step, std::int16_t& Size,
+                              std::int16_t StripTop, const DiscRow& discRow);
+EngineResult MixingSegmentEven(MergingMixingRuns& runs, const StepPoints& step, std::int16_t& Size,
                                std::int16_t StripTop, const DiscRow& discRow);
 
 }  // namespace pelluma

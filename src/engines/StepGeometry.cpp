@@ -20,9 +20,11 @@ double RoundTo40Bits(double value) {
 
 namespace {
 
-// 1 - |sin(arctan(slope))| with the arctangent at 40 bits. A stroke's steps take turns with a
-// few slopes, so a thread keeps the latest ones: the arctangent and the sine cost more than
-// the rest of a big dab's step set-up.
+// 1 - |sin(arctan(slope))| with the arctangent at 40 bits.
+double ComputedInsetFactor(double slope) { return 1.0 - std::fabs(std::sin(RoundTo40Bits(std::atan(slope)))); }
+
+// The same for any slope. A stroke's steps take turns with a few slopes, so a thread keeps the
+// latest ones: the arctangent and the sine cost more than the rest of a big dab's step set-up.
 double InsetFactor(double slope) {
   struct Kept {
     double slope = 0, factor = 1;  // slope 0: 1 - |sin(0)|
@@ -32,13 +34,38 @@ double InsetFactor(double slope) {
   for (const Kept& k : kept)
     if (k.slope == slope) return k.factor;
   newest = (newest + 1) % kept.size();
-  kept[newest] = {slope, 1.0 - std::fabs(std::sin(RoundTo40Bits(std::atan(slope))))};
+  kept[newest] = {slope, ComputedInsetFactor(slope)};
   return kept[newest].factor;
 }
 
+// The steps whose main and cross parts both lie within this many pixels take their factor from
+// a table made once for all of them: short steps that wander (a random walk, a slow drag) have
+// dozens of slopes, more than any few kept ones hold.
+constexpr int TabledStep = 16;
+constexpr std::size_t TabledSide = 2 * TabledStep + 1;
+
+double TabledInsetFactor(int dm, int dc) {
+  static const std::array<double, TabledSide* TabledSide> factors = [] {
+    std::array<double, TabledSide * TabledSide> f{};
+    for (int m = -TabledStep; m <= TabledStep; ++m)
+      for (int c = -TabledStep; c <= TabledStep; ++c)
+        f[std::size_t(m + TabledStep) * TabledSide + std::size_t(c + TabledStep)] =
+            m == 0 ? 1.0 : ComputedInsetFactor(double(c) / double(m));
+    return f;
+  }();
+  return factors[std::size_t(dm + TabledStep) * TabledSide + std::size_t(dc + TabledStep)];
+}
+
+int InsetOf(int D, double factor) { return int(std::trunc((D + 1) * 0.5 * factor + 0.5)); }
+
 }  // namespace
 
-int CornerInset(int D, double slope) { return int(std::trunc((D + 1) * 0.5 * InsetFactor(slope) + 0.5)); }
+int CornerInset(int D, double slope) { return InsetOf(D, InsetFactor(slope)); }
+
+int CornerInsetOfStep(int D, int dm, int dc) {
+  if (std::abs(dm) <= TabledStep && std::abs(dc) <= TabledStep && dm != 0) return InsetOf(D, TabledInsetFactor(dm, dc));
+  return CornerInset(D, double(dc) / double(dm));
+}
 
 namespace {
 
@@ -68,7 +95,7 @@ StepKind PrepareStep(StepGeometry& g, int far, const StepPoints& p, std::int16_t
   }
 
   g.slope = double(g.dc) / double(g.dm);
-  g.W = CornerInset(g.D, g.slope);
+  g.W = CornerInsetOfStep(g.D, g.dm, g.dc);
   if (far == 1 && g.r == 0) {
     g.TA = g.TB = 0;
   } else {

@@ -61,6 +61,8 @@ double RoundTo40Bits(double value);
 
 // W = Trunc((D + 1) x 0.5 x (1 - |sin(arctan(slope))|) + 0.5), with the arctangent at 40 bits.
 int CornerInset(int D, double slope);
+// The same for the step (dm, dc), dm not 0, whose slope is dc / dm.
+int CornerInsetOfStep(int D, int dm, int dc);
 
 // The tangent corner (TA, TB) of one quarter of the dab outline for a slope (DabOutline).
 struct TangentCorner {

@@ -126,19 +126,24 @@ void PictureReplay::ReplayRecord(const StrokeRecord& record, Skip&& skip) {
   const StrokePaint& paint = record.Paint;
   const std::int16_t size = ShapeOf(paint.BrushSize).Size;
   const PaintTarget& t = target_;
+  // One record holds one paint: the runs of its short steps join line by line until the record
+  // ends. A long step's runs lie on lines of their own and go straight to the pixels (either way
+  // is exact: every write of the record is the same operation, on the pixel alone, and the
+  // joined runs visit every pixel as often as the steps do).
+  const auto shortStep = [size](const StepPoints& step) {
+    return std::max(std::abs(step.X - step.X1), std::abs(step.Y - step.Y1)) <= size;
+  };
   if (paint.Dilution == 0) {
-    // One record holds one paint: the runs of its short steps join line by line until the
-    // record ends. A long step's runs lie on lines of their own and go straight to the pixels
-    // (either way is exact: every write of the record is the same colour and reads nothing).
     const Colour colour = PaletteRgb(paint.Red, paint.Green, paint.Blue);
     MergingOpaqueRuns runs(t.Surface, colour, t.StripTop);
     ReplayRecordWith(record, 0, PointBufferSize, skip, [&](int, const StepPoints& step) {
-      if (std::max(std::abs(step.X - step.X1), std::abs(step.Y - step.Y1)) <= size)
-        return OpaqueSegment(runs, step, size, t.StripTop, t.Discs);
+      if (shortStep(step)) return OpaqueSegment(runs, step, size, t.StripTop, t.Discs);
       return OpaqueSegment(t.Surface, step, size, colour, t.StripTop, t.Discs);
     });
   } else {
+    MergingMixingRuns runs(t.Surface, MixPaintOf(paint), t.StripTop);
     ReplayRecordWith(record, 0, PointBufferSize, skip, [&](int, const StepPoints& step) {
+      if (shortStep(step)) return MixingSegment(runs, step, size, t.StripTop, t.Discs);
       return MixingSegment(t.Surface, step, size, MixPaintOf(paint), t.StripTop, t.Discs);
     });
   }

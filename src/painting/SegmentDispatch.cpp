@@ -23,4 +23,11 @@ EngineResult OpaqueSegment(MergingOpaqueRuns& runs, const StepPoints& step, std:
   return OpaqueSegmentEven(runs, step, Size, StripTop, row);
 }
 
+EngineResult MixingSegment(MergingMixingRuns& runs, const StepPoints& step, std::int16_t Size, std::int16_t StripTop,
+                           const DiscTable& discs) {
+  const DiscRow& row = discs[(Size - 1) / 2];
+  if (Size % 2 == 1) return MixingSegmentOdd(runs, step, Size, StripTop, row);
+  return MixingSegmentEven(runs, step, Size, StripTop, row);
+}
+
 }  // namespace pelluma

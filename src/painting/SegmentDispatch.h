@@ -14,8 +14,10 @@ EngineResult OpaqueSegment(DrawingSurface& surface, const StepPoints& step, std:
                            std::int16_t StripTop, const DiscTable& discs);
 EngineResult MixingSegment(DrawingSurface& surface, const StepPoints& step, std::int16_t Size, const MixPaint& paint,
                            std::int16_t StripTop, const DiscTable& discs);
-// The same with runs that the caller flushes (see MergingOpaqueRuns).
+// The same with runs that the caller flushes (see MergingRuns).
 EngineResult OpaqueSegment(MergingOpaqueRuns& runs, const StepPoints& step, std::int16_t Size, std::int16_t StripTop,
+                           const DiscTable& discs);
+EngineResult MixingSegment(MergingMixingRuns& runs, const StepPoints& step, std::int16_t Size, std::int16_t StripTop,
                            const DiscTable& discs);
 
 }  // namespace pelluma

@@ -37,7 +37,7 @@ constexpr Colour MixColours(Colour canvas, const MixPaint& p) {
 // The rule for one paint, in the two forms the pixel loops use: three tables of 256 words, each
 // holding its channel already in place, so that a pixel costs three loads (cheaper than the
 // division, and equal to MixChannel); and, for runs along a row, the same
-// quotient in floating point four or eight pixels at a time.
+// quotient in floating point four, eight or sixteen pixels at a time.
 class MixTable {
  public:
   explicit MixTable(const MixPaint& p) : paint_(p) {
@@ -78,11 +78,17 @@ class MixTable {
   }
   // Mixes first .. last - 1 in place, eight pixels at a time where the machine can.
   void MixRun(PixelArray::Word* first, PixelArray::Word* last) const {
-    if (last - first >= 4 && ActiveVectorLevel() == VectorLevel::Avx2) return MixRunAvx2(first, last);
+    // The sixteen-pixel form only pays on long runs (a record's joined rows); a step's short
+    // pieces mix faster eight at a time.
+    if (last - first >= LongMixRun && ActiveVectorLevel() == VectorLevel::Avx512) return MixRunAvx512(first, last);
+    if (last - first >= 4 && VectorsReach(VectorLevel::Avx2)) return MixRunAvx2(first, last);
     MixRunSse2(first, last);
   }
-  // The two forms of MixRun, for the tests; MixRunAvx2 only where the machine has AVX2.
+  static constexpr std::ptrdiff_t LongMixRun = 64;
+  // The forms of MixRun, for the tests; MixRunAvx2 and MixRunAvx512 only where the machine has
+  // those instructions.
   void MixRunAvx2(PixelArray::Word* first, PixelArray::Word* last) const;
+  void MixRunAvx512(PixelArray::Word* first, PixelArray::Word* last) const;
   void MixRunSse2(PixelArray::Word* first, PixelArray::Word* last) const {
     using Ints = std::int32_t __attribute__((vector_size(16)));
     using Floats = float __attribute__((vector_size(16)));

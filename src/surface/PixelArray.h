@@ -95,7 +95,7 @@ class PixelArray {
   // overlap the ones before): the painters' fills are short runs of one row, which std::fill
   // leaves to a word-by-word loop.
   static void FillRun(Word* first, Word* last, Word w) {
-    if (last - first >= LongRun && ActiveVectorLevel() == VectorLevel::Avx2) return FillLongRunAvx2(first, last, w);
+    if (last - first >= LongRun && VectorsReach(VectorLevel::Avx2)) return FillLongRunAvx2(first, last, w);
     using Four = Word __attribute__((vector_size(16)));
     const Four four = {w, w, w, w};
     if (last - first < 4) {

@@ -8,8 +8,10 @@ namespace {
 
 VectorLevel LevelAtStart() {
   const char* asked = std::getenv("PELLUMA_VECTORS");
+  const VectorLevel machine = MachineVectorLevel();
   if (asked && std::strcmp(asked, "sse2") == 0) return VectorLevel::Sse2;
-  return MachineVectorLevel();
+  if (asked && std::strcmp(asked, "avx2") == 0 && machine == VectorLevel::Avx512) return VectorLevel::Avx2;
+  return machine;
 }
 
 }  // namespace
@@ -23,6 +25,9 @@ VectorLevel MachineVectorLevel() {
   // Asked directly rather than through an ifunc resolver, which runs before the sanitizers'
   // run-time is ready.
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq"))
+    return VectorLevel::Avx512;
   if (__builtin_cpu_supports("avx2")) return VectorLevel::Avx2;
 #endif
   return VectorLevel::Sse2;

@@ -40,7 +40,7 @@ TEST(CapLines, JoinedAllAtOnceAsLineByLineAtEveryVectorLevel) {
   std::mt19937 random(253);
   std::uniform_int_distribution<int> extent(-1, 127), centre(-150, 150), pick(0, 5), span(-400, 400);
   constexpr int Lines = CapSpans::Lines;
-  for (const VectorLevel level : {VectorLevel::Sse2, VectorLevel::Avx2}) {
+  for (const VectorLevel level : {VectorLevel::Sse2, VectorLevel::Avx2, VectorLevel::Avx512}) {
     if (int(level) > int(MachineVectorLevel())) continue;
     const VectorLevel was = UseVectorLevel(level);
     for (int i = 0; i < 4000; ++i) {

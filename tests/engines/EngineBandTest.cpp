@@ -23,7 +23,7 @@ PixelArray Canvas(std::mt19937& random) {
   return pixels;
 }
 
-enum class Family { Opaque, Merging, Mixing };
+enum class Family { Opaque, Merging, Mixing, MergingMixing };
 
 // Where a view may write: rows top .. bottom - 1, columns left .. right - 1.
 struct Area {
@@ -49,6 +49,11 @@ void Paint(PixelArray& pixels, const Area& area, Family family, const Step& s) {
     }
     case Family::Mixing: {
       MixingRuns runs(surface, {5, 200, 40, 10}, s.stripTop);
+      RunEngine(runs, s);
+      break;
+    }
+    case Family::MergingMixing: {
+      MergingMixingRuns runs(surface, {5, 200, 40, 10}, s.stripTop);
       RunEngine(runs, s);
       break;
     }
@@ -79,7 +84,7 @@ TEST(EngineBands, EachBandAndTilePaintsExactlyItsPixelsOfTheWholeCanvasResult) {
   std::uniform_int_distribution<int> offset(-40, Height), column(-40, Width), lines(1, 60);
   for (int i = 0; i < 300; ++i) {
     const Step s = RandomStep(random);
-    for (const Family family : {Family::Opaque, Family::Merging, Family::Mixing}) {
+    for (const Family family : {Family::Opaque, Family::Merging, Family::Mixing, Family::MergingMixing}) {
       PixelArray whole = canvas;
       Paint(whole, {0, Height}, family, s);
       for (int b = 0; b < 5; ++b) {

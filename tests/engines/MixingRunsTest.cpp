@@ -2,6 +2,7 @@
 // fast column and row runs checked against plain per-pixel runs.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <utility>
 #include <vector>
@@ -86,13 +87,14 @@ TEST(MixTable, EqualsTheMixRuleForEveryDilutionPaintAndCanvasValue) {
     }
 }
 
-// Every form along rows (the SSE2 one, and the AVX2 one where the machine has it) must give
+// Every form along rows (the SSE2 one, and the AVX2 and AVX-512 ones where the machine has them) must give
 // the table's words for every dilution, paint and canvas value: each row holds every value of
 // every channel, and its length leaves a tail.
 TEST(MixTable, RunsMixEveryCanvasValueOfEveryPaintAsThePixelRuleDoes) {
   using Form = void (MixTable::*)(PixelArray::Word*, PixelArray::Word*) const;
   std::vector<std::pair<const char*, Form>> forms{{"SSE2", &MixTable::MixRunSse2}, {"chosen", &MixTable::MixRun}};
-  if (MachineVectorLevel() == VectorLevel::Avx2) forms.emplace_back("AVX2", &MixTable::MixRunAvx2);
+  if (MachineVectorLevel() >= VectorLevel::Avx2) forms.emplace_back("AVX2", &MixTable::MixRunAvx2);
+  if (MachineVectorLevel() >= VectorLevel::Avx512) forms.emplace_back("AVX-512", &MixTable::MixRunAvx512);
   std::vector<PixelArray::Word> row(263), expected(263);
   for (const auto& [name, form] : forms)
     for (int dilution = 0; dilution <= 255; ++dilution)
@@ -112,16 +114,17 @@ TEST(MixTable, RunsMixEveryCanvasValueOfEveryPaintAsThePixelRuleDoes) {
 }
 
 // A span of any length, at any place against the vector width, mixes its own pixels once and
-// leaves its neighbours alone: the AVX2 form's masked tail reads and writes only the span.
+// leaves its neighbours alone: the wide forms' masked tails read and write only the span.
 TEST(MixTable, EverySpanLengthMixesExactlyItsOwnPixels) {
   using Form = void (MixTable::*)(PixelArray::Word*, PixelArray::Word*) const;
   std::vector<std::pair<const char*, Form>> forms{{"SSE2", &MixTable::MixRunSse2}, {"chosen", &MixTable::MixRun}};
-  if (MachineVectorLevel() == VectorLevel::Avx2) forms.emplace_back("AVX2", &MixTable::MixRunAvx2);
+  if (MachineVectorLevel() >= VectorLevel::Avx2) forms.emplace_back("AVX2", &MixTable::MixRunAvx2);
+  if (MachineVectorLevel() >= VectorLevel::Avx512) forms.emplace_back("AVX-512", &MixTable::MixRunAvx512);
   const MixTable table({5, 200, 30, 90});
   for (const auto& [name, form] : forms)
     for (std::size_t from = 0; from < 8; ++from)
-      for (std::size_t length = 0; length <= 25; ++length) {
-        std::vector<PixelArray::Word> row(40), expected(40);
+      for (std::size_t length = 0; length <= 40; ++length) {
+        std::vector<PixelArray::Word> row(56), expected(56);
         for (std::size_t c = 0; c < row.size(); ++c)
           row[c] = expected[c] = PixelArray::ToWord(Rgb(std::uint8_t(c * 9), std::uint8_t(c), std::uint8_t(255 - c)));
         for (std::size_t c = from; c < from + length; ++c) expected[c] = table.Mix(expected[c]);
@@ -208,11 +211,15 @@ TEST_F(RunsAgainstReference, MergingOpaqueRunsOneAtATime) {
 }
 
 // Runs that overlap, touch, leave gaps and lie outside, kept pending until one Flush (or the
-// end of the runs' life): the pixels and the dirty rectangle of the plain runs, one by one.
-TEST_F(RunsAgainstReference, MergingOpaqueRunsJoinOnlyWhatTheRunsCover) {
-  const Colour paint = PaletteRgb(3, 140, 250);
+// end of the runs' life): the pixels and the dirty rectangle of the plain runs, one by one. Half
+// of the runs start right after, or end right before, the line's last run, as a stroke's steps
+// lay them; a mixing paint shows any visit that is lost or doubled.
+template <class Merging, class Plain>
+void ExpectMergingRunsJoinOnlyWhatTheRunsCover(PixelArray& fast, PixelArray& plain, const auto& paint,
+                                               const Plain& plainRuns, int width, int height, int stripTop) {
+  DrawingSurface fastSurface(fast);
   std::mt19937 random(7);
-  std::uniform_int_distribution<int> coordinate(-6, 44), length(-1, 5);
+  std::uniform_int_distribution<int> coordinate(-6, 44), length(-1, 5), kind(0, 3);
   PixelArray::Rect wrote;
   const auto note = [&wrote](int left, int top, int right, int bottom) {
     if (left > right || top > bottom) return;
@@ -222,32 +229,103 @@ TEST_F(RunsAgainstReference, MergingOpaqueRunsJoinOnlyWhatTheRunsCover) {
   };
   for (const bool flushEarly : {false, true}) {
     {
-      MergingOpaqueRuns fast(fastSurface_, paint, StripTop);
-      ReferenceOpaqueRuns plain{plainSurface_, paint, StripTop};
+      Merging runs(fastSurface, paint, stripTop);
+      Plain reference = plainRuns;
+      std::array<std::pair<int, int>, 2 * 12> last{};  // per line and axis, the latest run
       for (int i = 0; i < 2000; ++i) {
-        const int line = coordinate(random) % 9 + 3, from = coordinate(random), to = from + length(random);
-        if (i % 2 == 0) {
-          fast.Column(line, from, to);
-          plain.Column(line, from, to);
-          if (line >= 0) note(line, std::max(from, 0), line, std::min({to, StripTop - 1, Height - 1}));
-        } else {
-          fast.Row(from, to, line);
-          plain.Row(from, to, line);
-          if (line >= 0) note(std::max(from, 0), line, std::min(to, Width - 1), line);
+        const int line = coordinate(random) % 9 + 3;
+        auto& [lastFrom, lastTo] = last[std::size_t(2 * std::max(line, 0) + i % 2)];
+        int from = coordinate(random), to = from + length(random);
+        if (const int k = kind(random); k == 0) {
+          to = lastFrom - 1, from = to - length(random);
+        } else if (k == 1) {
+          from = lastTo + 1, to = from + length(random);
         }
-        if (flushEarly && i % 97 == 0) fast.Flush();
+        lastFrom = from, lastTo = to;
+        if (i % 2 == 0) {
+          runs.Column(line, from, to);
+          reference.Column(line, from, to);
+          if (line >= 0) note(line, std::max(from, 0), line, std::min({to, stripTop - 1, height - 1}));
+        } else {
+          runs.Row(from, to, line);
+          reference.Row(from, to, line);
+          if (line >= 0) note(std::max(from, 0), line, std::min(to, width - 1), line);
+        }
+        if (flushEarly && i % 97 == 0) runs.Flush();
       }
     }
-    const PixelArray::Rect dirty = fast_.TakeDirty();
+    const PixelArray::Rect dirty = fast.TakeDirty();
     ASSERT_FALSE(dirty.Empty());
     EXPECT_EQ(dirty.left, wrote.left);
     EXPECT_EQ(dirty.top, wrote.top);
     EXPECT_EQ(dirty.right, wrote.right);
     EXPECT_EQ(dirty.bottom, wrote.bottom);
-    for (int y = 0; y < Height; ++y)
-      for (int x = 0; x < Width; ++x) ASSERT_EQ(fast_.Get(x, y), plain_.Get(x, y)) << x << "," << y;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) ASSERT_EQ(fast.Get(x, y), plain.Get(x, y)) << x << "," << y;
     wrote = {};
   }
+}
+
+TEST_F(RunsAgainstReference, MergingOpaqueRunsJoinOnlyWhatTheRunsCover) {
+  const Colour paint = PaletteRgb(3, 140, 250);
+  ExpectMergingRunsJoinOnlyWhatTheRunsCover<MergingOpaqueRuns>(
+      fast_, plain_, paint, ReferenceOpaqueRuns{plainSurface_, paint, StripTop}, Width, Height, StripTop);
+}
+
+TEST_F(RunsAgainstReference, MergingMixingRunsJoinOnlyWhatTheRunsCover) {
+  ExpectMergingRunsJoinOnlyWhatTheRunsCover<MergingMixingRuns>(
+      fast_, plain_, MixPaint{5, 250, 3, 128}, ReferenceMixingRuns{plainSurface_, 5, 250, 3, 128, StripTop}, Width,
+      Height, StripTop);
+}
+
+// Whole strokes of short and long steps, straight, turning and wandering, of every size,
+// painted with one set of merged runs for the stroke and with each step's own runs: the same
+// pixels, whether the merged runs keep joining or give it up part way.
+TEST(MergingMixingRuns, AStrokeMixesEveryPixelAsOftenAsItsStepsDo) {
+  constexpr int Width = 160, Height = 120, Strip = 110;
+  std::mt19937 random(5);
+  PixelArray canvas(Width, Height);
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) canvas.Set(x, y, random() & 0xFFFFFFu);
+  std::uniform_int_distribution<int> size(2, 120), turn(0, 3), place(-30, Width + 30);
+  bool joinedToTheEnd = false, gaveUp = false;
+  for (int n = 0; n < 150; ++n) {
+    const int brush = n % 10 == 0 ? size(random) % 8 + 2 : size(random);
+    const bool wandering = n % 3 == 0;
+    const int reach = turn(random) == 0 ? brush + 20 : std::max(2, brush / (1 + turn(random) * 3));
+    std::uniform_int_distribution<int> step(-reach, reach);
+    const MixPaint paint{std::uint8_t(1 + n % 200), std::uint8_t(n * 7), 40, std::uint8_t(255 - n)};
+    PixelArray merged = canvas, own = canvas;
+    DrawingSurface mergedSurface(merged), ownSurface(own);
+    {
+      MergingMixingRuns runs(mergedSurface, paint, Strip);
+      std::array<int, 8> p{place(random), place(random), NoPoint, NoPoint, NoPoint, NoPoint, NoPoint, NoPoint};
+      int dx = step(random), dy = step(random);
+      for (int i = 0; i < (wandering ? 60 : 25); ++i) {
+        if (wandering || turn(random) == 0) dx = step(random), dy = step(random);
+        const Step s{.X = p[0] + dx,
+                     .Y = p[1] + dy,
+                     .X1 = p[0],
+                     .Y1 = p[1],
+                     .X2 = p[2],
+                     .Y2 = p[3],
+                     .X3 = p[4],
+                     .Y3 = p[5],
+                     .size = brush,
+                     .stripTop = Strip};
+        RunEngine(runs, s);
+        MixingRuns stepRuns(ownSurface, paint, Strip);
+        RunEngine(stepRuns, s);
+        p = {s.X, s.Y, p[0], p[1], p[2], p[3], p[4], p[5]};
+      }
+      (runs.Joining() ? joinedToTheEnd : gaveUp) = true;
+    }
+    for (int y = 0; y < Height; ++y)
+      for (int x = 0; x < Width; ++x) ASSERT_EQ(merged.Get(x, y), own.Get(x, y)) << n << " at " << x << "," << y;
+    ASSERT_EQ(merged.TakeDirty().Empty(), own.TakeDirty().Empty()) << n;
+  }
+  EXPECT_TRUE(joinedToTheEnd);
+  EXPECT_TRUE(gaveUp);
 }
 
 TEST_F(RunsAgainstReference, MixingRuns) {

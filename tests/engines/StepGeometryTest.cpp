@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "EngineTestSupport.h"
 #include "engines/DabOutline.h"
@@ -66,8 +67,19 @@ TEST(CornerInset, ExactIntegerProductsFollowTheFortyBitAngle) {
       {35, 12, 37, 12},    // 18.5 x 25/37 + 0.5 = 13 exactly; just below
       {117, 44, 125, 41},  // 62.5 x 81/125 + 0.5 = 41 exactly; just above
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(CornerInset(c.size - 1, double(c.cross) / c.main), c.W) << c.main << "," << c.cross;
+    EXPECT_EQ(CornerInsetOfStep(c.size - 1, c.main, c.cross), c.W) << c.main << "," << c.cross;
+  }
+}
+
+// Short steps take their inset from a table: for every step in and around it and every size,
+// the inset of the step's slope.
+TEST(CornerInset, OfAStepIsTheInsetOfItsSlope) {
+  for (int dm = -24; dm <= 24; ++dm)
+    for (int dc = -std::abs(dm); dc <= std::abs(dm) && dm != 0; ++dc)
+      for (int D = -1; D <= 253; ++D)
+        ASSERT_EQ(CornerInsetOfStep(D, dm, dc), CornerInset(D, double(dc) / double(dm))) << dm << "," << dc << " " << D;
 }
 
 TEST(TangentCorner, AlongAnAxisItIsTheFirstCorner) {

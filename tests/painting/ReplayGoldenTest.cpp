@@ -103,14 +103,14 @@ TEST(ReplayGolden, SerialReplayPaintsEveryRandomPictureAsRecorded) {
   ExpectTheGoldenTable(SerialReplayHash);
 }
 
-// Every thread count (0: as many as the replay chooses), each with both vector levels the
+// Every thread count (0: as many as the replay chooses), each with every vector level the
 // machine has; the thread counts put the tile edges on many rows and columns.
 class TiledGolden : public ::testing::TestWithParam<std::tuple<int, VectorLevel>> {};
 
 TEST_P(TiledGolden, TiledReplayPaintsEveryRandomPictureAsTheSerialReplay) {
   const int threads = std::get<0>(GetParam());
   const VectorLevel level = std::get<1>(GetParam());
-  if (int(level) > int(MachineVectorLevel())) GTEST_SKIP() << "the machine has no AVX2";
+  if (int(level) > int(MachineVectorLevel())) GTEST_SKIP() << "the machine lacks the vector level";
   const VectorLevelFor held(level);
   if (threads < 0) return ExpectTheGoldenTable(SerialReplayHash);
   ExpectTheGoldenTable([threads](int seed) { return TiledReplayHash(seed, threads); });
@@ -119,13 +119,16 @@ TEST_P(TiledGolden, TiledReplayPaintsEveryRandomPictureAsTheSerialReplay) {
 // -1: the serial replay.
 INSTANTIATE_TEST_SUITE_P(ThreadsAndVectors, TiledGolden,
                          ::testing::Combine(::testing::Values(-1, 1, 2, 3, 7, 15, 0),
-                                            ::testing::Values(VectorLevel::Sse2, VectorLevel::Avx2)),
+                                            ::testing::Values(VectorLevel::Sse2, VectorLevel::Avx2,
+                                                              VectorLevel::Avx512)),
                          [](const auto& info) {
                            const int threads = std::get<0>(info.param);
                            return (threads < 0    ? std::string("Serial")
                                    : threads == 0 ? std::string("AllCores")
                                                   : std::to_string(threads) + "Threads") +
-                                  (std::get<1>(info.param) == VectorLevel::Avx2 ? "Avx2" : "Sse2");
+                                  (std::get<1>(info.param) == VectorLevel::Avx512 ? "Avx512"
+                                   : std::get<1>(info.param) == VectorLevel::Avx2 ? "Avx2"
+                                                                                  : "Sse2");
                          });
 
 }  // namespace

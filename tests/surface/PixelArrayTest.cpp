@@ -81,7 +81,7 @@ TEST(PixelArrayFillRun, SetsExactlyTheRunLikeStdFill) {
 // FillRun sets exactly first .. last - 1, at every length and start, at both vector levels
 // (from PixelArray::LongRun words on the AVX2 form, where the machine has it).
 TEST(PixelArray, FillRunSetsExactlyTheRunAtEveryLengthStartAndVectorLevel) {
-  for (const VectorLevel level : {VectorLevel::Sse2, VectorLevel::Avx2}) {
+  for (const VectorLevel level : {VectorLevel::Sse2, VectorLevel::Avx2, VectorLevel::Avx512}) {
     if (int(level) > int(MachineVectorLevel())) continue;
     const VectorLevel was = UseVectorLevel(level);
     constexpr PixelArray::Word Before = 0x01020304u, Paint = 0xFF332211u;
