@@ -728,8 +728,11 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
     cutDone.store(true, std::memory_order_release);
     // With no one waiting for progress the calling thread paints tiles too, one tile alone:
     // handing it over would only add latency.
+    // A build without threads paints every tile here, and never starts the workers.
     const int taking = std::min(runners, int(tiles.size()));
-    if (!control.progress || SingleThread) {
+    if (SingleThread || (taking == 1 && !control.progress)) {
+      job.Run();
+    } else if (!control.progress) {
       ReplayWorkers::Shared().RunWithCaller(taking, [&](int) { job.Run(); });
     } else {
       ReplayWorkers::Shared().RunTogether(

@@ -22,6 +22,12 @@ namespace {
 
 using namespace pelluma::test;
 
+#if PELLUMA_SINGLE_THREAD
+constexpr bool WithThreads = false;  // the web page's build: every replay in one tile
+#else
+constexpr bool WithThreads = true;
+#endif
+
 PictureDocument BigPicture() {
   PictureDocument picture;
   for (int seed = 0; seed < 40; ++seed) {
@@ -87,6 +93,7 @@ TEST(TiledReplay, CutsBigBrushStrokesAcrossTheirWay) {
     fifteen.threads = 15;
     const ReplayEnd end = ReplayInTiles(tiled.pixels, Discs(), Strip, c.picture, 0, {}, fifteen);
     EXPECT_TRUE(SamePixels(serial.pixels, tiled.pixels));
+    if (!WithThreads) continue;  // one tile, whatever is asked
     EXPECT_GE(end.tiles, 8);
     EXPECT_EQ(end.tiles, end.tileRows * end.tileColumns);
     EXPECT_LE(c.alongRows ? end.tileColumns : end.tileRows, 2) << end.tileRows << " x " << end.tileColumns;
@@ -198,7 +205,7 @@ TEST(TiledReplay, LongRecordsSummarisedTogetherGiveTheSerialPixels) {
     if (reporting) control.progress = [&](int, int) { ++reports; };
     const ReplayEnd end = ReplayInTiles(tiled.pixels, Discs(), Strip, picture, 0, {}, control);
     EXPECT_TRUE(end.completed);
-    EXPECT_GT(end.tiles, 1);
+    EXPECT_EQ(end.tiles > 1, WithThreads);
     EXPECT_TRUE(SamePixels(serial.pixels, tiled.pixels)) << reporting;
     EXPECT_EQ(reports > 0, reporting);
   }
