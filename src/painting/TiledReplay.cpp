@@ -495,16 +495,19 @@ struct Job {
     for (int t; (t = nextTile.fetch_add(1, std::memory_order_relaxed)) < int(tiles.size());) Replay(t);
   }
 
+  // The record counts after which the caller wants the pixels, ascending; set with the tiles.
+  std::vector<int> snapshotsAt{};
+  void PlanSnapshots() {
+    if (!snapshots) return;
+    for (int r = 1; r < picture.Count(); ++r)
+      if (snapshots->Wants(r) && !(passesOptional && snapshots->Optional(r))) snapshotsAt.push_back(r);
+  }
   // The first record count after `records` at which the caller wants the pixels, or the total.
   int NextSnapshot(int records) const {
-    const int total = picture.Count();
-    for (int r = records + 1; r < total; ++r)
-      if (WantsSnapshot(r)) return r;
-    return total;
+    const auto next = std::upper_bound(snapshotsAt.begin(), snapshotsAt.end(), records);
+    return next == snapshotsAt.end() ? picture.Count() : *next;
   }
-  bool WantsSnapshot(int records) const {
-    return snapshots && snapshots->Wants(records) && !(passesOptional && snapshots->Optional(records));
-  }
+  bool WantsSnapshot(int records) const { return std::binary_search(snapshotsAt.begin(), snapshotsAt.end(), records); }
 
   // Records first .. end - 1 of the tile, which has the pixels as they are before `first`:
   // the tile's pixels that an opaque record among the last of them paints again need none of
@@ -681,6 +684,7 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
     if (grid.rows * grid.columns == 1 && !mayPassBy) {
       summaries.records.clear();
       tiles.emplace_back().bottom = rows, tiles.back().right = width;
+      job.PlanSnapshots();
       return;
     }
     std::vector<TileArea> areas = CutTiles(summaries, grid, width, canvasRows, rows);
@@ -690,6 +694,7 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
     for (const long w : summaries.cells) cellWork += w;
     job.passesOptional = !summaries.records.empty() &&
                          double(cellWork) / 256 >= double(DeepLayers) * double(width) * std::max(canvasRows, 1);
+    job.PlanSnapshots();
   };
   // The records the tiles have replayed, on average: a tile not yet taken counts none.
   std::atomic<bool> cutDone{false};

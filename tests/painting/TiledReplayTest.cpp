@@ -149,21 +149,32 @@ TEST(TiledReplay, ACancelledReplayStopsAndSaysSo) {
   EXPECT_TRUE(c.Painted().empty());
 }
 
+// A record's points: a joined start at (x, y) and `count` steps of up to `step` pixels either
+// way, kept within the columns and rows of `bounds` (left, top, right, bottom).
+struct WalkBounds {
+  int left, top, right, bottom;
+};
+PointBlock WalkPoints(PictureRandom& r, int x, int y, int count, int step, WalkBounds bounds) {
+  PointBlock points;
+  points.fill(CodeEntry(EmptyCode));
+  points[0] = {std::int16_t(x + JoinedStartOffset), std::int16_t(y + JoinedStartOffset)};
+  for (int i = 1; i <= count; ++i) {
+    x = std::clamp(x + r.In(-step, step), bounds.left, bounds.right);
+    y = std::clamp(y + r.In(-step, step), bounds.top, bounds.bottom);
+    points[std::size_t(i)] = {std::int16_t(x), std::int16_t(y)};
+  }
+  return points;
+}
+
 // Long records and short ones take turns: a tile that passes a long record by, or paints only
 // part of it, must leave the short one after it its own state and paint only its steps.
 TEST(TiledReplay, ShortRecordsAfterLongOnesPaintOnlyTheirOwnSteps) {
   PictureRandom r(7);
   PictureDocument picture;
   for (int k = 0; k < 90; ++k) {
-    PointBlock points;
-    points.fill(CodeEntry(EmptyCode));
-    int x = r.In(0, 1023), y = r.In(0, 507);
-    points[0] = {std::int16_t(x + JoinedStartOffset), std::int16_t(y + JoinedStartOffset)};
+    const int x = r.In(0, 1023), y = r.In(0, 507);
     const int count = k % 3 == 0 ? r.In(300, LastPointIndex - 1) : r.In(1, 5);
-    for (int i = 1; i <= count; ++i) {
-      x = std::clamp(x + r.In(-9, 9), -20, 1040), y = std::clamp(y + r.In(-9, 9), -20, 520);
-      points[std::size_t(i)] = {std::int16_t(x), std::int16_t(y)};
-    }
+    const PointBlock points = WalkPoints(r, x, y, count, 9, {-20, -20, 1040, 520});
     const StrokePaint paint{std::uint8_t(r.In(1, 30)), std::uint8_t(r.In(0, 255)), std::uint8_t(r.In(0, 255)),
                             std::uint8_t(r.In(0, 255)), std::uint8_t(r.In(2, 40))};
     picture.Append(std::make_unique<StrokeRecord>(paint, paint.BrushSize, points));
@@ -183,14 +194,8 @@ TEST(TiledReplay, LongRecordsSummarisedTogetherGiveTheSerialPixels) {
   PictureRandom r(11);
   PictureDocument picture;
   for (int k = 0; k < 40; ++k) {
-    PointBlock points;
-    points.fill(CodeEntry(EmptyCode));
-    int x = r.In(0, 1023), y = r.In(0, 407);
-    points[0] = {std::int16_t(x + JoinedStartOffset), std::int16_t(y + JoinedStartOffset)};
-    for (int i = 1; i < LastPointIndex; ++i) {
-      x = std::clamp(x + r.In(-6, 6), -50, 1074), y = std::clamp(y + r.In(-6, 6), -50, 460);
-      points[std::size_t(i)] = {std::int16_t(x), std::int16_t(y)};
-    }
+    const int x = r.In(0, 1023), y = r.In(0, 407);
+    const PointBlock points = WalkPoints(r, x, y, LastPointIndex - 1, 6, {-50, -50, 1074, 460});
     const StrokePaint paint{std::uint8_t(k % 2 * r.In(1, 30)), std::uint8_t(r.In(0, 255)), std::uint8_t(r.In(0, 255)),
                             std::uint8_t(r.In(0, 255)), std::uint8_t(r.In(2, 60))};
     picture.Append(std::make_unique<StrokeRecord>(paint, paint.BrushSize, points));
