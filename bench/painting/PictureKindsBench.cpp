@@ -59,7 +59,7 @@ void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, boo
   const PictureDocument picture = RecordStrokes(strokes);
   const PixelArray white(Width, Height);
   PixelArray pixels = white;
-  double serialTime = 0, bandedTime = 0, qtTime = 0, bands = 0, partly = 0;
+  double serialTime = 0, bandedTime = 0, qtTime = 0, bands = 0, partly = 0, pieces = 0;
 #ifdef PELLUMA_BENCH_WITH_QT
   QImage image(Width, Height, QImage::Format_RGB32);
 #endif
@@ -75,7 +75,7 @@ void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, boo
     pixels = white;
     const auto t1 = Clock::now();
     const ReplayEnd end = ReplayInTiles(pixels, Discs(), StripTop, picture, false, {}, control);
-    bands += end.tiles, partly += double(end.partlyReplayed) / end.tiles;
+    bands += end.tiles, partly += double(end.partlyReplayed) / end.tiles, pieces += end.pieces;
     benchmark::DoNotOptimize(pixels.Row(0));
     bandedTime += Seconds(t1);
     if (!serial) t = Seconds(t1);
@@ -94,6 +94,7 @@ void ReplayKind(benchmark::State& state, const std::vector<Stroke>& strokes, boo
   state.counters["records"] = picture.Count();
   state.counters["bands"] = bands / n;
   state.counters["partly"] = partly / n;  // records a tile replayed on part of its pixels, on average
+  state.counters["pieces"] = pieces / n;  // pieces split off tiles for threads that had finished theirs
   ChooseReplayThreads(0);
   if (serial) state.counters["serial_ms"] = 1e3 * serialTime / n;
   if (bandedTime > 0) state.counters["banded_ms"] = 1e3 * bandedTime / n;

@@ -19,10 +19,6 @@ namespace {
 #endif
 
 constexpr auto Tick = std::chrono::milliseconds(10);
-constexpr int CountBits = 16;
-
-std::uint64_t CallWord(std::uint64_t number, int jobs) { return number << CountBits | std::uint64_t(jobs); }
-int JobsOf(std::uint64_t word) { return int(word & ((std::uint64_t{1} << CountBits) - 1)); }
 
 // Waits on `finished` until done() holds, calling whileRunning() every tick meanwhile, with
 // the lock let go.
@@ -62,25 +58,36 @@ ReplayWorkers& ReplayWorkers::Shared() {
   return workers;
 }
 
-ReplayWorkers::ReplayWorkers(int threads) {
+ReplayWorkers::ReplayWorkers(int threads) : wake_(std::make_unique<WakeWord[]>(std::size_t(std::max(threads, 1)))) {
   threads_.reserve(std::size_t(threads));
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i] { Work(i); });
 }
 
 ReplayWorkers::~ReplayWorkers() {
-  call_.store(Stop, std::memory_order_release);
-  call_.notify_all();
+  jobs_.store(Stop, std::memory_order_release);
+  for (std::size_t i = 0; i < threads_.size(); ++i) {
+    wake_[i].calls.fetch_add(1, std::memory_order_release);
+    wake_[i].calls.notify_one();
+  }
   for (std::thread& t : threads_) t.join();
 }
 
+void ReplayWorkers::WakeOthers(int index, int jobs) {
+  for (int next = 2 * index + 2; next < std::min(2 * index + 4, jobs); ++next) {
+    wake_[std::size_t(next)].calls.fetch_add(1, std::memory_order_release);
+    wake_[std::size_t(next)].calls.notify_one();
+  }
+}
+
 void ReplayWorkers::Work(int index) {
-  std::uint64_t seen = 0;
+  std::uint32_t seen = 0;
   for (;;) {
-    call_.wait(seen, std::memory_order_acquire);
-    const std::uint64_t word = call_.load(std::memory_order_acquire);
-    if (word == Stop) return;
-    seen = word;
-    if (index >= JobsOf(word)) continue;
+    wake_[std::size_t(index)].calls.wait(seen, std::memory_order_acquire);
+    seen = wake_[std::size_t(index)].calls.load(std::memory_order_acquire);
+    const int jobs = jobs_.load(std::memory_order_acquire);
+    if (jobs == Stop) return;
+    // A worker is woken only for a call with a job for it, and the next call waits for it.
+    WakeOthers(index, jobs);
     (*job_)(index);
     JobReturned();
   }
@@ -95,9 +102,8 @@ void ReplayWorkers::JobReturned() {
 void ReplayWorkers::Publish(int n, const std::function<void(int)>& job) {
   job_ = &job;
   running_.store(n, std::memory_order_relaxed);
-  const std::uint64_t number = (call_.load(std::memory_order_relaxed) >> CountBits) + 1;
-  call_.store(CallWord(number, n), std::memory_order_release);
-  call_.notify_all();
+  jobs_.store(n, std::memory_order_release);
+  WakeOthers(-1, n);
 }
 
 void ReplayWorkers::WaitForJobs(const std::function<void()>& whileRunning) {

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -36,15 +37,24 @@ class ReplayWorkers {
   void Publish(int n, const std::function<void(int)>& job);
   void WaitForJobs(const std::function<void()>& whileRunning);
   void JobReturned();
+  // Wakes the workers worker `index` wakes (-1: the caller) for a call of `jobs` jobs.
+  void WakeOthers(int index, int jobs);
 
   std::mutex busy_;  // held by the caller whose jobs the workers run
   std::vector<std::thread> threads_;
-  // A call's number and its count of jobs in one word, read at once: a worker that wakes late
-  // can then never take one call's count for another's. The workers wait on it directly, with
-  // no lock to take in turn when woken.
-  std::atomic<std::uint64_t> call_{0};
-  static constexpr std::uint64_t Stop = ~std::uint64_t{0};
-  const std::function<void(int)>* job_ = nullptr;  // set before the call's word is published
+  // The present call's count of jobs, or Stop; set before its workers are woken.
+  std::atomic<int> jobs_{0};
+  static constexpr int Stop = -1;
+  const std::function<void(int)>* job_ = nullptr;  // set before the call's workers are woken
+  // Each worker waits on a word of its own, raised to wake it. Waking a thread costs the one
+  // who wakes it some ten microseconds on a virtual machine, so the workers wake one another
+  // in a tree, two each, and the caller wakes only the first two: the last of fifteen is
+  // running about as soon as with one call waking all, and the caller starts its own share
+  // at once instead of after all the wakes.
+  struct alignas(64) WakeWord {
+    std::atomic<std::uint32_t> calls{0};
+  };
+  std::unique_ptr<WakeWord[]> wake_;
   std::atomic<int> running_{0};                    // the present call's jobs not yet returned
   std::mutex finishedMutex_;
   std::condition_variable finished_;

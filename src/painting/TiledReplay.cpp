@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -20,6 +21,10 @@
 
 namespace pelluma {
 namespace {
+// EXPERIMENT trace
+struct T3Ev { int tile; double start, end; int first; long work; };
+static std::mutex t3m; static std::vector<T3Ev> t3ev; static std::chrono::steady_clock::time_point t3t0; static bool t3on = getenv("T3_TRACE");
+static double T3Now() { return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t3t0).count(); }
 
 // A step farther than this in either axis may wrap a 16-bit coordinate on its way (a 1-pixel
 // stretch is worked out in 16 bits): it is taken to reach every row.
@@ -215,9 +220,19 @@ RecordSummary Summarise(const StrokeRecord& record, CellWork& cellWork, Repeated
   return s;
 }
 
+// A tile is worth splitting for a thread that has finished its own with at least this much
+// painting left in it (as the cells weigh it: about 50 microseconds of it), and each thread
+// may have about this many pieces split off for it.
+static const long LeastSplitTime = getenv("T3_LSP") ? atol(getenv("T3_LSP")) : 100000; // EXPERIMENT
+std::int64_t SteadyNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+constexpr int PiecesPerThread = 4;
+
 // Tiles per thread: a thread that finishes its tile takes another, so that tiles of more work
 // than the cells told, or a thread the system holds back, keep no one waiting long.
-constexpr int TilesPerThread = 2;
+static const int TilesPerThread = getenv("T3_TPT") ? atoi(getenv("T3_TPT")) : 2; // EXPERIMENT
 
 // From this many records on, the records are summarised on all the replay's threads when the
 // tiles' threads are not started before them.
@@ -381,10 +396,27 @@ struct TileArea {
   int top = 0, bottom = 0, left = 0, right = 0;
   long work = 0;  // its cells' work
 };
+// Whom a tile's thread owes an answer: no one (Open), the thread of that number, which asked
+// for a part of the tile's pixels to carry on with from the next record (see Job::SplitOff), or
+// no one ever again (Closed: the tile is painted or cannot be split).
+constexpr int AskingOpen = -1, AskingClosed = -2;
+
 struct Tile : TileArea {
   std::atomic<int> done{0};
   ReplayEnd end;
   PixelArray::Rect dirty;
+  // A piece split off another tile starts at record `first`, from the state the other tile
+  // had there; every tile of the cut starts at record 0 from the replay's own.
+  int first = 0;
+  StrokeHistory history;
+  bool strokeJoined = false;
+  SegmentDelta delta;
+  // Since when (steady clock nanoseconds) the tile's thread has painted its pixels as they are
+  // now, from record `since` on: how long the records left will take it, the threads that look
+  // for one to split reckon from that.
+  std::atomic<std::int64_t> startedAt{0};
+  std::atomic<int> since{0};
+  std::atomic<int> asking{AskingOpen};
 };
 
 // The tiles of `grid` over the canvas rows above StripTop: the rows cut where the cells' work
@@ -489,10 +521,142 @@ struct Job {
   }
 
   // Every thread takes the next tile no one has taken, the most work first, until none is left:
-  // a thread the system holds back a while then leaves its share to the others.
+  // a thread the system holds back a while then leaves its share to the others. A thread that
+  // finds none left asks for a part of the tile with the most painting left, again and again
+  // while one has enough left to be worth splitting, so that the threads end about together.
   std::atomic<int> nextTile{0};
+  int cutTiles = 0;  // tiles[0 .. cutTiles - 1] are the cut's; the rest wait for pieces
   void Run() {
-    for (int t; (t = nextTile.fetch_add(1, std::memory_order_relaxed)) < int(tiles.size());) Replay(t);
+    for (int t; (t = nextTile.fetch_add(1, std::memory_order_relaxed)) < cutTiles;) Replay(t);
+    if (summaries.empty()) return;
+    const int asker = askers.fetch_add(1, std::memory_order_relaxed);
+    if (asker >= int(answers.size())) return;
+    for (int piece; (piece = SplitForThisThread(asker)) >= 0;) Replay(piece);
+  }
+
+  // The threads that ask for pieces, each with its answer: the piece it was handed, -1 for
+  // none, or NoAnswer while its tile's thread has not answered.
+  static constexpr int NoAnswer = -3;
+  std::atomic<int> askers{0};
+  std::deque<std::atomic<int>> answers{};
+
+  // The tiles' pieces: tiles[0 .. published - 1] are set.
+  std::atomic<int> published{0};
+  std::mutex splitting{};
+  // The painting of records r .. total - 1, as the cells weigh it, by r.
+  std::vector<long> paintingFrom{};
+  // A tile is split only with at least this much of the cells' work left in it; 0 splits any
+  // tile with a record left.
+  long leastSplit = 0;
+  void PlanSplits(bool splitFreely) {
+    paintingFrom.assign(summaries.size() + 1, 0);
+    for (std::size_t r = summaries.size(); r-- > 0;) paintingFrom[r] = paintingFrom[r + 1] + summaries[r].painting;
+    leastSplit = splitFreely ? 0 : LeastSplitTime;
+  }
+  // The nanoseconds a tile has left, at the pace it has painted its records so far; -1 while it
+  // has painted none on its pixels as they are.
+  double TimeLeft(const Tile& t, std::int64_t now) const {
+    const int last = int(paintingFrom.size()) - 1;
+    const int done = std::clamp(t.done.load(std::memory_order_acquire), 0, last);
+    const int since = std::clamp(t.since.load(std::memory_order_relaxed), 0, last);
+    const std::int64_t startedAt = t.startedAt.load(std::memory_order_relaxed);
+    const long painted = paintingFrom[std::size_t(since)] - paintingFrom[std::size_t(done)];
+    if (startedAt == 0 || painted <= 0) return -1;
+    return double(now - startedAt) * double(paintingFrom[std::size_t(done)]) / double(painted);
+  }
+
+  // Asks the tile with the most work left for a part of its pixels, until one is handed over:
+  // its index, or -1 when no tile has enough left. The asking thread blocks while the tile's
+  // thread finishes the record it is painting.
+  int SplitForThisThread(int asker) {
+    std::atomic<int>& answer = answers[std::size_t(asker)];
+    for (;;) {
+      if (Cancelled()) return -1;
+      Tile* most = nullptr;
+      double mostLeft = double(leastSplit) - 1;
+      const std::int64_t now = SteadyNanoseconds();
+      const int count = published.load(std::memory_order_acquire);
+      for (int i = 0; i < count; ++i) {
+        Tile& t = tiles[std::size_t(i)];
+        if (t.asking.load(std::memory_order_relaxed) != AskingOpen ||
+            t.done.load(std::memory_order_relaxed) >= picture.Count())
+          continue;
+        if (const double left = TimeLeft(t, now); left > mostLeft) mostLeft = left, most = &t;
+      }
+      if (!most) return -1;
+      answer.store(NoAnswer, std::memory_order_relaxed);
+      int open = AskingOpen;
+      if (!most->asking.compare_exchange_strong(open, asker, std::memory_order_acq_rel)) continue;
+      answer.wait(NoAnswer, std::memory_order_acquire);
+      if (const int piece = answer.load(std::memory_order_acquire); piece >= 0) return piece;
+    }
+  }
+
+  // Tells the thread that asked the tile for a part of it the piece it gets (-1 for none).
+  void Answer(int asker, int piece) {
+    answers[std::size_t(asker)].store(piece, std::memory_order_release);
+    answers[std::size_t(asker)].notify_one();
+  }
+
+  // Between two records, before record `next`: answers a thread that asked for a part of the
+  // tile. A tile that cannot be split is closed for good.
+  void AnswerAsking(Tile& tile, PixelArray& tilePixels, const PictureReplay& replay, int next) {
+    const int asker = tile.asking.load(std::memory_order_acquire);
+    if (asker < 0) return;
+    const int piece = SplitOff(tile, tilePixels, replay, next);
+    tile.asking.store(piece < 0 ? AskingClosed : AskingOpen, std::memory_order_release);
+    Answer(asker, piece);
+  }
+
+  // Splits the tile's pixels in two along its longer side, at the line of cells that shares out
+  // their work about evenly: the tile keeps the top or left part, and a new piece, returned, takes
+  // the rest from record `next` on, with the state of the tile's replay there. The pixels of
+  // both hold the records before `next` already, so each pixel still sees the serial replay's
+  // operations in order. -1 when the tile is one line of cells across or has no record left.
+  int SplitOff(Tile& tile, PixelArray& tilePixels, const PictureReplay& replay, int next) {
+    if (next >= picture.Count()) return -1;
+    const int bottom = std::min(tile.bottom, canvasRows);
+    const bool rows = bottom - tile.top >= tile.right - tile.left;
+    const int from = (rows ? tile.top : tile.left) / CellSize;
+    const int to = ((rows ? bottom : tile.right) + CellSize - 1) / CellSize;
+    if (to - from < 2) return -1;
+    const int acrossFrom = (rows ? tile.left : tile.top) / CellSize;
+    const int acrossTo = ((rows ? tile.right : bottom) + CellSize - 1) / CellSize;
+    const auto cell = [&](int line, int across) {
+      const int x = rows ? across : line, y = rows ? line : across;
+      return x < whole.cellColumns && y < whole.cellRows
+                 ? whole.cells[std::size_t(y) * std::size_t(whole.cellColumns) + std::size_t(x)]
+                 : 0L;
+    };
+    std::vector<long> lineWork(std::size_t(to - from), 0);
+    long all = 0;
+    for (int line = from; line < to; ++line)
+      for (int across = acrossFrom; across < acrossTo; ++across) lineWork[std::size_t(line - from)] += cell(line, across);
+    for (const long w : lineWork) all += w;
+    int cut = from + 1;
+    long kept = lineWork.front();
+    while (cut < to - 1 && 2 * (kept + lineWork[std::size_t(cut - from)]) <= all) kept += lineWork[std::size_t(cut++ - from)];
+
+    const std::lock_guard lock(splitting);
+    const int index = published.load(std::memory_order_relaxed);
+    if (index >= int(tiles.size())) return -1;
+    Tile& piece = tiles[std::size_t(index)];
+    static_cast<TileArea&>(piece) = tile;
+    (rows ? piece.top : piece.left) = cut * CellSize;
+    (rows ? tile.bottom : tile.right) = cut * CellSize;
+    piece.work = all - kept, tile.work = kept;
+    // The tile's pace is measured afresh on its smaller area.
+    tile.since.store(next, std::memory_order_relaxed);
+    tile.startedAt.store(SteadyNanoseconds(), std::memory_order_relaxed);
+    piece.first = next;
+    piece.since.store(next, std::memory_order_relaxed);
+    piece.history = replay.History(), piece.strokeJoined = replay.StrokeJoined(), piece.delta = replay.Delta();
+    piece.done.store(next, std::memory_order_relaxed);
+    published.store(index + 1, std::memory_order_release);
+    const PixelArray::Rect painted = tilePixels.TakeDirty();
+    tilePixels = PixelArray::Tile(pixels, tile.top, tile.bottom, tile.left, tile.right);
+    tilePixels.MarkDirty(painted);
+    return index;
   }
 
   // The record counts after which the caller wants the pixels, ascending; set with the tiles.
@@ -597,13 +761,17 @@ struct Job {
   }
 
   void Replay(int index) {
+    const double t3s = t3on ? T3Now() : 0;
+    struct T3Guard { Job* j; int index; double s; ~T3Guard() { if (t3on) { std::lock_guard l(t3m); t3ev.push_back({index, s, T3Now(), j->tiles[std::size_t(index)].first, j->tiles[std::size_t(index)].work}); } } } t3g{this, index, t3s};
     const int total = picture.Count();
     Tile& tile = tiles[std::size_t(index)];
     PixelArray tilePixels = PixelArray::Tile(pixels, tile.top, tile.bottom, tile.left, tile.right);
     DrawingSurface surface(tilePixels);
     PictureReplay replay({surface, discs, stripTop}, strokeJoined, delta);
     replay.StartPicture();
-    for (int r = 0; r < total && !Cancelled();) {
+    if (index >= cutTiles) replay.CarryOn(tile.history, tile.strokeJoined, tile.delta);  // a piece
+    tile.startedAt.store(SteadyNanoseconds(), std::memory_order_relaxed);
+    for (int r = tile.first; r < total && !Cancelled();) {
       const int end = NextSnapshot(r);
       if (!summaries.empty()) r = ReplayUncovered(replay, tile, tilePixels, r, end);
       for (; r < end && !Cancelled(); ++r) {
@@ -614,8 +782,10 @@ struct Job {
         }
         Snapshot(r + 1, index, tile, tilePixels, replay);
         tile.done.store(r + 1, std::memory_order_release);
+        AnswerAsking(tile, tilePixels, replay, r + 1);
       }
     }
+    if (const int asker = tile.asking.exchange(AskingClosed, std::memory_order_acq_rel); asker >= 0) Answer(asker, -1);
     tile.end.completed = tile.done.load() == total;
     tile.end.history = replay.History();
     tile.end.strokeJoined = replay.StrokeJoined();
@@ -657,6 +827,7 @@ void ChooseReplayThreads(int threads) { chosenThreads.store(std::max(0, threads)
 ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t stripTop,
                         const PictureDocument& picture, bool strokeJoined, SegmentDelta delta,
                         const ReplayControl& control) {
+  if (t3on) { t3t0 = std::chrono::steady_clock::now(); t3ev.clear(); }
   const int threads = SingleThread ? 1 : control.threads > 0 ? control.threads : ReplayThreadCount();
   const int width = pixels.Width(), height = pixels.Height();
   const int canvasRows = std::clamp(int{stripTop}, 0, height);
@@ -665,6 +836,7 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
   // One tile is the serial replay: the records need no summaries, unless there are so many that
   // the tile may pass many of them by.
   const RecordsLength length = threads > 1 ? LengthOf(picture) : RecordsLength{};
+  if (t3on) { std::lock_guard l(t3m); t3ev.push_back({-6, T3Now(), T3Now(), 0, 0}); }
   const bool shared = threads > 1 && (control.threads > 0 || !TooLittleToShare(length));
   const bool mayPassBy = total >= SummariseAloneFrom;
   Summaries summaries;
@@ -684,12 +856,23 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
     if (grid.rows * grid.columns == 1 && !mayPassBy) {
       summaries.records.clear();
       tiles.emplace_back().bottom = rows, tiles.back().right = width;
+      job.cutTiles = 1, job.published.store(1, std::memory_order_relaxed);
       job.PlanSnapshots();
       return;
     }
     std::vector<TileArea> areas = CutTiles(summaries, grid, width, canvasRows, rows);
     std::stable_sort(areas.begin(), areas.end(), [](const TileArea& a, const TileArea& b) { return a.work > b.work; });
-    for (const TileArea& area : areas) static_cast<TileArea&>(tiles.emplace_back()) = area;
+    for (const TileArea& area : areas) {
+      Tile& t = tiles.emplace_back();
+      static_cast<TileArea&>(t) = area;
+    }
+    job.cutTiles = int(tiles.size());
+    job.published.store(job.cutTiles, std::memory_order_release);
+    // Room for the pieces the threads that finish first split off the others' tiles.
+    if (runners > 1)
+      for (int i = 0; i < PiecesPerThread * runners; ++i) tiles.emplace_back();
+    for (int i = 0; i < std::max(threads, runners); ++i) job.answers.emplace_back(Job::NoAnswer);
+    job.PlanSplits(control.splitFreely);
     long cellWork = 0;
     for (const long w : summaries.cells) cellWork += w;
     job.passesOptional = !summaries.records.empty() &&
@@ -701,19 +884,31 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
   const auto progress = [&] {
     if (!control.progress || !cutDone.load(std::memory_order_acquire)) return;
     long done = 0;
-    for (const Tile& t : tiles) done += t.done.load(std::memory_order_relaxed);
-    control.progress(int(done / long(tiles.size())), total);
+    // The cut's tiles' threads paint every record, whatever they split off.
+    for (int i = 0; i < job.cutTiles; ++i) done += tiles[std::size_t(i)].done.load(std::memory_order_relaxed);
+    control.progress(int(done / long(job.cutTiles)), total);
   };
 
-  if (shared && length.entries >= SummariseAsTheyComeFrom && (control.threads > 0 || 2 * FreeCores() >= threads)) {
+  // Waking the tiles' threads takes a good part of a millisecond on a virtual machine; with
+  // enough cores free they are woken first, and wake while the records are summarised.
+  const bool coresFree = shared && (control.threads > 0 || 2 * FreeCores() >= threads);
+  if (coresFree && length.entries >= SummariseAsTheyComeFrom) {
     // The tiles' threads are woken first and summarise the records as they come: a long
     // picture's summaries on one thread take longer than waking them. The one that merges the
     // last chunk cuts the tiles; the others wait for it, which is short.
+    if (t3on) { std::lock_guard l(t3m); t3ev.push_back({-5, T3Now(), T3Now(), 0, 0}); }
     SummaryGathering gathering(picture, width, canvasRows, std::clamp(total / (4 * threads), 1, SummaryChunk), true,
                                summaries);
+    if (t3on) { std::lock_guard l(t3m); t3ev.push_back({-1, T3Now(), T3Now(), 0, 0}); }
     const std::function<void(int)> together = [&](int) {
-      if (gathering.TakePart()) {
+      const double a = t3on ? T3Now() : 0;
+      if (t3on) { std::lock_guard l(t3m); t3ev.push_back({-4, a, a, 0, 0}); }
+      const bool last = gathering.TakePart();
+      if (t3on) { std::lock_guard l(t3m); t3ev.push_back({-2, a, T3Now(), 0, 0}); }
+      if (last) {
+        const double b = t3on ? T3Now() : 0;
         cut(true);
+        if (t3on) { std::lock_guard l(t3m); t3ev.push_back({-3, b, T3Now(), 0, 0}); }
         cutDone.store(true, std::memory_order_release);
         cutDone.notify_all();
       } else {
@@ -727,6 +922,26 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
     } else {
       ReplayWorkers::Shared().RunWithCaller(threads, together);
     }
+  } else if (coresFree && !control.progress) {
+    // The calling thread summarises the records alone (faster than threads that are still
+    // waking) and cuts the tiles; the others wait for the cut, and those the cut leaves
+    // without a tile take pieces of the others' tiles.
+    const std::function<void(int)> cutFirst = [&](int i) {
+      if (i == 0) {
+        if (t3on) { std::lock_guard l(t3m); t3ev.push_back({-7, T3Now(), T3Now(), 0, 0}); }
+        summaries = Summarise(picture, width, canvasRows, 1, true);
+        if (t3on) { std::lock_guard l(t3m); t3ev.push_back({-8, T3Now(), T3Now(), 0, 0}); }
+        cut(true);
+        if (t3on) { std::lock_guard l(t3m); t3ev.push_back({-9, T3Now(), T3Now(), 0, 0}); }
+        cutDone.store(true, std::memory_order_release);
+        cutDone.notify_all();
+      } else {
+        if (t3on) { std::lock_guard l(t3m); t3ev.push_back({-10, T3Now(), T3Now(), 0, 0}); }
+        AwaitShortly(cutDone);
+      }
+      job.Run();
+    };
+    ReplayWorkers::Shared().RunWithCaller(threads, cutFirst);
   } else {
     if (shared || mayPassBy) summaries = Summarise(picture, width, canvasRows, threads, shared);
     cut(false);
@@ -734,7 +949,7 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
     // With no one waiting for progress the calling thread paints tiles too, one tile alone:
     // handing it over would only add latency.
     // A build without threads paints every tile here, and never starts the workers.
-    const int taking = std::min(runners, int(tiles.size()));
+    const int taking = std::min(runners, job.cutTiles);
     if (SingleThread || (taking == 1 && !control.progress)) {
       job.Run();
     } else if (!control.progress) {
@@ -746,15 +961,25 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
   }
 
   ReplayEnd end = tiles.front().end;
-  end.tiles = int(tiles.size());
+  end.tiles = job.cutTiles;
+  end.pieces = job.published.load(std::memory_order_acquire) - job.cutTiles;
   end.tileRows = grid.rows, end.tileColumns = grid.columns;
   end.partlyReplayed = 0;
-  for (const Tile& t : tiles) {
+  for (int i = 0; i < job.cutTiles + end.pieces; ++i) {
+    const Tile& t = tiles[std::size_t(i)];
     end.completed = end.completed && t.end.completed;
     end.partlyReplayed += t.end.partlyReplayed;
     pixels.MarkDirty(t.dirty);
   }
   progress();
+  static int t3count = 0;
+  if (t3on && ++t3count % 40 == 0) {
+    fprintf(stderr, "replay total %.0f us, tiles %d pieces %d grid %dx%d\n", T3Now(), end.tiles, end.pieces, grid.rows, grid.columns);
+    std::sort(t3ev.begin(), t3ev.end(), [](auto& a, auto& b) { return a.start < b.start; });
+    double sum = 0;
+    for (auto& e : t3ev) { fprintf(stderr, "  tile %2d first %3d work %8ld: %6.0f .. %6.0f (%5.0f)\n", e.tile, e.first, e.work / 256, e.start, e.end, e.end - e.start); sum += e.end - e.start; }
+    fprintf(stderr, "  sum %.0f\n", sum);
+  }
   return end;
 }
 

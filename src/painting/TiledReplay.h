@@ -52,6 +52,9 @@ struct ReplayControl {
   // Only the canvas rows above StripTop are wanted: the rows below are left as they are (the
   // palette strip is drawn over them, and a picture's image ends at StripTop).
   bool canvasRowsOnly = false;
+  // A thread that has finished its tiles takes part of another's however little it has left
+  // (to try the splitting on small pictures): else only where enough is left to pay.
+  bool splitFreely = false;
 };
 
 // The state the replay leaves for the window to carry on from: its history (Prev1 .. Prev3),
@@ -63,6 +66,9 @@ struct ReplayEnd {
   SegmentDelta delta;
   int tiles = 1;                      // the tiles the replay cut the canvas into
   int tileRows = 1, tileColumns = 1;  // and how: rows of tiles, each cut into columns
+  // The pieces split off the tiles for threads that had finished their own, which then
+  // painted them from the record their tile had reached.
+  int pieces = 0;
   // The records the tiles replayed on part of their pixels only, all tiles' together: those
   // whose pixels opaque records after them paint again.
   long partlyReplayed = 0;

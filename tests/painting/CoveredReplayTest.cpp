@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -38,16 +39,19 @@ struct Serial {
   PaintTarget Target() { return {surface_, Discs(), StripTop}; }
 };
 
+// Also with tiles split as often as threads that have finished theirs ask (-3, -15: in 3 and 15
+// tiles so), whose pieces carry on from the record their tile had reached.
 TEST(CoveredReplay, GivesTheSerialPixelsAndStateInAnyNumberOfTiles) {
   for (const std::uint64_t seed : {4242, 7, 99}) {
     const PictureDocument picture = DeepPicture(Width, Height, seed);
     const Serial serial(picture, picture.Count());
     ASSERT_GT(picture.Count(), 1100);  // the long strokes ran on
-    for (const int tiles : {1, 2, 3, 7, 15}) {
+    for (const int tiles : {1, 2, 3, 7, 15, -3, -15}) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << ", tiles " << tiles);
       PixelArray pixels(Width, Height);
       ReplayControl control;
-      control.threads = tiles;
+      control.threads = std::abs(tiles);
+      control.splitFreely = tiles < 0;
       const ReplayEnd end = ReplayInTiles(pixels, Discs(), StripTop, picture, false, {}, control);
       EXPECT_GT(end.partlyReplayed, 0);
       EXPECT_TRUE(end.completed);
@@ -82,16 +86,20 @@ class KeptCanvases : public ReplaySnapshots {
   std::map<int, State> states;
 };
 
+// Also with tiles split as often as threads that have finished theirs ask: the pieces hand over
+// their own areas.
 TEST(CoveredReplay, KeepsEveryCheckpointOnTheWayWhole) {
+  for (const bool splitFreely : {false, true}) {
   KeptCanvases canvases({400, 401, 750});
   ReplayControl control;
   control.threads = 4;
   control.snapshots = &canvases;
+  control.splitFreely = splitFreely;
   PixelArray pixels(Width, Height);
   const ReplayEnd end = ReplayInTiles(pixels, Discs(), StripTop, Deep(), false, {}, control);
   EXPECT_GT(end.partlyReplayed, 0);
   for (const auto& [records, copy] : canvases.kept) {
-    SCOPED_TRACE(records);
+    SCOPED_TRACE(testing::Message() << records << (splitFreely ? " split" : ""));
     const Serial serial(Deep(), records);
     EXPECT_TRUE(SamePixels(copy, serial.pixels));
     const KeptCanvases::State& state = canvases.states.at(records);
@@ -100,6 +108,7 @@ TEST(CoveredReplay, KeepsEveryCheckpointOnTheWayWhole) {
     EXPECT_EQ(state.delta, serial.replay.Delta());
   }
   EXPECT_TRUE(SamePixels(pixels, Serial(Deep(), Deep().Count()).pixels));
+  }
 }
 
 TEST(CoveredReplay, OnTheCanvasRowsAloneLeavesTheRowsBelowTheStrip) {

@@ -65,15 +65,18 @@ std::uint64_t SerialReplayHash(int seed) {
   return CanvasHash(c.pixels) ^ (StateHash(replay.History(), replay.StrokeJoined(), replay.Delta()) * 3);
 }
 
-// The same picture on `threads` threads, in tiles.
-std::uint64_t TiledReplayHash(int seed, int threads) {
+// The same picture on `threads` threads, in tiles; splitFreely: as ReplayControl has it, with
+// the pieces split off counted in `pieces`.
+std::uint64_t TiledReplayHash(int seed, int threads, bool splitFreely = false, int* pieces = nullptr) {
   const RandomPicture p = MakeRandomPicture(std::uint64_t(seed));
   Client c;
   ReplayControl control;
   control.threads = threads;
+  control.splitFreely = splitFreely;
   const ReplayEnd end =
       ReplayInTiles(c.pixels, Discs(), Strip, p.picture, p.strokeJoined, {p.segmentDx, p.segmentDy}, control);
   EXPECT_TRUE(end.completed);
+  if (pieces) *pieces += end.pieces;
   return CanvasHash(c.pixels) ^ (StateHash(end.history, end.strokeJoined, end.delta) * 3);
 }
 
@@ -114,6 +117,19 @@ TEST_P(TiledGolden, TiledReplayPaintsEveryRandomPictureAsTheSerialReplay) {
   const VectorLevelFor held(level);
   if (threads < 0) return ExpectTheGoldenTable(SerialReplayHash);
   ExpectTheGoldenTable([threads](int seed) { return TiledReplayHash(seed, threads); });
+}
+
+// Threads that have finished their tiles take pieces of the others' as often as they ask: each
+// piece carries on from the record its tile had reached, with the state the tile had there.
+TEST(ReplayGolden, TilesSplitForThreadsThatFinishedPaintEveryRandomPictureAsRecorded) {
+  for (const int threads : {3, 15}) {
+    SCOPED_TRACE(threads);
+    int pieces = 0;
+    ExpectTheGoldenTable([&](int seed) { return TiledReplayHash(seed, threads, true, &pieces); });
+#if !PELLUMA_SINGLE_THREAD
+    EXPECT_GT(pieces, 0);
+#endif
+  }
 }
 
 // -1: the serial replay.
