@@ -20,6 +20,13 @@ namespace {
 
 constexpr auto Tick = std::chrono::milliseconds(10);
 
+// A call's word: its number, a bit set once the call is closed to the workers not yet running,
+// the count of jobs taken and the count of jobs.
+constexpr std::uint64_t ClosedBit = std::uint64_t{1} << 31, TakenUnit = std::uint64_t{1} << 16;
+std::uint32_t NumberOf(std::uint64_t word) { return std::uint32_t(word >> 32); }
+int TakenOf(std::uint64_t word) { return int((word >> 16) & 0x7FFF); }
+int JobsOf(std::uint64_t word) { return int(word & 0xFFFF); }
+
 // Waits on `finished` until done() holds, calling whileRunning() every tick meanwhile, with
 // the lock let go.
 template <class Done>
@@ -64,61 +71,69 @@ ReplayWorkers::ReplayWorkers(int threads) : wake_(std::make_unique<WakeWord[]>(s
 }
 
 ReplayWorkers::~ReplayWorkers() {
-  jobs_.store(Stop, std::memory_order_release);
+  stopping_.store(true, std::memory_order_release);
   for (std::size_t i = 0; i < threads_.size(); ++i) {
-    wake_[i].calls.fetch_add(1, std::memory_order_release);
-    wake_[i].calls.notify_one();
+    wake_[i].call.fetch_add(1, std::memory_order_release);
+    wake_[i].call.notify_one();
   }
   for (std::thread& t : threads_) t.join();
 }
 
-void ReplayWorkers::WakeOthers(int index, int jobs) {
-  for (int next = 2 * index + 2; next < std::min(2 * index + 4, jobs); ++next) {
-    wake_[std::size_t(next)].calls.fetch_add(1, std::memory_order_release);
-    wake_[std::size_t(next)].calls.notify_one();
+void ReplayWorkers::WakeOthers(int index, int jobs, std::uint32_t number) {
+  if (!inTree_ && index >= 0) return;
+  const int first = index < 0 ? 0 : 2 * index + 1;
+  const int end = index >= 0 ? 2 * index + 3 : inTree_ ? 1 : jobs;
+  for (int next = first; next < std::min(end, jobs); ++next) {
+    wake_[std::size_t(next)].call.store(number, std::memory_order_release);
+    wake_[std::size_t(next)].call.notify_one();
   }
 }
 
 void ReplayWorkers::Work(int index) {
   std::uint32_t seen = 0;
   for (;;) {
-    wake_[std::size_t(index)].calls.wait(seen, std::memory_order_acquire);
-    seen = wake_[std::size_t(index)].calls.load(std::memory_order_acquire);
-    const int jobs = jobs_.load(std::memory_order_acquire);
-    if (jobs == Stop) return;
-    // A worker is woken only for a call with a job for it, and the next call waits for it.
-    WakeOthers(index, jobs);
+    wake_[std::size_t(index)].call.wait(seen, std::memory_order_acquire);
+    seen = wake_[std::size_t(index)].call.load(std::memory_order_acquire);
+    if (stopping_.load(std::memory_order_acquire)) return;
+    // Takes a job of the call it was woken for, unless that call is closed or over.
+    std::uint64_t word = call_.load(std::memory_order_acquire);
+    bool taken = false;
+    while (NumberOf(word) == seen && !(word & ClosedBit) && !taken)
+      taken = call_.compare_exchange_weak(word, word + TakenUnit, std::memory_order_acq_rel, std::memory_order_acquire);
+    if (!taken) continue;
+    WakeOthers(index, JobsOf(word), seen);
     (*job_)(index);
-    JobReturned();
+    const std::lock_guard lock(finishedMutex_);
+    ++returned_;
+    finished_.notify_all();
   }
 }
 
-void ReplayWorkers::JobReturned() {
-  if (running_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-  const std::lock_guard lock(finishedMutex_);
-  finished_.notify_all();
-}
-
-void ReplayWorkers::Publish(int n, const std::function<void(int)>& job) {
+void ReplayWorkers::Publish(int n, const std::function<void(int)>& job, Waking waking) {
   job_ = &job;
-  running_.store(n, std::memory_order_relaxed);
-  jobs_.store(n, std::memory_order_release);
-  WakeOthers(-1, n);
+  inTree_ = waking == Waking::InTree;
+  {
+    const std::lock_guard lock(finishedMutex_);
+    returned_ = 0;
+  }
+  const std::uint32_t number = NumberOf(call_.load(std::memory_order_relaxed)) + 1;
+  call_.store(std::uint64_t{number} << 32 | std::uint64_t(n), std::memory_order_release);
+  WakeOthers(-1, n, number);
 }
 
-void ReplayWorkers::WaitForJobs(const std::function<void()>& whileRunning) {
+void ReplayWorkers::WaitForJobs(int jobs, const std::function<void()>& whileRunning) {
   WaitCallingBack(
-      finishedMutex_, finished_, [&] { return running_.load(std::memory_order_acquire) == 0; }, whileRunning);
+      finishedMutex_, finished_, [&] { return returned_ == jobs; }, whileRunning);
 }
 
 void ReplayWorkers::RunTogether(int n, const std::function<void(int)>& job, const std::function<void()>& whileRunning) {
   std::unique_lock busy(busy_, std::try_to_lock);
   if (!busy || n > int(threads_.size())) return RunOnOwnThreads(n, job, whileRunning);
-  Publish(n, job);
-  WaitForJobs(whileRunning);
+  Publish(n, job, Waking::AllAtOnce);
+  WaitForJobs(n, whileRunning);
 }
 
-void ReplayWorkers::RunWithCaller(int n, const std::function<void(int)>& job) {
+void ReplayWorkers::RunWithCaller(int n, const std::function<void(int)>& job, Waking waking) {
   if (n <= 1) return job(0);
   const std::function<void(int)> others = [&job](int i) { job(i + 1); };
   std::unique_lock busy(busy_, std::try_to_lock);
@@ -128,9 +143,11 @@ void ReplayWorkers::RunWithCaller(int n, const std::function<void(int)>& job) {
     own.join();
     return;
   }
-  Publish(n - 1, others);
+  Publish(n - 1, others, waking);
   job(0);
-  WaitForJobs([] {});
+  // The workers not yet running are left out: the caller waits only for those that took a job.
+  const std::uint64_t word = call_.fetch_or(ClosedBit, std::memory_order_acq_rel);
+  WaitForJobs(TakenOf(word), [] {});
 }
 
 }  // namespace pelluma

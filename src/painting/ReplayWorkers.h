@@ -22,41 +22,48 @@ class ReplayWorkers {
   ReplayWorkers(const ReplayWorkers&) = delete;
   ReplayWorkers& operator=(const ReplayWorkers&) = delete;
 
+  // Waking a thread costs the one who wakes it some twenty microseconds on a virtual machine,
+  // and the woken one runs some sixty later. The caller wakes all the workers itself, or only
+  // the first, which wakes two more, each of them two more, and so on: the caller then starts
+  // its own job at once, while the last of fifteen workers runs a little later (and later
+  // still when a thread in the tree is held back on a busy machine).
+  enum class Waking { AllAtOnce, InTree };
+
   // Runs job(0) .. job(n - 1) at the same time, each on a thread of its own (the jobs may wait
   // for one another), and calls whileRunning() on the calling thread about every 10 ms until
   // they have all returned. When the workers are busy with another caller's jobs, or n is more
   // than there are, the jobs get threads of their own for this call.
   void RunTogether(int n, const std::function<void(int)>& job, const std::function<void()>& whileRunning);
   // The same with job(0) on the calling thread, which is running already: the others start
-  // while it works.
-  void RunWithCaller(int n, const std::function<void(int)>& job);
+  // while it works, and those not started when it returns are left out (a thread may take a
+  // long while to wake), so job(0) must be able to do all the work alone.
+  void RunWithCaller(int n, const std::function<void(int)>& job, Waking waking = Waking::AllAtOnce);
 
  private:
   void Work(int index);
   // Hands job(0) .. job(n - 1) to the workers, whose lock the caller holds.
-  void Publish(int n, const std::function<void(int)>& job);
-  void WaitForJobs(const std::function<void()>& whileRunning);
-  void JobReturned();
-  // Wakes the workers worker `index` wakes (-1: the caller) for a call of `jobs` jobs.
-  void WakeOthers(int index, int jobs);
+  void Publish(int n, const std::function<void(int)>& job, Waking waking);
+  // Waits until `jobs` jobs of the present call have returned.
+  void WaitForJobs(int jobs, const std::function<void()>& whileRunning);
+  // Wakes the workers worker `index` wakes (-1: the caller) for call `number` of `jobs` jobs.
+  // inTree_: the present call's workers wake in a tree (set before they are woken).
+  void WakeOthers(int index, int jobs, std::uint32_t number);
 
   std::mutex busy_;  // held by the caller whose jobs the workers run
   std::vector<std::thread> threads_;
-  // The present call's count of jobs, or Stop; set before its workers are woken.
-  std::atomic<int> jobs_{0};
-  static constexpr int Stop = -1;
+  // The present call's number, whether it is closed, its jobs taken and its count of jobs, in
+  // one word: a worker takes a job of the call it was woken for only, and only while open.
+  std::atomic<std::uint64_t> call_{0};
+  std::atomic<bool> stopping_{false};
   const std::function<void(int)>* job_ = nullptr;  // set before the call's workers are woken
-  // Each worker waits on a word of its own, raised to wake it. Waking a thread costs the one
-  // who wakes it some ten microseconds on a virtual machine, so the workers wake one another
-  // in a tree, two each, and the caller wakes only the first two: the last of fifteen is
-  // running about as soon as with one call waking all, and the caller starts its own share
-  // at once instead of after all the wakes.
+  bool inTree_ = false;
+  // Each worker waits on a word of its own, which the call's number is written to to wake it.
   struct alignas(64) WakeWord {
-    std::atomic<std::uint32_t> calls{0};
+    std::atomic<std::uint32_t> call{0};
   };
   std::unique_ptr<WakeWord[]> wake_;
-  std::atomic<int> running_{0};                    // the present call's jobs not yet returned
   std::mutex finishedMutex_;
+  int returned_ = 0;  // the present call's jobs that have returned
   std::condition_variable finished_;
 };
 

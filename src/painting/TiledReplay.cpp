@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -21,10 +20,6 @@
 
 namespace pelluma {
 namespace {
-// EXPERIMENT trace
-struct T3Ev { int tile; double start, end; int first; long work; };
-static std::mutex t3m; static std::vector<T3Ev> t3ev; static std::chrono::steady_clock::time_point t3t0; static bool t3on = getenv("T3_TRACE");
-static double T3Now() { return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t3t0).count(); }
 
 // A step farther than this in either axis may wrap a 16-bit coordinate on its way (a 1-pixel
 // stretch is worked out in 16 bits): it is taken to reach every row.
@@ -220,19 +215,22 @@ RecordSummary Summarise(const StrokeRecord& record, CellWork& cellWork, Repeated
   return s;
 }
 
-// A tile is worth splitting for a thread that has finished its own with at least this much
-// painting left in it (as the cells weigh it: about 50 microseconds of it), and each thread
-// may have about this many pieces split off for it.
-static const long LeastSplitTime = getenv("T3_LSP") ? atol(getenv("T3_LSP")) : 100000; // EXPERIMENT
+// A tile is worth splitting for a thread that has finished its own with at least this many
+// nanoseconds left in it at the pace it has gone so far (a piece repeats the set-up of every
+// step that reaches it), and each thread may have about this many pieces split off for it.
+constexpr std::int64_t LeastSplitTime = 200000;
+constexpr int PiecesPerThread = 4;
 std::int64_t SteadyNanoseconds() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
-constexpr int PiecesPerThread = 4;
 
-// Tiles per thread: a thread that finishes its tile takes another, so that tiles of more work
-// than the cells told, or a thread the system holds back, keep no one waiting long.
-static const int TilesPerThread = getenv("T3_TPT") ? atoi(getenv("T3_TPT")) : 2; // EXPERIMENT
+// Tiles per thread. Every tile a step reaches works the step out again, so fewer tiles repeat
+// less: two per thread painted the drag picture's records some twice over in all, one about
+// one and a half times. Tiles of more work than the cells told, or a thread the system holds
+// back, keep no one waiting long all the same: the threads that finish first split the others'
+// tiles (Job::SplitOff).
+constexpr int TilesPerThread = 1;
 
 // From this many records on, the records are summarised on all the replay's threads when the
 // tiles' threads are not started before them.
@@ -363,10 +361,9 @@ int TilesFor(long work, int threads, bool told, int width, int canvasRows) {
   return int(std::clamp<long>(useful, 1, fit));
 }
 
-// How far the tiles' times may stray from the work the cells tell, against a thread's share:
-// the threads that finish first share out what is left by taking more tiles, so the more tiles
-// a thread has, the less they stray in all. (Opaque records that later ones paint over are
-// passed by, which the cells do not see: fewer tiles than two per thread replayed no faster.)
+// How far the tiles' times may stray from the work the cells tell, against a thread's share
+// (opaque records that later ones paint over are passed by, which the cells do not see): the
+// threads that finish first take more tiles, or split the others', which repeats steps.
 constexpr double TileTimeStray = 0.5;
 
 struct Grid {
@@ -522,8 +519,8 @@ struct Job {
 
   // Every thread takes the next tile no one has taken, the most work first, until none is left:
   // a thread the system holds back a while then leaves its share to the others. A thread that
-  // finds none left asks for a part of the tile with the most painting left, again and again
-  // while one has enough left to be worth splitting, so that the threads end about together.
+  // finds none left asks for a part of the tile with the most time left, again and again while
+  // one has enough left to be worth splitting, so that the threads end about together.
   std::atomic<int> nextTile{0};
   int cutTiles = 0;  // tiles[0 .. cutTiles - 1] are the cut's; the rest wait for pieces
   void Run() {
@@ -545,9 +542,9 @@ struct Job {
   std::mutex splitting{};
   // The painting of records r .. total - 1, as the cells weigh it, by r.
   std::vector<long> paintingFrom{};
-  // A tile is split only with at least this much of the cells' work left in it; 0 splits any
-  // tile with a record left.
-  long leastSplit = 0;
+  // A tile is split only with at least this many nanoseconds left in it; 0 splits any tile
+  // with a record left.
+  std::int64_t leastSplit = 0;
   void PlanSplits(bool splitFreely) {
     paintingFrom.assign(summaries.size() + 1, 0);
     for (std::size_t r = summaries.size(); r-- > 0;) paintingFrom[r] = paintingFrom[r + 1] + summaries[r].painting;
@@ -631,11 +628,13 @@ struct Job {
     std::vector<long> lineWork(std::size_t(to - from), 0);
     long all = 0;
     for (int line = from; line < to; ++line)
-      for (int across = acrossFrom; across < acrossTo; ++across) lineWork[std::size_t(line - from)] += cell(line, across);
+      for (int across = acrossFrom; across < acrossTo; ++across)
+        lineWork[std::size_t(line - from)] += cell(line, across);
     for (const long w : lineWork) all += w;
     int cut = from + 1;
     long kept = lineWork.front();
-    while (cut < to - 1 && 2 * (kept + lineWork[std::size_t(cut - from)]) <= all) kept += lineWork[std::size_t(cut++ - from)];
+    while (cut < to - 1 && 2 * (kept + lineWork[std::size_t(cut - from)]) <= all)
+      kept += lineWork[std::size_t(cut++ - from)];
 
     const std::lock_guard lock(splitting);
     const int index = published.load(std::memory_order_relaxed);
@@ -761,8 +760,6 @@ struct Job {
   }
 
   void Replay(int index) {
-    const double t3s = t3on ? T3Now() : 0;
-    struct T3Guard { Job* j; int index; double s; ~T3Guard() { if (t3on) { std::lock_guard l(t3m); t3ev.push_back({index, s, T3Now(), j->tiles[std::size_t(index)].first, j->tiles[std::size_t(index)].work}); } } } t3g{this, index, t3s};
     const int total = picture.Count();
     Tile& tile = tiles[std::size_t(index)];
     PixelArray tilePixels = PixelArray::Tile(pixels, tile.top, tile.bottom, tile.left, tile.right);
@@ -827,7 +824,6 @@ void ChooseReplayThreads(int threads) { chosenThreads.store(std::max(0, threads)
 ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t stripTop,
                         const PictureDocument& picture, bool strokeJoined, SegmentDelta delta,
                         const ReplayControl& control) {
-  if (t3on) { t3t0 = std::chrono::steady_clock::now(); t3ev.clear(); }
   const int threads = SingleThread ? 1 : control.threads > 0 ? control.threads : ReplayThreadCount();
   const int width = pixels.Width(), height = pixels.Height();
   const int canvasRows = std::clamp(int{stripTop}, 0, height);
@@ -836,7 +832,6 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
   // One tile is the serial replay: the records need no summaries, unless there are so many that
   // the tile may pass many of them by.
   const RecordsLength length = threads > 1 ? LengthOf(picture) : RecordsLength{};
-  if (t3on) { std::lock_guard l(t3m); t3ev.push_back({-6, T3Now(), T3Now(), 0, 0}); }
   const bool shared = threads > 1 && (control.threads > 0 || !TooLittleToShare(length));
   const bool mayPassBy = total >= SummariseAloneFrom;
   Summaries summaries;
@@ -896,19 +891,11 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
     // The tiles' threads are woken first and summarise the records as they come: a long
     // picture's summaries on one thread take longer than waking them. The one that merges the
     // last chunk cuts the tiles; the others wait for it, which is short.
-    if (t3on) { std::lock_guard l(t3m); t3ev.push_back({-5, T3Now(), T3Now(), 0, 0}); }
     SummaryGathering gathering(picture, width, canvasRows, std::clamp(total / (4 * threads), 1, SummaryChunk), true,
                                summaries);
-    if (t3on) { std::lock_guard l(t3m); t3ev.push_back({-1, T3Now(), T3Now(), 0, 0}); }
     const std::function<void(int)> together = [&](int) {
-      const double a = t3on ? T3Now() : 0;
-      if (t3on) { std::lock_guard l(t3m); t3ev.push_back({-4, a, a, 0, 0}); }
-      const bool last = gathering.TakePart();
-      if (t3on) { std::lock_guard l(t3m); t3ev.push_back({-2, a, T3Now(), 0, 0}); }
-      if (last) {
-        const double b = t3on ? T3Now() : 0;
+      if (gathering.TakePart()) {
         cut(true);
-        if (t3on) { std::lock_guard l(t3m); t3ev.push_back({-3, b, T3Now(), 0, 0}); }
         cutDone.store(true, std::memory_order_release);
         cutDone.notify_all();
       } else {
@@ -922,26 +909,24 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
     } else {
       ReplayWorkers::Shared().RunWithCaller(threads, together);
     }
-  } else if (coresFree && !control.progress) {
-    // The calling thread summarises the records alone (faster than threads that are still
-    // waking) and cuts the tiles; the others wait for the cut, and those the cut leaves
-    // without a tile take pieces of the others' tiles.
+  } else if (shared && !control.progress && FreeCores() >= threads) {
+    // On a quiet machine the calling thread summarises the records alone (faster than threads
+    // that are still waking) and cuts the tiles while the others wake one another; they wait
+    // for the cut, and those the cut leaves without a tile take pieces of the others' tiles.
+    // (On a busy one a thread that waits for the cut too long blocks, and may be woken too late
+    // to paint: there the threads are woken all at once once the tiles are cut.)
     const std::function<void(int)> cutFirst = [&](int i) {
       if (i == 0) {
-        if (t3on) { std::lock_guard l(t3m); t3ev.push_back({-7, T3Now(), T3Now(), 0, 0}); }
         summaries = Summarise(picture, width, canvasRows, 1, true);
-        if (t3on) { std::lock_guard l(t3m); t3ev.push_back({-8, T3Now(), T3Now(), 0, 0}); }
         cut(true);
-        if (t3on) { std::lock_guard l(t3m); t3ev.push_back({-9, T3Now(), T3Now(), 0, 0}); }
         cutDone.store(true, std::memory_order_release);
         cutDone.notify_all();
       } else {
-        if (t3on) { std::lock_guard l(t3m); t3ev.push_back({-10, T3Now(), T3Now(), 0, 0}); }
         AwaitShortly(cutDone);
       }
       job.Run();
     };
-    ReplayWorkers::Shared().RunWithCaller(threads, cutFirst);
+    ReplayWorkers::Shared().RunWithCaller(threads, cutFirst, ReplayWorkers::Waking::InTree);
   } else {
     if (shared || mayPassBy) summaries = Summarise(picture, width, canvasRows, threads, shared);
     cut(false);
@@ -972,14 +957,6 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
     pixels.MarkDirty(t.dirty);
   }
   progress();
-  static int t3count = 0;
-  if (t3on && ++t3count % 40 == 0) {
-    fprintf(stderr, "replay total %.0f us, tiles %d pieces %d grid %dx%d\n", T3Now(), end.tiles, end.pieces, grid.rows, grid.columns);
-    std::sort(t3ev.begin(), t3ev.end(), [](auto& a, auto& b) { return a.start < b.start; });
-    double sum = 0;
-    for (auto& e : t3ev) { fprintf(stderr, "  tile %2d first %3d work %8ld: %6.0f .. %6.0f (%5.0f)\n", e.tile, e.first, e.work / 256, e.start, e.end, e.end - e.start); sum += e.end - e.start; }
-    fprintf(stderr, "  sum %.0f\n", sum);
-  }
   return end;
 }
 

@@ -2,7 +2,9 @@
 // rows and columns that share out the painting about evenly, and every tile replays every
 // record on its own pixels only, running the engines itself (their lines are clipped to the
 // tile in both directions) and passing by the steps and the records whose brush cannot reach
-// it. The tiles share nothing while they paint, so no tile ever waits for another. A pixel sees
+// it. The tiles share nothing while they paint, so no tile ever waits for another; a thread that
+// has finished its tiles asks one still being painted for part of its pixels, which it carries on
+// with from the record that tile has reached, with the state its replay has there. A pixel sees
 // exactly the operations of the serial replay in the same order (each one depends only on the
 // pixel and on the record's paint), so the result is the serial replay's, pixel for pixel, and
 // so is the state the replay leaves.

@@ -90,24 +90,24 @@ class KeptCanvases : public ReplaySnapshots {
 // their own areas.
 TEST(CoveredReplay, KeepsEveryCheckpointOnTheWayWhole) {
   for (const bool splitFreely : {false, true}) {
-  KeptCanvases canvases({400, 401, 750});
-  ReplayControl control;
-  control.threads = 4;
-  control.snapshots = &canvases;
-  control.splitFreely = splitFreely;
-  PixelArray pixels(Width, Height);
-  const ReplayEnd end = ReplayInTiles(pixels, Discs(), StripTop, Deep(), false, {}, control);
-  EXPECT_GT(end.partlyReplayed, 0);
-  for (const auto& [records, copy] : canvases.kept) {
-    SCOPED_TRACE(testing::Message() << records << (splitFreely ? " split" : ""));
-    const Serial serial(Deep(), records);
-    EXPECT_TRUE(SamePixels(copy, serial.pixels));
-    const KeptCanvases::State& state = canvases.states.at(records);
-    EXPECT_EQ(state.history, serial.replay.History());
-    EXPECT_EQ(state.strokeJoined, serial.replay.StrokeJoined());
-    EXPECT_EQ(state.delta, serial.replay.Delta());
-  }
-  EXPECT_TRUE(SamePixels(pixels, Serial(Deep(), Deep().Count()).pixels));
+    KeptCanvases canvases({400, 401, 750});
+    ReplayControl control;
+    control.threads = 4;
+    control.snapshots = &canvases;
+    control.splitFreely = splitFreely;
+    PixelArray pixels(Width, Height);
+    const ReplayEnd end = ReplayInTiles(pixels, Discs(), StripTop, Deep(), false, {}, control);
+    EXPECT_GT(end.partlyReplayed, 0);
+    for (const auto& [records, copy] : canvases.kept) {
+      SCOPED_TRACE(testing::Message() << records << (splitFreely ? " split" : ""));
+      const Serial serial(Deep(), records);
+      EXPECT_TRUE(SamePixels(copy, serial.pixels));
+      const KeptCanvases::State& state = canvases.states.at(records);
+      EXPECT_EQ(state.history, serial.replay.History());
+      EXPECT_EQ(state.strokeJoined, serial.replay.StrokeJoined());
+      EXPECT_EQ(state.delta, serial.replay.Delta());
+    }
+    EXPECT_TRUE(SamePixels(pixels, Serial(Deep(), Deep().Count()).pixels));
   }
 }
 
