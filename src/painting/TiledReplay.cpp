@@ -331,16 +331,21 @@ constexpr int FewestTileLines = 8;
 // From this many entries on, the summaries take longer on one thread than waking the tiles'
 // threads does, and the threads summarise the records together as they come.
 constexpr long SummariseAsTheyComeFrom = 65536;
+// From this much work on (as the records' lengths tell), a picture is seldom painted in one
+// tile, and its tiles' threads are woken before its summaries are made: below it, a few big
+// opaque dabs in short steps (which one tile paints fastest) would wake them for nothing.
+constexpr long WakeFirstWork = 4 * TiledWork;
 
 // The records' entries and at least the work the summaries would find, read from the records'
 // lengths alone (a step is worth at most 8 + its brush size), counted only until both are
-// past what the replay asks of them (TiledWork, SummariseAsTheyComeFrom).
+// past what the replay asks of them (WakeFirstWork, SummariseAsTheyComeFrom).
 struct RecordsLength {
   long entries = 0, work = 0;
 };
 RecordsLength LengthOf(const PictureDocument& picture) {
   RecordsLength length;
-  for (int r = 0; r < picture.Count() && (length.work < TiledWork || length.entries < SummariseAsTheyComeFrom); ++r) {
+  for (int r = 0; r < picture.Count() && (length.work < WakeFirstWork || length.entries < SummariseAsTheyComeFrom);
+       ++r) {
     const StrokeRecord& record = picture.Record(r);
     int entries = 0;
     while (entries < PointBufferSize && record.Points[std::size_t(entries)].x != EmptyCode) ++entries;
@@ -909,7 +914,7 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
     } else {
       ReplayWorkers::Shared().RunWithCaller(threads, together);
     }
-  } else if (shared && !control.progress && FreeCores() >= threads) {
+  } else if (shared && !control.progress && length.work >= WakeFirstWork && FreeCores() >= threads) {
     // On a quiet machine the calling thread summarises the records alone (faster than threads
     // that are still waking) and cuts the tiles while the others wake one another; they wait
     // for the cut, and those the cut leaves without a tile take pieces of the others' tiles.
