@@ -567,7 +567,7 @@ struct Job {
     return double(now - startedAt) * double(paintingFrom[std::size_t(done)]) / double(painted);
   }
 
-  // Asks the tile with the most work left for a part of its pixels, until one is handed over:
+  // Asks the tile with the most time left for a part of its pixels, until one is handed over:
   // its index, or -1 when no tile has enough left. The asking thread blocks while the tile's
   // thread finishes the record it is painting.
   int SplitForThisThread(int asker) {
