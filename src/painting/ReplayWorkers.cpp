@@ -65,43 +65,35 @@ ReplayWorkers& ReplayWorkers::Shared() {
   return workers;
 }
 
-ReplayWorkers::ReplayWorkers(int threads) : wake_(std::make_unique<WakeWord[]>(std::size_t(std::max(threads, 1)))) {
+ReplayWorkers::ReplayWorkers(int threads) {
   threads_.reserve(std::size_t(threads));
-  for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i] { Work(i); });
+  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
 }
 
 ReplayWorkers::~ReplayWorkers() {
   stopping_.store(true, std::memory_order_release);
-  for (std::size_t i = 0; i < threads_.size(); ++i) {
-    wake_[i].call.fetch_add(1, std::memory_order_release);
-    wake_[i].call.notify_one();
-  }
+  wake_.fetch_add(1, std::memory_order_release);
+  wake_.notify_all();
   for (std::thread& t : threads_) t.join();
 }
 
-void ReplayWorkers::WakeOthers(int index, int jobs, std::uint32_t number) {
-  if (!inTree_ && index >= 0) return;
-  const int first = index < 0 ? 0 : 2 * index + 1;
-  const int end = index >= 0 ? 2 * index + 3 : inTree_ ? 1 : jobs;
-  for (int next = first; next < std::min(end, jobs); ++next) {
-    wake_[std::size_t(next)].call.store(number, std::memory_order_release);
-    wake_[std::size_t(next)].call.notify_one();
-  }
-}
-
-void ReplayWorkers::Work(int index) {
+void ReplayWorkers::Work() {
   std::uint32_t seen = 0;
   for (;;) {
-    wake_[std::size_t(index)].call.wait(seen, std::memory_order_acquire);
-    seen = wake_[std::size_t(index)].call.load(std::memory_order_acquire);
+    wake_.wait(seen, std::memory_order_acquire);
+    seen = wake_.load(std::memory_order_acquire);
     if (stopping_.load(std::memory_order_acquire)) return;
-    // Takes a job of the call it was woken for, unless that call is closed or over.
+    // Takes the next job of the call it was woken for, unless that call is closed or has none
+    // left: the jobs go in the order the workers come.
     std::uint64_t word = call_.load(std::memory_order_acquire);
-    bool taken = false;
-    while (NumberOf(word) == seen && !(word & ClosedBit) && !taken)
-      taken = call_.compare_exchange_weak(word, word + TakenUnit, std::memory_order_acq_rel, std::memory_order_acquire);
-    if (!taken) continue;
-    WakeOthers(index, JobsOf(word), seen);
+    int index = -1;
+    while (index < 0 && NumberOf(word) == seen && !(word & ClosedBit) && TakenOf(word) < JobsOf(word))
+      if (call_.compare_exchange_weak(word, word + TakenUnit, std::memory_order_acq_rel, std::memory_order_acquire))
+        index = TakenOf(word);
+    if (index < 0) continue;
+    // In a tree, each worker wakes two more while jobs are left for them.
+    if (inTree_)
+      for (int more = 0; more < 2 && index * 2 + 1 + more < JobsOf(word); ++more) wake_.notify_one();
     (*job_)(index);
     const std::lock_guard lock(finishedMutex_);
     ++returned_;
@@ -118,7 +110,12 @@ void ReplayWorkers::Publish(int n, const std::function<void(int)>& job, Waking w
   }
   const std::uint32_t number = NumberOf(call_.load(std::memory_order_relaxed)) + 1;
   call_.store(std::uint64_t{number} << 32 | std::uint64_t(n), std::memory_order_release);
-  WakeOthers(-1, n, number);
+  wake_.store(number, std::memory_order_release);
+  if (inTree_) {
+    wake_.notify_one();
+  } else {
+    wake_.notify_all();
+  }
 }
 
 void ReplayWorkers::WaitForJobs(int jobs, const std::function<void()>& whileRunning) {

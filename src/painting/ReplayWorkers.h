@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -23,10 +22,10 @@ class ReplayWorkers {
   ReplayWorkers& operator=(const ReplayWorkers&) = delete;
 
   // Waking a thread costs the one who wakes it some twenty microseconds on a virtual machine,
-  // and the woken one runs some sixty later. The caller wakes all the workers itself, or only
-  // the first, which wakes two more, each of them two more, and so on: the caller then starts
-  // its own job at once, while the last of fifteen workers runs a little later (and later
-  // still when a thread in the tree is held back on a busy machine).
+  // and the woken one runs some sixty later. The caller wakes all the workers at once, or only
+  // one, which wakes two more, each of them two more, and so on: the caller then starts its
+  // own job at once, while the last of fifteen workers runs a little later (and later still
+  // when a thread in the tree is held back on a busy machine).
   enum class Waking { AllAtOnce, InTree };
 
   // Runs job(0) .. job(n - 1) at the same time, each on a thread of its own (the jobs may wait
@@ -40,28 +39,24 @@ class ReplayWorkers {
   void RunWithCaller(int n, const std::function<void(int)>& job, Waking waking = Waking::AllAtOnce);
 
  private:
-  void Work(int index);
+  void Work();
   // Hands job(0) .. job(n - 1) to the workers, whose lock the caller holds.
   void Publish(int n, const std::function<void(int)>& job, Waking waking);
   // Waits until `jobs` jobs of the present call have returned.
   void WaitForJobs(int jobs, const std::function<void()>& whileRunning);
-  // Wakes the workers worker `index` wakes (-1: the caller) for call `number` of `jobs` jobs.
-  // inTree_: the present call's workers wake in a tree (set before they are woken).
-  void WakeOthers(int index, int jobs, std::uint32_t number);
 
   std::mutex busy_;  // held by the caller whose jobs the workers run
   std::vector<std::thread> threads_;
   // The present call's number, whether it is closed, its jobs taken and its count of jobs, in
   // one word: a worker takes a job of the call it was woken for only, and only while open.
+  // inTree_: the present call's workers wake in a tree (set before they are woken).
   std::atomic<std::uint64_t> call_{0};
   std::atomic<bool> stopping_{false};
   const std::function<void(int)>* job_ = nullptr;  // set before the call's workers are woken
   bool inTree_ = false;
-  // Each worker waits on a word of its own, which the call's number is written to to wake it.
-  struct alignas(64) WakeWord {
-    std::atomic<std::uint32_t> call{0};
-  };
-  std::unique_ptr<WakeWord[]> wake_;
+  // The workers wait on the number of the last call, each woken for it by the caller (one call
+  // waking all, which wakes even those the call has no job for) or by a worker (one by one).
+  std::atomic<std::uint32_t> wake_{0};
   std::mutex finishedMutex_;
   int returned_ = 0;  // the present call's jobs that have returned
   std::condition_variable finished_;

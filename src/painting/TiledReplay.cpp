@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -220,6 +221,9 @@ RecordSummary Summarise(const StrokeRecord& record, CellWork& cellWork, Repeated
 // step that reaches it), and each thread may have about this many pieces split off for it.
 constexpr std::int64_t LeastSplitTime = 200000;
 constexpr int PiecesPerThread = 4;
+// A tile's thread seems held back when it has finished no record for this many times as long as
+// a record took it on average, and this many nanoseconds more.
+constexpr double HeldBack = 4, HeldBackLeast = 50000;
 std::int64_t SteadyNanoseconds() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -418,6 +422,7 @@ struct Tile : TileArea {
   // for one to split reckon from that.
   std::atomic<std::int64_t> startedAt{0};
   std::atomic<int> since{0};
+  std::atomic<std::int64_t> lastDoneAt{0};  // when the tile's thread last finished a record
   std::atomic<int> asking{AskingOpen};
 };
 
@@ -550,20 +555,26 @@ struct Job {
   // A tile is split only with at least this many nanoseconds left in it; 0 splits any tile
   // with a record left.
   std::int64_t leastSplit = 0;
-  void PlanSplits(bool splitFreely) {
+  // splits: tiles are split at all (else only freely).
+  void PlanSplits(bool splitFreely, bool splits) {
     paintingFrom.assign(summaries.size() + 1, 0);
     for (std::size_t r = summaries.size(); r-- > 0;) paintingFrom[r] = paintingFrom[r + 1] + summaries[r].painting;
-    leastSplit = splitFreely ? 0 : LeastSplitTime;
+    leastSplit = splitFreely ? 0 : splits ? LeastSplitTime : std::numeric_limits<std::int64_t>::max();
   }
   // The nanoseconds a tile has left, at the pace it has painted its records so far; -1 while it
-  // has painted none on its pixels as they are.
+  // has painted none on its pixels as they are, or while its thread seems held back (it has
+  // painted no record for far longer than they took it on average): a tile answers only between
+  // two records, and a thread that asked one held back would wait for it, on a busy machine for
+  // milliseconds.
   double TimeLeft(const Tile& t, std::int64_t now) const {
     const int last = int(paintingFrom.size()) - 1;
     const int done = std::clamp(t.done.load(std::memory_order_acquire), 0, last);
     const int since = std::clamp(t.since.load(std::memory_order_relaxed), 0, last);
     const std::int64_t startedAt = t.startedAt.load(std::memory_order_relaxed);
     const long painted = paintingFrom[std::size_t(since)] - paintingFrom[std::size_t(done)];
-    if (startedAt == 0 || painted <= 0) return -1;
+    if (startedAt == 0 || painted <= 0 || done <= since) return -1;
+    const double perRecord = double(now - startedAt) / double(done - since);
+    if (double(now - t.lastDoneAt.load(std::memory_order_relaxed)) > HeldBack * perRecord + HeldBackLeast) return -1;
     return double(now - startedAt) * double(paintingFrom[std::size_t(done)]) / double(painted);
   }
 
@@ -784,6 +795,7 @@ struct Job {
         }
         Snapshot(r + 1, index, tile, tilePixels, replay);
         tile.done.store(r + 1, std::memory_order_release);
+        if (!summaries.empty()) tile.lastDoneAt.store(SteadyNanoseconds(), std::memory_order_relaxed);
         AnswerAsking(tile, tilePixels, replay, r + 1);
       }
     }
@@ -839,6 +851,8 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
   const RecordsLength length = threads > 1 ? LengthOf(picture) : RecordsLength{};
   const bool shared = threads > 1 && (control.threads > 0 || !TooLittleToShare(length));
   const bool mayPassBy = total >= SummariseAloneFrom;
+  // Read before any of the tiles' threads is woken, which would count as busy.
+  const int freeCores = shared ? FreeCores() : threads;
   Summaries summaries;
   int runners = 1;
   Grid grid;
@@ -872,7 +886,10 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
     if (runners > 1)
       for (int i = 0; i < PiecesPerThread * runners; ++i) tiles.emplace_back();
     for (int i = 0; i < std::max(threads, runners); ++i) job.answers.emplace_back(Job::NoAnswer);
-    job.PlanSplits(control.splitFreely);
+    // Where most cores are busy, the threads are held back often and long, and splitting a tile
+    // repeats its steps for a thread that may be held back next: beside fifteen busy threads
+    // the drag picture took 9 ms in tiles that were not split, 12 in split ones.
+    job.PlanSplits(control.splitFreely, 2 * freeCores >= threads);
     long cellWork = 0;
     for (const long w : summaries.cells) cellWork += w;
     job.passesOptional = !summaries.records.empty() &&
@@ -891,7 +908,7 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
 
   // Waking the tiles' threads takes a good part of a millisecond on a virtual machine; with
   // enough cores free they are woken first, and wake while the records are summarised.
-  const bool coresFree = shared && (control.threads > 0 || 2 * FreeCores() >= threads);
+  const bool coresFree = shared && (control.threads > 0 || 2 * freeCores >= threads);
   if (coresFree && length.entries >= SummariseAsTheyComeFrom) {
     // The tiles' threads are woken first and summarise the records as they come: a long
     // picture's summaries on one thread take longer than waking them. The one that merges the
@@ -914,7 +931,7 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
     } else {
       ReplayWorkers::Shared().RunWithCaller(threads, together);
     }
-  } else if (shared && !control.progress && length.work >= WakeFirstWork && FreeCores() >= threads) {
+  } else if (shared && !control.progress && length.work >= WakeFirstWork && freeCores >= threads) {
     // On a quiet machine the calling thread summarises the records alone (faster than threads
     // that are still waking) and cuts the tiles while the others wake one another; they wait
     // for the cut, and those the cut leaves without a tile take pieces of the others' tiles.

@@ -87,9 +87,10 @@ int FreeCoresOf(std::string_view loadavg, int online, int usable) {
 }
 
 int FreeCores() {
-  // Read again only after a while: reading the file takes some tens of microseconds, a good
-  // part of what the tiles save on a small picture, and the machine's load changes slowly.
-  constexpr std::int64_t ReadEvery = std::chrono::nanoseconds(std::chrono::milliseconds(10)).count();
+  // Read again only after a while: reading the file takes some ten microseconds, and a window
+  // repainting in a burst asks many times a millisecond. (Beside threads that have just started
+  // spinning, a count ten milliseconds old told the replay the cores were free.)
+  constexpr std::int64_t ReadEvery = std::chrono::nanoseconds(std::chrono::milliseconds(1)).count();
   static std::atomic<std::int64_t> readAt{0};
   static std::atomic<int> lastRead{0};
   const std::int64_t now = std::chrono::steady_clock::now().time_since_epoch() / std::chrono::nanoseconds(1);

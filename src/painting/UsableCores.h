@@ -12,7 +12,7 @@ int UsableCores();
 
 // The usable cores less those the machine's other runnable threads hold right now (the running
 // count of /proc/loadavg against the online processors), at least 1; the usable cores where
-// that cannot be read. Read at most every 10 ms; calls in between get the last count.
+// that cannot be read. Read at most every millisecond; calls in between get the last count.
 int FreeCores();
 // The same from a /proc/loadavg text, the online processors and the usable cores.
 int FreeCoresOf(std::string_view loadavg, int online, int usable);
