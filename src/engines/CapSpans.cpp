@@ -6,6 +6,10 @@
 
 #include "surface/VectorLevel.h"
 
+#if PELLUMA_HAVE_AVX2_BUILD
+#include <immintrin.h>
+#endif
+
 namespace pelluma {
 namespace {
 
@@ -286,6 +290,101 @@ PELLUMA_AVX2 bool JoinCapLinesAvx2(int far, bool forward, const CapDabs& dabs, i
   return JoinCapLinesOf<8>(far, forward, dabs, kFirst, kLast, l, rows, rest, spans);
 }
 
+#if PELLUMA_HAVE_AVX2_BUILD
+// GCC 12 takes the undefined lanes its headers start the whole-vector minimum and maximum from
+// for uninitialised values.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+// Sixteen lines to a vector with AVX-512, written with its own instructions: the compiler
+// splits the generic vectors' comparisons of this width into single lanes wherever their truth
+// values are combined. The rules are JoinLines's, with mask registers for the truth values.
+PELLUMA_AVX512 [[gnu::always_inline]] inline __m512i Sixteen(int v) { return _mm512_set1_epi32(v); }
+// The sum and difference of sixteen lanes each (__m512i's own + and - work on eight).
+PELLUMA_AVX512 [[gnu::always_inline]] inline __m512i Plus(__m512i a, __m512i b) { return _mm512_add_epi32(a, b); }
+PELLUMA_AVX512 [[gnu::always_inline]] inline __m512i Minus(__m512i a, __m512i b) { return _mm512_sub_epi32(a, b); }
+
+// JoinLanes: the span [spanFrom, spanTo] of the lines in `take` joined into the pending spans.
+PELLUMA_AVX512 [[gnu::always_inline]] inline __mmask16 JoinSixteen(__m512i& from, __m512i& to, __mmask16 take,
+                                                                   __m512i spanFrom, __m512i spanTo) {
+  const __mmask16 span = _mm512_mask_cmple_epi32_mask(take, spanFrom, spanTo);
+  const __mmask16 empty = _mm512_cmpgt_epi32_mask(from, to);
+  const __mmask16 joins = _mm512_mask_cmpge_epi32_mask(_mm512_cmple_epi32_mask(spanFrom, Plus(to, Sixteen(1))), spanTo,
+                                                       Minus(from, Sixteen(1)));
+  const __mmask16 update = span & (empty | joins);
+  const __m512i newFrom = _mm512_mask_blend_epi32(empty, _mm512_min_epi32(from, spanFrom), spanFrom);
+  const __m512i newTo = _mm512_mask_blend_epi32(empty, _mm512_max_epi32(to, spanTo), spanTo);
+  from = _mm512_mask_blend_epi32(update, from, newFrom);
+  to = _mm512_mask_blend_epi32(update, to, newTo);
+  return span & __mmask16(~update);
+}
+
+// JoinLines for lines k .. k + 15.
+template <int Far, bool Forward>
+PELLUMA_AVX512 [[gnu::always_inline]] inline __mmask16 JoinSixteenLines(const CapDabs& d, int k, const CapLine& l,
+                                                                        PendingSpan* rows, CapSpans& spans) {
+  const auto load = [k](const int* lines) PELLUMA_AVX512 { return _mm512_loadu_si512(lines + k); };
+  const __m512i e = load(d.own), e1 = load(d.dab1), e2 = load(d.dab2), e3 = load(d.dab3), t3 = load(d.dab3Trailing);
+  const __m512i m = Sixteen(l.m), m1 = Sixteen(l.m1), m2 = Sixteen(l.m2), m3 = Sixteen(l.m3);
+  const __m512i near = Sixteen(1 + Far), one = Sixteen(1);
+  const __m512i left = Minus(m, e), right = Plus(Plus(m, Sixteen(Far)), e);
+  const __mmask16 visible =
+      _mm512_mask_cmple_epi32_mask(_mm512_cmpge_epi32_mask(right, Sixteen(l.mainLo)), left, Sixteen(l.mainHi));
+  const __mmask16 in1 = _mm512_cmpneq_epi32_mask(e1, Sixteen(FarOutside));
+  const __m512i past1 = Plus(Plus(m1, e1), near), before1 = Minus(Minus(m1, e1), one);
+  const __m512i past2 = Plus(Plus(m2, e2), near), before2 = Minus(Minus(m2, e2), one);
+  __m512i leadFrom, leadTo, trailFrom, trailTo;
+  __mmask16 trailing;
+  if constexpr (Forward) {
+    const __m512i past3 = Plus(Plus(m3, e3), near), trailBefore3 = Minus(Minus(m3, t3), one);
+    leadFrom = _mm512_max_epi32(_mm512_max_epi32(left, past1), _mm512_max_epi32(past2, past3)), leadTo = right;
+    trailFrom = left, trailTo = _mm512_min_epi32(before1, _mm512_min_epi32(before2, trailBefore3));
+    trailing = _mm512_mask_cmple_epi32_mask(in1, left, before1);
+  } else {
+    const __m512i before3 = Minus(Minus(m3, e3), one), trailPast3 = Plus(Plus(m3, t3), near);
+    leadFrom = left, leadTo = _mm512_min_epi32(_mm512_min_epi32(right, before1), _mm512_min_epi32(before2, before3));
+    trailFrom = _mm512_max_epi32(past1, _mm512_max_epi32(past2, trailPast3)), trailTo = right;
+    trailing = _mm512_mask_cmpge_epi32_mask(in1, right, past1);
+  }
+  const std::size_t i = std::size_t(k);
+  _mm512_storeu_si512(&spans.leadFrom[i], leadFrom), _mm512_storeu_si512(&spans.leadTo[i], leadTo);
+  _mm512_storeu_si512(&spans.trailFrom[i], trailFrom), _mm512_storeu_si512(&spans.trailTo[i], trailTo);
+  _mm512_storeu_si512(&spans.flags[i], _mm512_maskz_mov_epi32(visible, Sixteen(CapLineSpans::Visible)) |
+                                           _mm512_maskz_mov_epi32(trailing, Sixteen(CapLineSpans::Trailing)));
+  // The pending spans of the sixteen rows, as (from, to) pairs, taken apart and put back.
+  const __m512i low = _mm512_loadu_si512(&rows[0].from), high = _mm512_loadu_si512(&rows[8].from);
+  const __m512i evens = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  __m512i from = _mm512_permutex2var_epi32(low, evens, high),
+          to = _mm512_permutex2var_epi32(low, Plus(evens, one), high);
+  __mmask16 leftLines = JoinSixteen(from, to, visible, leadFrom, leadTo);
+  // Most groups have no trailing span at all.
+  if (const __mmask16 trail = visible & trailing & __mmask16(~leftLines))
+    leftLines |= JoinSixteen(from, to, trail, trailFrom, trailTo);
+  const __m512i pairs = _mm512_setr_epi32(0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+  _mm512_storeu_si512(&rows[0].from, _mm512_permutex2var_epi32(from, pairs, to));
+  _mm512_storeu_si512(&rows[8].from, _mm512_permutex2var_epi32(from, Plus(pairs, Sixteen(8)), to));
+  return leftLines;
+}
+
+// JoinAllCapLines with sixteen lines to a vector; fewer lines take eight to a vector.
+template <int Far, bool Forward>
+PELLUMA_AVX512 bool JoinAllCapLinesAvx512(const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
+                                          PendingSpan* rows, int* marks, CapSpans& spans) {
+  __mmask16 any = 0;
+  const auto group = [&](int k) PELLUMA_AVX512 __attribute__((always_inline)) {
+    const __mmask16 left = JoinSixteenLines<Far, Forward>(dabs, k, l, rows + (k - kFirst), spans);
+    _mm512_storeu_si512(marks + k, _mm512_maskz_mov_epi32(left, Sixteen(1)));
+    any |= left;
+  };
+  // The last lines as one more group that ends at kLast, as in JoinAllCapLines.
+  int k = kFirst;
+  for (; k + 15 <= kLast; k += 16) group(k);
+  if (k <= kLast) group(kLast - 15);
+  return any != 0;
+}
+#endif
+
 bool UseAvx2() { return HaveAvx2Build && VectorsReach(VectorLevel::Avx2); }
 
 }  // namespace
@@ -298,6 +397,15 @@ void WorkOutCapSpans(int far, bool forward, const int* own, const int* dab1, con
 
 bool JoinCapLines(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
                   PendingSpan* rows, CapLineMarks& rest, CapSpans& spans) {
+#if PELLUMA_HAVE_AVX2_BUILD
+  if (kLast - kFirst >= 15 && VectorsReach(VectorLevel::Avx512)) {
+    int* const marks = rest.data();
+    if (far == 0 && forward) return JoinAllCapLinesAvx512<0, true>(dabs, kFirst, kLast, l, rows, marks, spans);
+    if (far == 0) return JoinAllCapLinesAvx512<0, false>(dabs, kFirst, kLast, l, rows, marks, spans);
+    if (forward) return JoinAllCapLinesAvx512<1, true>(dabs, kFirst, kLast, l, rows, marks, spans);
+    return JoinAllCapLinesAvx512<1, false>(dabs, kFirst, kLast, l, rows, marks, spans);
+  }
+#endif
   if (UseAvx2()) return JoinCapLinesAvx2(far, forward, dabs, kFirst, kLast, l, rows, rest, spans);
   return JoinCapLinesBaseline(far, forward, dabs, kFirst, kLast, l, rows, rest, spans);
 }
