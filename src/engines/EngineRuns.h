@@ -266,16 +266,25 @@ class MergingRuns : PixelRuns {
     }
   }
   // The same for the cap pass of a big dab, from the dabs' extents: each line's spans are
-  // worked out and joined at once (JoinCapLines), and only the few lines that need more are
-  // joined again here.
-  void CapLines(int top, int kFirst, int kLast, int far, bool forward, const CapDabs& dabs,
-                const CapLine& l) requires(Paint::RepeatFree) {
+  // worked out and joined at once (JoinCapLines, or JoinTouchingCapLines for a paint that
+  // joins only touching runs), and only the few lines that need more are joined again here.
+  // Only while JoinsCapLines().
+  void CapLines(int top, int kFirst, int kLast, int far, bool forward, const CapDabs& dabs, const CapLine& l) {
     kFirst = std::max(kFirst, rowTop_ - top), kLast = std::min(kLast, rowBottom_ - top);
     if (kFirst > kLast) return;
     Pending* const rows = spans_->rows.data();
     rowLo_ = std::min(rowLo_, top + kFirst), rowHi_ = std::max(rowHi_, top + kLast);
     CapSpans& spans = lineSpans_;
-    if (!JoinCapLines(far, forward, dabs, kFirst, kLast, l, rows + (top + kFirst), lineMarks_, spans)) return;
+    bool anyLeft;
+    if constexpr (Paint::RepeatFree) {
+      anyLeft = JoinCapLines(far, forward, dabs, kFirst, kLast, l, rows + (top + kFirst), lineMarks_, spans);
+    } else {
+      JoinTally tally;
+      anyLeft =
+          JoinTouchingCapLines(far, forward, dabs, kFirst, kLast, l, rows + (top + kFirst), lineMarks_, spans, tally);
+      Weigh(tally.met, tally.pixels);
+    }
+    if (!anyLeft) return;
     ForEachMarkedLine(lineMarks_, kFirst, kLast, [&](int k) {
       const std::size_t i = std::size_t(k);
       Pending& s = rows[std::size_t(top + k)];
@@ -283,6 +292,9 @@ class MergingRuns : PixelRuns {
       if (spans.flags[i] & CapLineSpans::Trailing) JoinRow(s, top + k, spans.trailFrom[i], spans.trailTo[i]);
     });
   }
+  // Whether CapLines may take the cap pass: a paint that joins only touching runs goes straight
+  // to the pixels once it has given up joining.
+  bool JoinsCapLines() const { return Paint::RepeatFree || joining_; }
   // Paints every pending span and marks them dirty.
   void Flush();
   // Whether runs are still joined (see Joins); for the tests.
@@ -303,7 +315,7 @@ class MergingRuns : PixelRuns {
     } else {
       const bool joins = from == s.to + 1 || to == s.from - 1;
       if (joins) s.from = std::min(s.from, from), s.to = std::max(s.to, to);
-      Weigh(joins ? to - from + 1 : 0);
+      Weigh(1, joins ? to - from + 1 : 0);
       return joins;
     }
     return true;
@@ -313,12 +325,16 @@ class MergingRuns : PixelRuns {
   // runs that cannot join their line's pending span set its pixels a step late, and the few
   // that join add only a few pixels), so after the first runs that met a pending span the runs
   // of the rest of the record go straight to the pixels unless those runs joined at least
-  // JoinedPixels pixels each on the average. The pending spans stay until Flush(): the order
-  // of the visits is free.
+  // JoinedPixels pixels each on the average (the cap lines of a big dab are weighed a pass at
+  // a time, so the choice may take in a few more runs). The pending spans stay until Flush():
+  // the order of the visits is free.
   static constexpr int WeighedRuns = 1024, JoinedPixels = 4;
-  void Weigh(int joinedPixels) {
+  // `met` more runs met a pending span, and those that joined it had `joinedPixels` pixels.
+  void Weigh(int met, std::int64_t joinedPixels) {
     joined_ += joinedPixels;
-    if (++met_ == WeighedRuns) joining_ = joined_ >= JoinedPixels * met_;
+    const bool weighed = met_ >= WeighedRuns;
+    met_ += met;
+    if (!weighed && met_ >= WeighedRuns) joining_ = joined_ >= JoinedPixels * met_;
   }
   // Row y's span [from, to] into its pending span s, whose rows are already counted as pending.
   [[gnu::always_inline]] void JoinRow(Pending& s, int y, int from, int to) {

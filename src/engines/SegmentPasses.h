@@ -183,7 +183,7 @@ class SegmentPasses {
     // A big dab: first the spans of all lines, several at a time, then their runs in line order
     // (or, by runs that join rows, both at once).
     if constexpr (requires { runs_.CapLines(0, 0, 0, 0, true, CapDabs{}, line); }) {
-      if (g.xMajor) {
+      if (g.xMajor && runs_.JoinsCapLines()) {
         // The same lines with FarOutside for the lines a dab misses.
         const int* const far = Far == 1 ? outline_.PaddedEvenLinesFarOutside() : outline_.PaddedOddLinesFarOutside();
         const auto same = [&](const int* at) { return far + (at - lines); };
