@@ -100,6 +100,48 @@ class PixelRuns {
     if (left <= right) Note(left, highest, right, lowest);
   }
 
+  // Rows lo .. hi's pending spans (none where from > to), each painted as RowRun paints it and
+  // left empty; the rows' bounds and the changed rectangle are worked out once for all of them.
+  template <class Op>
+  void PendingRowRuns(PendingSpan* rows, int lo, int hi, Op op) {
+    const Bound top = writeTop_, bottom = rowBottom_, leftmost = firstColumn_, rightmost = lastColumn_;
+    Bound left = INT_MAX, right = INT_MIN, highest = INT_MAX, lowest = INT_MIN;
+    for (int y = lo; y <= hi; ++y) {
+      PendingSpan& s = rows[std::size_t(y)];
+      const Bound from = std::max<Bound>(s.from, leftmost), to = std::min<Bound>(s.to, rightmost);
+      s = {};
+      if (from > to || y < top || y > bottom) continue;
+      PixelArray::Word* row = base_ + std::size_t(y) * stride_;
+      op(row + from, row + to + 1);
+      left = std::min(left, from), right = std::max(right, to), highest = std::min<Bound>(highest, y), lowest = y;
+    }
+    if (left <= right) Note(left, highest, right, lowest);
+  }
+  // Columns lo .. hi's pending spans the same way, painted along rows by `columns` as
+  // ColumnAlongRows paints them, but for spans of fewer than ShortColumn pixels.
+  static constexpr int ShortColumn = 16;
+  template <class Op>
+  void PendingColumnsAlongRows(ColumnsAsRows& columns, PendingSpan* spans, int lo, int hi, Op op) {
+    const Bound top = writeTop_, bottom = columnBottom_, leftmost = firstColumn_, rightmost = lastColumn_;
+    Bound left = INT_MAX, right = INT_MIN, highest = INT_MAX, lowest = INT_MIN;
+    const auto paint = RowPainter(op);
+    for (int x = lo; x <= hi; ++x) {
+      PendingSpan& s = spans[std::size_t(x)];
+      const Bound first = std::max<Bound>(s.from, top), last = std::min<Bound>(s.to, bottom);
+      s = {};
+      if (first > last || x < leftmost || x > rightmost) continue;
+      if (last - first < ShortColumn) {
+        // A few pixels cost less written straight than as pieces of rows.
+        PixelArray::Word* p = base_ + std::size_t(first) * stride_ + std::size_t(x);
+        for (Bound n = last - first + 1; n > 0; --n, p += stride_) op(*p);
+      } else {
+        columns.Column(x, int(first), int(last), paint);
+      }
+      left = std::min<Bound>(left, x), right = x, highest = std::min(highest, first), lowest = std::max(lowest, last);
+    }
+    if (left <= right) Note(left, highest, right, lowest);
+  }
+
   template <class Op>
   void RowRun(int xFrom, int xTo, int y, Op op) {
     const Bound first = std::max<Bound>(xFrom, firstColumn_), last = std::min<Bound>(xTo, lastColumn_);
