@@ -72,10 +72,6 @@ template <bool Touching = false>
   met = span & (empty ^ 1);
   return span & (update ^ 1);
 }
-[[gnu::always_inline]] inline int JoinSpan(int& from, int& to, int take, int spanFrom, int spanTo) {
-  int met;
-  return JoinSpan(from, to, take, spanFrom, spanTo, met);
-}
 
 // The helpers on Lanes are always inlined, so no Lanes ever crosses a call: the baseline
 // build's warning about the ABI of 32-byte vectors does not apply.
@@ -350,14 +346,14 @@ PELLUMA_AVX2 bool JoinCapLinesAvx2(int far, bool forward, const CapDabs& dabs, i
 // Sixteen lines to a vector with AVX-512, written with its own instructions: the compiler
 // splits the generic vectors' comparisons of this width into single lanes wherever their truth
 // values are combined. The rules are JoinLines's, with mask registers for the truth values.
-PELLUMA_AVX512 [[gnu::always_inline]] inline __m512i Sixteen(int v) { return _mm512_set1_epi32(v); }
+[[gnu::always_inline]] PELLUMA_AVX512 inline __m512i Sixteen(int v) { return _mm512_set1_epi32(v); }
 // The sum and difference of sixteen lanes each (__m512i's own + and - work on eight).
-PELLUMA_AVX512 [[gnu::always_inline]] inline __m512i Plus(__m512i a, __m512i b) { return _mm512_add_epi32(a, b); }
-PELLUMA_AVX512 [[gnu::always_inline]] inline __m512i Minus(__m512i a, __m512i b) { return _mm512_sub_epi32(a, b); }
+[[gnu::always_inline]] PELLUMA_AVX512 inline __m512i Plus(__m512i a, __m512i b) { return _mm512_add_epi32(a, b); }
+[[gnu::always_inline]] PELLUMA_AVX512 inline __m512i Minus(__m512i a, __m512i b) { return _mm512_sub_epi32(a, b); }
 
 // JoinLanes: the span [spanFrom, spanTo] of the lines in `take` joined into the pending spans.
 template <bool Touching>
-PELLUMA_AVX512 [[gnu::always_inline]] inline __mmask16 JoinSixteen(__m512i& from, __m512i& to, __mmask16 take,
+[[gnu::always_inline]] PELLUMA_AVX512 inline __mmask16 JoinSixteen(__m512i& from, __m512i& to, __mmask16 take,
                                                                    __m512i spanFrom, __m512i spanTo, __mmask16& met) {
   const __mmask16 span = _mm512_mask_cmple_epi32_mask(take, spanFrom, spanTo);
   const __mmask16 empty = _mm512_cmpgt_epi32_mask(from, to);
@@ -377,7 +373,7 @@ PELLUMA_AVX512 [[gnu::always_inline]] inline __mmask16 JoinSixteen(__m512i& from
 // JoinLines for lines k .. k + 15, of which those in `fresh` are joined; met and pixels count
 // the touching joins lane by lane.
 template <int Far, bool Forward, bool Touching>
-PELLUMA_AVX512 [[gnu::always_inline]] inline __mmask16 JoinSixteenLines(const CapDabs& d, int k, const CapLine& l,
+[[gnu::always_inline]] PELLUMA_AVX512 inline __mmask16 JoinSixteenLines(const CapDabs& d, int k, const CapLine& l,
                                                                         PendingSpan* rows, CapSpans& spans,
                                                                         __mmask16 fresh, __m512i& met,
                                                                         __m512i& pixels) {
