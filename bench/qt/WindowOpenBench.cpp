@@ -3,7 +3,8 @@
 // the longest gap between ticks of a 10 ms timer from the Open on, through the file's reading
 // and the replay (how responsive the window stays), how long the Open's call itself holds the
 // GUI thread, how much memory the process holds at its peak from the Open on and once the
-// canvas is shown, and how long a close in the middle of the replay takes.
+// canvas is shown, how long a close in the middle of the replay takes, and what the window
+// still holds after New.
 // Run: window_open_bench [--picture PATH] [--threads N] (QT_QPA_PLATFORM=xcb under a display shows the window
 // itself).
 #include <benchmark/benchmark.h>
@@ -23,6 +24,7 @@
 #include "app/ScribbleWindow.h"
 #include "document/PictureFile.h"
 #include "document/PointRecorder.h"
+#include "framework/Messages.h"
 #include "painting/TiledReplay.h"
 #include "palette/StripLayout.h"
 #include "qt/QtHost.h"
@@ -162,6 +164,31 @@ void BM_WindowCloseDuringOpen(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowCloseDuringOpen)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// New after the picture is shown: the memory the window still holds once the picture is gone,
+// against what it held before the Open.
+void BM_WindowNewAfterOpen(benchmark::State& state) {
+  RandomWalkFile();
+  double before = 0, shown = 0, afterNew = 0;
+  for (auto _ : state) {
+    OpeningWindow opening;
+    before = StatusMegabytes("VmRSS");
+    opening.Open();
+    opening.SpinUntilShown();
+    shown = StatusMegabytes("VmRSS");
+    QElapsedTimer clock;
+    clock.start();
+    if (!opening.host.Deliver(CommandMessage(CM_FILENEW))) state.SkipWithError("New was not taken");
+    state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    // The repaint of the empty canvas, and whatever the window does after it.
+    while (clock.elapsed() < 300) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    afterNew = StatusMegabytes("VmRSS");
+  }
+  state.counters["before_MB"] = before;
+  state.counters["shown_MB"] = shown;
+  state.counters["after_new_MB"] = afterNew;
+}
+BENCHMARK(BM_WindowNewAfterOpen)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pelluma

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/FreedMemory.h"
 #include "palette/StripLayout.h"
 
 namespace pelluma {
@@ -69,6 +70,7 @@ void DocumentSession::Replace(std::unique_ptr<PictureDocument> picture, const Pi
   Recorder.ClearBuffer();
   PictureFullReported = false;
   RestartJournal(palette);
+  ReturnFreedMemory();
 }
 
 void DocumentSession::Saved(const JournalPalette& palette) {
@@ -90,6 +92,7 @@ void DocumentSession::TakeRecovered(RecoveredPicture&& recovered, PointRecorder 
   Modified = true;
   PictureFullReported = false;
   ShowBufferOnRepaint = true;
+  ReturnFreedMemory();
 }
 
 void DocumentSession::RecordStep(const JournalPalette& palette) {
