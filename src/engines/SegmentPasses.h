@@ -280,35 +280,44 @@ class SegmentPasses {
     if (count <= 0) return;
     const int crossLo = crossLo_, crossHi = crossHi_;
     const MainAxis axis = Axis();
-    // The kind of run is chosen once per pass, so that each loop is plain; run(t, e1, e2) gets
-    // the edge lines on line t.
-    const auto each = [&](auto run) __attribute__((always_inline)) {
-      EdgeWalk e1 = g.WalkE1(start, step), e2 = g.WalkE2(start, step);
-      for (int n = count, t = start; n > 0; --n, t += step, e1.Next(), e2.Next()) run(t, e1, e2);
+    // The kind of run is chosen once per pass, so that each loop is plain; run(t, edge) gets the
+    // edge line `edge` walks on line t, run(t, e1, e2) both.
+    const auto each = [&](auto run, auto... edges) __attribute__((always_inline)) {
+      for (int n = count, t = start; n > 0; --n, t += step, (edges.Next(), ...)) run(t, edges...);
     };
     switch (kind) {
       // The end at the dab is read first: a run that ends before the visible cross lines, or
       // starts after them, costs no edge.
       case LongRun::E1FromPrev:
-        return each([&](int t, const EdgeWalk& e1, const EdgeWalk&) __attribute__((always_inline)) {
-          if (const int to = g.c1 - Prev(pe, t) - 1; to >= crossLo) MainRun(axis, t, e1.Cross(), to);
-        });
+        return each(
+            [&](int t, const EdgeWalk& e1) __attribute__((always_inline)) {
+              if (const int to = g.c1 - Prev(pe, t) - 1; to >= crossLo) MainRun(axis, t, e1.Cross(), to);
+            },
+            g.WalkE1(start, step));
       case LongRun::E2FromPrev:
-        return each([&](int t, const EdgeWalk&, const EdgeWalk& e2) __attribute__((always_inline)) {
-          if (const int from = g.c1 + Prev(pe, t) + 1 + Far; from <= crossHi) MainRun(axis, t, from, e2.Cross());
-        });
+        return each(
+            [&](int t, const EdgeWalk& e2) __attribute__((always_inline)) {
+              if (const int from = g.c1 + Prev(pe, t) + 1 + Far; from <= crossHi) MainRun(axis, t, from, e2.Cross());
+            },
+            g.WalkE2(start, step));
       case LongRun::E1FromCurrent:
-        return each([&](int t, const EdgeWalk& e1, const EdgeWalk&) __attribute__((always_inline)) {
-          if (const int to = g.c - Current(Lookup::Own, t) - 1; to >= crossLo) MainRun(axis, t, e1.Cross(), to);
-        });
+        return each(
+            [&](int t, const EdgeWalk& e1) __attribute__((always_inline)) {
+              if (const int to = g.c - Current(Lookup::Own, t) - 1; to >= crossLo) MainRun(axis, t, e1.Cross(), to);
+            },
+            g.WalkE1(start, step));
       case LongRun::E2FromCurrent:
-        return each([&](int t, const EdgeWalk&, const EdgeWalk& e2) __attribute__((always_inline)) {
-          if (const int from = g.c + Current(Lookup::Own, t) + 1 + Far; from <= crossHi)
-            MainRun(axis, t, from, e2.Cross());
-        });
+        return each(
+            [&](int t, const EdgeWalk& e2) __attribute__((always_inline)) {
+              if (const int from = g.c + Current(Lookup::Own, t) + 1 + Far; from <= crossHi)
+                MainRun(axis, t, from, e2.Cross());
+            },
+            g.WalkE2(start, step));
       case LongRun::Band:
-        return each([&](int t, const EdgeWalk& e1, const EdgeWalk& e2)
-                        __attribute__((always_inline)) { MainRun(axis, t, e1.Cross(), e2.Cross()); });
+        return each(
+            [&](int t, const EdgeWalk& e1, const EdgeWalk& e2)
+                __attribute__((always_inline)) { MainRun(axis, t, e1.Cross(), e2.Cross()); },
+            g.WalkE1(start, step), g.WalkE2(start, step));
     }
   }
 

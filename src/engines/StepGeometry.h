@@ -85,10 +85,18 @@ class EdgeWalk {
   }
 
  private:
-  // n = floor x divisor + remainder, 0 <= remainder < divisor.
+  // n = floor x divisor + remainder, 0 <= remainder < divisor. A line's move lies within one
+  // divisor of 0 (the main axis is the longer one), as do the first lines of most passes: no
+  // division for those.
   void Floor(std::int64_t n, std::int64_t& floor, std::int64_t& remainder) const {
-    floor = n / divisor_, remainder = n % divisor_;
-    if (remainder < 0) remainder += divisor_, --floor;
+    if (n >= 0 && n < divisor_) {
+      floor = 0, remainder = n;
+    } else if (n < 0 && n >= -divisor_) {
+      floor = -1, remainder = n + divisor_;
+    } else {
+      floor = n / divisor_, remainder = n % divisor_;
+      if (remainder < 0) remainder += divisor_, --floor;
+    }
   }
 
   int cross_;
