@@ -208,11 +208,12 @@ class FamilyRuns : PixelRuns {
   FamilyRuns& operator=(const FamilyRuns&) = delete;
 
   void BeginPass(Pass pass, int r) { alongRows_ = AlongRows(pass, r); }
-  void Column(int x, int yFrom, int yTo) {
+  // Inlined into the passes, as the merging runs' are.
+  [[gnu::always_inline]] void Column(int x, int yFrom, int yTo) {
     if (alongRows_) return ColumnAlongRows(columns_, x, yFrom, yTo, paint_);
     ColumnRun(x, yFrom, yTo, paint_);
   }
-  void Row(int xFrom, int xTo, int y) { RowRun(xFrom, xTo, y, paint_); }
+  [[gnu::always_inline]] void Row(int xFrom, int xTo, int y) { RowRun(xFrom, xTo, y, paint_); }
   void CapRows(int top, int kFirst, int kLast, const CapSpans& spans) { CapRowRuns(top, kFirst, kLast, spans, paint_); }
   void Flush() {
     CloseColumns(columns_, paint_);
