@@ -6,6 +6,10 @@
 
 #include "surface/VectorLevel.h"
 
+#if PELLUMA_HAVE_AVX2_BUILD
+#include <immintrin.h>
+#endif
+
 namespace pelluma {
 namespace {
 
@@ -53,14 +57,19 @@ constexpr bool HaveAvx2Build = PELLUMA_HAVE_AVX2_BUILD;
 }
 
 // The span [spanFrom, spanTo] of a line that takes it (`take`, 1 or 0) joined into the pending
-// span [from, to]; 1 where it neither starts nor joins it, and is left.
-[[gnu::always_inline]] inline int JoinSpan(int& from, int& to, int take, int spanFrom, int spanTo) {
+// span [from, to] where it overlaps or touches it, or (Touching) only where it touches it
+// without overlapping; 1 where it neither starts nor joins it, and is left. `met`: 1 where it met
+// a pending span.
+template <bool Touching = false>
+[[gnu::always_inline]] inline int JoinSpan(int& from, int& to, int take, int spanFrom, int spanTo, int& met) {
   const int span = take & (spanFrom <= spanTo), empty = from > to;
-  const int joins = (spanFrom <= to + 1) & (spanTo >= from - 1);
+  const int joins =
+      Touching ? (spanFrom == to + 1) | (spanTo == from - 1) : (spanFrom <= to + 1) & (spanTo >= from - 1);
   const int update = span & (empty | joins);
   const int newFrom = empty ? spanFrom : std::min(from, spanFrom), newTo = empty ? spanTo : std::max(to, spanTo);
   from = update ? newFrom : from;
   to = update ? newTo : to;
+  met = span & (empty ^ 1);
   return span & (update ^ 1);
 }
 
@@ -102,11 +111,17 @@ template <class V>
   __builtin_memcpy(&v, p, sizeof v);
   return v;
 }
-template <class V>
-[[gnu::always_inline]] inline V JoinLanes(V& from, V& to, V take, V spanFrom, V spanTo) {
+template <bool Touching, class V>
+[[gnu::always_inline]] inline V JoinLanes(V& from, V& to, V take, V spanFrom, V spanTo, V& met) {
   const V span = take & (spanFrom <= spanTo), empty = from > to;
-  const V joins = (spanFrom <= to + 1) & (spanTo >= from - 1);
+  V joins;
+  if constexpr (Touching) {
+    joins = (spanFrom == to + 1) | (spanTo == from - 1);
+  } else {
+    joins = (spanFrom <= to + 1) & (spanTo >= from - 1);
+  }
   const V update = span & (empty | joins);
+  met = span & ~empty;
   const V newFrom = Select<V>(empty, spanFrom, Min<V>(from, spanFrom));
   const V newTo = Select<V>(empty, spanTo, Max<V>(to, spanTo));
   from = Select<V>(update, newFrom, from);
@@ -154,9 +169,18 @@ template <class V>
   __builtin_memcpy(p, &v, sizeof v);
 }
 
-template <int N, int Far, bool Forward>
+// What the joins of touching spans count, lane by lane: the spans that met a pending span and
+// joined it, and their pixels.
+template <class V>
+struct LaneTally {
+  V met{}, pixels{};
+};
+
+// Touching: a span joins only where it touches the pending span without overlapping it, and
+// a line left has its pending span as before the line; the unmarked lines' joins are counted.
+template <int N, int Far, bool Forward, bool Touching = false>
 [[gnu::always_inline]] inline Lanes<N> JoinLines(const CapDabs& d, int k, const CapLine& l, PendingSpan* rows,
-                                                 CapSpans& spans) {
+                                                 CapSpans& spans, LaneTally<Lanes<N>>* tally = nullptr) {
   using V = Lanes<N>;
   const V e = Load<V>(d.own + k), e1 = Load<V>(d.dab1 + k), e2 = Load<V>(d.dab2 + k), e3 = Load<V>(d.dab3 + k),
           t3 = Load<V>(d.dab3Trailing + k);
@@ -188,61 +212,85 @@ template <int N, int Far, bool Forward>
   Store(&spans.flags[i], (visible & CapLineSpans::Visible) | (trailing & CapLineSpans::Trailing));
   V from, to;
   LoadPending<N>(rows, from, to);
-  V leftLines = JoinLanes<V>(from, to, visible, leadFrom, leadTo);
+  [[maybe_unused]] const V before = from, beforeTo = to;
+  V leadMet, trailMet{};
+  V leftLines = JoinLanes<Touching, V>(from, to, visible, leadFrom, leadTo, leadMet);
   // Most groups have no trailing span at all.
   const V trail = visible & trailing & ~leftLines;
-  if (AnyLane(trail)) leftLines |= JoinLanes<V>(from, to, trail, trailFrom, trailTo);
+  if (AnyLane(trail)) leftLines |= JoinLanes<Touching, V>(from, to, trail, trailFrom, trailTo, trailMet);
+  if constexpr (Touching) {
+    from = Select<V>(leftLines, before, from), to = Select<V>(leftLines, beforeTo, to);
+    const V kept = ~leftLines;
+    tally->met += (leadMet & kept & 1) + (trailMet & kept & 1);
+    tally->pixels += (leadMet & kept & (leadTo - leadFrom + 1)) + (trailMet & kept & (trailTo - trailFrom + 1));
+  }
   StorePending<N>(rows, from, to);
   return leftLines;
 }
 
-template <int N, int Far, bool Forward>
+template <int N, int Far, bool Forward, bool Touching>
 [[gnu::always_inline]] inline bool JoinAllCapLines(const CapDabs& dabs, int kFirst, int kLast, const CapLine l,
-                                                   PendingSpan* rows, int* marks, CapSpans& spans) {
+                                                   PendingSpan* rows, int* marks, CapSpans& spans, JoinTally* tally) {
   // The leading span as JoinPlainCapRows takes it, and then the trailing one where the leading
   // one needed nothing more: a line is left only where a span neither starts its row's pending
-  // span nor joins it. Joining again what joined is no change, so the caller may take such a
-  // line from its first span on.
-  // A line joined twice is as it was after the first time (what joined lies within its
-  // pending span, and what was left meets the same span again), so the last lines are done as
-  // one more group that ends at kLast.
+  // span nor joins it. Joining again what joined is no change where overlaps join, so the
+  // caller may take such a line from its first span on; where only touching spans join, a
+  // line left has its pending span as before it.
+  // Where overlaps join, a line joined twice is as it was after the first time (what joined
+  // lies within its pending span, and what was left meets the same span again), so the last
+  // lines are done as one more group that ends at kLast; else one by one.
   static_assert(sizeof(PendingSpan) == 2 * sizeof(int));
   Lanes<N> any{};
+  LaneTally<Lanes<N>> counted;
   const auto group = [&](int k) __attribute__((always_inline)) {
-    const Lanes<N> left = JoinLines<N, Far, Forward>(dabs, k, l, rows + (k - kFirst), spans) & 1;
+    const Lanes<N> left = JoinLines<N, Far, Forward, Touching>(dabs, k, l, rows + (k - kFirst), spans, &counted) & 1;
     __builtin_memcpy(marks + k, &left, sizeof left);
     any |= left;
   };
   int k = kFirst;
   for (; k + N - 1 <= kLast; k += N) group(k);
-  if (k <= kLast && kLast - kFirst + 1 >= N) group(kLast - N + 1), k = kLast + 1;
+  if (!Touching && k <= kLast && kLast - kFirst + 1 >= N) group(kLast - N + 1), k = kLast + 1;
   int lanes[N], anyLeft = 0;
   __builtin_memcpy(lanes, &any, sizeof any);
   for (const int lane : lanes) anyLeft |= lane;
+  if constexpr (Touching) {
+    int met[N], pixels[N];
+    __builtin_memcpy(met, &counted.met, sizeof met), __builtin_memcpy(pixels, &counted.pixels, sizeof pixels);
+    for (int i = 0; i < N; ++i) tally->met += met[i], tally->pixels += pixels[i];
+  }
   for (; k <= kLast; ++k) {
     const CapLineSpans s = SpansOfLine<Far, Forward>(dabs, k, l);
     const std::size_t i = std::size_t(k);
     spans.leadFrom[i] = s.leadFrom, spans.leadTo[i] = s.leadTo;
     spans.trailFrom[i] = s.trailFrom, spans.trailTo[i] = s.trailTo, spans.flags[i] = s.flags;
     PendingSpan& p = rows[k - kFirst];
+    const PendingSpan before = p;
     const int visible = s.flags & CapLineSpans::Visible, trailing = s.flags >> 1 & 1;
-    const int lead = JoinSpan(p.from, p.to, visible, s.leadFrom, s.leadTo);
-    const int left = lead | JoinSpan(p.from, p.to, visible & trailing & (lead ^ 1), s.trailFrom, s.trailTo);
+    int leadMet, trailMet = 0;
+    const int lead = JoinSpan<Touching>(p.from, p.to, visible, s.leadFrom, s.leadTo, leadMet);
+    const int left =
+        lead | JoinSpan<Touching>(p.from, p.to, visible & trailing & (lead ^ 1), s.trailFrom, s.trailTo, trailMet);
+    if (Touching && left) p = before;
+    if (Touching && !left) {
+      tally->met += leadMet + trailMet;
+      tally->pixels += leadMet * (s.leadTo - s.leadFrom + 1) + trailMet * (s.trailTo - s.trailFrom + 1);
+    }
     marks[k] = left;
     anyLeft |= left;
   }
   return anyLeft != 0;
 }
 
-template <int N>
+template <int N, bool Touching = false>
 [[gnu::always_inline]] inline bool JoinCapLinesOf(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast,
                                                   const CapLine& l, PendingSpan* rows, CapLineMarks& rest,
-                                                  CapSpans& spans) {
+                                                  CapSpans& spans, JoinTally* tally = nullptr) {
   int* const marks = rest.data();
-  if (far == 0 && forward) return JoinAllCapLines<N, 0, true>(dabs, kFirst, kLast, l, rows, marks, spans);
-  if (far == 0) return JoinAllCapLines<N, 0, false>(dabs, kFirst, kLast, l, rows, marks, spans);
-  if (forward) return JoinAllCapLines<N, 1, true>(dabs, kFirst, kLast, l, rows, marks, spans);
-  return JoinAllCapLines<N, 1, false>(dabs, kFirst, kLast, l, rows, marks, spans);
+  if (far == 0 && forward)
+    return JoinAllCapLines<N, 0, true, Touching>(dabs, kFirst, kLast, l, rows, marks, spans, tally);
+  if (far == 0) return JoinAllCapLines<N, 0, false, Touching>(dabs, kFirst, kLast, l, rows, marks, spans, tally);
+  if (forward) return JoinAllCapLines<N, 1, true, Touching>(dabs, kFirst, kLast, l, rows, marks, spans, tally);
+  return JoinAllCapLines<N, 1, false, Touching>(dabs, kFirst, kLast, l, rows, marks, spans, tally);
 }
 
 [[gnu::always_inline]] inline bool JoinPlainLines(PendingSpan* rows, const CapSpans& spans, int kFirst, int kLast,
@@ -277,14 +325,148 @@ PELLUMA_AVX2 bool JoinAvx2(PendingSpan* rows, const CapSpans& spans, int kFirst,
   return JoinPlainLines(rows, spans, kFirst, kLast, rest);
 }
 
+template <bool Touching>
 bool JoinCapLinesBaseline(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
-                          PendingSpan* rows, CapLineMarks& rest, CapSpans& spans) {
-  return JoinCapLinesOf<4>(far, forward, dabs, kFirst, kLast, l, rows, rest, spans);
+                          PendingSpan* rows, CapLineMarks& rest, CapSpans& spans, JoinTally* tally) {
+  return JoinCapLinesOf<4, Touching>(far, forward, dabs, kFirst, kLast, l, rows, rest, spans, tally);
 }
+template <bool Touching>
 PELLUMA_AVX2 bool JoinCapLinesAvx2(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
-                                   PendingSpan* rows, CapLineMarks& rest, CapSpans& spans) {
-  return JoinCapLinesOf<8>(far, forward, dabs, kFirst, kLast, l, rows, rest, spans);
+                                   PendingSpan* rows, CapLineMarks& rest, CapSpans& spans, JoinTally* tally) {
+  return JoinCapLinesOf<8, Touching>(far, forward, dabs, kFirst, kLast, l, rows, rest, spans, tally);
 }
+
+#if PELLUMA_HAVE_AVX2_BUILD
+// GCC 12 takes the undefined lanes its headers start the whole-vector minimum and maximum from
+// for uninitialised values.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+// Sixteen lines to a vector with AVX-512, written with its own instructions: the compiler
+// splits the generic vectors' comparisons of this width into single lanes wherever their truth
+// values are combined. The rules are JoinLines's, with mask registers for the truth values.
+[[gnu::always_inline]] PELLUMA_AVX512 inline __m512i Sixteen(int v) { return _mm512_set1_epi32(v); }
+// The sum and difference of sixteen lanes each (__m512i's own + and - work on eight).
+[[gnu::always_inline]] PELLUMA_AVX512 inline __m512i Plus(__m512i a, __m512i b) { return _mm512_add_epi32(a, b); }
+[[gnu::always_inline]] PELLUMA_AVX512 inline __m512i Minus(__m512i a, __m512i b) { return _mm512_sub_epi32(a, b); }
+
+// JoinLanes: the span [spanFrom, spanTo] of the lines in `take` joined into the pending spans.
+template <bool Touching>
+[[gnu::always_inline]] PELLUMA_AVX512 inline __mmask16 JoinSixteen(__m512i& from, __m512i& to, __mmask16 take,
+                                                                   __m512i spanFrom, __m512i spanTo, __mmask16& met) {
+  const __mmask16 span = _mm512_mask_cmple_epi32_mask(take, spanFrom, spanTo);
+  const __mmask16 empty = _mm512_cmpgt_epi32_mask(from, to);
+  const __m512i after = Plus(to, Sixteen(1)), ahead = Minus(from, Sixteen(1));
+  const __mmask16 joins =
+      Touching ? __mmask16(_mm512_cmpeq_epi32_mask(spanFrom, after) | _mm512_cmpeq_epi32_mask(spanTo, ahead))
+               : _mm512_mask_cmpge_epi32_mask(_mm512_cmple_epi32_mask(spanFrom, after), spanTo, ahead);
+  const __mmask16 update = span & (empty | joins);
+  met = span & __mmask16(~empty);
+  const __m512i newFrom = _mm512_mask_blend_epi32(empty, _mm512_min_epi32(from, spanFrom), spanFrom);
+  const __m512i newTo = _mm512_mask_blend_epi32(empty, _mm512_max_epi32(to, spanTo), spanTo);
+  from = _mm512_mask_blend_epi32(update, from, newFrom);
+  to = _mm512_mask_blend_epi32(update, to, newTo);
+  return span & __mmask16(~update);
+}
+
+// JoinLines for lines k .. k + 15, of which those in `fresh` are joined; met and pixels count
+// the touching joins lane by lane.
+template <int Far, bool Forward, bool Touching>
+[[gnu::always_inline]] PELLUMA_AVX512 inline __mmask16 JoinSixteenLines(const CapDabs& d, int k, const CapLine& l,
+                                                                        PendingSpan* rows, CapSpans& spans,
+                                                                        __mmask16 fresh, __m512i& met,
+                                                                        __m512i& pixels) {
+  const auto load = [k](const int* lines) PELLUMA_AVX512 { return _mm512_loadu_si512(lines + k); };
+  const __m512i e = load(d.own), e1 = load(d.dab1), e2 = load(d.dab2), e3 = load(d.dab3), t3 = load(d.dab3Trailing);
+  const __m512i m = Sixteen(l.m), m1 = Sixteen(l.m1), m2 = Sixteen(l.m2), m3 = Sixteen(l.m3);
+  const __m512i near = Sixteen(1 + Far), one = Sixteen(1);
+  const __m512i left = Minus(m, e), right = Plus(Plus(m, Sixteen(Far)), e);
+  const __mmask16 visible =
+      _mm512_mask_cmple_epi32_mask(_mm512_cmpge_epi32_mask(right, Sixteen(l.mainLo)), left, Sixteen(l.mainHi));
+  const __mmask16 in1 = _mm512_cmpneq_epi32_mask(e1, Sixteen(FarOutside));
+  const __m512i past1 = Plus(Plus(m1, e1), near), before1 = Minus(Minus(m1, e1), one);
+  const __m512i past2 = Plus(Plus(m2, e2), near), before2 = Minus(Minus(m2, e2), one);
+  __m512i leadFrom, leadTo, trailFrom, trailTo;
+  __mmask16 trailing;
+  if constexpr (Forward) {
+    const __m512i past3 = Plus(Plus(m3, e3), near), trailBefore3 = Minus(Minus(m3, t3), one);
+    leadFrom = _mm512_max_epi32(_mm512_max_epi32(left, past1), _mm512_max_epi32(past2, past3)), leadTo = right;
+    trailFrom = left, trailTo = _mm512_min_epi32(before1, _mm512_min_epi32(before2, trailBefore3));
+    trailing = _mm512_mask_cmple_epi32_mask(in1, left, before1);
+  } else {
+    const __m512i before3 = Minus(Minus(m3, e3), one), trailPast3 = Plus(Plus(m3, t3), near);
+    leadFrom = left, leadTo = _mm512_min_epi32(_mm512_min_epi32(right, before1), _mm512_min_epi32(before2, before3));
+    trailFrom = _mm512_max_epi32(past1, _mm512_max_epi32(past2, trailPast3)), trailTo = right;
+    trailing = _mm512_mask_cmpge_epi32_mask(in1, right, past1);
+  }
+  const std::size_t i = std::size_t(k);
+  _mm512_storeu_si512(&spans.leadFrom[i], leadFrom), _mm512_storeu_si512(&spans.leadTo[i], leadTo);
+  _mm512_storeu_si512(&spans.trailFrom[i], trailFrom), _mm512_storeu_si512(&spans.trailTo[i], trailTo);
+  _mm512_storeu_si512(&spans.flags[i], _mm512_maskz_mov_epi32(visible, Sixteen(CapLineSpans::Visible)) |
+                                           _mm512_maskz_mov_epi32(trailing, Sixteen(CapLineSpans::Trailing)));
+  // The pending spans of the sixteen rows, as (from, to) pairs, taken apart and put back.
+  const __m512i low = _mm512_loadu_si512(&rows[0].from), high = _mm512_loadu_si512(&rows[8].from);
+  const __m512i evens = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  __m512i from = _mm512_permutex2var_epi32(low, evens, high),
+          to = _mm512_permutex2var_epi32(low, Plus(evens, one), high);
+  const __m512i before = from, beforeTo = to;
+  const __mmask16 joined = visible & fresh;
+  __mmask16 leadMet, trailMet = 0;
+  __mmask16 leftLines = JoinSixteen<Touching>(from, to, joined, leadFrom, leadTo, leadMet);
+  // Most groups have no trailing span at all.
+  if (const __mmask16 trail = joined & trailing & __mmask16(~leftLines))
+    leftLines |= JoinSixteen<Touching>(from, to, trail, trailFrom, trailTo, trailMet);
+  if constexpr (Touching) {
+    from = _mm512_mask_blend_epi32(leftLines, from, before), to = _mm512_mask_blend_epi32(leftLines, to, beforeTo);
+    const __mmask16 kept = __mmask16(~leftLines);
+    const auto count = [&](__mmask16 lanes, __m512i spanFrom, __m512i spanTo) PELLUMA_AVX512 {
+      met = _mm512_mask_add_epi32(met, lanes, met, one);
+      pixels = _mm512_mask_add_epi32(pixels, lanes, pixels, Plus(Minus(spanTo, spanFrom), one));
+    };
+    count(leadMet & kept, leadFrom, leadTo), count(trailMet & kept, trailFrom, trailTo);
+  }
+  const __m512i pairs = _mm512_setr_epi32(0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+  _mm512_storeu_si512(&rows[0].from, _mm512_permutex2var_epi32(from, pairs, to));
+  _mm512_storeu_si512(&rows[8].from, _mm512_permutex2var_epi32(from, Plus(pairs, Sixteen(8)), to));
+  return leftLines;
+}
+
+// JoinAllCapLines with sixteen lines to a vector. The last group ends at kLast; where only
+// touching spans join, it joins only the lines no group before it did.
+template <int Far, bool Forward, bool Touching>
+PELLUMA_AVX512 bool JoinAllCapLinesAvx512(const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
+                                          PendingSpan* rows, int* marks, CapSpans& spans, JoinTally* tally) {
+  __mmask16 any = 0;
+  __m512i met = Sixteen(0), pixels = Sixteen(0);
+  const auto group = [&](int k, __mmask16 fresh) PELLUMA_AVX512 __attribute__((always_inline)) {
+    const __mmask16 left =
+        JoinSixteenLines<Far, Forward, Touching>(dabs, k, l, rows + (k - kFirst), spans, fresh, met, pixels);
+    _mm512_mask_storeu_epi32(marks + k, fresh, _mm512_maskz_mov_epi32(left, Sixteen(1)));
+    any |= left;
+  };
+  int k = kFirst;
+  for (; k + 15 <= kLast; k += 16) group(k, 0xFFFF);
+  if (k <= kLast) group(kLast - 15, Touching ? __mmask16(0xFFFFu << (k - (kLast - 15))) : __mmask16(0xFFFF));
+  if constexpr (Touching) {
+    int lanes[16], lanePixels[16];
+    _mm512_storeu_si512(lanes, met), _mm512_storeu_si512(lanePixels, pixels);
+    for (int i = 0; i < 16; ++i) tally->met += lanes[i], tally->pixels += lanePixels[i];
+  }
+  return any != 0;
+}
+
+template <bool Touching>
+PELLUMA_AVX512 bool JoinCapLinesAvx512(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast,
+                                       const CapLine& l, PendingSpan* rows, int* marks, CapSpans& spans,
+                                       JoinTally* tally) {
+  if (far == 0 && forward)
+    return JoinAllCapLinesAvx512<0, true, Touching>(dabs, kFirst, kLast, l, rows, marks, spans, tally);
+  if (far == 0) return JoinAllCapLinesAvx512<0, false, Touching>(dabs, kFirst, kLast, l, rows, marks, spans, tally);
+  if (forward) return JoinAllCapLinesAvx512<1, true, Touching>(dabs, kFirst, kLast, l, rows, marks, spans, tally);
+  return JoinAllCapLinesAvx512<1, false, Touching>(dabs, kFirst, kLast, l, rows, marks, spans, tally);
+}
+#endif
 
 bool UseAvx2() { return HaveAvx2Build && VectorsReach(VectorLevel::Avx2); }
 
@@ -296,10 +478,31 @@ void WorkOutCapSpans(int far, bool forward, const int* own, const int* dab1, con
   CapSpansBaseline(far, forward, own, dab1, dab2, dab3, dab3Trailing, kFirst, kLast, l, spans);
 }
 
+namespace {
+
+// Lines kFirst .. kLast by either rule (JoinCapLines or JoinTouchingCapLines), at the level the
+// program chose: sixteen lines to a vector where there are that many, else eight, else four.
+template <bool Touching>
+bool JoinCapLinesBy(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
+                    PendingSpan* rows, CapLineMarks& rest, CapSpans& spans, JoinTally* tally) {
+#if PELLUMA_HAVE_AVX2_BUILD
+  if (kLast - kFirst >= 15 && VectorsReach(VectorLevel::Avx512))
+    return JoinCapLinesAvx512<Touching>(far, forward, dabs, kFirst, kLast, l, rows, rest.data(), spans, tally);
+#endif
+  if (UseAvx2()) return JoinCapLinesAvx2<Touching>(far, forward, dabs, kFirst, kLast, l, rows, rest, spans, tally);
+  return JoinCapLinesBaseline<Touching>(far, forward, dabs, kFirst, kLast, l, rows, rest, spans, tally);
+}
+
+}  // namespace
+
 bool JoinCapLines(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
                   PendingSpan* rows, CapLineMarks& rest, CapSpans& spans) {
-  if (UseAvx2()) return JoinCapLinesAvx2(far, forward, dabs, kFirst, kLast, l, rows, rest, spans);
-  return JoinCapLinesBaseline(far, forward, dabs, kFirst, kLast, l, rows, rest, spans);
+  return JoinCapLinesBy<false>(far, forward, dabs, kFirst, kLast, l, rows, rest, spans, nullptr);
+}
+
+bool JoinTouchingCapLines(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
+                          PendingSpan* rows, CapLineMarks& rest, CapSpans& spans, JoinTally& tally) {
+  return JoinCapLinesBy<true>(far, forward, dabs, kFirst, kLast, l, rows, rest, spans, &tally);
 }
 
 CapLineSpans CapSpansOfLine(int far, bool forward, const CapDabs& d, int k, const CapLine& l) {

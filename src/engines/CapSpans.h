@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 
 #include "engines/DiscRow.h"
 
@@ -114,6 +115,20 @@ bool JoinPlainCapRows(PendingSpan* rows, const CapSpans& spans, int kFirst, int 
 // first, which leaves what joined as it is. The result says whether any line is marked.
 bool JoinCapLines(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
                   PendingSpan* rows, CapLineMarks& rest, CapSpans& spans);
+
+// What JoinTouchingCapLines's joins met: the spans that met a pending span and joined it, and
+// their pixels.
+struct JoinTally {
+  int met = 0;
+  std::int64_t pixels = 0;
+};
+
+// The same where a span joins its row's pending span only by touching it without overlapping
+// it (a paint applied twice to a pixel gives another pixel): a marked line's pending span is as
+// it was before the line, and the caller joins all its spans. The joins of the other lines are
+// added to `tally`.
+bool JoinTouchingCapLines(int far, bool forward, const CapDabs& dabs, int kFirst, int kLast, const CapLine& l,
+                          PendingSpan* rows, CapLineMarks& rest, CapSpans& spans, JoinTally& tally);
 
 // Lines kFirst .. kLast of the current dab, whose extents are in `own` (the odd dab for far 0,
 // the even one for far 1), after the earlier dabs' extents dab1 .. dab3 and dab3Trailing

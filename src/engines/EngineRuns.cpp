@@ -36,16 +36,8 @@ MergingRuns<Paint>::~MergingRuns() {
 
 template <class Paint>
 void MergingRuns<Paint>::Flush() {
-  for (int y = rowLo_; y <= rowHi_; ++y) {
-    Pending& s = spans_->rows[std::size_t(y)];
-    FillRow(y, s);
-    s = {};
-  }
-  for (int x = columnLo_; x <= columnHi_; ++x) {
-    Pending& s = spans_->columns[std::size_t(x)];
-    ColumnAlongRows(columns_, x, s.from, s.to, paint_);
-    s = {};
-  }
+  PendingRowRuns(spans_->rows.data(), rowLo_, rowHi_, paint_);
+  PendingColumnsAlongRows(columns_, spans_->columns.data(), columnLo_, columnHi_, paint_);
   CloseColumns(columns_, paint_);
   rowLo_ = columnLo_ = INT_MAX, rowHi_ = columnHi_ = INT_MIN;
   PixelRuns::Flush();

@@ -100,6 +100,48 @@ class PixelRuns {
     if (left <= right) Note(left, highest, right, lowest);
   }
 
+  // Rows lo .. hi's pending spans (none where from > to), each painted as RowRun paints it and
+  // left empty; the rows' bounds and the changed rectangle are worked out once for all of them.
+  template <class Op>
+  void PendingRowRuns(PendingSpan* rows, int lo, int hi, Op op) {
+    const Bound top = writeTop_, bottom = rowBottom_, leftmost = firstColumn_, rightmost = lastColumn_;
+    Bound left = INT_MAX, right = INT_MIN, highest = INT_MAX, lowest = INT_MIN;
+    for (int y = lo; y <= hi; ++y) {
+      PendingSpan& s = rows[std::size_t(y)];
+      const Bound from = std::max<Bound>(s.from, leftmost), to = std::min<Bound>(s.to, rightmost);
+      s = {};
+      if (from > to || y < top || y > bottom) continue;
+      PixelArray::Word* row = base_ + std::size_t(y) * stride_;
+      op(row + from, row + to + 1);
+      left = std::min(left, from), right = std::max(right, to), highest = std::min<Bound>(highest, y), lowest = y;
+    }
+    if (left <= right) Note(left, highest, right, lowest);
+  }
+  // Columns lo .. hi's pending spans the same way, painted along rows by `columns` as
+  // ColumnAlongRows paints them, but for spans of fewer than ShortColumn pixels.
+  static constexpr int ShortColumn = 16;
+  template <class Op>
+  void PendingColumnsAlongRows(ColumnsAsRows& columns, PendingSpan* spans, int lo, int hi, Op op) {
+    const Bound top = writeTop_, bottom = columnBottom_, leftmost = firstColumn_, rightmost = lastColumn_;
+    Bound left = INT_MAX, right = INT_MIN, highest = INT_MAX, lowest = INT_MIN;
+    const auto paint = RowPainter(op);
+    for (int x = lo; x <= hi; ++x) {
+      PendingSpan& s = spans[std::size_t(x)];
+      const Bound first = std::max<Bound>(s.from, top), last = std::min<Bound>(s.to, bottom);
+      s = {};
+      if (first > last || x < leftmost || x > rightmost) continue;
+      if (last - first < ShortColumn) {
+        // A few pixels cost less written straight than as pieces of rows.
+        PixelArray::Word* p = base_ + std::size_t(first) * stride_ + std::size_t(x);
+        for (Bound n = last - first + 1; n > 0; --n, p += stride_) op(*p);
+      } else {
+        columns.Column(x, int(first), int(last), paint);
+      }
+      left = std::min<Bound>(left, x), right = x, highest = std::min(highest, first), lowest = std::max(lowest, last);
+    }
+    if (left <= right) Note(left, highest, right, lowest);
+  }
+
   template <class Op>
   void RowRun(int xFrom, int xTo, int y, Op op) {
     const Bound first = std::max<Bound>(xFrom, firstColumn_), last = std::min<Bound>(xTo, lastColumn_);
@@ -166,11 +208,12 @@ class FamilyRuns : PixelRuns {
   FamilyRuns& operator=(const FamilyRuns&) = delete;
 
   void BeginPass(Pass pass, int r) { alongRows_ = AlongRows(pass, r); }
-  void Column(int x, int yFrom, int yTo) {
+  // Inlined into the passes, as the merging runs' are.
+  [[gnu::always_inline]] void Column(int x, int yFrom, int yTo) {
     if (alongRows_) return ColumnAlongRows(columns_, x, yFrom, yTo, paint_);
     ColumnRun(x, yFrom, yTo, paint_);
   }
-  void Row(int xFrom, int xTo, int y) { RowRun(xFrom, xTo, y, paint_); }
+  [[gnu::always_inline]] void Row(int xFrom, int xTo, int y) { RowRun(xFrom, xTo, y, paint_); }
   void CapRows(int top, int kFirst, int kLast, const CapSpans& spans) { CapRowRuns(top, kFirst, kLast, spans, paint_); }
   void Flush() {
     CloseColumns(columns_, paint_);
@@ -266,16 +309,25 @@ class MergingRuns : PixelRuns {
     }
   }
   // The same for the cap pass of a big dab, from the dabs' extents: each line's spans are
-  // worked out and joined at once (JoinCapLines), and only the few lines that need more are
-  // joined again here.
-  void CapLines(int top, int kFirst, int kLast, int far, bool forward, const CapDabs& dabs,
-                const CapLine& l) requires(Paint::RepeatFree) {
+  // worked out and joined at once (JoinCapLines, or JoinTouchingCapLines for a paint that
+  // joins only touching runs), and only the few lines that need more are joined again here.
+  // Only while JoinsCapLines().
+  void CapLines(int top, int kFirst, int kLast, int far, bool forward, const CapDabs& dabs, const CapLine& l) {
     kFirst = std::max(kFirst, rowTop_ - top), kLast = std::min(kLast, rowBottom_ - top);
     if (kFirst > kLast) return;
     Pending* const rows = spans_->rows.data();
     rowLo_ = std::min(rowLo_, top + kFirst), rowHi_ = std::max(rowHi_, top + kLast);
     CapSpans& spans = lineSpans_;
-    if (!JoinCapLines(far, forward, dabs, kFirst, kLast, l, rows + (top + kFirst), lineMarks_, spans)) return;
+    bool anyLeft;
+    if constexpr (Paint::RepeatFree) {
+      anyLeft = JoinCapLines(far, forward, dabs, kFirst, kLast, l, rows + (top + kFirst), lineMarks_, spans);
+    } else {
+      JoinTally tally;
+      anyLeft =
+          JoinTouchingCapLines(far, forward, dabs, kFirst, kLast, l, rows + (top + kFirst), lineMarks_, spans, tally);
+      Weigh(tally.met, tally.pixels);
+    }
+    if (!anyLeft) return;
     ForEachMarkedLine(lineMarks_, kFirst, kLast, [&](int k) {
       const std::size_t i = std::size_t(k);
       Pending& s = rows[std::size_t(top + k)];
@@ -283,6 +335,9 @@ class MergingRuns : PixelRuns {
       if (spans.flags[i] & CapLineSpans::Trailing) JoinRow(s, top + k, spans.trailFrom[i], spans.trailTo[i]);
     });
   }
+  // Whether CapLines may take the cap pass: a paint that joins only touching runs goes straight
+  // to the pixels once it has given up joining.
+  bool JoinsCapLines() const { return Paint::RepeatFree || joining_; }
   // Paints every pending span and marks them dirty.
   void Flush();
   // Whether runs are still joined (see Joins); for the tests.
@@ -303,7 +358,7 @@ class MergingRuns : PixelRuns {
     } else {
       const bool joins = from == s.to + 1 || to == s.from - 1;
       if (joins) s.from = std::min(s.from, from), s.to = std::max(s.to, to);
-      Weigh(joins ? to - from + 1 : 0);
+      Weigh(1, joins ? to - from + 1 : 0);
       return joins;
     }
     return true;
@@ -313,12 +368,16 @@ class MergingRuns : PixelRuns {
   // runs that cannot join their line's pending span set its pixels a step late, and the few
   // that join add only a few pixels), so after the first runs that met a pending span the runs
   // of the rest of the record go straight to the pixels unless those runs joined at least
-  // JoinedPixels pixels each on the average. The pending spans stay until Flush(): the order
-  // of the visits is free.
+  // JoinedPixels pixels each on the average (the cap lines of a big dab are weighed a pass at
+  // a time, so the choice may take in a few more runs). The pending spans stay until Flush():
+  // the order of the visits is free.
   static constexpr int WeighedRuns = 1024, JoinedPixels = 4;
-  void Weigh(int joinedPixels) {
+  // `met` more runs met a pending span, and those that joined it had `joinedPixels` pixels.
+  void Weigh(int met, std::int64_t joinedPixels) {
     joined_ += joinedPixels;
-    if (++met_ == WeighedRuns) joining_ = joined_ >= JoinedPixels * met_;
+    const bool weighed = met_ >= WeighedRuns;
+    met_ += met;
+    if (!weighed && met_ >= WeighedRuns) joining_ = joined_ >= JoinedPixels * met_;
   }
   // Row y's span [from, to] into its pending span s, whose rows are already counted as pending.
   [[gnu::always_inline]] void JoinRow(Pending& s, int y, int from, int to) {

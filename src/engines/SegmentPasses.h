@@ -39,6 +39,11 @@ struct LineRange {
       for (int t = std::max(first, lo); t <= std::min(last, hi); ++t) f(t);
     }
   }
+  // The first line visited, the step to the next (1 or -1) and how many there are (0 or less:
+  // none).
+  int Start() const { return down ? std::min(first, hi) : std::max(first, lo); }
+  int Step() const { return down ? -1 : 1; }
+  int Count() const { return down ? Start() - std::max(last, lo) + 1 : std::min(last, hi) - Start() + 1; }
 };
 
 // How a pass reads a dab on its line: with the engine's own dab shape, or (the even engine only)
@@ -178,7 +183,7 @@ class SegmentPasses {
     // A big dab: first the spans of all lines, several at a time, then their runs in line order
     // (or, by runs that join rows, both at once).
     if constexpr (requires { runs_.CapLines(0, 0, 0, 0, true, CapDabs{}, line); }) {
-      if (g.xMajor) {
+      if (g.xMajor && runs_.JoinsCapLines()) {
         // The same lines with FarOutside for the lines a dab misses.
         const int* const far = Far == 1 ? outline_.PaddedEvenLinesFarOutside() : outline_.PaddedOddLinesFarOutside();
         const auto same = [&](const int* at) { return far + (at - lines); };
@@ -220,43 +225,50 @@ class SegmentPasses {
   void SidePass(Pass pass, Side side, LineRange lines, bool leftwardException = false) {
     Begin(pass);
     const StepGeometry& g = g_;
+    const LineRange visited = lines.Clip(mainLo_, mainHi_);
+    const int start = visited.Start(), step = visited.Step(), count = visited.Count();
+    if (count <= 0) return;
     // What the lines read is copied first (the runs' pixel stores could alias it); the dabs'
     // extents come from the padded copies where every line the pass reads lies within them.
     const int c = g.c, c1 = g.c1, crossLo = crossLo_, crossHi = crossHi_;
+    const MainAxis axis = Axis();
     const int prevLine = g.r - g.m1, currentLine = g.r - g.m;  // the dabs' line of main line t, less t
-    const LineRange visited = lines.Clip(mainLo_, mainHi_);
-    const auto each = [&](auto extent) {
-      visited.ForEach([&](int t) {
+    const auto each = [&](auto e1, auto extent) __attribute__((always_inline)) {
+      EdgeWalk edge = e1 ? g.WalkE1(start, step) : g.WalkE2(start, step);
+      for (int n = count, t = start; n > 0; --n, t += step, edge.Next()) {
         const int p = extent(t + prevLine), q = extent(t + currentLine);
         // The end at the dabs first, as in LongPass: a run that cannot meet the visible cross
         // lines costs no edge.
-        if (side == Side::E1) {
+        if constexpr (decltype(e1)::value) {
           const int a = c1 - p - 1, b = c - q - 1;
           if (a < b) {
-            if (std::abs(a - c1) <= Reach && a >= crossLo) MainRun(t, g.E1(t), a);
+            if (std::abs(a - c1) <= Reach && a >= crossLo) MainRun(axis, t, edge.Cross(), a);
           } else if (std::abs(b - c) <= Reach && b >= crossLo) {
-            MainRun(t, g.E1(t), b);
+            MainRun(axis, t, edge.Cross(), b);
           }
         } else {
           const int a = c1 + p + 1 + Far;
           const int b = leftwardException ? LeftwardCurrentEnd(t) : c + q + 1 + Far;
           if (a > b) {
-            if (std::abs(a - c1) <= Reach && a <= crossHi) MainRun(t, a, g.E2(t));
+            if (std::abs(a - c1) <= Reach && a <= crossHi) MainRun(axis, t, a, edge.Cross());
           } else if (std::abs(b - c) <= Reach && b <= crossHi) {
-            MainRun(t, b, g.E2(t));
+            MainRun(axis, t, b, edge.Cross());
           }
         }
-      });
+      }
     };
-    const int low = visited.down ? std::max(visited.last, visited.lo) : std::max(visited.first, visited.lo);
-    const int high = visited.down ? std::min(visited.first, visited.hi) : std::min(visited.last, visited.hi);
+    const int low = std::min(start, start + step * (count - 1)), high = std::max(start, start + step * (count - 1));
     const int* const padded = Far == 1 ? outline_.PaddedEvenLines() : outline_.PaddedOddLines();
-    if (low > high) return;
-    if (std::int64_t(low) + std::min(prevLine, currentLine) >= -DabOutline::PaddedReach &&
-        std::int64_t(high) + std::max(prevLine, currentLine) <= 2 * g.r + 2 + DabOutline::PaddedReach) {
-      each([padded](int j) { return padded[j]; });
+    const auto fromPadded = [padded](int j) __attribute__((always_inline)) { return padded[j]; };
+    const auto fromOwn = [this](int j) __attribute__((always_inline)) { return Own(j); };
+    const bool inPadded = std::int64_t(low) + std::min(prevLine, currentLine) >= -DabOutline::PaddedReach &&
+                          std::int64_t(high) + std::max(prevLine, currentLine) <= 2 * g.r + 2 + DabOutline::PaddedReach;
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (side == Side::E1) {
+      inPadded ? each(Yes{}, fromPadded) : each(Yes{}, fromOwn);
     } else {
-      each([this](int j) { return Own(j); });
+      inPadded ? each(No{}, fromPadded) : each(No{}, fromOwn);
     }
   }
 
@@ -264,29 +276,48 @@ class SegmentPasses {
     Begin(pass);
     const StepGeometry& g = g_;
     const LineRange reaching = Reaching(lines.Clip(mainLo_, mainHi_), kind);
-    // The kind of run is chosen once per pass, so that each loop is plain.
-    const auto each = [&](auto run) { reaching.ForEach(run); };
+    const int start = reaching.Start(), step = reaching.Step(), count = reaching.Count();
+    if (count <= 0) return;
+    const int crossLo = crossLo_, crossHi = crossHi_;
+    const MainAxis axis = Axis();
+    // The kind of run is chosen once per pass, so that each loop is plain; run(t, edge) gets the
+    // edge line `edge` walks on line t, run(t, e1, e2) both.
+    const auto each = [&](auto run, auto... edges) __attribute__((always_inline)) {
+      for (int n = count, t = start; n > 0; --n, t += step, (edges.Next(), ...)) run(t, edges...);
+    };
     switch (kind) {
       // The end at the dab is read first: a run that ends before the visible cross lines, or
       // starts after them, costs no edge.
       case LongRun::E1FromPrev:
-        return each([&](int t) {
-          if (const int to = g.c1 - Prev(pe, t) - 1; to >= crossLo_) MainRun(t, g.E1(t), to);
-        });
+        return each(
+            [&](int t, const EdgeWalk& e1) __attribute__((always_inline)) {
+              if (const int to = g.c1 - Prev(pe, t) - 1; to >= crossLo) MainRun(axis, t, e1.Cross(), to);
+            },
+            g.WalkE1(start, step));
       case LongRun::E2FromPrev:
-        return each([&](int t) {
-          if (const int from = g.c1 + Prev(pe, t) + 1 + Far; from <= crossHi_) MainRun(t, from, g.E2(t));
-        });
+        return each(
+            [&](int t, const EdgeWalk& e2) __attribute__((always_inline)) {
+              if (const int from = g.c1 + Prev(pe, t) + 1 + Far; from <= crossHi) MainRun(axis, t, from, e2.Cross());
+            },
+            g.WalkE2(start, step));
       case LongRun::E1FromCurrent:
-        return each([&](int t) {
-          if (const int to = g.c - Current(Lookup::Own, t) - 1; to >= crossLo_) MainRun(t, g.E1(t), to);
-        });
+        return each(
+            [&](int t, const EdgeWalk& e1) __attribute__((always_inline)) {
+              if (const int to = g.c - Current(Lookup::Own, t) - 1; to >= crossLo) MainRun(axis, t, e1.Cross(), to);
+            },
+            g.WalkE1(start, step));
       case LongRun::E2FromCurrent:
-        return each([&](int t) {
-          if (const int from = g.c + Current(Lookup::Own, t) + 1 + Far; from <= crossHi_) MainRun(t, from, g.E2(t));
-        });
+        return each(
+            [&](int t, const EdgeWalk& e2) __attribute__((always_inline)) {
+              if (const int from = g.c + Current(Lookup::Own, t) + 1 + Far; from <= crossHi)
+                MainRun(axis, t, from, e2.Cross());
+            },
+            g.WalkE2(start, step));
       case LongRun::Band:
-        return each([&](int t) { MainRun(t, g.E1(t), g.E2(t)); });
+        return each(
+            [&](int t, const EdgeWalk& e1, const EdgeWalk& e2)
+                __attribute__((always_inline)) { MainRun(axis, t, e1.Cross(), e2.Cross()); },
+            g.WalkE1(start, step), g.WalkE2(start, step));
     }
   }
 
@@ -391,11 +422,19 @@ class SegmentPasses {
   // A span on a main-axis line: a column in the x-major cases; in the y-major cases a row,
   // which gets no run at all at or below StripTop.
   // A run wholly before or after the visible cross lines paints nothing and is left out.
-  [[gnu::always_inline]] void MainRun(int t, int from, int to) {
-    if (to < crossLo_ || from > crossHi_) return;
-    if (g_.xMajor) {
+  [[gnu::always_inline]] void MainRun(int t, int from, int to) { MainRun(Axis(), t, from, to); }
+  // What a main-axis run reads of the pass, copied by a pass where the runs' pixel stores cannot
+  // reach it.
+  struct MainAxis {
+    int crossLo, crossHi, stripTop;
+    bool xMajor;
+  };
+  MainAxis Axis() const { return {crossLo_, crossHi_, stripTop_, g_.xMajor}; }
+  [[gnu::always_inline]] void MainRun(const MainAxis& a, int t, int from, int to) {
+    if (to < a.crossLo || from > a.crossHi) return;
+    if (a.xMajor) {
       runs_.Column(t, from, to);
-    } else if (t < stripTop_) {
+    } else if (t < a.stripTop) {
       runs_.Row(from, to, t);
     }
   }

@@ -3,6 +3,7 @@
 // the dab outline and the two edge lines.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 
 #include "engines/DiscRow.h"
 
@@ -25,6 +26,8 @@ enum class StepKind {
   Long,     // the band between the edge lines, then the caller stamps the dab
 };
 
+class EdgeWalk;
+
 // Far is 0 for the odd dab and 1 for the even dab, whose far half reaches one line further.
 struct StepGeometry {
   int r = 0;  // Half
@@ -46,14 +49,64 @@ struct StepGeometry {
   bool CrossPositive() const { return dc > 0; }
   int E1(int t) const { return EdgeAt(e1Main, e1Cross, t); }
   int E2(int t) const { return EdgeAt(e2Main, e2Cross, t); }
+  // The same along consecutive main lines from t on, one line each step (1 or -1).
+  EdgeWalk WalkE1(int t, int step) const;
+  EdgeWalk WalkE2(int t, int step) const;
 
- private:
-  int EdgeAt(int main, int cross, int t) const {
+  static int EdgeAt(int main, int cross, int dm, int dc, int t) {
     // 64 bits keep the product exact for any 16-bit input: with points far apart a 32-bit
     // product could overflow.
     return cross + int((std::int64_t(t - main) * dc) / dm);
   }
+
+ private:
+  int EdgeAt(int main, int cross, int t) const { return EdgeAt(main, cross, dm, dc, t); }
 };
+
+// An edge line's cross offset on consecutive main lines, each as EdgeAt gives it, without a
+// division per line: the passes ask for it on every line they visit. The quotient
+// (t - main) x dc / dm is kept as its floor and remainder, which a line moves by the floor and
+// remainder of dc / dm, and is truncated towards zero from those.
+class EdgeWalk {
+ public:
+  // dm not 0; from main line t on, `step` (1 or -1) a line.
+  EdgeWalk(int main, int cross, int dm, int dc, int t, int step) : cross_(cross), divisor_(std::abs(dm)) {
+    // The quotient's numerator over |dm|.
+    const std::int64_t dcOverPositive = dm < 0 ? -std::int64_t{dc} : dc;
+    numerator_ = std::int64_t{t - main} * dcOverPositive;
+    Floor(numerator_, floor_, remainder_);
+    move_ = step * dcOverPositive;
+    Floor(move_, moveFloor_, moveRemainder_);
+  }
+  int Cross() const { return cross_ + int(floor_ + (numerator_ < 0 && remainder_ != 0)); }
+  void Next() {
+    numerator_ += move_, floor_ += moveFloor_, remainder_ += moveRemainder_;
+    if (remainder_ >= divisor_) remainder_ -= divisor_, ++floor_;
+  }
+
+ private:
+  // n = floor x divisor + remainder, 0 <= remainder < divisor. A line's move lies within one
+  // divisor of 0 (the main axis is the longer one), as do the first lines of most passes: no
+  // division for those.
+  void Floor(std::int64_t n, std::int64_t& floor, std::int64_t& remainder) const {
+    if (n >= 0 && n < divisor_) {
+      floor = 0, remainder = n;
+    } else if (n < 0 && n >= -divisor_) {
+      floor = -1, remainder = n + divisor_;
+    } else {
+      floor = n / divisor_, remainder = n % divisor_;
+      if (remainder < 0) remainder += divisor_, --floor;
+    }
+  }
+
+  int cross_;
+  std::int64_t divisor_;
+  std::int64_t numerator_, floor_, remainder_;
+  std::int64_t move_, moveFloor_, moveRemainder_;  // a line's change of each
+};
+
+inline EdgeWalk StepGeometry::WalkE1(int t, int step) const { return {e1Main, e1Cross, dm, dc, t, step}; }
+inline EdgeWalk StepGeometry::WalkE2(int t, int step) const { return {e2Main, e2Cross, dm, dc, t, step}; }
 
 // The angle of the slope kept as the 6-byte real held it: 40 significant bits, rounded half up
 // (away from zero).

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <random>
+#include <vector>
 
 #include "EngineTestSupport.h"
 #include "engines/DabOutline.h"
@@ -177,6 +179,46 @@ TEST(StepGeometry, MissingHistoryCountsAsNoStep) {
   EXPECT_EQ(g.dc1, 10);
   EXPECT_EQ(g.dm2, 9999 - 80);
   EXPECT_EQ(g.dc2, 0);
+}
+
+// The edge line stepped along its lines against the division on each line: both signs of
+// every part, zero and equal steps, the line through the quotient's zero, and points as far
+// apart as 16-bit coordinates go.
+TEST(EdgeWalk, GivesTheEdgeLineOfEveryLineItPasses) {
+  struct Case {
+    int main, cross, dm, dc, t;
+  };
+  std::vector<Case> cases = {
+      {0, 0, 16, 5, -40},
+      {0, 0, -16, 5, -40},
+      {0, 0, 16, -5, -40},
+      {0, 0, -16, -5, -40},
+      {10, 3, 7, 0, -20},
+      {10, 3, -7, 7, -20},
+      {10, 3, 7, -7, -20},
+      {-5, -9, 1, 1, -30},
+      {-5, -9, -1, 0, -30},
+      {100, 40, 3, 2, 60},
+      {100, 40, 3000, 2999, 0},
+      {32767, -32768, 65535, -65535, -32768},
+      {-32768, 32767, -65535, 65534, 32767},
+      {-40000, 70000, 4000, 3999, 40000},
+      {0, 0, 2, 1, -1},
+  };
+  std::mt19937 random(16);
+  std::uniform_int_distribution<int> coordinate(-70000, 70000), step(-4000, 4000);
+  for (int i = 0; i < 2000; ++i) {
+    const int dm = step(random), dc = std::uniform_int_distribution<int>(-std::abs(dm), std::abs(dm))(random);
+    if (dm != 0) cases.push_back({coordinate(random), coordinate(random), dm, dc, coordinate(random)});
+  }
+  for (const Case& c : cases) {
+    for (const int direction : {1, -1}) {
+      EdgeWalk walk(c.main, c.cross, c.dm, c.dc, c.t, direction);
+      for (int n = 0, t = c.t; n < 300; ++n, t += direction, walk.Next())
+        ASSERT_EQ(walk.Cross(), StepGeometry::EdgeAt(c.main, c.cross, c.dm, c.dc, t))
+            << c.main << " " << c.cross << " " << c.dm << " " << c.dc << " from " << c.t << " at " << t;
+    }
+  }
 }
 
 }  // namespace
