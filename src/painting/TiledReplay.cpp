@@ -909,6 +909,12 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
   // Waking the tiles' threads takes a good part of a millisecond on a virtual machine; with
   // enough cores free they are woken first, and wake while the records are summarised.
   const bool coresFree = shared && (control.threads > 0 || 2 * freeCores >= threads);
+  // The tiles cut by one of the threads woken before them, and the others told.
+  const auto cutForWaiting = [&] {
+    cut(true);
+    cutDone.store(true, std::memory_order_release);
+    cutDone.notify_all();
+  };
   if (coresFree && length.entries >= SummariseAsTheyComeFrom) {
     // The tiles' threads are woken first and summarise the records as they come: a long
     // picture's summaries on one thread take longer than waking them. The one that merges the
@@ -917,9 +923,7 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
                                summaries);
     const std::function<void(int)> together = [&](int) {
       if (gathering.TakePart()) {
-        cut(true);
-        cutDone.store(true, std::memory_order_release);
-        cutDone.notify_all();
+        cutForWaiting();
       } else {
         AwaitShortly(cutDone);
       }
@@ -940,9 +944,7 @@ ReplayEnd ReplayInTiles(PixelArray& pixels, const DiscTable& discs, std::int16_t
     const std::function<void(int)> cutFirst = [&](int i) {
       if (i == 0) {
         summaries = Summarise(picture, width, canvasRows, 1, true);
-        cut(true);
-        cutDone.store(true, std::memory_order_release);
-        cutDone.notify_all();
+        cutForWaiting();
       } else {
         AwaitShortly(cutDone);
       }
