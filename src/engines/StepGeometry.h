@@ -73,14 +73,13 @@ class EdgeWalk {
   EdgeWalk(int main, int cross, int dm, int dc, int t, int step) : cross_(cross), divisor_(std::abs(dm)) {
     // The quotient's numerator over |dm|.
     const std::int64_t dcOverPositive = dm < 0 ? -std::int64_t{dc} : dc;
-    numerator_ = std::int64_t{t - main} * dcOverPositive;
-    Floor(numerator_, floor_, remainder_);
-    move_ = step * dcOverPositive;
-    Floor(move_, moveFloor_, moveRemainder_);
+    Floor(std::int64_t{t - main} * dcOverPositive, floor_, remainder_);
+    Floor(step * dcOverPositive, moveFloor_, moveRemainder_);
   }
-  int Cross() const { return cross_ + int(floor_ + (numerator_ < 0 && remainder_ != 0)); }
+  // A negative quotient (its floor below 0) with a remainder is truncated up to the floor + 1.
+  int Cross() const { return cross_ + int(floor_ + (floor_ < 0 && remainder_ != 0)); }
   void Next() {
-    numerator_ += move_, floor_ += moveFloor_, remainder_ += moveRemainder_;
+    floor_ += moveFloor_, remainder_ += moveRemainder_;
     if (remainder_ >= divisor_) remainder_ -= divisor_, ++floor_;
   }
 
@@ -101,8 +100,8 @@ class EdgeWalk {
 
   int cross_;
   std::int64_t divisor_;
-  std::int64_t numerator_, floor_, remainder_;
-  std::int64_t move_, moveFloor_, moveRemainder_;  // a line's change of each
+  std::int64_t floor_, remainder_;
+  std::int64_t moveFloor_, moveRemainder_;  // a line's change of each
 };
 
 inline EdgeWalk StepGeometry::WalkE1(int t, int step) const { return {e1Main, e1Cross, dm, dc, t, step}; }
